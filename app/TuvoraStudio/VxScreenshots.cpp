@@ -146,7 +146,7 @@ class ScreenshotRun : public QObject {
     ClickButton(dialog, VX_LOG_IN_OK_BUTTON);
     // The request runs in the background behind a wait box; its handler brings the greeting.
     WaitForTasks(aScreen);
-    if (aScreen.Core().Engine().GetAccountName() != mAccountName || !aScreen.Core().IsPopupOpen()) {
+    if (aScreen.Session().GetAccountName() != mAccountName || !aScreen.Core().IsPopupOpen()) {
       ReportError("The screenshot run could not log in as " + mAccountName, 0, "APP");
       return false;
     }

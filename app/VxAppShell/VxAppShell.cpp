@@ -124,7 +124,7 @@ bool VxAppShell::BuildWindow() {
   loader.SetFactory("VxPianoRoll", [](QWidget* aParent) { return new VxPianoRoll(aParent); });
   loader.SetFactory("VxTrackHeaders", [](QWidget* aParent) { return new VxTrackHeaders(aParent); });
   loader.SetFactory("VxMainScreen", [this](QWidget* aParent) {
-    return new VxMainScreen(VxMainScreenOptions{mOptions.mEngine, mOptions.mProgramFolder, mOptions.mLibraryCheck},
+    return new VxMainScreen(VxMainScreenOptions{mOptions.mPorts, mOptions.mProgramFolder, mOptions.mLibraryCheck},
                             aParent);
   });
   std::string error;
@@ -266,7 +266,7 @@ bool VxAppShell::OnCloseRequest() {
   if (!mMainScreen) return false;
   VxScreenCore& core = mMainScreen->Core();
   bool keepOpen = false;
-  core.RunReportingFailures("Close request", [this, &core, &keepOpen] {
+  core.RunReportingFailures("Close request", [this, &keepOpen] {
     // An audio export first: asked to continue or cancel it; a cancel closes the window again, which
     // then goes on as below.
     VxExportPage& exporter = mMainScreen->Export();
@@ -285,7 +285,7 @@ bool VxAppShell::OnCloseRequest() {
     }
     // The log-out waits for the server (bounded by its time-out): the window goes first.
     mScreens->hide();
-    core.Engine().LogOut();
+    mMainScreen->Session().LogOut();
   });
   return keepOpen;
 }

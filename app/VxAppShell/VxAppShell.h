@@ -53,7 +53,7 @@ inline constexpr int VX_STATUS_TEXT_SIZE = VX_STATUS_FONT_SIZE;
 // How the application object builds its window.
 struct VxAppShellOptions {
   std::string mProgramFolder;                   // "": the working folder
-  std::shared_ptr<VxScreenEngine> mEngine;      // null: the program's engine facade
+  std::optional<VxScreenPorts> mPorts;          // none: the program's engine facade
   VxStartupPhases::LibraryCheck mLibraryCheck;  // empty: the library audit
   std::string mLayoutText;                      // not empty: this layout instead of the program's
 };

@@ -35,7 +35,6 @@
 #include <QApplication>
 
 #include "VxEngine.h"
-#include "VxEngineBridge.h"
 #include "VxExportPage.h"
 #include "VxMainScreen.h"
 #include "VxFluidBinding.h"
@@ -230,7 +229,7 @@ void Prepare(ExportSetup& aSetup) {
   aSetup.mEngine = std::make_shared<VxEngine>(settings);
   VxEngine& engine = *aSetup.mEngine;
   engine.GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
-  if (VxEngine::PrepareDataFolder(data) != 0) {
+  if (engine.PrepareDataFolder(data) != 0) {
     aSetup.mError = "the data folder cannot be prepared";
     return;
   }
@@ -289,7 +288,7 @@ void Prepare(ExportSetup& aSetup) {
     aSetup.mError = "no reference: " + error;
     return;
   }
-  aSetup.mScreen = std::make_unique<VxMainScreen>(std::make_shared<VxEngineBridge>(aSetup.mEngine));
+  aSetup.mScreen = std::make_unique<VxMainScreen>(VxScreenPortsOf(aSetup.mEngine));
 }
 
 // Made by the first benchmark that runs, ended by main() while the application still exists.

@@ -85,7 +85,7 @@ VxEngineSettings Quiet(const VxServerLinkConfig& aServerConfig) {
 std::unique_ptr<VxEngine> Start(const std::string& aFolder, const VxServerLinkConfig& aServerConfig, int& aResult) {
   auto engine = std::make_unique<VxEngine>(Quiet(aServerConfig));
   engine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
-  aResult = VxEngine::PrepareDataFolder(aFolder);
+  aResult = engine->PrepareDataFolder(aFolder);
   if (aResult != 0) return engine;
   engine->SetDataFolder(aFolder);
   aResult = engine->PrepareManagers();
@@ -384,7 +384,7 @@ bool ReadSoundFormerly(const std::string& aFolder, const VxVoiceBankFile& aPack,
 // The instruments of the first songs of the first House album, as pack entries.
 struct SoundSet {
   std::string mFolder;  // the library
-  std::shared_ptr<VxVoiceBanks> mBanks;
+  std::shared_ptr<const VxVoiceBanks> mBanks;
   std::vector<std::pair<const VxVoiceBankFile*, VxVoiceBankEntry>> mSounds;
   std::uint64_t mBytes = 0;
   std::string mError;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include <QApplication>
 
@@ -23,7 +24,7 @@ struct Caches {
   Caches() {
     mShelf = std::make_shared<VxMediaShelf>();
     mShelf->SetFolder(VX_MEDIA_SET);
-    mShelf->OpenLibraries();
+    if (mShelf->OpenLibraries() != 0) throw std::runtime_error("the media set cannot be opened: " VX_MEDIA_SET);
     mHub.SetMediaShelf(mShelf);
     mAvatars.Prepare(mShelf);
     mPictures = std::make_unique<VxFeedPictures>(HubPictures(mHub, mAvatars, *mShelf));

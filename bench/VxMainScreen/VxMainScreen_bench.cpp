@@ -24,7 +24,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxMainScreen.h"
 #include "VxSmfFile.h"
 #include "VxSynthDriver.h"
@@ -53,11 +53,12 @@ std::vector<std::uint8_t> FiveThousandNotes() {
   return writer.Bytes();
 }
 
-// The engine of the main screen with the real player (the rest is not used by a tick).
-// The test kit's engine, whose player status and tick are the real player's.
-class PlayingEngine : public VxFakeScreenEngine {
+// The playback port of the main screen with the real player (the other ports, the test kit's fakes, are
+// not used by a tick): its status and tick are the real player's.
+class PlayingPlayback : public VxFakePlaybackPort {
  public:
-  explicit PlayingEngine(std::shared_ptr<VxSynthDriver> aPlayer) : mPlayer(std::move(aPlayer)) {}
+  PlayingPlayback(VxFakePlayerLog& aLog, std::shared_ptr<VxSynthDriver> aPlayer)
+      : VxFakePlaybackPort(aLog), mPlayer(std::move(aPlayer)) {}
   int GetPlayerStatus() override { return mPlayer->GetPlayerStatus(); }
   std::int64_t GetPlayPosition() override { return mPlayer->GetCurrentTick(); }
 
@@ -108,7 +109,8 @@ class PlayingScreen {
         std::this_thread::sleep_until(next);
       }
     });
-    mScreen = std::make_unique<VxMainScreen>(std::make_shared<PlayingEngine>(mPlayer));
+    mPlayback = std::make_unique<PlayingPlayback>(mFakes->mPlayer, mPlayer);
+    mScreen = std::make_unique<VxMainScreen>(VxFakeScreenPorts::Ports(mFakes, {.mPlayback = mPlayback.get()}));
     QWidget* grid = BuildTransport(mScreen.get());
     VxQtWidgetHost::CanvasOperations cursorOnly;
     cursorOnly.mSetPlayCursor = [this, grid](std::int64_t aTick) {
@@ -142,6 +144,8 @@ class PlayingScreen {
   std::shared_ptr<VxSynthDriver> mPlayer;
   std::atomic<bool> mRunning = true;
   std::thread mAudio;
+  std::shared_ptr<VxFakeScreenPorts> mFakes = std::make_shared<VxFakeScreenPorts>();
+  std::unique_ptr<PlayingPlayback> mPlayback;
   std::unique_ptr<VxMainScreen> mScreen;
   std::int64_t mGridCursor = -1;
   std::int64_t mPosition = 0;

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "VxConstants.h"
@@ -19,7 +20,7 @@ std::unique_ptr<VxNameForge> Prepared(std::vector<int> aGenres) {
   static std::shared_ptr<VxMediaShelf> shelf = [] {
     auto made = std::make_shared<VxMediaShelf>();
     made->SetFolder(VX_MEDIA_SET);
-    made->OpenLibraries();
+    if (made->OpenLibraries() != 0) throw std::runtime_error("the media set cannot be opened: " VX_MEDIA_SET);
     return made;
   }();
   auto forge = std::make_unique<VxNameForge>();

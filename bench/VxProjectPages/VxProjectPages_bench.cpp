@@ -3,7 +3,7 @@
 //
 // BM_ProjectListRefresh           the project page rebuilds its list of 50 songs (covers, lengths,
 //                                 texts) with nothing changed since the last refresh: covers come from
-//                                 the bridge's cover cache, lengths from the songs' rendered MIDI.
+//                                 the engine's cover cache, lengths from the songs' rendered MIDI.
 // BM_ProjectListRefreshAfterEdit  the same after one song was edited (its MIDI must be rendered
 //                                 again before its length is known), as after every edit of a song.
 // BM_ProjectListRefreshCold       the same with every song's cover and MIDI made anew (the first
@@ -22,7 +22,6 @@
 #include <QLabel>
 
 #include "VxCataloguePage.h"
-#include "VxEngineBridge.h"
 #include "VxComposerTestKit.h"
 #include "VxEngineTestKit.h"
 #include "VxMainScreen.h"
@@ -52,7 +51,7 @@ struct Bench {
       song->SetCover(mEngine->GetCoverDescription(i % mEngine->GetCatalogueSize()));
       album->AddSong(song, nullptr);
     }
-    mScreen = std::make_unique<VxMainScreen>(std::make_shared<VxEngineBridge>(mEngine));
+    mScreen = std::make_unique<VxMainScreen>(VxScreenPortsOf(mEngine));
     mScreen->resize(1280, 800);
     mProjectList = new VxProjectSongList(mScreen.get());
     mProjectList->setObjectName(Q(VX_WIDGET_PROJECT_SONG_LIST));
@@ -136,7 +135,7 @@ BENCHMARK(BM_ProjectListRefreshCold)
 void BM_CataloguePageNewPack(benchmark::State& aState) {
   Bench& bench = Shared();
   if (!bench.mReady) return aState.SkipWithError("the engine did not start");
-  VxScreenEngine& engine = bench.mScreen->Engine();
+  VxEngine& engine = *bench.mEngine;
   for (auto _ : aState) {
     if (engine.DrawRandomCatalogue() > 0) return aState.SkipWithError("the draw failed");
     bench.mScreen->Catalogue().ShowAlbum(0);

@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 #include "VxRecordSet.h"
 
@@ -139,7 +140,7 @@ AlbumCase& Case(int aSongs) {
     c.mPath = (std::filesystem::temp_directory_path() /
                ("vxrecordset-bench-" + std::to_string(::getpid()) + "-" + std::to_string(aSongs) + ".tuvora"))
                   .string();
-    c.mAlbum->SaveAlbumFile(c.mPath);
+    if (c.mAlbum->SaveAlbumFile(c.mPath) != 0) throw std::runtime_error("the album cannot be saved: " + c.mPath);
     MadeFiles().push_back(c.mPath);
   }
   return c;

@@ -59,7 +59,6 @@
 #include "VxAppShell.h"
 #include "VxCataloguePage.h"
 #include "VxComposerTestKit.h"
-#include "VxEngineBridge.h"
 #include "VxEngineTestKit.h"
 #include "VxLog.h"
 #include "VxPackedLayout.h"
@@ -205,7 +204,7 @@ class Program {
     settings.mAudioDriver = "alsa:null";
     mEngine = std::make_shared<VxEngine>(settings);
     mEngine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
-    if (VxEngine::PrepareDataFolder(mData.Path()) != 0) return;
+    if (mEngine->PrepareDataFolder(mData.Path()) != 0) return;
     mEngine->SetDataFolder(mData.Path());
     if (mEngine->PrepareManagers() != 0 || mEngine->LogIn(kUser, kPassword) != VX_STATUS_ALLOK) return;
     if (mEngine->DrawGenreCatalogue(VX_GROUP1_GENRES[0], kAlbums) != 0) return;
@@ -213,7 +212,7 @@ class Program {
 
     VxAppShellOptions options;
     options.mProgramFolder = mData.Path();
-    options.mEngine = std::make_shared<VxEngineBridge>(mEngine);
+    options.mPorts.emplace(VxScreenPortsOf(mEngine));
     options.mLayoutText = ReadPlainLayout(std::string(VX_BINARY_DIR) + "/bin/tuvora_music.ui").mText;
     mApp = std::make_unique<VxAppShell>(options);
     if (!mApp->BuildWindow()) return;
@@ -267,7 +266,7 @@ void BM_ComposeToPlaying(benchmark::State& aState) {
     }
     if (ownTimer) RunEventLoopFor(std::chrono::milliseconds(20 + (pick * 17) % VX_TICK_MILLISECONDS));
     ++pick;
-    const std::optional<VxCatalogueAlbum> shown = screen.Core().Engine().CatalogueAlbum(album);
+    const std::optional<VxCatalogueAlbum> shown = program.Engine().CatalogueAlbum(album);
     if (!shown || song >= static_cast<int>(shown->mSongIds.size())) {
       aState.SkipWithError("the catalogue album is not shown");
       break;
@@ -301,7 +300,7 @@ void BM_ComposeToPlaying(benchmark::State& aState) {
         program.Tick();
         noteStartTick();
       }
-      if (!pressed && !screen.Core().IsPopupOpen() && screen.Core().Engine().CurrentSongId() == songId) {
+      if (!pressed && !screen.Core().IsPopupOpen() && program.Engine().CurrentSongId() == songId) {
         current = MillisecondsSince(start);
         pressed = program.PressPlay();
         if (!pressed) break;

@@ -3,9 +3,12 @@
 // album, the current song with the copy taken when it became current, and the player, and carries out
 // composing, loading, playing, exporting, the account and news requests and the catalogue draws.
 //
+// The main screen reaches it through the engine ports, one narrow interface per area (Vx*Port.h beside
+// this header), which the engine implements itself: each page is handed only the ports it uses.
+//
 // Life of an engine:
 //   VxEngine engine;                          // managers exist, empty; no file, network or audio
-//   VxEngine::PrepareDataFolder(dataFolder);  // start-up task 1: "logs", "library", install stamp
+//   engine.PrepareDataFolder(dataFolder);     // start-up task 1: "logs", "library", install stamp
 //   engine.SetDataFolder(dataFolder);         // hands the folder to the managers that keep files
 //   engine.PrepareManagers(midiCallback);     // start-up task 2: every manager, the player, the
 //                                             // engine's random generator; 0 or the last failure
@@ -29,17 +32,34 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
-#include <tuple>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "VxAccountPort.h"
 #include "VxAlbumPlan.h"
 #include "VxAvatarMaker.h"
+#include "VxCataloguePort.h"
+#include "VxCommunityBrowsePort.h"
+#include "VxCommunitySongPort.h"
+#include "VxCurrentSongPort.h"
+#include "VxExportPort.h"
+#include "VxHelpPort.h"
+#include "VxLibraryPort.h"
+#include "VxNewsPictures.h"
+#include "VxNewsPort.h"
+#include "VxPhrasePort.h"
+#include "VxPlaybackPort.h"
+#include "VxProjectPort.h"
+#include "VxSessionPort.h"
+#include "VxStartupPort.h"
 #include "VxCommunityHub.h"
 #include "VxComposer.h"
 #include "VxConstants.h"
@@ -72,11 +92,6 @@ inline constexpr int VX_ENGINE_INSTRUMENT_NO_DATA = 38212343;
 inline constexpr int VX_ENGINE_EXPORT_NO_DATA = 27188724;
 // Fetching the own profile while nobody is logged in.
 inline constexpr int VX_ENGINE_PROFILE_NO_USER = 27878390;
-// An operation that needs what start-up makes (the player, the engine's random generator) before
-// start-up made it.
-inline constexpr int VX_ENGINE_NOT_STARTED = 42288320;
-// A preview or an export without a current song.
-inline constexpr int VX_ENGINE_NO_CURRENT_SONG = 64908955;
 // A planned song whose key has not come from the server yet (the catalogue's seeds are missing).
 inline constexpr int VX_ENGINE_PLAN_NOT_READY = 79639188;
 // A catalogue index without an album plan, or a song id beyond the range of whole numbers.
@@ -145,7 +160,21 @@ struct VxEngineSettings {
 // A (result, message) pair; the message is empty on success.
 using VxEngineOutcome = std::pair<int, std::string>;
 
-class VxEngine : public VxPersistable {
+class VxEngine : public VxPersistable,
+                 public VxSessionPort,
+                 public VxHelpPort,
+                 public VxPlaybackPort,
+                 public VxCurrentSongPort,
+                 public VxStartupPort,
+                 public VxLibraryPort,
+                 public VxCataloguePort,
+                 public VxProjectPort,
+                 public VxNewsPort,
+                 public VxExportPort,
+                 public VxPhrasePort,
+                 public VxAccountPort,
+                 public VxCommunityBrowsePort,
+                 public VxCommunitySongPort {
  public:
   VxEngine();
   explicit VxEngine(VxEngineSettings aSettings);
@@ -154,21 +183,21 @@ class VxEngine : public VxPersistable {
   VxEngine& operator=(const VxEngine&) = delete;
 
   // ---- Accessors: each returns the engine's own object, the same one on every call ----
-  std::string GetDataFolder() const;
+  std::string GetDataFolder() const override;
   std::shared_ptr<VxHelpViewer> GetHelpViewer() const { return mHelpViewer; }
   std::shared_ptr<VxUserStore> GetUserStore() const { return mUserStore; }
-  std::int64_t GetNewestBuild() const;
-  std::string GetNewestVersionText() const;
+  std::int64_t GetNewestBuild() const override;
+  std::string GetNewestVersionText() const override;
   // The server's own words of the last log-in it asked to wait (status 1011), "" after any other answer.
-  std::string GetLogInWaitMessage() const;
-  std::shared_ptr<VxVoiceBanks> GetInstrumentPacks() const { return mInstrumentPacks; }
+  std::string GetLogInWaitMessage() const override;
+  std::shared_ptr<const VxVoiceBanks> GetInstrumentPacks() const override { return mInstrumentPacks; }
   std::shared_ptr<VxPhrasePacks> GetPhrasePacks() const { return mPhrasePacks; }
   std::shared_ptr<VxSoundfontList> GetSoundfontList() const { return mSoundfontList; }
   std::shared_ptr<VxRecordSet> GetCurrentAlbum() const;
   std::shared_ptr<VxNameForge> GetCatalogueGenerator() const { return mCatalogueGenerator; }
-  std::int64_t GetShownAlbumIndex() const;
-  std::shared_ptr<VxTune> GetCurrentSong() const;
-  std::shared_ptr<VxTune> GetCurrentSongCopy() const;
+  std::int64_t GetShownAlbumIndex() const override;
+  std::shared_ptr<VxTune> GetCurrentSong() const override;
+  std::shared_ptr<VxTune> GetCurrentSongCopy() const override;
   std::shared_ptr<VxPcg64> GetRandomGenerator() const;
   std::shared_ptr<VxCommunityHub> GetCommunityHub() const { return mCommunityHub; }
   std::shared_ptr<VxMediaShelf> GetMediaShelf() const { return mMediaShelf; }
@@ -181,99 +210,103 @@ class VxEngine : public VxPersistable {
   // ---- Start-up ----
   // Makes "logs" and "library" in the data folder and the installation stamp when they are missing,
   // and removes the temporary files that interrupted saves left in the data folder (start-up task 1,
-  // before SetDataFolder). 0 or VX_ENGINE_DATA_FOLDER_FAILED (reported).
-  [[nodiscard]] static int PrepareDataFolder(const std::string& aDataFolder);
+  // before SetDataFolder; it touches no state of the engine). 0 or VX_ENGINE_DATA_FOLDER_FAILED (reported).
+  [[nodiscard]] int PrepareDataFolder(const std::string& aDataFolder) override;
   // Keeps the data folder and hands it (or its "library") to the managers that keep files. Nothing on
   // disk is read or made.
-  void SetDataFolder(const std::string& aDataFolder);
+  void SetDataFolder(const std::string& aDataFolder) override;
   // Prepares every manager in the fixed order, each failure reported under its own message on
   // "SESSION"; creates the player (with aMidiCallback as its MIDI-input callback) and the engine's random
   // generator. 0, or the code of the last preparation that failed; a preparation that raises stops the
   // start-up with VX_ENGINE_STARTUP_FAULT (reported).
-  [[nodiscard]] int PrepareManagers(VxMidiInputCallback aMidiCallback = {});
+  [[nodiscard]] int PrepareManagers(VxMidiInputCallback aMidiCallback = {}) override;
   // The installation identifier: 32 lower-case hexadecimal characters from the installation stamp's
   // creation time, the login name and the data folder.
   std::string GetInstallationID() const;
 
   // ---- Current song in the player ----
-  [[nodiscard]] int HandCurrentSongToPlayer();
-  [[nodiscard]] int ReloadLastRendering();
-  [[nodiscard]] int RerenderCurrentSong();
+  [[nodiscard]] int HandCurrentSongToPlayer() override;
+  [[nodiscard]] int ReloadLastRendering() override;
+  // A rendering that fails leaves the player with the song's previous rendering (the render's code).
+  [[nodiscard]] int RerenderCurrentSong() override;
 
   // ---- Songs becoming current ----
   // Composes planned song aSongIndex (from 0) of catalogue album aCatalogueIndex and makes it the current
   // song, loaded in the player. 0; the result of OpenProjectSong (0 or -1) when the current album holds
   // the song already; otherwise a positive code, the current song left as it was.
-  [[nodiscard]] int ComposeCatalogueSong(std::int64_t aCatalogueIndex, std::int64_t aSongIndex);
+  [[nodiscard]] int ComposeCatalogueSong(std::int64_t aCatalogueIndex, std::int64_t aSongIndex) override;
   // Makes the album's song at a position current, with the album's kept copy as its copy. (-1, "")
   // when it already is the current song.
-  VxEngineOutcome OpenProjectSong(std::int64_t aSongIndex);
+  VxEngineOutcome OpenProjectSong(std::int64_t aSongIndex) override;
   // Makes a downloaded community song (song blob plus the server's song information) current.
-  VxEngineOutcome OpenCommunitySong(const std::vector<std::uint8_t>& aSongBlob, const VxJson& aSongInfo);
+  VxEngineOutcome OpenCommunitySong(const std::vector<std::uint8_t>& aSongBlob, const VxJson& aSongInfo) override;
 
   // ---- Playback and previews ----
-  void DropCurrentSong();
-  [[nodiscard]] int Play();
-  [[nodiscard]] int Pause();
-  [[nodiscard]] int Resume();
-  [[nodiscard]] int Seek(std::int64_t aTick);
-  [[nodiscard]] int StopAndRewind();
-  [[nodiscard]] int EndPreview();
+  void DropCurrentSong() override;
+  [[nodiscard]] int Play() override;
+  [[nodiscard]] int Pause() override;
+  [[nodiscard]] int Resume() override;
+  [[nodiscard]] int Seek(std::int64_t aTick) override;
+  [[nodiscard]] int StopAndRewind() override;
+  [[nodiscard]] int EndPreview() override;
   // Plays one passage, phrase or note run of the current song alone.
-  [[nodiscard]] int PlayPreview(const VxNoteSource& aSource);
+  [[nodiscard]] int PlayPreview(const VxNoteSource& aSource) override;
   // (total ticks of the last rendering, minutes, seconds); (0, 0, 0) without a current song.
-  std::tuple<std::int64_t, std::int64_t, std::int64_t> GetSongLength();
-  std::int64_t GetPlayPosition();
-  int GetPlayerStatus();
+  VxSongLength GetSongLength() override;
+  std::int64_t GetPlayPosition() override;
+  int GetPlayerStatus() override;
+  bool AudioOutputFailed() const override;
+  int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) override;
 
   // ---- Album operations and album files ----
-  bool HasCurrentSong() const;
+  bool HasCurrentSong() const override;
   std::string GetAlbumPath() const;
   // The album's result; nothing without a current song.
-  std::optional<int> AddCurrentSongToProject();
-  [[nodiscard]] int RemoveProjectSong(std::int64_t aIndex);
-  void NewProject();
-  [[nodiscard]] int SaveProject(const std::string& aPath);
+  std::optional<int> AddCurrentSongToProject() override;
+  [[nodiscard]] int RemoveProjectSong(std::int64_t aIndex) override;
+  void NewProject() override;
+  [[nodiscard]] int SaveProject(const std::string& aPath) override;
   // 0, -1 when a song's instrument is missing (the album is loaded, its songs marked), or the album
   // file's failure code (the current album stays).
-  [[nodiscard]] int LoadProject(const std::string& aPath);
+  [[nodiscard]] int LoadProject(const std::string& aPath) override;
 
   // ---- Exports through the server services ----
-  [[nodiscard]] int ExportMidi(const std::string& aPath);
+  [[nodiscard]] int ExportMidi(const std::string& aPath) override;
   // A stop asked through aStop ends the render early (VX_SYNTH_RENDER_STOPPED) and leaves no file.
-  [[nodiscard]] int ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop = {});
+  [[nodiscard]] int ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop = {}) override;
 
   // ---- Log-in and account ----
-  [[nodiscard]] int LogIn(const std::string& aAccountName, const std::string& aPassword);
-  [[nodiscard]] int LogOut();
+  [[nodiscard]] int LogIn(const std::string& aAccountName, const std::string& aPassword) override;
+  [[nodiscard]] int LogOut() override;
   [[nodiscard]] int RegisterAccount(const std::string& aAccountName, const std::string& aPassword,
                                     const std::string& aEmail, const std::string& aVerificationCode,
                                     const std::string& aDisplayName, const std::string& aBio,
-                                    const std::string& aAvatar);
+                                    const std::string& aAvatar) override;
   [[nodiscard]] int ResetPassword(const std::string& aAccountName, const std::string& aPassword,
-                                  const std::string& aEmail, const std::string& aVerificationCode);
+                                  const std::string& aEmail, const std::string& aVerificationCode) override;
   [[nodiscard]] int ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
-                                   const std::string& aNewPassword);
+                                   const std::string& aNewPassword) override;
   [[nodiscard]] int ChangeEmail(const std::string& aAccountName, const std::string& aNewEmail,
-                                const std::string& aVerificationCode);
-  [[nodiscard]] int FetchOwnProfile();
-  [[nodiscard]] int UploadProfile();
+                                const std::string& aVerificationCode) override;
+  [[nodiscard]] int FetchOwnProfile() override;
+  [[nodiscard]] int UploadProfile() override;
 
   // ---- News and server files ----
-  [[nodiscard]] int LoadNewsCache();
+  // Loads the cached articles and reads the pictures that earlier runs downloaded.
+  [[nodiscard]] int LoadNewsCache() override;
   std::pair<VxArticleList, int> FetchNews();
   [[nodiscard]] int DownloadArticlePicture(const std::string& aRemotePath);
-  std::pair<std::int64_t, std::int64_t> GetNewsCountAndLastPage() const;
+  std::pair<std::int64_t, std::int64_t> GetNewsCountAndLastPage() const override;
   VxArticleList GetArticlePage(std::int64_t aIndex) const;
-  std::string GetArticleLinkAction(std::int64_t aIndex) const;
+  std::string GetArticleLinkAction(std::int64_t aIndex) const override;
 
   // ---- Catalogue of generated albums ----
-  void SetShownAlbumIndex(std::int64_t aCatalogueIndex);
+  void SetShownAlbumIndex(std::int64_t aCatalogueIndex) override;
   [[nodiscard]] int DrawSeededCatalogue(std::int64_t aSeed);
   // The generator's result; nothing when there is no album at the index.
-  std::optional<int> DrawArtistCatalogue(std::int64_t aCatalogueIndex);
-  [[nodiscard]] int DrawGenreCatalogue(std::int64_t aGenre, std::int64_t aMaxAlbums);
-  std::int64_t GetCatalogueSize() const;
+  std::optional<int> DrawArtistCatalogue(std::int64_t aCatalogueIndex) override;
+  [[nodiscard]] int DrawGenreCatalogue(std::int64_t aGenre, std::int64_t aMaxAlbums) override;
+  std::int64_t GetCatalogueSize() const override;
   // The plan at an index; null before the generator is prepared or for an index it does not hold.
   VxAlbumPlanPtr GetAlbumPlan(std::int64_t aCatalogueIndex) const;
   // The cover description at an index; an empty dictionary before the generator is prepared or for
@@ -282,13 +315,184 @@ class VxEngine : public VxPersistable {
 
   // ---- Change measure ----
   // How far the current song has moved from its load-time copy, 0 to 100 (0 without both songs).
-  int MeasureSongChange() const;
+  int MeasureSongChange() const override;
+
+  // ---- The rest of the engine ports (the ports' headers describe them) ----
+  // VxSessionPort
+  std::int64_t GetUserId() const override;
+  std::string GetAccountName() const override;
+  VxJson SendAppEvent(const VxJson& aEvent) override;
+  // VxHelpPort
+  std::optional<std::string> ShowHelpTopic(std::string_view aKey) override;
+  std::optional<std::string> ShowPassingHelpTopic(std::string_view aKey) override;
+  void SetHelpTopicListener(std::function<void(const std::string&)> aListener) override;
+  std::string HelpTopicOnDisplay() const override;
+  std::optional<std::vector<VxHelpRow>> HelpTopicRows(const std::string& aTopic) const override;
+  QImage HelpPicture(std::string_view aName) const override;
+  QImage GetCharacterPicture(std::string_view aNamePrefix) override;
+  bool IsHelpPanelOpen() const override;
+  void SetHelpPanelOpen(bool aShown) override;
+  // VxCurrentSongPort
+  std::optional<std::int64_t> CurrentSongId() const override;
+  void MarkCurrentSongChanged() override;
+  // VxStartupPort
+  int LoadUserSettings(const std::string& aPath) override;
+  int SaveUserSettings(const std::string& aPath) override;
+  // VxLibraryPort
+  std::vector<VxPackSummary> InstrumentPacks() const override;
+  std::vector<VxPackSummary> PhrasePacks() const override;
+  std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const override { return mSoundfontList; }
+  VxSoundfontList& SoundfontList() override { return *mSoundfontList; }
+  std::string GetSoundfontFolder() const override;
+  void SetSoundfontFolder(const std::string& aFolder) override;
+  void SetSoundfontPaths(std::vector<std::string> aPaths) override;
+  // VxCataloguePort
+  bool IsCatalogueReady() const override;
+  std::optional<VxCatalogueAlbum> CatalogueAlbum(std::int64_t aIndex) const override;
+  QImage CatalogueCover(std::int64_t aIndex) override;
+  VxJson RequestCatalogueSeeds() override;
+  int StoreCatalogueSeeds(const VxJson& aSeeds) override;
+  int DrawRandomCatalogue() override;
+  VxJson RequestSongValidation(const std::shared_ptr<VxTune>& aSong) override;
+  void StoreSongValidation(const std::shared_ptr<VxTune>& aSong, std::int64_t aValue) override;
+  // VxProjectPort
+  bool IsProjectUnsaved() const override;
+  void MarkProjectSaved() override;
+  VxProjectSummary Project() const override;
+  std::vector<VxProjectSongSummary> ProjectSongs() override;
+  void SetProjectArtistAndTitle(const std::string& aArtist, const std::string& aTitle) override;
+  bool SetProjectSongProperties(std::int64_t aIndex, const std::string& aArtist, const std::string& aTitle,
+                                std::optional<std::int64_t> aTempo) override;
+  std::string GetProjectFolder() const override;
+  void SetProjectFolder(const std::string& aFolder) override;
+  void AddRecentProject(const std::string& aPath) override;
+  std::vector<std::string> GetRecentProjects() const override;
+  void RemoveRecentProject(std::int64_t aIndex) override;
+  // VxNewsPort
+  std::pair<std::vector<VxNewsItem>, int> FetchNewsItems() override;
+  int DownloadNewsPicture(const VxNewsItem& aArticle) override;
+  std::vector<VxNewsItem> NewsPage(std::int64_t aFirst) const override;
+  void OpenWebLink(const std::string& aLink) override;
+  // VxExportPort
+  std::string GetMidiExportFolder() const override;
+  void SetMidiExportFolder(const std::string& aFolder) override;
+  std::string GetAudioExportFolder() const override;
+  void SetAudioExportFolder(const std::string& aFolder) override;
+  // VxPhrasePort
+  int RecomputeDerivedNotes(const std::shared_ptr<VxPassage>& aPassage) override;
+  int RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhrase) override;
+  std::int64_t DrawSessionNumber(std::int64_t aBelow) override;
+  std::string GetMidiImportFolder() const override;
+  void SetMidiImportFolder(const std::string& aFolder) override;
+  std::pair<int, VxJson> RenewPhraseSources(const std::shared_ptr<VxPhrase>& aPhrase, int aWhich) override;
+  VxJson RequestPhraseNotes(const VxJson& aRequest) override;
+  int ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) override;
+  // VxAccountPort
+  VxAccountSummary AccountSummary() const override;
+  std::string MakeAvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) override;
+  std::string GetStoredPassword() const override;
+  std::string GetStoredEmail() const override;
+  std::string GetStoredDisplayName() const override;
+  std::string GetStoredBio() const override;
+  void StoreUserId(std::int64_t aUserId) override;
+  void StoreAccountName(const std::string& aAccountName) override;
+  void StorePassword(const std::string& aPassword) override;
+  void StoreEmail(const std::string& aEmail) override;
+  void StoreDisplayName(const std::string& aDisplayName) override;
+  void StoreBio(const std::string& aBio) override;
+  void StoreAvatar(const std::string& aAvatar) override;
+  bool IsPleaseNoteShownAtLogIn() const override;
+  void SetPleaseNoteShownAtLogIn(bool aShown) override;
+  bool IsWelcomeShownAtLogIn() const override;
+  void SetWelcomeShownAtLogIn(bool aShown) override;
+  std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) override;
+  // VxCommunityBrowsePort
+  VxSongListKey BrowsedSongList(std::int64_t aKind) const override;
+  void SetBrowsedSongList(const VxSongListKey& aKey) override;
+  VxArtistListKey BrowsedArtists() const override;
+  void SetBrowsedArtists(const VxArtistListKey& aKey) override;
+  bool IsSongListFresh(const VxSongListKey& aKey) const override;
+  bool IsSongListDisplayed(const VxSongListKey& aKey) const override;
+  VxSongFeedPtr FindSongList(const VxSongListKey& aKey) const override;
+  VxSongFeedPtr ObtainSongList(const VxSongListKey& aKey) override;
+  void StoreChart(std::int64_t aChart, std::int64_t aGenre, VxServerRecordListPtr aDiscoveries,
+                  VxServerRecordListPtr aRemixes) override;
+  void MarkSongListDisplayed(const VxSongFeedPtr& aList) override;
+  void HideSongLists(std::int64_t aListKind) override;
+  VxSongFeedPtr CopySongList(std::int64_t aTargetKind, const VxSongListKey& aSource) override;
+  bool IsUserListFresh(const VxArtistListKey& aKey) const override;
+  bool IsUserListDisplayed(const VxArtistListKey& aKey) const override;
+  VxUserFeedPtr FindUserList(const VxArtistListKey& aKey) const override;
+  void StoreUserList(const VxArtistListKey& aKey, VxServerRecordListPtr aUsers) override;
+  void StoreArtistList(const VxRecord& aUser) override;
+  void MarkUserListDisplayed(const VxUserFeedPtr& aList) override;
+  VxRecord SelectDisplayedUser(std::int64_t aIndex) override;
+  VxRecord GetSelectedUser() const override;
+  void ChangeFollowers(std::int64_t aUserId, std::int64_t aChange) override;
+  VxRecord FindSong(std::int64_t aSongType, std::int64_t aUploadId) const override;
+  VxRecord FindUser(std::int64_t aUserId) const override;
+  std::shared_ptr<VxStampCacheC> ActivityCache() const override;
+  std::shared_ptr<VxStampCacheB> NotificationsCache() const override;
+  bool IsActivityFresh() const override;
+  bool AreNotificationsFresh() const override;
+  bool IsActivityDue() const override;
+  bool IsArtistFollowed(std::int64_t aUserId) const override;
+  void AddFollowedArtist(std::int64_t aUserId) override;
+  void RemoveFollowedArtist(std::int64_t aUserId) override;
+  VxJson FetchCommunityList(const VxJson& aListKey) override;
+  VxJson FetchArtists(std::int64_t aViewMode, std::int64_t aUserId) override;
+  VxJson FetchActivity(std::int64_t aLastId) override;
+  VxJson FetchNotifications(std::int64_t aLastId) override;
+  VxJson ClearNotifications() override;
+  VxJson FetchSongInfo(std::int64_t aSongType, std::int64_t aUploadId) override;
+  VxJson FollowUser(std::int64_t aUserId, std::int64_t aScore) override;
+  VxJson UnfollowUser(std::int64_t aUserId) override;
+  QImage CommunityCover(std::int64_t aSongType, std::int64_t aUploadId, const std::string& aCover,
+                        const std::string& aArtist, const std::string& aTitle) override;
+  QImage MemberAvatar(const std::string& aDescription, std::int64_t aUserId, const std::string& aDisplayName) override;
+  QImage BlankCommunityCover() override;
+  // VxCommunitySongPort
+  VxRecord SelectDisplayedSong(std::int64_t aListKind, std::int64_t aIndex) override;
+  VxRecord GetSelectedSong(std::int64_t aListKind) const override;
+  VxStampCacheAPtr FindSongPage(std::int64_t aSongType, std::int64_t aUploadId) const override;
+  VxStampCacheAPtr ObtainSongPage(std::int64_t aSongType, std::int64_t aUploadId) override;
+  void CountPlay(std::int64_t aSongType, std::int64_t aUploadId) override;
+  void CountRemix(std::int64_t aSongType, std::int64_t aUploadId) override;
+  void CountLike(std::int64_t aSongType, std::int64_t aUploadId) override;
+  void CountComment(std::int64_t aSongType, std::int64_t aUploadId) override;
+  void MarkSongListsOutdated(std::int64_t aListKind, std::int64_t aFilter, std::int64_t aGenre) override;
+  void MarkActivityOutdated() override;
+  bool IsDiscoveryLiked(std::int64_t aUploadId) const override;
+  bool IsRemixLiked(std::int64_t aUploadId) const override;
+  void AddLikedDiscovery(std::int64_t aUploadId) override;
+  void AddLikedRemix(std::int64_t aUploadId) override;
+  std::int64_t GetLastLikeTime() const override;
+  void SetLastLikeTime(std::int64_t aSeconds) override;
+  std::int64_t GetUserScore() const override;
+  std::string CoverText(const VxJson& aCover) const override;
+  QImage SongCover(const VxJson& aCover) override;
+  QImage CommunityPageCover(const std::string& aCoverText, const std::string& aArtist,
+                            const std::string& aTitle) override;
+  VxJson CheckCommunitySong(const VxJson& aRequest) override;
+  VxJson UploadCommunitySong(const VxJson& aFields) override;
+  VxJson EditCommunitySong(const VxJson& aFields) override;
+  std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t aSongType,
+                                                                  const std::string& aFileName) override;
+  VxJson SendCommunityEvent(const VxJson& aEvent) override;
+  VxJson PostComment(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUploaderId,
+                     const std::string& aComment) override;
+  VxJson FetchComments(std::int64_t aSongType, std::int64_t aUploadId) override;
+  VxJson SendLike(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aSecondsSinceLastLike,
+                  std::int64_t aScore, std::int64_t aLikedUser) override;
 
  private:
   // The current song and its copy, set together under the lock.
   void SetCurrent(std::shared_ptr<VxTune> aSong, std::shared_ptr<VxTune> aCopy);
   // Hands aSong to the player (the steps of HandCurrentSongToPlayer) without touching the current song.
   [[nodiscard]] int HandOver(const std::shared_ptr<VxTune>& aSong);
+  // Makes aSong (with aCopy) the current song and hands it to the player: 0, or the hand-over's code
+  // after the song and copy that were current before became current again.
+  [[nodiscard]] int MakeCurrentAndHandOver(const std::shared_ptr<VxTune>& aSong, std::shared_ptr<VxTune> aCopy);
   // After a failed hand-over of a new song: the previous song and copy become current again and, when
   // the failure had already unloaded the player's instruments, the previous song is loaded again.
   void RestoreCurrent(const std::shared_ptr<VxTune>& aSong, const std::shared_ptr<VxTune>& aCopy);
@@ -296,6 +500,12 @@ class VxEngine : public VxPersistable {
   void RestoreComposer();
   // The common result rule of the account requests that dialogs call.
   [[nodiscard]] static int AccountResult(const VxJson& aAnswer);
+  // Reads the downloaded picture of an article into the news pictures.
+  void ReadNewsPicture(const VxArticleStore& aArticle);
+  // The news panel's item of an article, with the picture read for it.
+  VxNewsItem NewsItemOf(const VxArticlePtr& aArticle) const;
+  // The help topic the viewer put on display, handed to the listener.
+  std::optional<std::string> TellHelpTopicShown(std::optional<std::string> aTopic);
 
   VxEngineSettings mSettings;
   VxStubBeta mStub;
@@ -327,6 +537,11 @@ class VxEngine : public VxPersistable {
   std::shared_ptr<VxServerLink> mServerLink;      // server client
   std::shared_ptr<VxMediaShelf> mMediaShelf;      // media library
   std::shared_ptr<VxAvatarMaker> mAvatarMaker;    // avatar builder
+  VxNewsPictures mNewsPictures;                   // the articles' pictures, each read once
+  // Covers of the project's songs by the text of their description (a refresh composes only new ones).
+  mutable std::mutex mCoverLock;
+  std::map<std::string, QImage> mSongCovers;
+  std::function<void(const std::string&)> mHelpTopicShown;  // who draws a topic shown (GUI thread)
 };
 
 // "H:MM:SS" or "H:MM:SS.ffffff" (microseconds when not 0), with "N day(s), " in front from one day on.

@@ -277,8 +277,6 @@ int VxEngine::UploadProfile() {
 // ---------------------------------------------------------------------------------------------------
 // News and server files
 
-int VxEngine::LoadNewsCache() { return mNewsDesk->LoadCache(); }
-
 std::pair<VxArticleList, int> VxEngine::FetchNews() {
   const VxJson answer = SafeRequest("news", "ARTICLES", [&] {
     return mServerLink->FetchArticles(mNewsDesk->GetNewestTime(), VX_ENGINE_NEWS_LANGUAGE);

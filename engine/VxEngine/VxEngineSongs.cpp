@@ -78,10 +78,21 @@ int VxEngine::RerenderCurrentSong() {
   if (!player) return VX_ENGINE_NOT_STARTED;
   const int selected = player->ReselectInstruments();
   if (selected > 0) return selected;
-  song->RenderSong();
+  // A rendering that fails keeps the player on the previous one: the failure is the caller's to tell.
+  const int rendered = song->RenderSong();
+  if (rendered > 0) return rendered;
   const VxMidiBytes& rendering = song->GetRenderedMidi();
   player->LoadSong(rendering ? *rendering : std::vector<std::uint8_t>{});
   return 0;
+}
+
+int VxEngine::MakeCurrentAndHandOver(const std::shared_ptr<VxTune>& aSong, std::shared_ptr<VxTune> aCopy) {
+  const std::shared_ptr<VxTune> previousSong = GetCurrentSong();
+  const std::shared_ptr<VxTune> previousCopy = GetCurrentSongCopy();
+  SetCurrent(aSong, std::move(aCopy));
+  const int handed = HandOver(aSong);
+  if (handed > 0) RestoreCurrent(previousSong, previousCopy);
+  return handed;
 }
 
 void VxEngine::RestoreCurrent(const std::shared_ptr<VxTune>& aSong, const std::shared_ptr<VxTune>& aCopy) {
@@ -186,14 +197,8 @@ int VxEngine::ComposeCatalogueSong(std::int64_t aCatalogueIndex, std::int64_t aS
   cover["AL"] = song->GetTitle();
   song->SetCover(cover);
 
-  const std::shared_ptr<VxTune> previousSong = GetCurrentSong();
-  const std::shared_ptr<VxTune> previousCopy = GetCurrentSongCopy();
-  SetCurrent(song, song->DeepCopy());
-  const int handed = HandOver(song);
-  if (handed > 0) {
-    RestoreCurrent(previousSong, previousCopy);
-    return handed;
-  }
+  const int handed = MakeCurrentAndHandOver(song, song->DeepCopy());
+  if (handed > 0) return handed;
   const Clock::time_point end = Clock::now();
   using std::chrono::duration_cast;
   using std::chrono::microseconds;
@@ -209,15 +214,9 @@ VxEngineOutcome VxEngine::OpenProjectSong(std::int64_t aSongIndex) {
   const std::shared_ptr<VxRecordSet> album = GetCurrentAlbum();
   const std::shared_ptr<VxTune> song = album->GetSong(aSongIndex);
   if (!song) return {VX_ENGINE_NO_ALBUM_SONG, VX_ENGINE_MSG_CANNOT_LOAD};
-  const std::shared_ptr<VxTune> previousSong = GetCurrentSong();
-  if (song == previousSong) return {-1, ""};
-  const std::shared_ptr<VxTune> previousCopy = GetCurrentSongCopy();
-  SetCurrent(song, album->GetSongCopy(aSongIndex));
-  const int handed = HandOver(song);
-  if (handed > 0) {
-    RestoreCurrent(previousSong, previousCopy);
-    return {handed, VX_ENGINE_MSG_CANNOT_LOAD};
-  }
+  if (song == GetCurrentSong()) return {-1, ""};
+  const int handed = MakeCurrentAndHandOver(song, album->GetSongCopy(aSongIndex));
+  if (handed > 0) return {handed, VX_ENGINE_MSG_CANNOT_LOAD};
   return {0, ""};
 }
 
@@ -238,14 +237,8 @@ VxEngineOutcome VxEngine::OpenCommunitySong(const std::vector<std::uint8_t>& aSo
   song->SetDescription((*info)["song_desc"].get<std::string>());
   song->SetInAlbum(false);
 
-  const std::shared_ptr<VxTune> previousSong = GetCurrentSong();
-  const std::shared_ptr<VxTune> previousCopy = GetCurrentSongCopy();
-  SetCurrent(song, song->DeepCopy());
-  const int handed = HandOver(song);
-  if (handed > 0) {
-    RestoreCurrent(previousSong, previousCopy);
-    return {handed, VX_ENGINE_MSG_CANNOT_LOAD};
-  }
+  const int handed = MakeCurrentAndHandOver(song, song->DeepCopy());
+  if (handed > 0) return {handed, VX_ENGINE_MSG_CANNOT_LOAD};
   return {0, ""};
 }
 
@@ -296,9 +289,9 @@ int VxEngine::PlayPreview(const VxNoteSource& aSource) {
   return 0;
 }
 
-std::tuple<std::int64_t, std::int64_t, std::int64_t> VxEngine::GetSongLength() {
+VxSongLength VxEngine::GetSongLength() {
   const std::shared_ptr<VxTune> song = GetCurrentSong();
-  if (!song) return {0, 0, 0};
+  if (!song) return {};
   const std::int64_t ticks = song->GetRenderedLengthTicks();
   const auto [minutes, seconds] = song->GetPlayLength();
   return {ticks, minutes, seconds};
@@ -314,10 +307,45 @@ int VxEngine::GetPlayerStatus() {
   return player ? player->GetPlayerStatus() : VX_PLAYER_READY;
 }
 
+bool VxEngine::AudioOutputFailed() const {
+  const std::shared_ptr<VxSynthDriver> player = GetPlayer();
+  return player && player->AudioOutputFailed();
+}
+
+int VxEngine::LoadPreviewInstrument(const VxInstrumentRef& aInstrument) {
+  const std::shared_ptr<VxSynthDriver> player = GetPlayer();
+  if (!player) return VX_SYNTH_LOAD_FAILED;
+  if (aInstrument.GetSourceKind() == VX_INSTRUMENT_SOURCE_PACK) {
+    const std::optional<std::vector<std::uint8_t>> sound = mInstrumentPacks->ReadInstrumentSound(aInstrument);
+    if (!sound || sound->empty()) return VX_SYNTH_LOAD_FAILED;
+    return player->SetChannelInstrument(VX_SYNTH_PREVIEW_CHANNEL, aInstrument, &*sound);
+  }
+  if (aInstrument.GetSourceKind() == VX_INSTRUMENT_SOURCE_SOUNDFONT) {
+    return player->SetChannelInstrument(VX_SYNTH_PREVIEW_CHANNEL, aInstrument, nullptr);
+  }
+  return VX_SYNTH_LOAD_FAILED;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Album operations and album files
 
 bool VxEngine::HasCurrentSong() const { return GetCurrentSong() != nullptr; }
+
+std::optional<std::int64_t> VxEngine::CurrentSongId() const {
+  const std::shared_ptr<VxTune> song = GetCurrentSong();
+  if (!song) return std::nullopt;
+  return song->GetSongId();
+}
+
+void VxEngine::MarkCurrentSongChanged() {
+  const std::shared_ptr<VxTune> song = GetCurrentSong();
+  if (!song) return;
+  song->SetUnsavedChanges(true);
+  const std::shared_ptr<VxRecordSet> album = GetCurrentAlbum();
+  for (const std::shared_ptr<VxTune>& member : album->GetSongs()) {
+    if (member == song) album->SetUnsavedChanges(true);
+  }
+}
 
 std::string VxEngine::GetAlbumPath() const { return GetCurrentAlbum()->GetPath(); }
 
@@ -335,9 +363,15 @@ void VxEngine::NewProject() {
   mCurrentAlbum = std::move(album);
 }
 
-int VxEngine::SaveProject(const std::string& aPath) { return GetCurrentAlbum()->SaveAlbumFile(aPath); }
+// A file that raises an error while it is written or read is reported and refused like any other.
+int VxEngine::SaveProject(const std::string& aPath) try {
+  return GetCurrentAlbum()->SaveAlbumFile(aPath);
+} catch (const std::exception& e) {
+  ReportError("The project file cannot be written: " + std::string(e.what()), VX_PROJECT_FILE_UNWRITABLE, "PROJECT");
+  return VX_PROJECT_FILE_UNWRITABLE;
+}
 
-int VxEngine::LoadProject(const std::string& aPath) {
+int VxEngine::LoadProject(const std::string& aPath) try {
   auto album = std::make_shared<VxRecordSet>();
   const int read = album->LoadAlbumFile(aPath);
   if (read != 0) return read;
@@ -369,4 +403,7 @@ int VxEngine::LoadProject(const std::string& aPath) {
     }
   }
   return result;
+} catch (const std::exception& e) {
+  ReportError("The project file cannot be read: " + std::string(e.what()), VX_PROJECT_FILE_UNREADABLE, "PROJECT");
+  return VX_PROJECT_FILE_UNREADABLE;
 }

@@ -276,6 +276,7 @@ std::vector<std::int64_t> WriteSharedChannel(const std::vector<VxSmfTrackWriter*
     keys.Pass(aRecords[from][next[from]++], writers[from]);
   }
   std::vector<std::int64_t> last;
+  last.reserve(writers.size());
   for (const RecordWriter& w : writers) last.push_back(w.LastTick());
   return last;
 }

@@ -33,7 +33,7 @@
 #include "VxAccountPanes.h"
 #include "VxAppShell.h"
 #include "VxExportPage.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxFeedPopups.h"
 #include "VxFileDialogs.h"
 #include "VxLibraryPage.h"
@@ -50,12 +50,12 @@ using namespace std::chrono_literals;
 
 class Accessibility : public ::testing::Test {
  protected:
-  Accessibility() : mEngine(std::make_shared<VxFakeScreenEngine>()), mFolder(fs::temp_directory_path() / Name()) {
+  Accessibility() : mFakes(std::make_shared<VxFakeScreenPorts>()), mFolder(fs::temp_directory_path() / Name()) {
     fs::remove_all(mFolder);
     fs::create_directories(mFolder / "0.9.1");
     VxAppShellOptions options;
     options.mProgramFolder = (mFolder / "0.9.1").string();
-    options.mEngine = mEngine;
+    options.mPorts.emplace(VxFakeScreenPorts::Ports(mFakes));
     options.mLibraryCheck = [](const std::string&) { return VxLibraryCheck{0, {}}; };
     const VxLayoutText layout = ReadPlainLayout(std::string(VX_BINARY_DIR) + "/bin/tuvora_music.ui");
     EXPECT_EQ(layout.mCode, 0) << layout.mProblem;
@@ -98,7 +98,7 @@ class Accessibility : public ::testing::Test {
     return popups.empty() ? nullptr : Screen().Host().PopupLayer(popups.back());
   }
 
-  std::shared_ptr<VxFakeScreenEngine> mEngine;
+  std::shared_ptr<VxFakeScreenPorts> mFakes;
   fs::path mFolder;
   std::unique_ptr<VxAppShell> mApp;
 };

@@ -33,11 +33,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "VxAccountPage.h"
 #include "VxAppShell.h"
 #include "VxCommunityHub.h"
 #include "VxCommunitySongPage.h"
 #include "VxCommunityBrowse.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxHomePage.h"
 #include "VxLayoutLoader.h"
 #include "VxLogCapture.h"
@@ -304,12 +305,12 @@ const std::vector<std::string_view> kWidgetNames = {VX_WIDGET_HEADER_BAR,
 
 class AppShellWindow : public ::testing::Test {
  protected:
-  AppShellWindow() : mEngine(std::make_shared<VxFakeScreenEngine>()), mFolder(fs::temp_directory_path() / Name()) {
+  AppShellWindow() : mFakes(std::make_shared<VxFakeScreenPorts>()), mFolder(fs::temp_directory_path() / Name()) {
     fs::remove_all(mFolder);
     fs::create_directories(mFolder / "0.9.1");
     VxAppShellOptions options;
     options.mProgramFolder = (mFolder / "0.9.1").string();
-    options.mEngine = mEngine;
+    options.mPorts.emplace(VxFakeScreenPorts::Ports(mFakes));
     options.mLibraryCheck = [this](const std::string&) { return mCheck; };
     options.mLayoutText = ProgramLayout();
     mApp = std::make_unique<VxAppShell>(options);
@@ -355,7 +356,7 @@ class AppShellWindow : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  std::shared_ptr<VxFakeScreenEngine> mEngine;
+  std::shared_ptr<VxFakeScreenPorts> mFakes;
   fs::path mFolder;
   VxLibraryCheck mCheck{0, {}};
   std::unique_ptr<VxAppShell> mApp;
@@ -391,7 +392,7 @@ TEST_F(AppShellWindow, ControlsWhoseActionNoPageRegistersAreDisabled) {
   EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_SHARE_SONG_BUTTON)->isEnabled());   // the song pages do
   EXPECT_TRUE(Screen().findChild<QAction*>(QString::fromUtf8(VX_WIDGET_MUTE_TRACK_ITEM.data()))->isEnabled());
   // A page that carries an action out later registers it before the layout is connected.
-  VxMainScreen screen(mEngine);
+  VxMainScreen screen(VxFakeScreenPorts::Ports(mFakes));
   int plays = 0;
   screen.RegisterAction("play", [&] { ++plays; });
   auto* play = new QPushButton(&screen);
@@ -427,12 +428,17 @@ TEST_F(AppShellWindow, EveryLayoutActionIsRegisteredAndEveryRegisteredActionIsIn
   for (VxMainScreen* screen : {&real, &Screen()}) {
     EXPECT_TRUE(screen->Transport().HasRecordingEnd());
     EXPECT_TRUE(screen->CommunityBrowse().HasSongPages());
+    // Every background task a page queues has its worker and handler (each page registers its own).
+    for (int code = VX_TASK_PREPARE_LIBRARY; code <= VX_TASK_LOG_IN; ++code) {
+      if (code == 12 || code == VX_TASK_UNUSED_25) continue;  // no such task
+      EXPECT_TRUE(screen->Core().Tasks().IsRegistered(code)) << "task " << code << (screen == &real ? " (engine)" : "");
+    }
   }
 }
 
 TEST_F(AppShellWindow, AStartRunsThePhasesToTheMainWindow) {
-  mEngine->mNewsCount = 4;
-  mEngine->mPhrasePacks = {{"frag001_1", 322, 1, 1, 6, 25}};
+  mFakes->mNews.mNewsCount = 4;
+  mFakes->mLibrary.mPhrasePacks = {{"frag001_1", 322, 1, 1, 6, 25}};
   Build();
   EXPECT_TRUE(mApp->IsFirstRun());
   mApp->Start();
@@ -447,7 +453,7 @@ TEST_F(AppShellWindow, AStartRunsThePhasesToTheMainWindow) {
   EXPECT_EQ(phases, (std::vector<int>{VX_STARTUP_SPLASH, VX_STARTUP_IDLE, VX_STARTUP_PREPARE, VX_STARTUP_IDLE,
                                       VX_STARTUP_MAINWINDOW, VX_STARTUP_RUNNING}));
   EXPECT_EQ(mApp->Screens()->ShownScreen(), "MainWindow");
-  EXPECT_EQ(mEngine->mHelpKeys.back(), "home-welcome");
+  EXPECT_EQ(mFakes->mHelp.mHelpKeys.back(), "home-welcome");
   EXPECT_EQ(Find<QListView>(VX_WIDGET_PHRASE_PACK_LIST)->model()->rowCount(), 1);
   EXPECT_EQ(Screen().Home().FirstNewsShown(), 1);
 }
@@ -471,10 +477,10 @@ TEST_F(AppShellWindow, TabChangesRecordThePageAndShowItsHelp) {
     QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
                       pages->tabBar()->tabRect(pages->indexOf(Find(c.mTab))).center());
     EXPECT_EQ(Screen().Tabs().ShownPage(), c.mPage);
-    EXPECT_EQ(mEngine->mHelpKeys.back(), c.mHelp);
+    EXPECT_EQ(mFakes->mHelp.mHelpKeys.back(), c.mHelp);
   }
   library->setCurrentWidget(Find(VX_WIDGET_SOUNDFONTS_TAB));
-  EXPECT_EQ(mEngine->mHelpKeys.back(), "library-soundfonts");
+  EXPECT_EQ(mFakes->mHelp.mHelpKeys.back(), "library-soundfonts");
   EXPECT_EQ(Screen().Tabs().ShownPage(), VX_PAGE_HOME) << "the library's own tabs do not change the page";
 }
 
@@ -482,14 +488,14 @@ TEST_F(AppShellWindow, TheHelpToggleFoldsThePanelAndKeepsTheChoiceForTheNextStar
   StartToTheMainWindow();
   auto* toggle = Find<QAbstractButton>(VX_WIDGET_HELP_PANEL_TOGGLE);
   auto* panel = Find(VX_WIDGET_HELP_PANEL);
-  ASSERT_TRUE(mEngine->IsHelpPanelOpen());
+  ASSERT_TRUE(mFakes->mHelp.IsHelpPanelOpen());
   EXPECT_TRUE(panel->isVisible());
   EXPECT_EQ(panel->width(), VX_HELP_PANEL_WIDTH);
 
   QTest::mouseClick(toggle, Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_FALSE(panel->isVisible());
-  EXPECT_FALSE(mEngine->IsHelpPanelOpen()) << "the flag the user settings keep";
+  EXPECT_FALSE(mFakes->mHelp.IsHelpPanelOpen()) << "the flag the user settings keep";
   EXPECT_TRUE(toggle->styleSheet().isEmpty()) << "the toggle has its themed colour back";
   const int pagesWidthWithout = Find(VX_WIDGET_MAIN_PAGES)->width();
 
@@ -497,7 +503,7 @@ TEST_F(AppShellWindow, TheHelpToggleFoldsThePanelAndKeepsTheChoiceForTheNextStar
   QApplication::processEvents();
   EXPECT_TRUE(panel->isVisible());
   EXPECT_EQ(panel->width(), VX_HELP_PANEL_WIDTH);
-  EXPECT_TRUE(mEngine->IsHelpPanelOpen());
+  EXPECT_TRUE(mFakes->mHelp.IsHelpPanelOpen());
   EXPECT_TRUE(toggle->styleSheet().contains("background-color: rgba(128, 255, 128, 255)"))
       << toggle->styleSheet().toStdString();
   EXPECT_EQ(Find(VX_WIDGET_MAIN_PAGES)->width(), pagesWidthWithout - VX_HELP_PANEL_WIDTH);
@@ -505,11 +511,11 @@ TEST_F(AppShellWindow, TheHelpToggleFoldsThePanelAndKeepsTheChoiceForTheNextStar
   // The flag is written with the user settings at shut-down, to the data folder's settings file.
   QTest::mouseClick(toggle, Qt::LeftButton);
   mApp->ShutDown();
-  EXPECT_EQ(mEngine->SavedSettings(), std::vector<std::string>{(mFolder / "settings.bin").string()});
+  EXPECT_EQ(mFakes->mStartup.SavedSettings(), std::vector<std::string>{(mFolder / "settings.bin").string()});
 }
 
 TEST_F(AppShellWindow, ANextStartShowsThePanelAsItWasLeft) {
-  mEngine->mHelpPanelShown = false;
+  mFakes->mHelp.mHelpPanelShown = false;
   StartToTheMainWindow();
   EXPECT_FALSE(Find(VX_WIDGET_HELP_PANEL)->isVisible());
 }
@@ -534,9 +540,9 @@ TEST_F(AppShellWindow, TheStatusLineTypesAPostedMessage) {
 TEST_F(AppShellWindow, ClosingWithUnsavedChangesAsksAndKeepsTheWindow) {
   StartToTheMainWindow();
   // A project with its own file: "Yes" saves it there.
-  mEngine->mProjectPath = (mFolder / "album.tuvora").string();
-  mEngine->mSaveProjectResult = 0;
-  mEngine->mProjectUnsaved = true;
+  mFakes->mProject.mProjectPath = (mFolder / "album.tuvora").string();
+  mFakes->mProject.mSaveProjectResult = 0;
+  mFakes->mProject.mProjectUnsaved = true;
 
   EXPECT_FALSE(mApp->Screens()->close()) << "the close is refused";
   EXPECT_TRUE(mApp->Screens()->isVisible());
@@ -556,41 +562,41 @@ TEST_F(AppShellWindow, ClosingWithUnsavedChangesAsksAndKeepsTheWindow) {
     if (button->text() == "Yes") button->click();
   }
   QApplication::processEvents();
-  EXPECT_EQ(mEngine->mSavedProjects, std::vector<std::string>{mEngine->mProjectPath});
+  EXPECT_EQ(mFakes->mProject.mSavedProjects, std::vector<std::string>{mFakes->mProject.mProjectPath});
   EXPECT_TRUE(Screen().Core().PopupStack().empty());
   EXPECT_TRUE(mApp->Screens()->isVisible());
   EXPECT_FALSE(Screen().Core().IsExitRequested());
-  EXPECT_EQ(mEngine->LogOutCount(), 0);
+  EXPECT_EQ(mFakes->mSession.LogOutCount(), 0);
 
   // Again, and "No": the changes are dropped and the next tick logs out and ends the program.
   EXPECT_FALSE(mApp->Screens()->close());
   for (auto* button : Screen().PopupContent(popups.back())->findChildren<QAbstractButton*>()) {
     if (button->text() == "No") button->click();
   }
-  EXPECT_FALSE(mEngine->IsProjectUnsaved());
+  EXPECT_FALSE(mFakes->mProject.IsProjectUnsaved());
   EXPECT_TRUE(Screen().Core().IsExitRequested());
   mApp->RunTick();
-  EXPECT_EQ(mEngine->LogOutCount(), 1);
+  EXPECT_EQ(mFakes->mSession.LogOutCount(), 1);
 }
 
 TEST_F(AppShellWindow, ClosingWithoutUnsavedChangesLogsOutAndCloses) {
   StartToTheMainWindow();
   EXPECT_TRUE(mApp->Screens()->close());
-  EXPECT_EQ(mEngine->LogOutCount(), 1);
+  EXPECT_EQ(mFakes->mSession.LogOutCount(), 1);
   EXPECT_TRUE(Screen().Core().PopupStack().empty());
 }
 
 TEST_F(AppShellWindow, EndSignalsAskTheCloseQuestionOverUnsavedChangesAndCloseOtherwise) {
   StartToTheMainWindow();
   mApp->CloseOnEndRequests();
-  mEngine->mProjectPath = (mFolder / "album.tuvora").string();
-  mEngine->mSaveProjectResult = 0;
+  mFakes->mProject.mProjectPath = (mFolder / "album.tuvora").string();
+  mFakes->mProject.mSaveProjectResult = 0;
   const auto& popups = Screen().Core().PopupStack();
   // SIGHUP: the terminal that started the program went away; SIGTERM: the system or the desktop asks
   // the program to end; SIGINT: Ctrl+C on that terminal.
   for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
-    mEngine->mProjectUnsaved = true;
+    mFakes->mProject.mProjectUnsaved = true;
     ASSERT_EQ(::raise(signal), 0);
     ASSERT_TRUE(TickUntil([&] { return !popups.empty(); })) << "the question is asked";
     EXPECT_TRUE(mApp->Screens()->isVisible());
@@ -607,18 +613,18 @@ TEST_F(AppShellWindow, EndSignalsAskTheCloseQuestionOverUnsavedChangesAndCloseOt
       if (button->text() == "Yes") button->click();
     }
     QApplication::processEvents();
-    EXPECT_EQ(mEngine->mSavedProjects.back(), mEngine->mProjectPath);
+    EXPECT_EQ(mFakes->mProject.mSavedProjects.back(), mFakes->mProject.mProjectPath);
     EXPECT_TRUE(popups.empty());
     EXPECT_TRUE(mApp->Screens()->isVisible());
     EXPECT_FALSE(Screen().Core().IsExitRequested());
-    EXPECT_EQ(mEngine->LogOutCount(), 0);
+    EXPECT_EQ(mFakes->mSession.LogOutCount(), 0);
   }
-  EXPECT_EQ(mEngine->mSavedProjects.size(), 3u);
+  EXPECT_EQ(mFakes->mProject.mSavedProjects.size(), 3u);
   // With nothing left unsaved, the next signal closes the window as its close button does.
-  mEngine->mProjectUnsaved = false;
+  mFakes->mProject.mProjectUnsaved = false;
   ASSERT_EQ(::raise(SIGTERM), 0);
   EXPECT_TRUE(TickUntil([&] { return !mApp->Screens()->isVisible(); }));
-  EXPECT_EQ(mEngine->LogOutCount(), 1);
+  EXPECT_EQ(mFakes->mSession.LogOutCount(), 1);
 }
 
 TEST_F(AppShellWindow, ALikeButtonThatCannotBeUsedLooksDisabledFromTheFirstSongShown) {
@@ -642,7 +648,7 @@ TEST_F(AppShellWindow, ALikeButtonThatCannotBeUsedLooksDisabledFromTheFirstSongS
                   {"origin_disc_id", 0},
                   {"origin_remix_id", 0}};
   };
-  VxCommunityHub& hub = *mEngine->mHub;
+  VxCommunityHub& hub = *mFakes->mBrowse.mHub;
   auto list = hub.ObtainSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre());
   list->StoreList(VxMakeRecordList(VxJson::array({song(7), song(8)})));
   hub.MarkSongListDisplayed(list);
@@ -670,7 +676,7 @@ TEST_F(AppShellWindow, ALikeButtonThatCannotBeUsedLooksDisabledFromTheFirstSongS
 }
 
 TEST_F(AppShellWindow, AFailedStartEndsThroughTheExitRequest) {
-  mEngine->mManagersResult = 7;
+  mFakes->mStartup.mManagersResult = 7;
   Build();
   mApp->Start();
   ASSERT_TRUE(TickUntil([this] { return !Screen().Core().PopupStack().empty(); }));
@@ -682,7 +688,7 @@ TEST_F(AppShellWindow, AFailedStartEndsThroughTheExitRequest) {
   content->findChild<QAbstractButton*>()->click();
   QApplication::processEvents();
   mApp->RunTick();
-  EXPECT_EQ(mEngine->LogOutCount(), 1);
+  EXPECT_EQ(mFakes->mSession.LogOutCount(), 1);
 }
 
 TEST_F(AppShellWindow, AFirstRunIsPlacedOnTheScreenAndALaterOneIsNot) {
@@ -691,7 +697,7 @@ TEST_F(AppShellWindow, AFirstRunIsPlacedOnTheScreenAndALaterOneIsNot) {
   EXPECT_EQ(mApp->Screens()->pos(), QPoint(10, 30));
   std::ofstream(mFolder / "settings.bin") << "kept";
   VxAppShellOptions options;
-  options.mEngine = mEngine;
+  options.mPorts.emplace(VxFakeScreenPorts::Ports(mFakes));
   options.mLayoutText = ProgramLayout();
   VxAppShell later(options);
   later.SetDataFolder(mFolder.string());
@@ -901,7 +907,7 @@ TEST(LayoutLoader, LayoutsWithinTheBoundsLoadAndBeyondAreRefusedCheaply) {
 
 TEST(LayoutLoader, ALayoutWithoutTheScreensIsRefused) {
   VxAppShellOptions options;
-  options.mEngine = std::make_shared<VxFakeScreenEngine>();
+  options.mPorts.emplace(VxFakeScreenPorts::Ports(std::make_shared<VxFakeScreenPorts>()));
   options.mLayoutText = R"(<ui version="4.0"><widget class="VxScreenStack" name="screens">
     <widget class="VxSplashScreen" name="Splash"/></widget></ui>)";
   VxAppShell app(options);

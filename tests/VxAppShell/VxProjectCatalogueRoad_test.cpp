@@ -107,15 +107,15 @@ TEST_F(ProjectCatalogueRoad, ComposeSaveDiscardAndReopenFromTheRecentList) {
     // The catalogue: its tab asks for the seeds; the albums page forward and back.
     first.ShowPage(VX_WIDGET_CATALOGUE_PAGE);
     ASSERT_TRUE(first.TickUntil([&] { return first.IsIdle() && !first.Core().IsPopupOpen(); }));
-    ASSERT_TRUE(first.Screen().Engine().IsCatalogueReady());
-    const std::string count = std::to_string(first.Screen().Engine().GetCatalogueSize());
+    ASSERT_TRUE(first.mEngine->IsCatalogueReady());
+    const std::string count = std::to_string(first.mEngine->GetCatalogueSize());
     EXPECT_EQ(first.Label(VX_WIDGET_ALBUM_COUNTER).toStdString(), "1 of " + count);
     first.Press(VX_WIDGET_NEXT_ALBUM_BUTTON);
     first.Press(VX_WIDGET_NEXT_ALBUM_BUTTON);
     EXPECT_EQ(first.Label(VX_WIDGET_ALBUM_COUNTER).toStdString(), "3 of " + count);
     first.Press(VX_WIDGET_PREVIOUS_ALBUM_BUTTON);
     EXPECT_EQ(first.Label(VX_WIDGET_ALBUM_COUNTER).toStdString(), "2 of " + count);
-    const auto album = first.Screen().Engine().CatalogueAlbum(1);
+    const auto album = first.mEngine->CatalogueAlbum(1);
     ASSERT_TRUE(album);
     ASSERT_GE(album->mSongTitles.size(), 2u);
     EXPECT_EQ(first.Rows(VX_WIDGET_CATALOGUE_SONG_LIST), static_cast<int>(album->mSongTitles.size()));
@@ -126,7 +126,7 @@ TEST_F(ProjectCatalogueRoad, ComposeSaveDiscardAndReopenFromTheRecentList) {
     if (HasFatalFailure()) return;
     first.ShowPage(VX_WIDGET_PROJECT_PAGE);
     ASSERT_EQ(first.Rows(VX_WIDGET_PROJECT_SONG_LIST), 2);
-    EXPECT_TRUE(first.Screen().Engine().IsProjectUnsaved());
+    EXPECT_TRUE(first.mEngine->IsProjectUnsaved());
 
     // Saved through the dialog into the projects folder.
     first.mEngine->GetUserStore()->SetProjectFolder(mProjects.string());
@@ -135,7 +135,7 @@ TEST_F(ProjectCatalogueRoad, ComposeSaveDiscardAndReopenFromTheRecentList) {
     Click(first.Top(), "okButton");
     ASSERT_TRUE(fs::is_regular_file(file));
     EXPECT_FALSE(first.Core().IsPopupOpen()) << first.BoxText().toStdString();
-    EXPECT_FALSE(first.Screen().Engine().IsProjectUnsaved());
+    EXPECT_FALSE(first.mEngine->IsProjectUnsaved());
     saved = VxAlbumSavedText(*first.mEngine->GetCurrentAlbum());
     EXPECT_EQ(SavedTextOfFile(file), saved);
 
@@ -277,7 +277,7 @@ TEST_F(ProjectCatalogueRoad, AnEditedCatalogueSongJoinsTheListAndNewProjectAsksB
   ASSERT_NE(unmuteAll, nullptr);
   unmuteAll->trigger();
   EXPECT_EQ(program.Rows(VX_WIDGET_PROJECT_SONG_LIST), 1);
-  EXPECT_TRUE(program.Screen().Engine().IsProjectUnsaved());
+  EXPECT_TRUE(program.mEngine->IsProjectUnsaved());
 
   // "New" over the unsaved project asks first; "No" keeps the project and its song.
   program.Press(VX_WIDGET_NEW_PROJECT_BUTTON);
@@ -285,7 +285,7 @@ TEST_F(ProjectCatalogueRoad, AnEditedCatalogueSongJoinsTheListAndNewProjectAsksB
   Click(program.Top(), "boxCancelButton");  // "No"
   EXPECT_FALSE(program.Core().IsPopupOpen());
   EXPECT_EQ(program.Rows(VX_WIDGET_PROJECT_SONG_LIST), 1);
-  EXPECT_TRUE(program.Screen().Engine().IsProjectUnsaved());
+  EXPECT_TRUE(program.mEngine->IsProjectUnsaved());
 
   // "Yes" goes on to the new project's settings; their OK starts the empty project.
   program.Press(VX_WIDGET_NEW_PROJECT_BUTTON);
@@ -294,5 +294,5 @@ TEST_F(ProjectCatalogueRoad, AnEditedCatalogueSongJoinsTheListAndNewProjectAsksB
   Click(program.Top(), "okButton");
   EXPECT_FALSE(program.Core().IsPopupOpen()) << program.BoxText().toStdString();
   EXPECT_EQ(program.Rows(VX_WIDGET_PROJECT_SONG_LIST), 0);
-  EXPECT_FALSE(program.Screen().Engine().IsProjectUnsaved());
+  EXPECT_FALSE(program.mEngine->IsProjectUnsaved());
 }

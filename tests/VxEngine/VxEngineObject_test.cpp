@@ -54,7 +54,9 @@ TEST(VxEngineObject, FreshEngineHoldsEmptyManagersAndNothingElse) {
   EXPECT_EQ(engine.HandCurrentSongToPlayer(), VX_ENGINE_HAND_TO_PLAYER_NO_SONG);
   EXPECT_EQ(engine.ReloadLastRendering(), VX_ENGINE_RELOAD_NO_SONG);
   EXPECT_EQ(engine.RerenderCurrentSong(), VX_ENGINE_RERENDER_NO_SONG);
-  EXPECT_EQ(engine.GetSongLength(), std::make_tuple(std::int64_t{0}, std::int64_t{0}, std::int64_t{0}));
+  const VxSongLength length = engine.GetSongLength();
+  EXPECT_EQ(std::make_tuple(length.mTicks, length.mMinutes, length.mSeconds),
+            std::make_tuple(std::int64_t{0}, std::int64_t{0}, std::int64_t{0}));
   EXPECT_FALSE(engine.AddCurrentSongToProject().has_value());
   EXPECT_EQ(engine.MeasureSongChange(), 0);
   engine.DropCurrentSong();
@@ -77,7 +79,8 @@ TEST(VxEngineObject, SettingTheDataFolderReadsAndMakesNothing) {
 
 TEST(VxEngineObject, PreparingTheDataFolderMakesLogsLibraryAndOneStamp) {
   VxEngineDataFolder data(false);
-  ASSERT_EQ(VxEngine::PrepareDataFolder(data.Path()), 0);
+  VxEngine engine;
+  ASSERT_EQ(engine.PrepareDataFolder(data.Path()), 0);
   EXPECT_TRUE(fs::is_directory(data.Path() + "/logs"));
   EXPECT_TRUE(fs::is_directory(data.Path() + "/library"));
   const std::string stamp = data.Path() + "/" + VX_ENGINE_INSTALL_STAMP;
@@ -85,13 +88,13 @@ TEST(VxEngineObject, PreparingTheDataFolderMakesLogsLibraryAndOneStamp) {
   // A second start keeps the stamp (its time is the installation's).
   fs::last_write_time(stamp, fs::file_time_type::clock::now() - std::chrono::hours(48));
   const auto before = fs::last_write_time(stamp);
-  ASSERT_EQ(VxEngine::PrepareDataFolder(data.Path()), 0);
+  ASSERT_EQ(engine.PrepareDataFolder(data.Path()), 0);
   EXPECT_EQ(fs::last_write_time(stamp), before);
 
   // Temporary files that interrupted saves left in the data folder go at start-up; others stay.
   std::ofstream(data.Path() + "/.settings.bin.tmp-k3j4h5g6") << "cut short";
   std::ofstream(data.Path() + "/.notes.tmp") << "not ours";
-  ASSERT_EQ(VxEngine::PrepareDataFolder(data.Path()), 0);
+  ASSERT_EQ(engine.PrepareDataFolder(data.Path()), 0);
   EXPECT_FALSE(fs::exists(data.Path() + "/.settings.bin.tmp-k3j4h5g6"));
   EXPECT_TRUE(fs::exists(data.Path() + "/.notes.tmp"));
   // So do the leftovers of interrupted downloads of the library and of a program update; the library
@@ -103,7 +106,7 @@ TEST(VxEngineObject, PreparingTheDataFolderMakesLogsLibraryAndOneStamp) {
   fs::create_directory(data.Path() + "/library/.unpack-Q1w2E3");
   std::ofstream(data.Path() + "/library/.unpack-Q1w2E3/pack01.tfl") << "half";
   std::ofstream(data.Path() + "/library/pack01.tfl") << "kept";
-  ASSERT_EQ(VxEngine::PrepareDataFolder(data.Path()), 0);
+  ASSERT_EQ(engine.PrepareDataFolder(data.Path()), 0);
   EXPECT_FALSE(fs::exists(data.Path() + "/library/temp_pack01.tfl.7z"));
   EXPECT_FALSE(fs::exists(data.Path() + "/library/.unpack-Q1w2E3"));
   EXPECT_TRUE(fs::exists(data.Path() + "/library/pack01.tfl"));
@@ -113,7 +116,7 @@ TEST(VxEngineObject, PreparingTheDataFolderMakesLogsLibraryAndOneStamp) {
   // A data folder below a regular file cannot be prepared.
   std::ofstream(data.Path() + "/plain") << "x";
   VxLogCapture log;
-  EXPECT_EQ(VxEngine::PrepareDataFolder(data.Path() + "/plain/data"), VX_ENGINE_DATA_FOLDER_FAILED);
+  EXPECT_EQ(engine.PrepareDataFolder(data.Path() + "/plain/data"), VX_ENGINE_DATA_FOLDER_FAILED);
   ASSERT_EQ(log.Reports().size(), 1u);
   EXPECT_EQ(log.Reports()[0].mCode, VX_ENGINE_DATA_FOLDER_FAILED);
 }
@@ -151,7 +154,7 @@ TEST(VxEngineObject, InstallationIdentifierFollowsStampLoginAndFolder) {
   EXPECT_EQ(engine.GetInstallationID(), missing);
   fs::remove(data.Path() + "/" + VX_ENGINE_INSTALL_STAMP);
   // With the stamp the first half changes, the second (the folder's) does not.
-  ASSERT_EQ(VxEngine::PrepareDataFolder(data.Path()), 0);
+  ASSERT_EQ(engine.PrepareDataFolder(data.Path()), 0);
   const std::string stamped = engine.GetInstallationID();
   EXPECT_NE(stamped.substr(0, 16), missing.substr(0, 16));
   EXPECT_EQ(stamped.substr(16), missing.substr(16));
@@ -211,7 +214,7 @@ TEST(VxEngineObject, StartUpOnTheDefaultLibraryPreparesEverything) {
   auto engine = std::make_unique<VxEngine>(VxQuietEngineSettings(VxDeadServerConfig()));
   engine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
   engine->GetUserStore()->SetSoundfontPaths({data.Path() + "/missing-b.sf2", data.Path() + "/missing-a.sf2"});
-  ASSERT_EQ(VxEngine::PrepareDataFolder(data.Path()), 0);
+  ASSERT_EQ(engine->PrepareDataFolder(data.Path()), 0);
   engine->SetDataFolder(data.Path());
   const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
   EXPECT_EQ(engine->PrepareManagers(), 0);

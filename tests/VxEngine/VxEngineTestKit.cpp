@@ -105,7 +105,7 @@ std::unique_ptr<VxEngine> VxStartEngine(const std::string& aDataFolder, const Vx
   auto engine = std::make_unique<VxEngine>(VxQuietEngineSettings(aServerConfig));
   VxSeedCatalogueDraws(*engine);
   engine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
-  if (const int prepared = VxEngine::PrepareDataFolder(aDataFolder); prepared != 0) {
+  if (const int prepared = engine->PrepareDataFolder(aDataFolder); prepared != 0) {
     throw std::runtime_error("the data folder cannot be prepared: " + std::to_string(prepared));
   }
   engine->SetDataFolder(aDataFolder);

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 
 #include "VxHelpPane.h"
+#include "VxViewerHelpPort.h"
 #include "VxHelpViewer.h"
 #include "VxLog.h"
 #include "VxMediaLibraryFile.h"
@@ -72,7 +73,8 @@ class HelpPaneTest : public ::testing::Test {
     ASSERT_EQ(shelf->OpenLibraries(), 0);
     mViewer = std::make_shared<VxHelpViewer>();
     ASSERT_EQ(mViewer->LoadHelpText(shelf), 0);
-    mPane.SetViewer(mViewer);
+    mHelp = std::make_unique<VxViewerHelpPort>(mViewer, shelf);
+    mPane.SetHelp(mHelp.get());
     mPane.resize(320, 800);
     mPane.show();
   }
@@ -95,6 +97,7 @@ class HelpPaneTest : public ::testing::Test {
 
   fs::path mFolder;
   std::shared_ptr<VxHelpViewer> mViewer;
+  std::unique_ptr<VxViewerHelpPort> mHelp;
   VxHelpPane mPane;
 };
 

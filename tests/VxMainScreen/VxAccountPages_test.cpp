@@ -11,13 +11,14 @@
 
 #include "VxAccountPage.h"
 #include "VxConstants.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxFakePageSeams.h"
 #include "VxFakeWidgetHost.h"
 #include "VxHomePage.h"
 #include "VxLogCapture.h"
 #include "VxNoticesPage.h"
 #include "VxProjectPage.h"
+#include "VxSongEditService.h"
 #include "VxScreenCore.h"
 #include "VxSelfUpdate.h"
 #include "VxServerLink.h"
@@ -30,13 +31,13 @@ using namespace std::chrono_literals;
 class AccountPages : public ::testing::Test {
  protected:
   AccountPages()
-      : mCore(mHost, mEngine),
-        mNotices(mCore),
-        mAccount(mCore, mNotices, mPages, mPages),
-        mRecentProjects(mCore),
-        mHome(mCore, mRecentProjects, mPages) {
-    mPages.showCatalogueAlbum = [this](std::int64_t aIndex) { mAlbumsShown.push_back(aIndex); };
-    mPages.openProjectFile = [this](const std::string& aPath) { mOpenedFiles.push_back(aPath); };
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+        mNotices(mCore, mFakes.mHelp, mFakes.mStartup, mFakes.mAccount),
+        mAccount(mCore,
+                 VxAccountPagePorts{mFakes.mSession, mFakes.mHelp, mFakes.mAccount, mFakes.mAccount.mAccountServer},
+                 mNotices, mCatalogue, mProject),
+        mRecentProjects(mCore, mFakes.mProject),
+        mHome(mCore, mFakes.mNews, mFakes.mProject, mRecentProjects, mProject) {
     auto count = [](std::vector<int>& aCounter, int aResult) {
       return [&aCounter, aResult](const VxTaskValue&, std::stop_token) -> VxTaskValue {
         aCounter.push_back(1);
@@ -48,16 +49,12 @@ class AccountPages : public ::testing::Test {
         VX_TASK_UPLOAD_PROFILE,
         [this](const VxTaskValue&, std::stop_token) -> VxTaskValue { return std::int64_t{mUploadResult}; },
         [this](const VxTaskRecord& aRecord) { mAccount.OnProfileUploaded(aRecord); });
-    mCore.Tasks().RegisterTask(
-        VX_TASK_SELF_UPDATE,
-        [this](const VxTaskValue& aData, std::stop_token aStop) { return mNotices.PrepareUpdateWorker(aData, aStop); },
-        [this](const VxTaskRecord& aRecord) { mNotices.OnUpdatePrepared(aRecord); });
     Store().SetAccountName("old_name");
     Store().SetPassword("old password");
     Store().SetEmail("old@example.com");
   }
 
-  VxUserStore& Store() { return *mEngine.mUserStore; }
+  VxUserStore& Store() { return *mFakes.mSession.mUserStore; }
 
   void RunTasks() {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -95,15 +92,14 @@ class AccountPages : public ::testing::Test {
 
   VxLogCapture mLog;
   VxFakeWidgetHost mHost;
-  VxFakeScreenEngine mEngine;
+  VxFakeScreenPorts mFakes;
   VxScreenCore mCore;
-  VxFakePageSeams mPages;  // the catalogue and the project page
+  VxFakeCatalogueView mCatalogue;
+  VxFakeProjectFiles mProject;
   VxNoticesPage mNotices;
   VxAccountPage mAccount;
   VxRecentProjectList mRecentProjects;
   VxHomePage mHome;
-  std::vector<std::int64_t> mAlbumsShown;
-  std::vector<std::string> mOpenedFiles;
   std::vector<int> mProfileDownloads;
   int mUploadResult = 0;
 };
@@ -132,9 +128,9 @@ TEST_F(AccountPages, TheLogInDialogIsTheFixedSizePopupAndEveryAnswerHasItsOutcom
     SCOPED_TRACE(c.mCode);
     Store().SetAccountName("old_name");
     Store().SetPassword("old password");
-    mEngine.mLogInResult = c.mCode;
-    mEngine.mLogInWaitMessage = c.mServerWords;
-    mAlbumsShown.clear();
+    mFakes.mAccount.mLogInResult = c.mCode;
+    mFakes.mAccount.mLogInWaitMessage = c.mServerWords;
+    mCatalogue.mAlbumsShown.clear();
     mAccount.OpenLogInDialog();
     ASSERT_EQ(OpenPopups(), std::vector<std::string>{"logInDialog"});
     EXPECT_EQ(Top().mRequest.mTitle, "Log to Tuvora Music");
@@ -148,7 +144,7 @@ TEST_F(AccountPages, TheLogInDialogIsTheFixedSizePopupAndEveryAnswerHasItsOutcom
       EXPECT_EQ(Store().GetAccountName(), "ann_1");
       EXPECT_EQ(Store().GetPassword(), "new password");
       EXPECT_EQ(mCore.TakeStatusMessage(), "Welcome to Tuvora Music!");
-      EXPECT_EQ(mAlbumsShown, std::vector<std::int64_t>{0});
+      EXPECT_EQ(mCatalogue.mAlbumsShown, std::vector<std::int64_t>{0});
       EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ACCOUNT_USER_NAME)], "ann_1");
       EXPECT_EQ(mCore.Tasks().PendingCount(), 1u);  // the profile download
       RunTasks();
@@ -161,7 +157,7 @@ TEST_F(AccountPages, TheLogInDialogIsTheFixedSizePopupAndEveryAnswerHasItsOutcom
       // Nothing stored; the dialog comes back with what the store held.
       EXPECT_EQ(Store().GetAccountName(), "old_name");
       EXPECT_EQ(Store().GetPassword(), "old password");
-      EXPECT_TRUE(mAlbumsShown.empty());
+      EXPECT_TRUE(mCatalogue.mAlbumsShown.empty());
       PressTopMessage();
       EXPECT_EQ(OpenPopups(), std::vector<std::string>{"logInDialog"});
       mCore.CloseTopPopup();
@@ -175,7 +171,7 @@ TEST_F(AccountPages, CancellingTheLogInEndsTheProgram) {
   mAccount.OpenLogInDialog();
   mAccount.CancelLogIn();
   EXPECT_TRUE(OpenPopups().empty());
-  EXPECT_EQ(mPages.programEnds, 1) << "through the project page, which asks about unsaved changes";
+  EXPECT_EQ(mProject.mProgramEnds, 1) << "through the project page, which asks about unsaved changes";
 }
 
 // The log-in dialog comes back after a log-out or an expired session: its cancel over unsaved changes
@@ -204,17 +200,23 @@ TEST(LogInCancel, OverUnsavedChangesAsksBeforeTheProgramEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);
     VxFakeWidgetHost host;
-    VxFakeScreenEngine engine;
-    VxScreenCore core(host, engine);
-    VxFakePageSeams pages;
-    VxProjectSongListDrawer songList(core);
-    VxRecentProjectList recent(core);
-    VxProjectPage project(core, pages, songList, recent, pages);
-    VxNoticesPage notices(core);
-    VxAccountPage account(core, notices, pages, project);
-    engine.mProjectUnsaved = c.mUnsaved;
-    engine.mProjectPath = c.mProjectFile;
-    engine.mSaveProjectResult = 0;
+    VxFakeScreenPorts fakes;
+    VxScreenCore core(host, fakes.mSession, fakes.mHelp);
+    VxFakeSongTransport transport;
+    VxFakeCurrentSongViews currentSong;
+    VxFakeCatalogueView catalogue;
+    VxProjectSongListDrawer songList(core, fakes.mProject);
+    VxRecentProjectList recent(core, fakes.mProject);
+    VxSongEditService edits(core, VxSongEditPorts{fakes.mCurrentSong, fakes.mPlayback, fakes.mPhrase, fakes.mProject},
+                            transport);
+    VxProjectPage project(core, fakes.mCurrentSong, edits, fakes.mProject, transport, songList, recent, currentSong);
+    VxNoticesPage notices(core, fakes.mHelp, fakes.mStartup, fakes.mAccount);
+    VxAccountPage account(
+        core, VxAccountPagePorts{fakes.mSession, fakes.mHelp, fakes.mAccount, fakes.mAccount.mAccountServer}, notices,
+        catalogue, project);
+    fakes.mProject.mProjectUnsaved = c.mUnsaved;
+    fakes.mProject.mProjectPath = c.mProjectFile;
+    fakes.mProject.mSaveProjectResult = 0;
 
     account.OpenLogInDialog();
     account.CancelLogIn();
@@ -242,9 +244,9 @@ TEST(LogInCancel, OverUnsavedChangesAsksBeforeTheProgramEnds) {
       }
     }
     EXPECT_EQ(core.IsExitRequested(), c.mEnds);
-    EXPECT_EQ(engine.mSavedProjects, c.mSaved);
+    EXPECT_EQ(fakes.mProject.mSavedProjects, c.mSaved);
     if (!c.mEnds) {
-      EXPECT_TRUE(engine.IsProjectUnsaved()) << "the work is kept";
+      EXPECT_TRUE(fakes.mProject.IsProjectUnsaved()) << "the work is kept";
     }
   }
 }
@@ -270,7 +272,7 @@ TEST_F(AccountPages, TheNoticesFollowTheGreetingAsTheFlagsAndTheNewestBuildSay) 
     SCOPED_TRACE(::testing::Message() << c.mNotice << c.mWelcome << c.mNewestBuild);
     Store().SetPleaseNoteShownAtLogIn(c.mNotice);
     Store().SetWelcomeShownAtLogIn(c.mWelcome);
-    mEngine.mNewestBuild = c.mNewestBuild;
+    mFakes.mAccount.mNewestBuild = c.mNewestBuild;
     mCore.ShowMessageBox(VX_MESSAGE_GREETING, "greeting", [this] { mNotices.AfterLogInGreeting(); });
     std::vector<std::string> chain;
     PressTopMessage();
@@ -305,15 +307,15 @@ TEST_F(AccountPages, TheChoiceNotToSeeAPopupAgainIsStored) {
   EXPECT_EQ(Top().mRequest.mSize, (VxPopupSize{false, 750, 510}));
   mNotices.CloseWelcome(true);
   EXPECT_FALSE(Store().IsWelcomeShownAtLogIn());
-  EXPECT_EQ(mEngine.mPictureNames.back(), "tuvorans");
+  EXPECT_EQ(mFakes.mHelp.mPictureNames.back(), "tuvorans");
 }
 
 // ---- Software update ----
 
 TEST_F(AccountPages, AFailedPreparationOfTheUpdateSaysSo) {
-  mEngine.mNewestBuild = 3;
-  mEngine.mNewestVersionText = "0.9.2";
-  mEngine.mManifest = {41937022, VxJson()};
+  mFakes.mAccount.mNewestBuild = 3;
+  mFakes.mAccount.mNewestVersionText = "0.9.2";
+  mFakes.mAccount.mManifest = {41937022, VxJson()};
   mNotices.OfferUpdate();
   EXPECT_EQ(Top().mRequest.mSize, (VxPopupSize{false, 500, 360}));
   const auto started = std::chrono::steady_clock::now();
@@ -326,7 +328,7 @@ TEST_F(AccountPages, AFailedPreparationOfTheUpdateSaysSo) {
   EXPECT_EQ(mNotices.Updater()->StepText(), "Downloading update manifest...");
   RunTasks();
   EXPECT_GE(std::chrono::steady_clock::now() - started, 1s);
-  EXPECT_EQ(mEngine.mManifestBuilds, std::vector<std::int64_t>{3});
+  EXPECT_EQ(mFakes.mAccount.mManifestBuilds, std::vector<std::int64_t>{3});
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"The update process failed! Please try again later."});
   EXPECT_EQ(mNotices.UpdateProgress(), VX_UPDATE_POPUP_UNCHANGED);
 }
@@ -350,15 +352,15 @@ TEST_F(AccountPages, TheAboutPopupShowsItsHelpTopic) {
   mNotices.OpenAbout();
   EXPECT_EQ(Top().mRequest.mTitle, "About Tuvora Music");
   EXPECT_EQ(Top().mRequest.mSize, (VxPopupSize{false, 450, 360}));
-  EXPECT_EQ(mEngine.mHelpKeys.back(), "home-about!");
-  EXPECT_EQ(mEngine.mPassingHelpKeys.back(), "home-about!") << "\"!restore\" brings back the topic before it";
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), "home-about!");
+  EXPECT_EQ(mFakes.mHelp.mPassingHelpKeys.back(), "home-about!") << "\"!restore\" brings back the topic before it";
 }
 
 // ---- Account recovery and creation ----
 
 TEST_F(AccountPages, ARecoveryStoresTheAccountOnlyWhenTheServerSetThePassword) {
   Store().SetUserId(77);
-  mEngine.mAccountResult = 1006;
+  mFakes.mAccount.mAccountResult = 1006;
   mCore.OpenPopup({"", VxWidgetContent{"recoveryWizard", {}}, {}, {}});
   mAccount.FinishAccountRecovery("bob_2", "fresh password", "bob@example.com", "123456");
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"Account recovery attempt failed."});
@@ -367,30 +369,30 @@ TEST_F(AccountPages, ARecoveryStoresTheAccountOnlyWhenTheServerSetThePassword) {
   EXPECT_EQ(Store().GetPassword(), "old password");
   EXPECT_EQ(Store().GetEmail(), "old@example.com");
 
-  mEngine.mAccountResult = 0;
+  mFakes.mAccount.mAccountResult = 0;
   mAccount.FinishAccountRecovery("bob_2", "fresh password", "bob@example.com", "123456");
   EXPECT_EQ(Store().GetUserId(), UserIdOfName("bob_2"));
   EXPECT_EQ(Store().GetAccountName(), "bob_2");
   EXPECT_EQ(Store().GetPassword(), "fresh password");
   EXPECT_EQ(Store().GetEmail(), "bob@example.com");
-  EXPECT_EQ(mEngine.mAccountRequests.back(),
+  EXPECT_EQ(mFakes.mAccount.mAccountRequests.back(),
             (std::vector<std::string>{"reset", "bob_2", "fresh password", "bob@example.com", "123456"}));
   PressTopMessage();
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"logInDialog"});
 }
 
 TEST_F(AccountPages, ACreatedAccountIsStoredWithItsAvatarAndShownOnThePanel) {
-  mEngine.mAccountResult = 1007;
+  mFakes.mAccount.mAccountResult = 1007;
   mCore.OpenPopup({"", VxWidgetContent{"signupWizard", {}}, {}, {}});
   mAccount.FinishAccountCreation("cy_3", "long password", "cy@example.com", "654321", "Cy", "Plays drums");
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"Account creation attempt failed."});
   EXPECT_EQ(Store().GetAccountName(), "old_name");
   EXPECT_EQ(Store().GetDisplayName(), "");
 
-  mEngine.mAccountResult = 0;
+  mFakes.mAccount.mAccountResult = 0;
   mAccount.FinishAccountCreation("cy_3", "long password", "cy@example.com", "654321", "Cy", "Plays drums");
   const std::string avatar = "avatar " + std::to_string(UserIdOfName("cy_3")) + " Cy";
-  EXPECT_EQ(mEngine.mAccountRequests.back(),
+  EXPECT_EQ(mFakes.mAccount.mAccountRequests.back(),
             (std::vector<std::string>{"register", "cy_3", "long password", "cy@example.com", "654321", "Cy",
                                       "Plays drums", avatar}));
   EXPECT_EQ(Store().GetUserId(), UserIdOfName("cy_3"));
@@ -408,16 +410,16 @@ TEST_F(AccountPages, ACreatedAccountIsStoredWithItsAvatarAndShownOnThePanel) {
 // ---- Password, profile, settings and e-mail ----
 
 TEST_F(AccountPages, ANewPasswordIsStoredOnlyOnceTheServerTookIt) {
-  mEngine.mAccountResult = 1001;
+  mFakes.mAccount.mAccountResult = 1001;
   mAccount.OpenPasswordChange();
   EXPECT_EQ(Top().mRequest.mSize, (VxPopupSize{true, 0.2, 0.25}));
   mAccount.ChangePassword("next password");
-  EXPECT_EQ(mEngine.mAccountRequests.back(),
+  EXPECT_EQ(mFakes.mAccount.mAccountRequests.back(),
             (std::vector<std::string>{"password", "old_name", "old password", "next password"}));
   EXPECT_EQ(Store().GetPassword(), "old password");
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"Password change attempt failed."});
   PressTopMessage();
-  mEngine.mAccountResult = 0;
+  mFakes.mAccount.mAccountResult = 0;
   mAccount.OpenPasswordChange();
   mAccount.ChangePassword("next password");
   EXPECT_EQ(Store().GetPassword(), "next password");
@@ -429,8 +431,8 @@ TEST_F(AccountPages, AProfileIsStoredAtOnceAndAFailedUploadKeepsIt) {
     SCOPED_TRACE(result);
     mUploadResult = result;
     mAccount.OpenProfileEditor();
-    EXPECT_EQ(mEngine.mHelpKeys.back(), "home-profile-edit!");
-    EXPECT_EQ(mEngine.mPassingHelpKeys.back(), "home-profile-edit!");
+    EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), "home-profile-edit!");
+    EXPECT_EQ(mFakes.mHelp.mPassingHelpKeys.back(), "home-profile-edit!");
     mAccount.ApplyProfile("Dee " + std::to_string(result), "Sings");
     EXPECT_EQ(Store().GetDisplayName(), "Dee " + std::to_string(result));
     EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ACCOUNT_DISPLAY_NAME)], "Dee " + std::to_string(result));
@@ -439,7 +441,7 @@ TEST_F(AccountPages, AProfileIsStoredAtOnceAndAFailedUploadKeepsIt) {
     EXPECT_EQ(OpenPopups(),
               std::vector<std::string>{result == 0 ? "Profile changed successfully"
                                                    : "Profile could not be changed. Please try again later."});
-    EXPECT_EQ(mEngine.mHelpKeys.back(), "!restore");
+    EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), "!restore");
     EXPECT_EQ(Store().GetDisplayName(), "Dee " + std::to_string(result));
     PressTopMessage();
   }
@@ -447,25 +449,25 @@ TEST_F(AccountPages, AProfileIsStoredAtOnceAndAFailedUploadKeepsIt) {
 
 TEST_F(AccountPages, AnEmailChangeFromTheSettingsPopupIsStoredOnSuccessOnly) {
   mAccount.OpenSettings();
-  EXPECT_EQ(mEngine.mHelpKeys.back(), "home-settings!");
-  EXPECT_EQ(mEngine.mPassingHelpKeys.back(), "home-settings!");
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), "home-settings!");
+  EXPECT_EQ(mFakes.mHelp.mPassingHelpKeys.back(), "home-settings!");
   mCore.OpenPopup({"", VxWidgetContent{"emailPopup", {}}, {}, {}});
-  mEngine.mAccountResult = 1007;
+  mFakes.mAccount.mAccountResult = 1007;
   mAccount.ChangeEmail("new@example.com", "111111");
   EXPECT_EQ(OpenPopups(), (std::vector<std::string>{"settingsPopup", "Email address change attempt failed."}));
   EXPECT_EQ(Store().GetEmail(), "old@example.com");
   PressTopMessage();
   mCore.OpenPopup({"", VxWidgetContent{"emailPopup", {}}, {}, {}});
-  mEngine.mAccountResult = 0;
+  mFakes.mAccount.mAccountResult = 0;
   mAccount.ChangeEmail("new@example.com", "111111");
-  EXPECT_EQ(mEngine.mAccountRequests.back(),
+  EXPECT_EQ(mFakes.mAccount.mAccountRequests.back(),
             (std::vector<std::string>{"email", "old_name", "new@example.com", "111111"}));
   EXPECT_EQ(Store().GetEmail(), "new@example.com");
   EXPECT_EQ(OpenPopups(), (std::vector<std::string>{"settingsPopup", "Email address successfully changed."}));
   PressTopMessage();
   mAccount.CloseSettings();
   EXPECT_TRUE(OpenPopups().empty());
-  EXPECT_EQ(mEngine.mHelpKeys.back(), "!restore");
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), "!restore");
 }
 
 }  // namespace

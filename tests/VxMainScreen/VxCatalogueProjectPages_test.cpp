@@ -9,20 +9,21 @@
 #include <vector>
 
 #include "VxCataloguePage.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxFakePageSeams.h"
 #include "VxFakeWidgetHost.h"
 #include "VxHomePage.h"
 #include "VxLogCapture.h"
 #include "VxNameForge.h"
 #include "VxProjectPage.h"
+#include "VxSongEditService.h"
 #include "VxScreenCore.h"
 #include "VxTune.h"
 
 namespace {
 
-// The fake engine with a catalogue of a given size and a news list of a given length.
-class CatalogueEngine : public VxFakeScreenEngine {
+// A catalogue of a given size.
+class SizedCatalogue : public VxFakeCataloguePort {
  public:
   std::int64_t GetShownAlbumIndex() const override { return mShown; }
   void SetShownAlbumIndex(std::int64_t aIndex) override { mShown = aIndex; }
@@ -41,6 +42,15 @@ class CatalogueEngine : public VxFakeScreenEngine {
     mStoredSeeds.push_back(aSeeds);
     return mStoreResult;
   }
+  std::int64_t mShown = 0;
+  std::int64_t mAlbums = 100;
+  std::vector<VxJson> mStoredSeeds;
+  int mStoreResult = 0;  // what storing the seeds returns
+};
+
+// A news list of a given length.
+class CountedNews : public VxFakeNewsPort {
+ public:
   std::vector<VxNewsItem> NewsPage(std::int64_t aFirst) const override {
     std::vector<VxNewsItem> page;
     for (std::int64_t p = aFirst; aFirst >= 0 && p < aFirst + 3 && p < mArticles; ++p) {
@@ -56,6 +66,23 @@ class CatalogueEngine : public VxFakeScreenEngine {
     return page;
   }
 
+  std::int64_t mArticles = 0;
+  std::vector<std::shared_ptr<const void>> mIdentities = [] {
+    std::vector<std::shared_ptr<const void>> identities;
+    identities.reserve(10);
+    for (int i = 0; i < 10; ++i) identities.push_back(std::make_shared<int>(i));
+    return identities;
+  }();
+  QImage mPicture = [] {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    return picture;
+  }();
+};
+
+// The recent projects kept as the user store keeps them.
+class RememberedProjects : public VxFakeProjectPort {
+ public:
   // The recent list as the user store keeps it: five places, newest first.
   void AddRecentProject(const std::string& aPath) override {
     if (std::find(mRecent.begin(), mRecent.end(), aPath) != mRecent.end()) return;
@@ -71,37 +98,41 @@ class CatalogueEngine : public VxFakeScreenEngine {
   }
 
   std::vector<std::string> mRecent = std::vector<std::string>(5);
-  std::int64_t mShown = 0;
-  std::int64_t mAlbums = 100;
-  std::int64_t mArticles = 0;
-  std::vector<VxJson> mStoredSeeds;
-  std::vector<std::shared_ptr<const void>> mIdentities = [] {
-    std::vector<std::shared_ptr<const void>> identities;
-    identities.reserve(10);
-    for (int i = 0; i < 10; ++i) identities.push_back(std::make_shared<int>(i));
-    return identities;
-  }();
-  QImage mPicture = [] {
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    return picture;
-  }();
-  int mStoreResult = 0;  // what storing the seeds returns
+};
+
+// The project page as the home page uses it: a file that opens is recorded again among the recent projects.
+class OpeningProjectFiles : public VxFakeProjectFiles {
+ public:
+  explicit OpeningProjectFiles(VxRecentProjectRows& aRecentProjects) : mRecentProjects(aRecentProjects) {}
+  void OpenProjectFile(const std::string& aPath) override {
+    VxFakeProjectFiles::OpenProjectFile(aPath);
+    mRecentProjects.RedrawRecentProjects(aPath);
+  }
+
+ private:
+  VxRecentProjectRows& mRecentProjects;
 };
 
 class CatalogueProjectPages : public ::testing::Test {
  protected:
   CatalogueProjectPages()
-      : mCore(mHost, mEngine),
-        mCatalogue(mCore, mPages, mPages, mPages, mPages),
-        mRecentProjects(mCore),
-        mHome(mCore, mRecentProjects, mPages) {}
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+        mCatalogue(mCore, mFakes.mHelp, mFakes.mCurrentSong, mCatalogueFake, mTransport, mProject, mProjectSongs,
+                   mCurrentSongViews),
+        mRecentProjects(mCore, mProjectFake),
+        mHome(mCore, mNewsFake, mProjectFake, mRecentProjects, mProject) {}
 
   VxLogCapture mLog;
   VxFakeWidgetHost mHost;
-  CatalogueEngine mEngine;
+  VxFakeScreenPorts mFakes;  // the session, the help and the current song
+  SizedCatalogue mCatalogueFake;
+  CountedNews mNewsFake;
+  RememberedProjects mProjectFake;
   VxScreenCore mCore;
-  VxFakePageSeams mPages;  // the transport, the project page and the current song's views
+  VxFakeSongTransport mTransport;
+  OpeningProjectFiles mProject{mRecentProjects};  // built later; only kept here
+  VxFakeProjectSongRows mProjectSongs;
+  VxFakeCurrentSongViews mCurrentSongViews;
   VxCataloguePage mCatalogue;
   VxRecentProjectList mRecentProjects;
   VxHomePage mHome;
@@ -112,12 +143,12 @@ TEST_F(CatalogueProjectPages, AlbumCounterAndPagingStopAtBothEnds) {
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ALBUM_COUNTER)], "1 of 100");
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ALBUM_ARTIST_TITLE)], "Artist 0 - Title");
   mCatalogue.ShowPreviousAlbum();
-  EXPECT_EQ(mEngine.mShown, 0);
+  EXPECT_EQ(mCatalogueFake.mShown, 0);
   mCatalogue.ShowAlbum(99);
   mCatalogue.ShowNextAlbum();
-  EXPECT_EQ(mEngine.mShown, 99);
+  EXPECT_EQ(mCatalogueFake.mShown, 99);
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ALBUM_COUNTER)], "100 of 100");
-  mEngine.mAlbums = 7;
+  mCatalogueFake.mAlbums = 7;
   mCatalogue.ShowAlbum(6);
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ALBUM_COUNTER)], "7 of 7");
   ASSERT_EQ(mHost.mRecords[std::string(VX_WIDGET_CATALOGUE_SONG_LIST)].size(), 2u);
@@ -125,20 +156,20 @@ TEST_F(CatalogueProjectPages, AlbumCounterAndPagingStopAtBothEnds) {
 
 TEST_F(CatalogueProjectPages, SeedsAnswerIsStoredOrWarnedAbout) {
   mCatalogue.OnAlbumPackArrived(VxTaskRecord{VX_TASK_ALBUM_PACK_SEEDS, {}, VxJson{{"status", 0}, {"seeds", {{1, 2}}}}});
-  ASSERT_EQ(mEngine.mStoredSeeds.size(), 1u);
+  ASSERT_EQ(mCatalogueFake.mStoredSeeds.size(), 1u);
   EXPECT_FALSE(mCore.IsPopupOpen());
   mCatalogue.OnAlbumPackArrived(VxTaskRecord{VX_TASK_ALBUM_PACK_SEEDS, {}, VxJson{{"error", 10003}}});
-  EXPECT_EQ(mEngine.mStoredSeeds.size(), 1u);
+  EXPECT_EQ(mCatalogueFake.mStoredSeeds.size(), 1u);
   EXPECT_TRUE(mCore.IsPopupOpen());
 }
 
 // Our choice: seeds the catalogue does not take (a list that does not fit its albums and songs) warn as
 // a failed download does, rather than being passed over in silence.
 TEST_F(CatalogueProjectPages, SeedsTheCatalogueDoesNotTakeAreWarnedAbout) {
-  mEngine.mStoreResult = VX_CATALOGUE_SEEDS_INCOMPLETE;
+  mCatalogueFake.mStoreResult = VX_CATALOGUE_SEEDS_INCOMPLETE;
   VxLogCapture log;
   mCatalogue.OnAlbumPackArrived(VxTaskRecord{VX_TASK_ALBUM_PACK_SEEDS, {}, VxJson{{"status", 0}, {"seeds", {{1}}}}});
-  ASSERT_EQ(mEngine.mStoredSeeds.size(), 1u);
+  ASSERT_EQ(mCatalogueFake.mStoredSeeds.size(), 1u);
   EXPECT_TRUE(mCore.IsPopupOpen());
   EXPECT_TRUE(log.Contains(std::to_string(VX_CATALOGUE_SEEDS_INCOMPLETE)));
 }
@@ -154,7 +185,7 @@ TEST(ProjectFileNames, SuffixIsAddedByAnExactTestAndFolderPartsAreDropped) {
 }
 
 TEST_F(CatalogueProjectPages, NewsPagingKeepsThreeArticlesAPage) {
-  mEngine.mArticles = 10;
+  mNewsFake.mArticles = 10;
   mHome.SetNewsPageStart(10, 7);
   mHome.RedrawNewsPanel();
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_POSITION)], "8-10 of 10");
@@ -172,7 +203,7 @@ TEST_F(CatalogueProjectPages, NewsPagingKeepsThreeArticlesAPage) {
     mHome.ShowNewerNews();
     EXPECT_EQ(mHome.FirstNewsShown(), first);
   }
-  mEngine.mArticles = 0;
+  mNewsFake.mArticles = 0;
   mHome.SetNewsPageStart(0, 0);
   mHome.RedrawNewsPanel();
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_POSITION)], "1-0 of 0");
@@ -180,20 +211,20 @@ TEST_F(CatalogueProjectPages, NewsPagingKeepsThreeArticlesAPage) {
 
 // The cards show the pictures as they were read after their download: a redraw reads no file.
 TEST_F(CatalogueProjectPages, NewsCardsShowThePicturesReadAfterTheirDownload) {
-  mEngine.mArticles = 4;
+  mNewsFake.mArticles = 4;
   mHome.SetNewsPageStart(4, 1);
   mHome.RedrawNewsPanel();
   // Slot 1 shows article 3, slot 2 article 2, slot 3 article 1.
   const auto picture = [&](int aSlot) { return mHost.mPictures[std::string(VX_WIDGET_NEWS_PICTURES[aSlot - 1])]; };
   EXPECT_TRUE(picture(1).isNull());
-  EXPECT_EQ(picture(2).cacheKey(), mEngine.mPicture.cacheKey());
+  EXPECT_EQ(picture(2).cacheKey(), mNewsFake.mPicture.cacheKey());
   EXPECT_TRUE(picture(3).isNull());
   // The download of article 2's picture has ended: its slot shows it again; another article changes nothing.
   mHost.mPictures.clear();
   VxNewsItem downloaded;
-  downloaded.mIdentity = mEngine.mIdentities[2];
+  downloaded.mIdentity = mNewsFake.mIdentities[2];
   mHome.OnNewsPictureDownloaded(VxTaskRecord{VX_TASK_DOWNLOAD_ARTICLE_IMAGE, downloaded, {}});
-  EXPECT_EQ(picture(2).cacheKey(), mEngine.mPicture.cacheKey());
+  EXPECT_EQ(picture(2).cacheKey(), mNewsFake.mPicture.cacheKey());
   EXPECT_EQ(mHost.mPictures.size(), 1u);
 }
 
@@ -209,7 +240,7 @@ TEST_F(CatalogueProjectPages, NewsCardsWithoutAnArticleAreHidden) {
                {1, {false, false, true}, {false, false, true}},
                {0, {true, false, false}, {false, false, false}}};
   for (const auto& c : cases) {
-    mEngine.mArticles = c.articles;
+    mNewsFake.mArticles = c.articles;
     mHome.SetNewsPageStart(c.articles, 0);
     mHome.RedrawNewsPanel();
     std::vector<bool> shown;
@@ -241,19 +272,14 @@ TEST_F(CatalogueProjectPages, RecentRowsFollowTheStoredListAndAnOpenedRowMovesTo
   EXPECT_FALSE(removable(3));
 
   // Opening row 3 hands its path to the project page; a successful open records it again at the top.
-  std::vector<std::string> opened;
-  mPages.openProjectFile = [&](const std::string& aPath) {
-    opened.push_back(aPath);
-    mRecentProjects.RedrawRecentProjects(aPath);
-  };
   mHome.OpenRecentProject(2);
-  EXPECT_EQ(opened, std::vector<std::string>{"/songs/a.tuvora"});
-  EXPECT_EQ(mEngine.mRecent,
+  EXPECT_EQ(mProject.mOpenedFiles, std::vector<std::string>{"/songs/a.tuvora"});
+  EXPECT_EQ(mProjectFake.mRecent,
             (std::vector<std::string>{"/songs/a.tuvora", "/other/[c].tuvora", "/songs/b.tuvora", "", ""}));
 
   // Removing row 1 moves the others up and leaves the last used place free.
   mHome.RemoveRecentProject(0);
-  EXPECT_EQ(mEngine.mRecent, (std::vector<std::string>{"/other/[c].tuvora", "/songs/b.tuvora", "", "", ""}));
+  EXPECT_EQ(mProjectFake.mRecent, (std::vector<std::string>{"/other/[c].tuvora", "/songs/b.tuvora", "", "", ""}));
   EXPECT_TRUE(removable(1));
   EXPECT_FALSE(removable(2));
 }
@@ -261,11 +287,14 @@ TEST_F(CatalogueProjectPages, RecentRowsFollowTheStoredListAndAnOpenedRowMovesTo
 }  // namespace
 
 TEST_F(CatalogueProjectPages, OpeningAProjectSongLogsItsCommunityTypeAndId) {
-  VxProjectSongListDrawer songs(mCore);
-  VxProjectPage project(mCore, mPages, songs, mRecentProjects, mPages);
-  mEngine.mSong = std::make_shared<VxTune>();
-  mEngine.mSong->SetCommunityKind(2);
-  mEngine.mSong->SetCommunityId(4711);
+  VxProjectSongListDrawer songs(mCore, mProjectFake);
+  VxSongEditService edits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mProjectFake},
+                          mTransport);
+  VxProjectPage project(mCore, mFakes.mCurrentSong, edits, mProjectFake, mTransport, songs, mRecentProjects,
+                        mCurrentSongViews);
+  mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();
+  mFakes.mCurrentSong.mSong->SetCommunityKind(2);
+  mFakes.mCurrentSong.mSong->SetCommunityId(4711);
   project.OpenProjectSong(0);
   EXPECT_TRUE(mLog.Contains("Community Type: ?????? (2)"));
   EXPECT_TRUE(mLog.Contains("Community ID: 4711"));

@@ -14,7 +14,7 @@
 #include "VxCommunitySongPage.h"
 #include "VxFakeFeedLists.h"
 #include "VxFakePageSeams.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxFeedRows.h"
 #include "VxFakeWidgetHost.h"
 #include "VxLogCapture.h"
@@ -44,12 +44,12 @@ VxJson Ok(VxJson aResult) { return {{"status", 0}, {"result", std::move(aResult)
 class CommunityBrowseTest : public ::testing::Test {
  protected:
   CommunityBrowseTest() {
-    mEngine.mHub->SetClock([this] { return mNow; });
-    mEngine.mUserId = 7;
+    mFakes.mBrowse.mHub->SetClock([this] { return mNow; });
+    mFakes.mSession.mUserId = 7;
     mPage.SetFeedLists(&mLists);
     mPage.AttachSongPages(mSongPages);
     mPage.SetClock([this] { return mClockMs; });
-    RegisterCommunityListTasks(mCore, mWorkers, mPage);
+    mPage.RegisterTasks(mWorkers);
     mLists.mPickHandlers[std::string(VX_WIDGET_ARTISTS_LIST)] = [this](int aRow) {
       mPage.OnArtistRowPick(aRow, "CommunityArtistsList");
     };
@@ -64,7 +64,7 @@ class CommunityBrowseTest : public ::testing::Test {
   }
   std::vector<std::pair<std::string, VxJson>> Calls(const std::string& aCall) const {
     std::vector<std::pair<std::string, VxJson>> calls;
-    for (auto& call : mEngine.CommunityCalls()) {
+    for (auto& call : mFakes.mBrowse.CommunityCalls()) {
       if (call.first == aCall) calls.push_back(call);
     }
     return calls;
@@ -88,16 +88,22 @@ class CommunityBrowseTest : public ::testing::Test {
   VxStampTime mNow = VxStampTime{} + 10h;
   std::int64_t mClockMs = 1'000'000;
   VxFakeWidgetHost mHost;
-  VxFakeScreenEngine mEngine;
-  VxScreenCore mCore{mHost, mEngine};
-  VxFakePageSeams mSongPages;  // the community song pages (and the news panel of the workers)
-  VxServerTasks mWorkers{mCore, mSongPages};
-  VxCommunityBrowse mPage{mCore};
+  VxFakeScreenPorts mFakes;
+  VxScreenCore mCore{mHost, mFakes.mSession, mFakes.mHelp};
+  VxFakeCommunitySongPages mSongPages;
+  VxFakeNewsPanel mNewsPanel;  // of the workers
+  VxServerTasks mWorkers{mCore,
+                         VxServerTaskPorts{mFakes.mCurrentSong, mFakes.mCatalogue, mFakes.mNews, mFakes.mExport,
+                                           mFakes.mAccount, mFakes.mBrowse, mFakes.mCommunitySong},
+                         mNewsPanel};
+  VxCommunityBrowse mPage{mCore, mFakes.mSession, mFakes.mBrowse};
   VxFakeFeedLists mLists;
 };
 
 TEST_F(CommunityBrowseTest, SongListsComeFromTheServerOnceAnHourInTheServersOrder) {
-  mEngine.mCommunityServer = [](const std::string&, const VxJson&) { return Ok({Song(5), 17, Song(3), Song(9)}); };
+  mFakes.mBrowse.mCommunityServer = [](const std::string&, const VxJson&) {
+    return Ok({Song(5), 17, Song(3), Song(9)});
+  };
   VxLogCapture log;
   mPage.ShowSongList(VX_LIST_DISCOVERIES);
   EXPECT_EQ(OpenMessages(), std::vector<std::string>{"wait: Downloading list..."});
@@ -132,9 +138,9 @@ TEST_F(CommunityBrowseTest, SongListsComeFromTheServerOnceAnHourInTheServersOrde
 
 TEST_F(CommunityBrowseTest, AFailedDownloadShowsTheWarningAndLeavesTheCachedListAsItWas) {
   mPage.ShowSongList(VX_LIST_REMIXES);
-  mEngine.mCommunityServer = [](const std::string&, const VxJson&) { return Ok({Song(1), Song(2)}); };
+  mFakes.mBrowse.mCommunityServer = [](const std::string&, const VxJson&) { return Ok({Song(1), Song(2)}); };
   RunTasks();
-  const VxSongFeedPtr cached = mEngine.mHub->GetSongList(VX_LIST_REMIXES, VX_FILTER_LATEST, VX_GENRE_ALL);
+  const VxSongFeedPtr cached = mFakes.mBrowse.mHub->GetSongList(VX_LIST_REMIXES, VX_FILTER_LATEST, VX_GENRE_ALL);
   ASSERT_TRUE(cached);
   // The first answer came with the default (empty) list; store two songs, then fail the next download.
   mNow += 2h;
@@ -142,7 +148,7 @@ TEST_F(CommunityBrowseTest, AFailedDownloadShowsTheWarningAndLeavesTheCachedList
   RunTasks();
   ASSERT_EQ(cached->CountItems(), 2);
   mNow += 2h;
-  mEngine.mCommunityServer = [](const std::string&, const VxJson&) { return VxJson{{"error", 10002}}; };
+  mFakes.mBrowse.mCommunityServer = [](const std::string&, const VxJson&) { return VxJson{{"error", 10002}}; };
   mPage.ShowSongList(VX_LIST_REMIXES);
   RunTasks();
   EXPECT_EQ(OpenMessages(), std::vector<std::string>{"Unable to download song list from the server!"});
@@ -166,14 +172,14 @@ TEST_F(CommunityBrowseTest, ChartsComeInTwoHalvesMergedByScore) {
       {VX_FILTER_CHART_GLOBAL, 8, 9, {}, true},
   };
   for (const Case& c : cases) {
-    mEngine.mHub = std::make_shared<VxCommunityHub>();
-    mEngine.mHub->SetClock([this] { return mNow; });
-    mEngine.mCommunityServer = [&c](const std::string&, const VxJson& aKey) {
+    mFakes.mBrowse.mHub = std::make_shared<VxCommunityHub>();
+    mFakes.mBrowse.mHub->SetClock([this] { return mNow; });
+    mFakes.mBrowse.mCommunityServer = [&c](const std::string&, const VxJson& aKey) {
       if (aKey["listType"] == 2) return c.mRemixesFail ? VxJson{{"status", 5}} : Ok({Song(20, 50)});
       return Ok({Song(10, 10), Song(11, 90)});
     };
     const std::size_t before = Calls("list").size();
-    mEngine.mHub->SetChartsFilter(c.mFilter);
+    mFakes.mBrowse.mHub->SetChartsFilter(c.mFilter);
     mPage.ShowSongList(VX_LIST_CHARTS);
     RunTasks();
     const auto calls = Calls("list");
@@ -184,7 +190,7 @@ TEST_F(CommunityBrowseTest, ChartsComeInTwoHalvesMergedByScore) {
     EXPECT_EQ(calls[before + 1].second["filterType"], c.mSecondHalf);
     for (std::int64_t filter = 7; filter <= 10; ++filter) {
       const bool expected = std::find(c.mFreshAfter.begin(), c.mFreshAfter.end(), filter) != c.mFreshAfter.end();
-      EXPECT_EQ(mEngine.mHub->IsSongListFresh(VX_LIST_CHARTS, filter, VX_GENRE_ALL), expected)
+      EXPECT_EQ(mFakes.mBrowse.mHub->IsSongListFresh(VX_LIST_CHARTS, filter, VX_GENRE_ALL), expected)
           << c.mFilter << " " << filter;
     }
     if (c.mRemixesFail) {
@@ -206,7 +212,7 @@ TEST_F(CommunityBrowseTest, AChosenGenreNarrowsTheRequestAndSurvivesTheFilterBut
   RunTasks();
   EXPECT_TRUE(mHost.OpenPopups().empty());
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_REMIXES_GENRE_LABEL)], "Genre: Drum & Bass");
-  EXPECT_EQ(mEngine.mHub->GetDiscoveriesGenre(), VX_GENRE_ALL);
+  EXPECT_EQ(mFakes.mBrowse.mHub->GetDiscoveriesGenre(), VX_GENRE_ALL);
   mPage.ShowMostLikedRemixes();
   RunTasks();
   const auto calls = Calls("list");
@@ -222,7 +228,7 @@ TEST_F(CommunityBrowseTest, AChosenGenreNarrowsTheRequestAndSurvivesTheFilterBut
 }
 
 TEST_F(CommunityBrowseTest, ASecondClickOnTheSameListWithinASecondAndThreePixelsOpensTheSong) {
-  mEngine.mCommunityServer = [](const std::string& aCall, const VxJson&) {
+  mFakes.mBrowse.mCommunityServer = [](const std::string& aCall, const VxJson&) {
     if (aCall == "activity") {
       return Ok({{{"user_id", 3},
                   {"display_name", "Ann"},
@@ -273,8 +279,8 @@ TEST_F(CommunityBrowseTest, ASecondClickOnTheSameListWithinASecondAndThreePixels
     }
   }
   // The song opened in the discoveries list under its own single-song key.
-  EXPECT_EQ(mEngine.mHub->GetDiscoveriesFilter(), VX_FILTER_SELECTED_SONG);
-  EXPECT_EQ(mEngine.mHub->GetDiscoveriesUploadId(), 4711);
+  EXPECT_EQ(mFakes.mBrowse.mHub->GetDiscoveriesFilter(), VX_FILTER_SELECTED_SONG);
+  EXPECT_EQ(mFakes.mBrowse.mHub->GetDiscoveriesUploadId(), 4711);
   EXPECT_EQ(mHost.mCurrentTabs[std::string(VX_WIDGET_COMMUNITY_LISTS)], VX_WIDGET_DISCOVERIES_TAB);
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERIES_TITLE)], "Selected Discovery");
   // Once held, the song opens from the cache with no request.
@@ -309,7 +315,7 @@ TEST_F(CommunityBrowseTest, ADoubleClickOnAnEntryOfNoSongStopsAfterItsCheckInste
     const VxJson entry = {
         {"user_id", 3},     {"display_name", "Ann"},       {"avatar", "DEF"},         {"activity_time", 1},
         {"comm_ref_id", 0}, {"disc_ref_id", c.mDiscovery}, {"remix_ref_id", c.mRemix}};
-    mEngine.mCommunityServer = [entry](const std::string& aCall, const VxJson&) {
+    mFakes.mBrowse.mCommunityServer = [entry](const std::string& aCall, const VxJson&) {
       if (aCall == "activity") return Ok({entry});
       return Ok(VxJson::array());
     };
@@ -340,7 +346,7 @@ TEST_F(CommunityBrowseTest, ADoubleClickOnAnEntryOfNoSongStopsAfterItsCheckInste
 // "last_activity_id" 0) rather than sending {"last_id": 0}, which holds neither key and would fetch
 // nothing. The notifications are not asked for; a fresh list is not asked for at all.
 TEST_F(CommunityBrowseTest, TheRefreshOfAStaleActivityListAsksForTheActivityListOnly) {
-  mEngine.mCommunityServer = [](const std::string& aCall, const VxJson&) {
+  mFakes.mBrowse.mCommunityServer = [](const std::string& aCall, const VxJson&) {
     if (aCall == "activity") {
       return Ok({{{"user_id", 3},
                   {"display_name", "Ann"},
@@ -372,7 +378,7 @@ TEST_F(CommunityBrowseTest, TheRefreshOfAStaleActivityListAsksForTheActivityList
 }
 
 TEST_F(CommunityBrowseTest, FollowingAndUnfollowingCountOnceAndAskBeforeUnfollowing) {
-  mEngine.mCommunityServer = [](const std::string& aCall, const VxJson&) {
+  mFakes.mBrowse.mCommunityServer = [](const std::string& aCall, const VxJson&) {
     if (aCall == "artists") return Ok({Artist(42, 1)});
     if (aCall == "follow") return VxJson{{"status", 0}, {"followed", true}};
     return VxJson{{"status", 0}};
@@ -397,11 +403,11 @@ TEST_F(CommunityBrowseTest, FollowingAndUnfollowingCountOnceAndAskBeforeUnfollow
   // An information box: its picture is one of the information pictures.
   const std::vector<std::string> information{"cassette",   "cd",         "computer", "disco", "information",
                                              "instrument", "microphone", "sheet",    "studio"};
-  ASSERT_FALSE(mEngine.mPictureNames.empty());
-  EXPECT_NE(std::find(information.begin(), information.end(), mEngine.mPictureNames.back()), information.end())
-      << mEngine.mPictureNames.back();
+  ASSERT_FALSE(mFakes.mHelp.mPictureNames.empty());
+  EXPECT_NE(std::find(information.begin(), information.end(), mFakes.mHelp.mPictureNames.back()), information.end())
+      << mFakes.mHelp.mPictureNames.back();
   mHost.PressMessageButton(mHost.OpenPopups().back());
-  EXPECT_TRUE(mEngine.mUserStore->IsArtistFollowed(42));
+  EXPECT_TRUE(mFakes.mSession.mUserStore->IsArtistFollowed(42));
 
   // Unfollowing asks first; "No" changes nothing.
   mPage.ToggleFollowArtist();
@@ -416,23 +422,30 @@ TEST_F(CommunityBrowseTest, FollowingAndUnfollowingCountOnceAndAskBeforeUnfollow
   EXPECT_TRUE(mHost.OpenPopups().empty());
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_FOLLOWERS)], "1 Follower");
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)], "Follow");
-  EXPECT_FALSE(mEngine.mUserStore->IsArtistFollowed(42));
-  EXPECT_EQ(mEngine.mHub->FindUser(42)->value("followers", -1), 1);
+  EXPECT_FALSE(mFakes.mSession.mUserStore->IsArtistFollowed(42));
+  EXPECT_EQ(mFakes.mBrowse.mHub->FindUser(42)->value("followers", -1), 1);
 
   // A failed follow leaves the count and the button alone.
-  mEngine.mCommunityServer = [](const std::string&, const VxJson&) { return VxJson{{"error", 10003}}; };
+  mFakes.mBrowse.mCommunityServer = [](const std::string&, const VxJson&) { return VxJson{{"error", 10003}}; };
   mPage.ToggleFollowArtist();
   RunTasks();
   EXPECT_EQ(OpenMessages(), std::vector<std::string>{"Unable to follow user at this time!"});
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_FOLLOWERS)], "1 Follower");
-  EXPECT_FALSE(mEngine.mUserStore->IsArtistFollowed(42));
+  EXPECT_FALSE(mFakes.mSession.mUserStore->IsArtistFollowed(42));
 }
 
 TEST_F(CommunityBrowseTest, AnArtistsListThatComesBackEmptyLeavesNoMemberOnTheArtistPage) {
   // The real song pages do the reset.
-  VxCommunitySongPage songPages(mCore, mPage, mSongPages, mSongPages, mSongPages, mSongPages);
+  VxFakeSongTransport transport;
+  VxFakeProjectFiles project;
+  VxFakeProjectSongRows projectSongs;
+  VxFakeCurrentSongViews currentSong;
+  VxCommunitySongPage songPages(mCore,
+                                VxCommunitySongPagePorts{mFakes.mSession, mFakes.mHelp, mFakes.mCurrentSong,
+                                                         mFakes.mBrowse, mFakes.mCommunitySong},
+                                mPage, transport, project, projectSongs, currentSong);
   mPage.AttachSongPages(songPages);
-  mEngine.mCommunityServer = [](const std::string& aCall, const VxJson& aRequest) {
+  mFakes.mBrowse.mCommunityServer = [](const std::string& aCall, const VxJson& aRequest) {
     if (aCall != "artists") return VxJson{{"status", 0}};
     // The top artists hold one member, the newest none.
     return aRequest.value("filterType", 0) == VX_ARTISTS_VIEW_NEWEST ? Ok(VxJson::array()) : Ok({Artist(42, 1)});

@@ -1,6 +1,7 @@
 // The community song pages on the fake widget host and the fake engine (a real community hub and a
 // real user store): filling and resetting a page, the share decisions, playing a download, likes and
 // comments, with the real workers of the song tasks over the fake engine's recorded requests.
+// A downloaded song plays through the real transport, its failures told as a failed Play is.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,15 +14,25 @@
 #include "VxCommunitySongPage.h"
 #include "VxConstants.h"
 #include "VxFakePageSeams.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxFakeWidgetHost.h"
 #include "VxFeedRows.h"
 #include "VxLogCapture.h"
 #include "VxScreenCore.h"
 #include "VxServerTasks.h"
+#include "VxTransportPage.h"
 #include "VxTuneTestKit.h"
 
 namespace {
+
+// The fakes of the ports the song pages and their workers use.
+VxCommunitySongPagePorts Ports(VxFakeScreenPorts& aFakes) {
+  return {aFakes.mSession, aFakes.mHelp, aFakes.mCurrentSong, aFakes.mBrowse, aFakes.mCommunitySong};
+}
+VxServerTaskPorts Workers(VxFakeScreenPorts& aFakes) {
+  return {aFakes.mCurrentSong, aFakes.mCatalogue, aFakes.mNews,         aFakes.mExport,
+          aFakes.mAccount,     aFakes.mBrowse,    aFakes.mCommunitySong};
+}
 
 VxJson Song(std::int64_t aType, std::int64_t aId, std::int64_t aPlays, std::int64_t aLikes, std::int64_t aListed = 1) {
   return VxJson{{"type", aType},        {"id", aId},           {"cover", ""},     {"artist", "Ann"},
@@ -31,21 +42,31 @@ VxJson Song(std::int64_t aType, std::int64_t aId, std::int64_t aPlays, std::int6
                 {"origin_remix_id", 0}, {"songfile", "a.tvs"}, {"score", 0}};
 }
 
+// Community browsing whose downloads go straight to the scheduler (the browsing page's wait box is its own).
+class QueueingCommunityLists : public VxFakeCommunityLists {
+ public:
+  explicit QueueingCommunityLists(VxScreenCore& aCore) : mCore(aCore) {}
+  void QueueDownloadWithWait(int aTask, VxJson aRequest, const std::string& /*aWaitText*/) override {
+    mCore.Tasks().QueueTask(aTask, std::move(aRequest));
+  }
+
+ private:
+  VxScreenCore& mCore;
+};
+
 class CommunitySongPage : public ::testing::Test {
  protected:
   CommunitySongPage()
-      : mCore(mHost, mEngine), mPage(mCore, mPages, mPages, mPages, mPages, mPages), mWorkers(mCore, mPages) {
-    // The browsing downloads go straight to the scheduler (the browsing page's wait box is its own).
-    mPages.queueCommunityDownload = [this](int aTask, VxJson aRequest, const std::string&) {
-      mCore.Tasks().QueueTask(aTask, std::move(aRequest));
-    };
-    RegisterCommunitySongTasks(mCore, mWorkers, mPage);
-    mEngine.mUserId = 1;
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+        mPage(mCore, Ports(mFakes), mLists, mTransport, mProject, mProjectSongs, mCurrentSongViews),
+        mWorkers(mCore, Workers(mFakes), mNewsPanel) {
+    mPage.RegisterTasks(mWorkers);
+    mFakes.mSession.mUserId = 1;
   }
 
   // Caches a discoveries list under the hub's current settings and puts it on display.
   void CacheDiscoveries(const VxJson& aSongs) {
-    VxCommunityHub& hub = *mEngine.mHub;
+    VxCommunityHub& hub = *mFakes.mBrowse.mHub;
     auto list = hub.ObtainSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre());
     list->StoreList(VxMakeRecordList(aSongs));
     hub.MarkSongListDisplayed(list);
@@ -76,14 +97,20 @@ class CommunitySongPage : public ::testing::Test {
   }
   std::vector<std::string> RequestOps() {
     std::vector<std::string> ops;
-    for (const VxJson& request : mEngine.CommunityRequests()) ops.push_back(request["op"].get<std::string>());
+    for (const VxJson& request : mFakes.mCommunitySong.CommunityRequests())
+      ops.push_back(request["op"].get<std::string>());
     return ops;
   }
 
   VxFakeWidgetHost mHost;
-  VxFakeScreenEngine mEngine;
+  VxFakeScreenPorts mFakes;
   VxScreenCore mCore;
-  VxFakePageSeams mPages;  // community browsing, the transport, the project page, the current song's views
+  QueueingCommunityLists mLists{mCore};
+  VxFakeSongTransport mTransport;
+  VxFakeProjectFiles mProject;
+  VxFakeProjectSongRows mProjectSongs;
+  VxFakeCurrentSongViews mCurrentSongViews;
+  VxFakeNewsPanel mNewsPanel;  // of the workers
   VxCommunitySongPage mPage;
   VxServerTasks mWorkers;
 };
@@ -125,7 +152,7 @@ TEST_F(CommunitySongPage, FillShowsTheCountsAndTheUploaderAndResetEmptiesThePage
 }
 
 TEST_F(CommunitySongPage, TheChartPageShowsItsOriginAreaOnlyForARemix) {
-  VxCommunityHub& hub = *mEngine.mHub;
+  VxCommunityHub& hub = *mFakes.mBrowse.mHub;
   VxJson remix = Song(VX_SONG_KIND_REMIX, 8, 1, 1);
   remix["origin_disc_id"] = 7;
   remix["dartist"] = "Ann";
@@ -159,7 +186,7 @@ TEST_F(CommunitySongPage, ASecondRemixPickOpensTheRemixOnlyWithinASecondAndThree
   VxJson song = Song(VX_SONG_KIND_DISCOVERY, 7, 0, 0);
   song["remixes"] = 4;
   CacheDiscoveries(VxJson::array({song}));
-  VxCommunityHub& hub = *mEngine.mHub;
+  VxCommunityHub& hub = *mFakes.mBrowse.mHub;
   VxJson remixes = VxJson::array();
   for (int i = 0; i < 4; ++i) remixes.push_back(Song(VX_SONG_KIND_REMIX, 20 + i, 0, 0));
   hub.ObtainSongList(VX_LIST_DISCOVERY_REMIXES, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, VX_SONG_KIND_DISCOVERY, 7, 0)
@@ -185,11 +212,11 @@ TEST_F(CommunitySongPage, ASecondRemixPickOpensTheRemixOnlyWithinASecondAndThree
     SCOPED_TRACE(c.mName);
     mHost.SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS, "discoveriesTab");
     clock += 10'000;  // an earlier pick is long past
-    mPages.pointer = {100, 200};
+    mLists.mPointer = {100, 200};
     mPage.OnRemixListPick(0, "DiscoveryRemixList");
     EXPECT_EQ(mHost.CurrentTab(VX_WIDGET_COMMUNITY_LISTS), "discoveriesTab") << "a single pick opens nothing";
     clock += c.mLaterMs;
-    mPages.pointer = c.mSecondPointer;
+    mLists.mPointer = c.mSecondPointer;
     mPage.OnRemixListPick(c.mSecondRow, "DiscoveryRemixList");
     EXPECT_EQ(mHost.CurrentTab(VX_WIDGET_COMMUNITY_LISTS), c.mOpens ? "remixesTab" : "discoveriesTab");
     if (c.mOpens) {
@@ -221,17 +248,24 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
     SCOPED_TRACE(c.mName);
     VxLogCapture log;
     VxFakeWidgetHost host;
-    VxFakeScreenEngine engine;
-    VxScreenCore core(host, engine);
-    VxFakePageSeams pages;
-    VxCommunitySongPage page(core, pages, pages, pages, pages, pages);
-    VxServerTasks workers(core, pages);
-    RegisterCommunitySongTasks(core, workers, page);
-    engine.mSong = std::make_shared<VxTune>();
-    engine.mSong->SetLastChangeTime(c.mChangeTime);
-    engine.mSongCopy = engine.mSong->DeepCopy();
-    engine.mCheckAnswer = {{"status", 0}, {"exists", c.mExists}, {"listed", c.mListed}, {"upload_id", 31}};
-    engine.mUploadAnswers = {VxJson{{"status", 0}, {"new_id", 40}}, VxJson{{"status", 0}, {"new_id", 41}}};
+    VxFakeScreenPorts fakes;
+    VxScreenCore core(host, fakes.mSession, fakes.mHelp);
+    VxFakeCommunityLists lists;
+    VxFakeSongTransport transport;
+    VxFakeProjectFiles project;
+    VxFakeProjectSongRows projectSongs;
+    VxFakeCurrentSongViews currentSongViews;
+    VxFakeNewsPanel newsPanel;
+    VxCommunitySongPage page(core, Ports(fakes), lists, transport, project, projectSongs, currentSongViews);
+    VxServerTasks workers(core, Workers(fakes), newsPanel);
+    page.RegisterTasks(workers);
+    fakes.mCurrentSong.mSong = std::make_shared<VxTune>();
+    fakes.mCurrentSong.mSong->SetLastChangeTime(c.mChangeTime);
+    fakes.mCurrentSong.mSongCopy = fakes.mCurrentSong.mSong->DeepCopy();
+    fakes.mCommunitySong.mCheckAnswer = {
+        {"status", 0}, {"exists", c.mExists}, {"listed", c.mListed}, {"upload_id", 31}};
+    fakes.mCommunitySong.mUploadAnswers = {VxJson{{"status", 0}, {"new_id", 40}},
+                                           VxJson{{"status", 0}, {"new_id", 41}}};
     page.ShareCurrentSong();
     auto run = [&core] {
       for (int i = 0; i < 10000 && (core.Tasks().HasPendingTasks() || core.Tasks().HasRunningTask() ||
@@ -242,7 +276,7 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
       }
     };
     run();
-    EXPECT_EQ(engine.mSong->GetCommunityKind(), c.mKind);
+    EXPECT_EQ(fakes.mCurrentSong.mSong->GetCommunityKind(), c.mKind);
     const auto* top = std::get_if<VxMessageBoxContent>(&host.FindPopup(host.OpenPopups().back())->mRequest.mContent);
     if (c.mMessage) {
       ASSERT_NE(top, nullptr);
@@ -256,7 +290,7 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
       EXPECT_TRUE(log.Contains(c.mExists ? "2 Current original: Type = ?????? (1); ID = 31"
                                          : "2 Current original: Type = ?????? (0); ID = 0"));
       // The popup's help topic passes: "!restore" brings back the topic before it.
-      EXPECT_EQ(engine.mPassingHelpKeys,
+      EXPECT_EQ(fakes.mHelp.mPassingHelpKeys,
                 std::vector<std::string>{c.mKind == VX_SONG_KIND_DISCOVERY ? "community-share-discovery!"
                                                                            : "community-share-remix!"});
       page.UploadSharedSong("my words", static_cast<int>(c.mKind), c.mExists && c.mListed == 0);
@@ -264,7 +298,7 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
       EXPECT_EQ(std::get<VxMessageBoxContent>(host.FindPopup(host.OpenPopups().back())->mRequest.mContent).mMessage,
                 "The song was successfuly shared with the community!");
     }
-    const std::vector<VxJson> requests = engine.CommunityRequests();
+    const std::vector<VxJson> requests = fakes.mCommunitySong.CommunityRequests();
     std::vector<std::string> ops;
     ops.reserve(requests.size());
     for (const VxJson& request : requests) ops.push_back(request["op"].get<std::string>());
@@ -277,14 +311,14 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
       EXPECT_EQ(requests[1]["fields"]["listed"], 0);
       EXPECT_EQ(requests[2]["fields"]["origin"], VX_SONG_KIND_DISCOVERY);
       EXPECT_EQ(requests[2]["fields"]["origin_id"], 40);
-      EXPECT_EQ(engine.mSong->GetCommunityId(), 41);
+      EXPECT_EQ(fakes.mCurrentSong.mSong->GetCommunityId(), 41);
     }
   }
 }
 
 TEST_F(CommunitySongPage, SongsWithCustomInstrumentsAreRefusedBeforeAnyRequest) {
-  mEngine.mSong = std::make_shared<VxTune>();
-  AddTrack(*mEngine.mSong, "SoundFont piano", 0);  // no pack instrument
+  mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();
+  AddTrack(*mFakes.mCurrentSong.mSong, "SoundFont piano", 0);  // no pack instrument
   mPage.ShareCurrentSong();
   EXPECT_EQ(TopMessage(), "Sorry, but songs using custom instruments cannot be shared.");
   EXPECT_FALSE(mCore.Tasks().HasPendingTasks());
@@ -293,23 +327,23 @@ TEST_F(CommunitySongPage, SongsWithCustomInstrumentsAreRefusedBeforeAnyRequest) 
 TEST_F(CommunitySongPage, ADownloadThatDoesNotLoadLeavesTheCurrentSong) {
   auto before = std::make_shared<VxTune>();
   before->SetTitle("Mine");
-  mEngine.mSong = before;
+  mFakes.mCurrentSong.mSong = before;
   CacheDiscoveries(VxJson::array({Song(1, 7, 4, 0)}));
   mPage.FillSongPage(0, "DiscoveriesList");
-  mEngine.mDownload = {0, {1, 2, 3}};  // not a song blob
+  mFakes.mCommunitySong.mDownload = {0, {1, 2, 3}};  // not a song blob
   mPage.PlayDiscovery();
   RunTasks();
-  EXPECT_EQ(mEngine.mSong, before);
+  EXPECT_EQ(mFakes.mCurrentSong.mSong, before);
   EXPECT_EQ(TopMessage(), "Unable to prepare downloaded song.");
-  EXPECT_EQ(mEngine.mHub->FindSong(1, 7)->at("plays"), 4);  // no play counted
+  EXPECT_EQ(mFakes.mBrowse.mHub->FindSong(1, 7)->at("plays"), 4);  // no play counted
 
   // A good blob becomes current: one play event, the counter counts it, and play again does nothing.
   auto downloaded = MakeRichSong();
   downloaded->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
-  mEngine.mDownload = {0, downloaded->SaveBlob()};
+  mFakes.mCommunitySong.mDownload = {0, downloaded->SaveBlob()};
   mPage.PlayDiscovery();
   RunTasks();
-  ASSERT_NE(mEngine.mSong, before);
+  ASSERT_NE(mFakes.mCurrentSong.mSong, before);
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_PLAYS)], "5 Plays");
   EXPECT_EQ(RequestOps(), (std::vector<std::string>{"download", "download", "event"}));
   mPage.PlayDiscovery();
@@ -325,8 +359,8 @@ TEST_F(CommunitySongPage, ASongIsLikedOnce) {
   EXPECT_EQ(RequestOps(), std::vector<std::string>{"like"});
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKES)], "1 Like");
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKE_BUTTON)], "Liked");
-  EXPECT_TRUE(mEngine.mUserStore->IsDiscoveryLiked(7));
-  EXPECT_EQ(mEngine.mHub->FindSong(1, 7)->at("score"), 3);
+  EXPECT_TRUE(mFakes.mSession.mUserStore->IsDiscoveryLiked(7));
+  EXPECT_EQ(mFakes.mBrowse.mHub->FindSong(1, 7)->at("score"), 3);
 }
 
 TEST_F(CommunitySongPage, CommentsAreDownloadedOnceAndShownEscaped) {
@@ -335,7 +369,7 @@ TEST_F(CommunitySongPage, CommentsAreDownloadedOnceAndShownEscaped) {
   CacheDiscoveries(VxJson::array({song}));
   mPage.FillSongPage(0, "DiscoveriesList");
   ASSERT_EQ(mHost.mListRows[std::string(VX_WIDGET_DISCOVERY_COMMENT_LIST)].size(), 1u);
-  mEngine.mCommentsAnswer = {
+  mFakes.mCommunitySong.mCommentsAnswer = {
       {"status", 0},
       {"result",
        VxJson::array({VxJson{
@@ -350,31 +384,31 @@ TEST_F(CommunitySongPage, CommentsAreDownloadedOnceAndShownEscaped) {
 }
 
 TEST_F(CommunitySongPage, AFailedCommentChangesNoCount) {
-  mEngine.mSong = MakeRichSong();
-  mEngine.mSong->SetCommunityKind(1);
-  mEngine.mSong->SetCommunityId(7);
+  mFakes.mCurrentSong.mSong = MakeRichSong();
+  mFakes.mCurrentSong.mSong->SetCommunityKind(1);
+  mFakes.mCurrentSong.mSong->SetCommunityId(7);
   CacheDiscoveries(VxJson::array({Song(1, 7, 0, 0)}));
   mPage.FillSongPage(0, "DiscoveriesList");
   mPage.AddDiscoveryComment();
   EXPECT_EQ(TopPopupName(), "comment");
-  mEngine.mCommentAnswer = {{"error", 10002}};
+  mFakes.mCommunitySong.mCommentAnswer = {{"error", 10002}};
   mPage.PostComment(VX_LIST_DISCOVERIES, "nice");
   RunTasks();
   EXPECT_EQ(TopMessage(), "Unable to upload comment to the server!");
-  EXPECT_EQ(mEngine.mHub->FindSong(1, 7)->at("comments"), 0);
+  EXPECT_EQ(mFakes.mBrowse.mHub->FindSong(1, 7)->at("comments"), 0);
 
   mCore.CloseTopPopup();
   mPage.AddDiscoveryComment();
-  mEngine.mCommentAnswer = {{"status", 0}};
+  mFakes.mCommunitySong.mCommentAnswer = {{"status", 0}};
   mPage.PostComment(VX_LIST_DISCOVERIES, "");  // an empty comment is sent like any other
   RunTasks();
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_COMMENTS_LABEL)], "Comments (1)");
 }
 
 TEST_F(CommunitySongPage, AfterACommentTheListNoLongerSaysThereIsNone) {
-  mEngine.mSong = MakeRichSong();
-  mEngine.mSong->SetCommunityKind(1);
-  mEngine.mSong->SetCommunityId(7);
+  mFakes.mCurrentSong.mSong = MakeRichSong();
+  mFakes.mCurrentSong.mSong->SetCommunityKind(1);
+  mFakes.mCurrentSong.mSong->SetCommunityId(7);
   CacheDiscoveries(VxJson::array({Song(1, 7, 0, 0)}));
   mPage.FillSongPage(0, "DiscoveriesList");
   auto commentRow = [this] {
@@ -382,7 +416,7 @@ TEST_F(CommunitySongPage, AfterACommentTheListNoLongerSaysThereIsNone) {
     return rows.size() == 1 ? rows.front().mTexts.at(0).second : std::string("(not one row)");
   };
   EXPECT_EQ(commentRow(), VX_COMMENTS_NONE);
-  mEngine.mCommentAnswer = {{"status", 0}};
+  mFakes.mCommunitySong.mCommentAnswer = {{"status", 0}};
   mPage.PostComment(VX_LIST_DISCOVERIES, "first!");
   RunTasks();
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_COMMENTS_LABEL)], "Comments (1)");
@@ -390,20 +424,20 @@ TEST_F(CommunitySongPage, AfterACommentTheListNoLongerSaysThereIsNone) {
 }
 
 TEST_F(CommunitySongPage, TheButtonsActOnTheSongThePageShowsEvenWhenTheListLostItsSelection) {
-  mEngine.mSong = MakeRichSong();
-  mEngine.mSong->SetCommunityKind(1);
-  mEngine.mSong->SetCommunityId(8);
+  mFakes.mCurrentSong.mSong = MakeRichSong();
+  mFakes.mCurrentSong.mSong->SetCommunityKind(1);
+  mFakes.mCurrentSong.mSong->SetCommunityId(8);
   CacheDiscoveries(VxJson::array({Song(1, 7, 0, 0), Song(1, 8, 0, 0)}));
   mPage.FillSongPage(1, "DiscoveriesList");
   // The list is put on display again (its selection cleared) while the page still shows the song.
-  VxCommunityHub& hub = *mEngine.mHub;
+  VxCommunityHub& hub = *mFakes.mBrowse.mHub;
   hub.MarkSongListDisplayed(
       hub.GetSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre()));
   ASSERT_TRUE(!hub.GetSelectedSong(VX_LIST_DISCOVERIES) || hub.GetSelectedSong(VX_LIST_DISCOVERIES)->empty());
   mPage.LikeDiscovery();
   RunTasks();
   EXPECT_EQ(RequestOps(), std::vector<std::string>{"like"});
-  EXPECT_TRUE(mEngine.mUserStore->IsDiscoveryLiked(8)) << "the song shown, not another";
+  EXPECT_TRUE(mFakes.mSession.mUserStore->IsDiscoveryLiked(8)) << "the song shown, not another";
   mPage.AddDiscoveryComment();
   EXPECT_EQ(TopPopupName(), "comment");
   // A page put back into its empty state acts on nothing.
@@ -416,3 +450,91 @@ TEST_F(CommunitySongPage, TheButtonsActOnTheSongThePageShowsEvenWhenTheListLostI
 }
 
 }  // namespace
+
+namespace {
+
+// The song pages with the real transport: a downloaded song plays as the play button plays it.
+class CommunityPlay : public ::testing::Test {
+ protected:
+  CommunityPlay()
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+        mTransport(mCore, mFakes.mCurrentSong, mFakes.mPlayback, mProjectSongs),
+        mPage(mCore, Ports(mFakes), mLists, mTransport, mProject, mProjectSongs, mCurrentSongViews),
+        mWorkers(mCore, Workers(mFakes), mNewsPanel) {
+    mPage.RegisterTasks(mWorkers);
+    mFakes.mSession.mUserId = 1;
+    VxCommunityHub& hub = *mFakes.mBrowse.mHub;
+    auto list = hub.ObtainSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre());
+    list->StoreList(VxMakeRecordList(VxJson::array({Song(1, 7, 0, 0), Song(1, 8, 0, 0)})));
+    hub.MarkSongListDisplayed(list);
+    auto downloaded = MakeRichSong();
+    downloaded->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
+    mFakes.mCommunitySong.mDownload = {0, downloaded->SaveBlob()};
+  }
+
+  void RunTasks() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    VxTaskScheduler& tasks = mCore.Tasks();
+    while ((tasks.HasPendingTasks() || tasks.HasRunningTask() || tasks.HasFinishedTask()) &&
+           std::chrono::steady_clock::now() < end) {
+      mCore.RunSchedulerStep();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  std::string TopMessage() {
+    if (mHost.OpenPopups().empty()) return "";
+    const auto* box = std::get_if<VxMessageBoxContent>(&mHost.FindPopup(mHost.OpenPopups().back())->mRequest.mContent);
+    return box ? box->mMessage : "";
+  }
+
+  VxLogCapture mLog;
+  VxFakeWidgetHost mHost;
+  VxFakeScreenPorts mFakes;
+  VxScreenCore mCore;
+  VxFakeCommunityLists mLists;
+  VxFakeProjectFiles mProject;
+  VxFakeProjectSongRows mProjectSongs;
+  VxFakeCurrentSongViews mCurrentSongViews;
+  VxFakeNewsPanel mNewsPanel;  // of the workers
+  VxTransportPage mTransport;
+  VxCommunitySongPage mPage;
+  VxServerTasks mWorkers;
+};
+
+}  // namespace
+
+TEST_F(CommunityPlay, APlayerThatRefusesTheDownloadedSongIsToldAsAFailedPlay) {
+  struct Case {
+    const char* mName;
+    int mRow;
+    int* mResult;
+    const char* mMessage;
+  };
+  const Case cases[] = {
+      {"the song cannot be loaded", 0, &mFakes.mPlayback.mLoadResult,
+       "The song could not be loaded into the player. Error 52817364."},
+      {"the player cannot start it", 1, &mFakes.mPlayback.mStartResult,
+       "The player could not start the song. Error 52817364."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    mTransport.Playback().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
+    *c.mResult = 52817364;
+    mPage.FillSongPage(c.mRow, "DiscoveriesList");
+    mPage.PlayDiscovery();
+    RunTasks();
+    *c.mResult = 0;
+    EXPECT_EQ(TopMessage(), c.mMessage);
+    EXPECT_TRUE(mLog.Contains(c.mMessage));
+    EXPECT_FALSE(mTransport.Playback().IsSongPlaying());
+    mHost.PressMessageButton(mHost.OpenPopups().back());
+  }
+  // With a player that takes it, the song plays.
+  mTransport.Playback().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
+  mFakes.mCurrentSong.mSong.reset();
+  mPage.FillSongPage(0, "DiscoveriesList");
+  mPage.PlayDiscovery();
+  RunTasks();
+  EXPECT_TRUE(mTransport.Playback().IsSongPlaying());
+  EXPECT_EQ(TopMessage(), "");
+}

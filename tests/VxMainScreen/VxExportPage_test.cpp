@@ -15,7 +15,7 @@
 
 #include "VxExportPage.h"
 #include "VxFakePageSeams.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxFakeWidgetHost.h"
 #include "VxLogCapture.h"
 #include "VxScreenCore.h"
@@ -29,11 +29,15 @@ using namespace std::chrono_literals;
 class Export : public ::testing::Test {
  protected:
   Export() {
-    mCore = std::make_unique<VxScreenCore>(mHost, mEngine);
-    mWorkers = std::make_unique<VxServerTasks>(*mCore, mNews);
-    mPage = std::make_unique<VxExportPage>(*mCore);
-    mPage->RegisterExportTasks(*mWorkers);
-    mEngine.mSong = std::make_shared<VxTune>();
+    mCore = std::make_unique<VxScreenCore>(mHost, mFakes.mSession, mFakes.mHelp);
+    mWorkers = std::make_unique<VxServerTasks>(
+        *mCore,
+        VxServerTaskPorts{mFakes.mCurrentSong, mFakes.mCatalogue, mFakes.mNews, mFakes.mExport, mFakes.mAccount,
+                          mFakes.mBrowse, mFakes.mCommunitySong},
+        mNews);
+    mPage = std::make_unique<VxExportPage>(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mFakes.mExport);
+    mPage->RegisterTasks(*mWorkers);
+    mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();
   }
   ~Export() override { mCore.reset(); }
 
@@ -69,9 +73,9 @@ class Export : public ::testing::Test {
 
   VxLogCapture mLog;
   VxFakeWidgetHost mHost;
-  VxFakeScreenEngine mEngine;
+  VxFakeScreenPorts mFakes;
   std::unique_ptr<VxScreenCore> mCore;
-  VxFakePageSeams mNews;  // the news panel of the workers
+  VxFakeNewsPanel mNews;  // the news panel of the workers
   std::unique_ptr<VxServerTasks> mWorkers;
   std::unique_ptr<VxExportPage> mPage;
 };
@@ -79,12 +83,12 @@ class Export : public ::testing::Test {
 }  // namespace
 
 TEST_F(Export, TheDialogsOpenOnlyWithASongInTheRememberedOrHomeFolder) {
-  mEngine.mSong.reset();
+  mFakes.mCurrentSong.mSong.reset();
   mPage->OpenMidiExportDialog();
   mPage->OpenAudioExportDialog();
   EXPECT_TRUE(mHost.OpenPopups().empty());
 
-  mEngine.mSong = std::make_shared<VxTune>();
+  mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();
   mPage->OpenMidiExportDialog();
   ASSERT_EQ(Open().size(), 1u);
   const VxPopupRequest& request = Open().back()->mRequest;
@@ -92,16 +96,16 @@ TEST_F(Export, TheDialogsOpenOnlyWithASongInTheRememberedOrHomeFolder) {
   EXPECT_EQ(request.mSize, (VxPopupSize{false, 680, 660}));
   ASSERT_TRUE(std::holds_alternative<VxWidgetContent>(request.mContent));
   // Each dialog shows its help topic, which stays the page's topic.
-  EXPECT_EQ(mEngine.mHelpKeys, std::vector<std::string>{"global-export-midi-pro!"});
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys, std::vector<std::string>{"global-export-midi-pro!"});
   mCore->CloseTopPopup();
 
   mPage->OpenAudioExportDialog();
   EXPECT_EQ(Open().back()->mRequest.mTitle, "Save Song as Audio");
-  EXPECT_EQ(mEngine.mHelpKeys.back(), "global-export-audio-pro!");
-  EXPECT_TRUE(mEngine.mPassingHelpKeys.empty());
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), "global-export-audio-pro!");
+  EXPECT_TRUE(mFakes.mHelp.mPassingHelpKeys.empty());
   // Cancelling remembers nothing and queues nothing.
   mCore->CloseTopPopup();
-  EXPECT_EQ(mEngine.mAudioExportFolder, "");
+  EXPECT_EQ(mFakes.mExport.mAudioExportFolder, "");
   EXPECT_FALSE(mCore->Tasks().HasPendingTasks());
 }
 
@@ -112,10 +116,10 @@ TEST_F(Export, MidiFileNamesGetTheirExtension) {
                                                        {"song.MID", "song.MID.mid"},
                                                        {"song.txt", "song.txt.mid"}};
   for (const auto& [typed, written] : cases) {
-    mEngine.ClearPlayerCalls();
+    mFakes.ClearPlayerCalls();
     SaveMidi("/tmp/out", typed);
     RunAllTasks();
-    EXPECT_EQ(mEngine.PlayerCalls(), (std::vector<std::string>{std::string("midi /tmp/out/") + written})) << typed;
+    EXPECT_EQ(mFakes.PlayerCalls(), (std::vector<std::string>{std::string("midi /tmp/out/") + written})) << typed;
     mCore->CloseTopPopup();
   }
 }
@@ -131,18 +135,18 @@ TEST_F(Export, AudioFileNamesTakeTheFirstPatternOfTheType) {
                         {"song", "*.aiff", "song.aiff"},       {"song.aif", "*.aiff", "song.aif.aiff"},
                         {"song", "*.oga", "song.oga"},         {"song", "", "song.wav"}};
   for (const Case& c : cases) {
-    mEngine.ClearPlayerCalls();
+    mFakes.ClearPlayerCalls();
     SaveAudio("/tmp/out", c.typed, c.pattern);
     RunAllTasks();
-    EXPECT_EQ(mEngine.PlayerCalls(), (std::vector<std::string>{std::string("audio /tmp/out/") + c.written}))
+    EXPECT_EQ(mFakes.PlayerCalls(), (std::vector<std::string>{std::string("audio /tmp/out/") + c.written}))
         << c.typed << " " << c.pattern;
     mCore->CloseTopPopup();
   }
   // A folder ending in a separator keeps it.
-  mEngine.ClearPlayerCalls();
+  mFakes.ClearPlayerCalls();
   SaveAudio("/", "song", "*.wav");
   RunAllTasks();
-  EXPECT_EQ(mEngine.PlayerCalls(), (std::vector<std::string>{"audio //song.wav"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (std::vector<std::string>{"audio //song.wav"}));
 }
 
 TEST_F(Export, TheAudioExportRunsBehindAWaitBoxAndSaysItIsDone) {
@@ -152,19 +156,19 @@ TEST_F(Export, TheAudioExportRunsBehindAWaitBoxAndSaysItIsDone) {
   ASSERT_EQ(Open().size(), 1u);
   ASSERT_TRUE(std::holds_alternative<VxWaitBoxContent>(Open().back()->mRequest.mContent));
   EXPECT_EQ(std::get<VxWaitBoxContent>(Open().back()->mRequest.mContent).mMessage, "Exporting audio...");
-  EXPECT_EQ(mEngine.mAudioExportFolder, "/tmp/out");
+  EXPECT_EQ(mFakes.mExport.mAudioExportFolder, "/tmp/out");
   EXPECT_TRUE(mLog.Contains("Filename is /tmp/out/song.flac"));
   RunAllTasks();
   ASSERT_EQ(Open().size(), 1u);
   EXPECT_EQ(TopMessage(), "The Audio file was saved successfully");
-  EXPECT_EQ(mEngine.AudioExportOptions(), (std::vector<VxJson>{options}));
+  EXPECT_EQ(mFakes.mExport.AudioExportOptions(), (std::vector<VxJson>{options}));
   // The box's button closes it.
   mHost.PressMessageButton(Open().back()->mId);
   EXPECT_TRUE(mHost.OpenPopups().empty());
 }
 
 TEST_F(Export, ClosingDuringAnAudioExportAsksAndACancelStopsTheExportBeforeTheWindowCloses) {
-  mEngine.mAudioExportUntilStopped = 52907316;  // as a render that was stopped answers
+  mFakes.mExport.mAudioExportUntilStopped = 52907316;  // as a render that was stopped answers
   int closes = 0;
   auto close = [&closes] { ++closes; };
   EXPECT_FALSE(mPage->IsAudioExportRunning());
@@ -197,7 +201,7 @@ TEST_F(Export, ClosingDuringAnAudioExportAsksAndACancelStopsTheExportBeforeTheWi
   EXPECT_TRUE(mLog.Contains("The audio export was cancelled."));
 
   // The next export is an export like any other.
-  mEngine.mAudioExportUntilStopped.reset();
+  mFakes.mExport.mAudioExportUntilStopped.reset();
   SaveAudio("/tmp/out", "again", "*.wav");
   EXPECT_TRUE(mPage->IsAudioExportRunning());
   RunAllTasks();
@@ -221,17 +225,17 @@ TEST_F(Export, TheQuestionAboutTheRunningExportGoesWhenTheExportEnds) {
 }
 
 TEST_F(Export, FailuresShowTheirCodeAndTheFolderIsRememberedAnyway) {
-  mEngine.mAudioExportResult = 74198263;
+  mFakes.mExport.mAudioExportResult = 74198263;
   SaveAudio("/tmp/vx-export-elsewhere", "song", "*.sd2");
   RunAllTasks();
   EXPECT_EQ(TopMessage(), "Operation failed. Error 74198263. The folder /tmp/vx-export-elsewhere does not exist.");
-  EXPECT_EQ(mEngine.mAudioExportFolder, "/tmp/vx-export-elsewhere");
+  EXPECT_EQ(mFakes.mExport.mAudioExportFolder, "/tmp/vx-export-elsewhere");
   EXPECT_EQ(Open().size(), 1u);  // the wait box is gone
 
   mCore->CloseTopPopup();
-  mEngine.mMidiExportResult = 10002;
+  mFakes.mExport.mMidiExportResult = 10002;
   SaveMidi("/tmp", "song");
-  EXPECT_EQ(mEngine.mMidiExportFolder, "/tmp");
+  EXPECT_EQ(mFakes.mExport.mMidiExportFolder, "/tmp");
   EXPECT_EQ(TopMessage(), "Operation failed. Error 10002. The file /tmp/song.mid was not written.");
   EXPECT_EQ(Open().size(), 1u);
 }
@@ -262,7 +266,7 @@ TEST_F(Export, AFailureNamesTheFileAndWhatIsKnownOfTheReason) {
 }
 
 TEST_F(Export, AnExportThatRaisesEndsWithTheFailureBoxAllTheSame) {
-  mEngine.mOnAudioExport = [](const std::string&) { throw std::runtime_error("render crashed"); };
+  mFakes.mExport.mOnAudioExport = [](const std::string&) { throw std::runtime_error("render crashed"); };
   SaveAudio("/tmp/vx-export-nowhere", "song", "*.wav");
   RunAllTasks();
   EXPECT_EQ(TopMessage(), "Operation failed. Error " + std::to_string(VX_TASK_WORKER_FAILED) +
@@ -276,5 +280,5 @@ TEST_F(Export, TheMidiExportIsWrittenAtOnceAndSaysItIsDone) {
   EXPECT_FALSE(mCore->Tasks().HasPendingTasks());
   ASSERT_EQ(Open().size(), 1u);
   EXPECT_EQ(TopMessage(), "The MIDI file was saved successfully");
-  EXPECT_EQ(mEngine.PlayerCalls(), (std::vector<std::string>{"midi /tmp/out/song.mid"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (std::vector<std::string>{"midi /tmp/out/song.mid"}));
 }

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxFakeWidgetHost.h"
 #include "VxLibraryPage.h"
 #include "VxLogCapture.h"
@@ -26,8 +26,8 @@ constexpr const char* kSoundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 class Library : public ::testing::Test {
  protected:
   Library() {
-    mCore = std::make_unique<VxScreenCore>(mHost, mEngine);
-    mPage = std::make_unique<VxLibraryPage>(*mCore);
+    mCore = std::make_unique<VxScreenCore>(mHost, mFakes.mSession, mFakes.mHelp);
+    mPage = std::make_unique<VxLibraryPage>(*mCore, mFakes.mLibrary);
     mFolder = fs::temp_directory_path() / ("vxlibrarypage-" + std::to_string(::getpid()));
     fs::create_directories(mFolder);
     fs::create_symlink(kSoundfont, mFolder / "gm.sf2");
@@ -63,7 +63,7 @@ class Library : public ::testing::Test {
 
   VxLogCapture mLog;
   VxFakeWidgetHost mHost;
-  VxFakeScreenEngine mEngine;
+  VxFakeScreenPorts mFakes;
   std::unique_ptr<VxScreenCore> mCore;
   std::unique_ptr<VxLibraryPage> mPage;
   fs::path mFolder;
@@ -82,8 +82,8 @@ TEST_F(Library, TheAddDialogOpensInTheRememberedOrHomeFolder) {
 TEST_F(Library, AddingAFileListsItAndStoresItsPath) {
   EXPECT_EQ(Add(Folder(), "gm.sf2"), "The soundfont file was successfully added.");
   const std::string path = Folder() + "/gm.sf2";
-  EXPECT_EQ(mEngine.mSoundfontPaths, (std::vector<std::string>{path}));
-  EXPECT_EQ(mEngine.mSoundfontFolder, Folder());
+  EXPECT_EQ(mFakes.mLibrary.mSoundfontPaths, (std::vector<std::string>{path}));
+  EXPECT_EQ(mFakes.mLibrary.mSoundfontFolder, Folder());
   EXPECT_TRUE(mLog.Contains("Filename is " + path));
   ASSERT_EQ(Rows(VX_WIDGET_SOUNDFONT_FILE_LIST).size(), 1u);
   const VxTextRecord& row = Rows(VX_WIDGET_SOUNDFONT_FILE_LIST)[0];
@@ -93,9 +93,9 @@ TEST_F(Library, AddingAFileListsItAndStoresItsPath) {
 
   // The same path again is refused; the same file by another spelling of its path is a new entry.
   EXPECT_EQ(Add(Folder(), "gm.sf2"), "This file is already on the list.");
-  EXPECT_EQ(mEngine.SoundfontList().GetRecords().size(), 1u);
+  EXPECT_EQ(mFakes.mLibrary.SoundfontList().GetRecords().size(), 1u);
   EXPECT_EQ(Add(Folder() + "/", "gm.sf2"), "The soundfont file was successfully added.");
-  EXPECT_EQ(mEngine.mSoundfontPaths, (std::vector<std::string>{path, Folder() + "//gm.sf2"}));
+  EXPECT_EQ(mFakes.mLibrary.mSoundfontPaths, (std::vector<std::string>{path, Folder() + "//gm.sf2"}));
 }
 
 TEST_F(Library, ANameTypedAsAFullPathIsTakenAsItIs) {
@@ -103,11 +103,11 @@ TEST_F(Library, ANameTypedAsAFullPathIsTakenAsItIs) {
   fs::create_directories(elsewhere);
   const std::string path = Folder() + "/gm.sf2";
   EXPECT_EQ(Add(elsewhere, path), "The soundfont file was successfully added.");
-  EXPECT_EQ(mEngine.mSoundfontPaths, (std::vector<std::string>{path}));
-  EXPECT_EQ(mEngine.mSoundfontFolder, elsewhere) << "the dialog's folder is remembered";
+  EXPECT_EQ(mFakes.mLibrary.mSoundfontPaths, (std::vector<std::string>{path}));
+  EXPECT_EQ(mFakes.mLibrary.mSoundfontFolder, elsewhere) << "the dialog's folder is remembered";
   // A relative name still joins the folder.
   EXPECT_EQ(Add(elsewhere, "../gm.sf2"), "The soundfont file was successfully added.");
-  EXPECT_EQ(mEngine.mSoundfontPaths.back(), elsewhere + "/../gm.sf2");
+  EXPECT_EQ(mFakes.mLibrary.mSoundfontPaths.back(), elsewhere + "/../gm.sf2");
 }
 
 TEST_F(Library, EveryRememberedFileSurvivesAnAddAndARemove) {
@@ -115,19 +115,19 @@ TEST_F(Library, EveryRememberedFileSurvivesAnAddAndARemove) {
   std::vector<std::string> remembered;
   remembered.reserve(300);
   for (int i = 0; i < 300; ++i) remembered.push_back(Folder() + "/gone-" + std::to_string(i) + ".sf2");
-  mEngine.SoundfontList().LoadFiles(remembered);
+  mFakes.mLibrary.SoundfontList().LoadFiles(remembered);
   mPage->RedrawSoundfontList();
   ASSERT_EQ(Rows(VX_WIDGET_SOUNDFONT_FILE_LIST).size(), 300u);
 
   EXPECT_EQ(Add(Folder(), "gm.sf2"), "The soundfont file was successfully added.");
   std::vector<std::string> expected = remembered;
   expected.push_back(Folder() + "/gm.sf2");
-  EXPECT_EQ(mEngine.mSoundfontPaths, expected);
+  EXPECT_EQ(mFakes.mLibrary.mSoundfontPaths, expected);
 
   mPage->OnSoundfontFilePick(0, "GeneratedMIDIFileFolder");
   mPage->RemoveSelectedSoundfont();
   expected.erase(expected.begin());
-  EXPECT_EQ(mEngine.mSoundfontPaths, expected);
+  EXPECT_EQ(mFakes.mLibrary.mSoundfontPaths, expected);
   EXPECT_EQ(Rows(VX_WIDGET_SOUNDFONT_FILE_LIST).size(), 300u);
 }
 
@@ -146,16 +146,16 @@ TEST_F(Library, RefusedFilesLeaveTheListButTheFolderIsRemembered) {
     mPage->AddSoundfontFile(Folder(), c.name);
     EXPECT_EQ(Message(), c.message);
     mCore->CloseTopPopup();
-    EXPECT_TRUE(mEngine.SoundfontList().GetRecords().empty()) << c.name;
-    EXPECT_TRUE(mEngine.mSoundfontPaths.empty()) << c.name;
-    EXPECT_EQ(mEngine.mSoundfontFolder, Folder());
+    EXPECT_TRUE(mFakes.mLibrary.SoundfontList().GetRecords().empty()) << c.name;
+    EXPECT_TRUE(mFakes.mLibrary.mSoundfontPaths.empty()) << c.name;
+    EXPECT_EQ(mFakes.mLibrary.mSoundfontFolder, Folder());
     EXPECT_TRUE(mHost.OpenPopups().empty());
   }
   EXPECT_TRUE(Rows(VX_WIDGET_SOUNDFONT_FILE_LIST).empty());
 }
 
 TEST_F(Library, FilesThatWentMissingOrBadAreListedWithTheirStatus) {
-  mEngine.SoundfontList().LoadFiles({Folder() + "/gone.sf2", Folder() + "/notes.sf2"});
+  mFakes.mLibrary.SoundfontList().LoadFiles({Folder() + "/gone.sf2", Folder() + "/notes.sf2"});
   mPage->RedrawSoundfontList();
   const auto& rows = Rows(VX_WIDGET_SOUNDFONT_FILE_LIST);
   ASSERT_EQ(rows.size(), 2u);
@@ -175,7 +175,7 @@ TEST_F(Library, FilesThatWentMissingOrBadAreListedWithTheirStatus) {
 
   // Removing it takes it off the list and the stored paths.
   mPage->RemoveSelectedSoundfont();
-  EXPECT_EQ(mEngine.mSoundfontPaths, (std::vector<std::string>{Folder() + "/notes.sf2"}));
+  EXPECT_EQ(mFakes.mLibrary.mSoundfontPaths, (std::vector<std::string>{Folder() + "/notes.sf2"}));
   EXPECT_EQ(Rows(VX_WIDGET_SOUNDFONT_FILE_LIST).size(), 1u);
 }
 
@@ -190,7 +190,7 @@ TEST_F(Library, PickingAFileAndAPresetFillsThePanes) {
   EXPECT_EQ(Field(presets[0], "preset"), "000:000");
   for (std::string_view field : {VX_WIDGET_PRESET_BANK, VX_WIDGET_PRESET_NAME}) EXPECT_EQ(mHost.Text(field), "(none)");
 
-  const VxJson first = mEngine.SoundfontList().RecordAt(0)->GetPreset(0);
+  const VxJson first = mFakes.mLibrary.SoundfontList().RecordAt(0)->GetPreset(0);
   mPage->OnSoundfontPresetPick(0, "GeneratedMIDIFilePresets");
   EXPECT_EQ(mHost.Text(VX_WIDGET_PRESET_BANK), "0");
   EXPECT_EQ(mHost.Text(VX_WIDGET_PRESET_NUMBER), "0");
@@ -214,7 +214,7 @@ TEST_F(Library, RemovingTheOnlyFileClearsEverything) {
   mPage->RemoveSelectedSoundfont();
   EXPECT_TRUE(Rows(VX_WIDGET_SOUNDFONT_FILE_LIST).empty());
   EXPECT_TRUE(Rows(VX_WIDGET_SOUNDFONT_PRESET_LIST).empty());
-  EXPECT_TRUE(mEngine.mSoundfontPaths.empty());
+  EXPECT_TRUE(mFakes.mLibrary.mSoundfontPaths.empty());
   for (std::string_view field :
        {VX_WIDGET_SOUNDFONT_PATH, VX_WIDGET_SOUNDFONT_BANK_NAME, VX_WIDGET_SOUNDFONT_INSTRUMENT_COUNT,
         VX_WIDGET_SOUNDFONT_SAMPLE_COUNT, VX_WIDGET_SOUNDFONT_DATE, VX_WIDGET_SOUNDFONT_COPYRIGHT,

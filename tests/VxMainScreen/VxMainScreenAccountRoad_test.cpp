@@ -18,7 +18,7 @@
 #include "VxAccountPage.h"
 #include "VxAccountPanes.h"
 #include "VxAccountWidgetKit.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxLogCapture.h"
 #include "VxLoopbackPorts.h"
 #include "VxMainScreen.h"
@@ -44,10 +44,13 @@ void StepUntilIdle(VxMainScreen& aScreen) {
   }
 }
 
-// The page-test engine with the account requests of a real server client.
-class ServerAccountEngine : public VxFakeScreenEngine {
+// The account port of page tests with the account requests of a real server client.
+class ServerAccount : public VxFakeAccountPort {
  public:
-  explicit ServerAccountEngine(VxServerLinkConfig aConfig) : mLink(std::move(aConfig)) {}
+  ServerAccount(VxFakeSessionPort& aSession, VxServerLinkConfig aConfig)
+      : VxFakeAccountPort(aSession), mLink(std::move(aConfig)) {
+    mAccountServer = VxAccountServerOf(mLink);
+  }
   int LogIn(const std::string& aAccountName, const std::string& aPassword) override {
     const VxJson answer = mLink.LogIn(UserIdOfName(aAccountName), aPassword);
     // As the engine facade: a request without a reply in time is told apart from other failures.
@@ -56,8 +59,8 @@ class ServerAccountEngine : public VxFakeScreenEngine {
     if (!answer.is_object() || answer.contains("error") || !answer.contains("status")) return VX_ACCOUNT_NO_ANSWER;
     const int status = static_cast<int>(VxServerLink::ResultCode(answer));
     if (status == 0) {
-      mUserStore->SetAccountName(aAccountName);
-      mUserStore->SetUserId(UserIdOfName(aAccountName));
+      Store().SetAccountName(aAccountName);
+      Store().SetUserId(UserIdOfName(aAccountName));
     }
     return status;
   }
@@ -77,7 +80,6 @@ class ServerAccountEngine : public VxFakeScreenEngine {
   int ChangeEmail(const std::string& aAccountName, const std::string& aEmail, const std::string& aCode) override {
     return Code(mLink.ChangeEmail(aAccountName, aEmail, aCode));
   }
-  std::shared_ptr<VxAccountServer> AccountServer() override { return VxAccountServerOf(mLink); }
 
   static int Code(const VxJson& aAnswer) { return static_cast<int>(VxServerLink::ResultCode(aAnswer)); }
   VxServerLink mLink;
@@ -86,8 +88,9 @@ class ServerAccountEngine : public VxFakeScreenEngine {
 class MainScreenAccountRoad : public ::testing::Test {
  protected:
   MainScreenAccountRoad()
-      : mEngine(std::make_shared<ServerAccountEngine>(mServer.ClientConfig())),
-        mScreen(mEngine),
+      : mFakes(std::make_shared<VxFakeScreenPorts>()),
+        mAccount(mFakes->mSession, mServer.ClientConfig()),
+        mScreen(VxFakeScreenPorts::Ports(mFakes, {.mAccount = &mAccount})),
         mCheck(mServer.ClientConfig()) {
     mScreen.resize(1200, 800);
     // The account panel's labels (the layout is not loaded here).
@@ -102,15 +105,15 @@ class MainScreenAccountRoad : public ::testing::Test {
     mScreen.Core().Tasks().RegisterTask(
         VX_TASK_UPLOAD_PROFILE,
         [this](const VxTaskValue&, std::stop_token) -> VxTaskValue {
-          return std::int64_t{ServerAccountEngine::Code(
-              mEngine->mLink.UploadProfile(Store().GetUserId(), Store().GetDisplayName(), Store().GetBio()))};
+          return std::int64_t{ServerAccount::Code(
+              mAccount.mLink.UploadProfile(Store().GetUserId(), Store().GetDisplayName(), Store().GetBio()))};
         },
         [this](const VxTaskRecord& aRecord) { mScreen.Account().OnProfileUploaded(aRecord); });
     mScreen.Core().Tasks().RegisterTask(
         VX_TASK_DOWNLOAD_PROFILE, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { return std::int64_t{0}; });
   }
 
-  VxUserStore& Store() { return *mEngine->mUserStore; }
+  VxUserStore& Store() { return *mFakes->mSession.mUserStore; }
   QWidget* Top() { return mScreen.TopPopupContent(); }
   QString BoxText() { return LabelText(Top(), "boxMessage"); }
   std::string MailDrop() { return mServer.Server().MailDropFolder(); }
@@ -132,7 +135,8 @@ class MainScreenAccountRoad : public ::testing::Test {
   }
 
   VxRefTestServer mServer;
-  std::shared_ptr<ServerAccountEngine> mEngine;
+  std::shared_ptr<VxFakeScreenPorts> mFakes;
+  ServerAccount mAccount;
   VxMainScreen mScreen;
   VxServerLink mCheck;
 };
@@ -221,7 +225,7 @@ TEST_F(MainScreenAccountRoad, CreateRefuseRecoverLogInAndChangeTheAccount) {
   Click(Top(), "boxOkButton");
   Click(settings, VX_SETTINGS_CLOSE_BUTTON);
   EXPECT_FALSE(mScreen.Core().IsPopupOpen());
-  ASSERT_EQ(ServerAccountEngine::Code(mCheck.LogIn(id, "second-Passw0rd")), 0);
+  ASSERT_EQ(ServerAccount::Code(mCheck.LogIn(id, "second-Passw0rd")), 0);
   EXPECT_EQ(mCheck.FetchProfile(id)["email"], "lark@new.example.org");
   EXPECT_EQ(mCheck.FetchProfile(id)["display_name"], "Lark");
 
@@ -253,10 +257,11 @@ TEST(MainScreenAccountRoadDown, AServerThatAcceptsAndNeverAnswersLeavesTheWindow
   VxServerLinkConfig config;
   config.mBaseAddress = "http://127.0.0.1:" + std::to_string(listener.Port());
   config.mTimeout = 1s;
-  auto engine = std::make_shared<ServerAccountEngine>(config);
-  engine->mUserStore->SetAccountName("kept_name");
-  engine->mUserStore->SetPassword("kept password");
-  VxMainScreen screen(engine);
+  auto fakes = std::make_shared<VxFakeScreenPorts>();
+  ServerAccount account(fakes->mSession, config);
+  fakes->mSession.mUserStore->SetAccountName("kept_name");
+  fakes->mSession.mUserStore->SetPassword("kept password");
+  VxMainScreen screen(VxFakeScreenPorts::Ports(fakes, {.mAccount = &account}));
   screen.resize(1200, 800);
   screen.show();
   screen.Account().OpenLogInDialog();
@@ -273,7 +278,7 @@ TEST(MainScreenAccountRoadDown, AServerThatAcceptsAndNeverAnswersLeavesTheWindow
   StepUntilIdle(screen);
   EXPECT_GT(turnsWhileWaiting, 0);
   EXPECT_EQ(LabelText(screen.TopPopupContent(), "boxMessage"), Q(VX_TEXT_SERVER_SILENT));
-  EXPECT_EQ(engine->mUserStore->GetPassword(), "kept password");
+  EXPECT_EQ(fakes->mSession.mUserStore->GetPassword(), "kept password");
   Click(screen.TopPopupContent(), "boxOkButton");
   EXPECT_NE(Find<QLineEdit>(screen.TopPopupContent(), VX_LOG_IN_PASSWORD_INPUT), nullptr) << "the dialog is back";
 }
@@ -282,10 +287,11 @@ TEST(MainScreenAccountRoadDown, AServerThatDoesNotAnswerFailsTheLogInAndStoresNo
   VxRefQuietLog();
   VxServerLinkConfig config;
   config.mBaseAddress = "http://127.0.0.1:" + std::to_string(VxFreeLoopbackPort());
-  auto engine = std::make_shared<ServerAccountEngine>(config);
-  engine->mUserStore->SetAccountName("kept_name");
-  engine->mUserStore->SetPassword("kept password");
-  VxMainScreen screen(engine);
+  auto fakes = std::make_shared<VxFakeScreenPorts>();
+  ServerAccount account(fakes->mSession, config);
+  fakes->mSession.mUserStore->SetAccountName("kept_name");
+  fakes->mSession.mUserStore->SetPassword("kept password");
+  VxMainScreen screen(VxFakeScreenPorts::Ports(fakes, {.mAccount = &account}));
   screen.resize(1200, 800);
   screen.show();
   screen.Account().OpenLogInDialog();
@@ -293,7 +299,7 @@ TEST(MainScreenAccountRoadDown, AServerThatDoesNotAnswerFailsTheLogInAndStoresNo
   Click(screen.TopPopupContent(), VX_LOG_IN_OK_BUTTON);
   StepUntilIdle(screen);
   EXPECT_EQ(LabelText(screen.TopPopupContent(), "boxMessage"), Q(VX_TEXT_LOG_IN_FAILED));
-  EXPECT_EQ(engine->mUserStore->GetPassword(), "kept password");
+  EXPECT_EQ(fakes->mSession.mUserStore->GetPassword(), "kept password");
   Click(screen.TopPopupContent(), "boxOkButton");
   EXPECT_EQ(Find<QLineEdit>(screen.TopPopupContent(), VX_LOG_IN_PASSWORD_INPUT)->text(), "kept password");
   Click(screen.TopPopupContent(), VX_LOG_IN_CANCEL_BUTTON);

@@ -22,7 +22,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "VxFakeScreenEngine.h"
+#include "VxCurrentSongDisplay.h"
+#include "VxEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxLogCapture.h"
 #include "VxMainScreen.h"
 #include "VxMediaShelf.h"
@@ -39,8 +41,8 @@ using namespace std::chrono_literals;
 
 class MainScreenWidget : public ::testing::Test {
  protected:
-  MainScreenWidget() : mEngine(std::make_shared<VxFakeScreenEngine>()) {
-    mScreen = std::make_unique<VxMainScreen>(mEngine);
+  MainScreenWidget() : mFakes(std::make_shared<VxFakeScreenPorts>()) {
+    mScreen = std::make_unique<VxMainScreen>(VxFakeScreenPorts::Ports(mFakes));
     BuildScreenFixture(mScreen.get());
     RegisterFixtureCanvases(mScreen->Host(), mCanvases);
     mScreen->resize(1280, 800);
@@ -84,7 +86,7 @@ class MainScreenWidget : public ::testing::Test {
 
   VxLogCapture mLog;
   VxCanvasRecorder mCanvases;
-  std::shared_ptr<VxFakeScreenEngine> mEngine;
+  std::shared_ptr<VxFakeScreenPorts> mFakes;
   std::unique_ptr<VxMainScreen> mScreen;
 };
 
@@ -92,17 +94,19 @@ QRgb Pixel(QWidget* aWidget, QPoint aAt) { return aWidget->grab().toImage().pixe
 
 }  // namespace
 
-TEST(MainScreenOnTheEngineFacade, ABridgeOverAnUnpreparedEngine) {
+TEST(MainScreenOnTheEngineFacade, ThePortsOfAnUnpreparedEngine) {
   // The program's main screen: its own engine facade, whose managers start-up prepares later.
   VxMainScreen screen;
   ASSERT_NE(screen.Facade(), nullptr);
   EXPECT_EQ(screen.objectName(), "MainWindow");
-  VxScreenEngine& engine = screen.Engine();
+  // Every port of the screen is the facade itself.
+  VxEngine& engine = *screen.Facade();
+  EXPECT_EQ(&screen.Session(), static_cast<VxSessionPort*>(&engine));
   EXPECT_FALSE(engine.HasCurrentSong());
   EXPECT_EQ(engine.GetCurrentSong(), nullptr);
   EXPECT_NE(engine.GetPlayerStatus(), VX_MIDI_PLAYER_PLAYING);
   EXPECT_EQ(engine.GetPlayPosition(), 0);
-  EXPECT_EQ(engine.CurrentSongLength().mTicks, 0);
+  EXPECT_EQ(engine.GetSongLength().mTicks, 0);
   EXPECT_TRUE(engine.IsHelpPanelOpen());
   EXPECT_EQ(engine.GetUserId(), 0);
   EXPECT_FALSE(engine.IsCatalogueReady());
@@ -291,7 +295,7 @@ TEST_F(MainScreenWidget, EnterAndEscapeAnswerEveryPopupAndTheFocusStartsOnTheSaf
 TEST_F(MainScreenWidget, TheUnsavedProjectQuestionKeepsTheWorkOnSpaceEnterAndEscape) {
   for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape}) {
     SCOPED_TRACE(key);
-    mEngine->mProjectUnsaved = true;
+    mFakes->mProject.mProjectUnsaved = true;
     mScreen->Project().AskSaveBeforeClose();
     auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
     ASSERT_NE(focused, nullptr);
@@ -348,9 +352,9 @@ TEST_F(MainScreenWidget, AFocusedButtonTakesEnterAndSpaceAndNoOtherKeyActsOnTheW
   // is saved or asked, and the page stays.
   auto* pages = Find<QTabWidget>("mainPages");
   pages->setCurrentIndex(0);
-  mEngine->mSong = std::make_shared<VxTune>();
-  mEngine->mProjectUnsaved = true;
-  mEngine->mProjectPath = "/tmp/album.tuvora";
+  mFakes->mCurrentSong.mSong = std::make_shared<VxTune>();
+  mFakes->mProject.mProjectUnsaved = true;
+  mFakes->mProject.mProjectPath = "/tmp/album.tuvora";
   mScreen->Transport().Playback().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
   auto* news = Find<QWidget>("homePage")->findChild<QListWidget*>();
   ASSERT_NE(news, nullptr);
@@ -362,7 +366,7 @@ TEST_F(MainScreenWidget, AFocusedButtonTakesEnterAndSpaceAndNoOtherKeyActsOnTheW
     QTest::keyClick(news, key, modifiers);
     Settle();
     EXPECT_EQ(mScreen->Transport().Playback().mSongPlayerState, VX_SONG_PLAYER_STOPPED);
-    EXPECT_TRUE(mEngine->mSavedProjects.empty());
+    EXPECT_TRUE(mFakes->mProject.mSavedProjects.empty());
     EXPECT_FALSE(Core().IsPopupOpen());
     EXPECT_EQ(pages->currentIndex(), 0);
   }
@@ -392,8 +396,8 @@ TEST_F(MainScreenWidget, ThePlaybackDisplayOnRealWidgets) {
   state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
   state.mSongLengthTicks = 18500;
   state.mSongLengthSeconds = 185;
-  mEngine->mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
-  mEngine->mPlayerTick = 7400;
+  mFakes->mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+  mFakes->mPlayback.mPlayerTick = 7400;
   mCanvases.mCalls.clear();
   mScreen->RunPlaybackStep();
   EXPECT_EQ(slider->value(), 4000);
@@ -407,16 +411,16 @@ TEST_F(MainScreenWidget, TabPanelsReportTheirChanges) {
   mScreen->Transport().Playback().mSongPositionTicks = 321;
   Find<QTabWidget>("mainPages")->setCurrentWidget(Find<QWidget>("structurePage"));
   EXPECT_EQ(mScreen->Tabs().ShownPage(), VX_PAGE_STRUCTURE);
-  EXPECT_EQ(mEngine->mHelpKeys.back(), "structure-empty!");
+  EXPECT_EQ(mFakes->mHelp.mHelpKeys.back(), "structure-empty!");
   EXPECT_EQ(mCanvases.mCalls.back(),
             (std::tuple<std::string, std::string, std::int64_t>{"arrangementGrid", "cursor", 321}));
   // A change made by code through the host is reported the same way.
   Core().Host().SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_CHARTS_TAB);
-  EXPECT_EQ(mEngine->mHelpKeys.back(), "community-charts");
+  EXPECT_EQ(mFakes->mHelp.mHelpKeys.back(), "community-charts");
   EXPECT_EQ(mScreen->Tabs().ShownPage(), VX_PAGE_STRUCTURE);
   Core().Host().SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_LIBRARY_PAGE);
   EXPECT_EQ(mScreen->Tabs().ShownPage(), VX_PAGE_LIBRARY);
-  EXPECT_EQ(mEngine->mHelpKeys.back(), "library-system");
+  EXPECT_EQ(mFakes->mHelp.mHelpKeys.back(), "library-system");
 }
 
 TEST_F(MainScreenWidget, TheCurrentSongRefreshScrollsTheViews) {
@@ -447,7 +451,7 @@ TEST_F(MainScreenWidget, PicturesWithAWaitBoxAndAConfirmation) {
   auto shelf = std::make_shared<VxMediaShelf>();
   shelf->SetFolder(VX_MEDIA_SET);
   ASSERT_EQ(shelf->OpenLibraries(), 0);
-  mEngine->mPictureSource = [shelf](std::string_view aName) { return shelf->GetCharacterPicture(aName); };
+  mFakes->mHelp.mPictureSource = [shelf](std::string_view aName) { return shelf->GetCharacterPicture(aName); };
   const QPoint besideTheBoxes(40, 700);
   const QColor plain = QColor::fromRgb(Pixel(mScreen.get(), besideTheBoxes));
 
@@ -459,7 +463,7 @@ TEST_F(MainScreenWidget, PicturesWithAWaitBoxAndAConfirmation) {
   Core().ClosePopup(wait);
   Settle();
 
-  mEngine->mHelpPanelShown = false;
+  mFakes->mHelp.mHelpPanelShown = false;
   Core().ShowConfirmation(VX_MESSAGE_WARNING, "The current project has not been saved! Proceed?", "No", "Yes",
                           Core().CloseTopPopupAction(), Core().CloseTopPopupAction());
   QApplication::processEvents();

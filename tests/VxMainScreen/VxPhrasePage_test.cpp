@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "VxFakePageSeams.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxFakeWidgetHost.h"
 #include "VxLogCapture.h"
 #include "VxPhrasePage.h"
 #include "VxPianoRollModel.h"
 #include "VxScreenCore.h"
+#include "VxSongEditService.h"
 #include "VxSynthDriver.h"
 #include "VxTuneTestKit.h"
 
@@ -55,9 +56,33 @@ std::vector<std::uint8_t> TwoNotes(std::uint8_t aChannel = 0) {
   return {0x00, on, 62, 100, 0x83, 0x60, off, 62, 0, 0x00, on, 64, 80, 0x81, 0x70, off, 64, 0};
 }
 
+// The transport as the phrase page sees it: an edit marks the project unsaved; the log shows the edits
+// ("changed") and the previewed notes ("preview <pitch> <velocity>" of the first note).
+class LoggingTransport : public VxFakeSongTransport {
+ public:
+  LoggingTransport(std::vector<std::string>& aLog, VxFakeProjectPort& aProject) : mLog(aLog), mProject(aProject) {}
+  void OnSongChanged() override {
+    mLog.push_back("changed");
+    mProject.mProjectUnsaved = true;
+  }
+  void StartPreview(const VxNoteSource& aRun) override {
+    const auto& note = aRun.GetNotes()->front();
+    mLog.push_back("preview " + std::to_string(note->GetPitch()) + " " + std::to_string(note->GetVelocity()));
+  }
+
+ private:
+  std::vector<std::string>& mLog;
+  VxFakeProjectPort& mProject;
+};
+
 class PhrasePage : public ::testing::Test {
  protected:
-  PhrasePage() : mCore(mHost, mEngine), mPage(mCore, mTransport) {
+  PhrasePage()
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+        mEdits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mProject},
+               mTransport),
+        mPage(mCore, VxPhrasePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase}, mTransport,
+              mEdits) {
     mSong = std::make_shared<VxTune>();
     AddTrack(*mSong, "Bass", 0);
     AddTrack(*mSong, "Lead", 1);
@@ -73,18 +98,10 @@ class PhrasePage : public ::testing::Test {
     AddPassage(*mSong, 0, 1, 10, {});
     for (const auto& passage : mSong->GetPassages()) passage->SetSourcePhrase(mPhrase);
     mFirst->SetParameters(VxJson{{"Type", 0}});
-    mEngine.mSong = mSong;
-    mEngine.RecomputeDerivedNotes(mPhrase);
+    mFakes.mCurrentSong.mSong = mSong;
+    mFakes.mPhrase.RecomputeDerivedNotes(mPhrase);
     mHost.mPianoRoll.SetViewSize(1060, 924);
     mHost.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_PHRASE_PAGE);
-    mTransport.songChanged = [this] {
-      mLog.push_back("changed");
-      mEngine.mProjectUnsaved = true;
-    };
-    mTransport.startPreview = [this](const VxNoteSource& aRun) {
-      const auto& note = aRun.GetNotes()->front();
-      mLog.push_back("preview " + std::to_string(note->GetPitch()) + " " + std::to_string(note->GetVelocity()));
-    };
   }
 
   bool Enabled(std::string_view aButton) { return mHost.mEnabled[std::string(aButton)]; }
@@ -123,11 +140,12 @@ class PhrasePage : public ::testing::Test {
 
   VxLogCapture mCapture;
   VxFakeWidgetHost mHost;
-  VxFakeScreenEngine mEngine;
+  VxFakeScreenPorts mFakes;
   VxScreenCore mCore;
-  VxFakePageSeams mTransport;  // what the page asks of the transport
-  VxPhrasePage mPage;
   std::vector<std::string> mLog;
+  LoggingTransport mTransport{mLog, mFakes.mProject};  // what the page asks of the transport
+  VxSongEditService mEdits;
+  VxPhrasePage mPage;
   std::shared_ptr<VxTune> mSong;
   std::shared_ptr<VxPhrase> mPhrase;
   std::shared_ptr<VxPassage> mFirst, mSecond, mOther;
@@ -147,7 +165,7 @@ TEST_F(PhrasePage, TheSelectorsListTracksModelsAndVersionsAndShowWhatIsPicked) {
   EXPECT_EQ(std::get<std::shared_ptr<VxPassage>>(mHost.mPianoRoll.ShownItem()), mSecond);
   EXPECT_EQ(Text(VX_WIDGET_VERSION_MENU_BUTTON), "Variation 2");
   EXPECT_EQ(mPage.Menus().VersionMenu().mPicked, 3);
-  EXPECT_EQ(mTransport.playback.mPreviewState, VX_PREVIEW_SHOWN);
+  EXPECT_EQ(mTransport.mPlayback.mPreviewState, VX_PREVIEW_SHOWN);
 
   // A passage opened from another page sets the three selectors.
   mPage.ShowInNoteViewWithSelectors(mOther);
@@ -161,8 +179,8 @@ TEST_F(PhrasePage, TheSelectorsListTracksModelsAndVersionsAndShowWhatIsPicked) {
   EXPECT_EQ(Text(VX_WIDGET_PHRASE_MENU_BUTTON), "(No selection)");
   EXPECT_EQ(Text(VX_WIDGET_VERSION_MENU_BUTTON), "(None)");
   EXPECT_EQ(ButtonStates(), std::vector<int>(8, 0));
-  EXPECT_EQ(mTransport.playback.mPreviewState, VX_PREVIEW_NOTHING);
-  EXPECT_GT(mEngine.mPlayerStops, 0);
+  EXPECT_EQ(mTransport.mPlayback.mPreviewState, VX_PREVIEW_NOTHING);
+  EXPECT_GT(mFakes.mPlayback.mPlayerStops, 0);
 
   mPage.OpenTrackMenu(VX_WIDGET_TRACK_MENU_BUTTON);
   EXPECT_EQ(mHost.mDropDownsOpened.back(), (std::pair<std::string, std::string>{"trackMenu", "trackMenuButton"}));
@@ -206,7 +224,7 @@ TEST_F(PhrasePage, APressOnANotePlaysItAndRecordsTheClick) {
   mPage.SetClock([] { return 5000; });
   SelectNote(60, 0);
   EXPECT_EQ(mLog.back(), "preview 60 100");
-  EXPECT_EQ(mEngine.mHelpKeys.back(), VX_HELP_NOTE_OF_PHRASE);
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), VX_HELP_NOTE_OF_PHRASE);
   EXPECT_EQ(mPage.LastClick().mItem, VX_CLICK_VIEW_NOTES);
   EXPECT_EQ(mPage.LastClick().mAtMs, 5000);
   mLog.clear();
@@ -231,7 +249,7 @@ TEST_F(PhrasePage, OctaveStepsChangeTheOperationCaptionAndDerivedNotes) {
   EXPECT_EQ(Text(VX_WIDGET_VARIATION_CAPTION), "As Original");
   mPage.OctaveDown();
   EXPECT_EQ(Text(VX_WIDGET_VARIATION_CAPTION), "Octave Change [-1] from Original");
-  EXPECT_EQ(mEngine.mRerenders, 5);
+  EXPECT_EQ(mFakes.mPlayback.mRerenders, 5);
   EXPECT_EQ(std::count(mLog.begin(), mLog.end(), "changed"), 5);
 
   mFirst->SetParameters(VxJson{{"Type", 2}, {"MaxDelta", 6}, {"Seed", 9}});
@@ -248,7 +266,7 @@ TEST_F(PhrasePage, OctaveStepsChangeTheOperationCaptionAndDerivedNotes) {
 
 TEST_F(PhrasePage, ResetToOriginalGivesThePassageItsSourceNotesBack) {
   mSecond->SetParameters(VxJson{{"Type", 2}, {"MaxDelta", 6}, {"Seed", 4}});
-  mEngine.RecomputeDerivedNotes(mSecond);
+  mFakes.mPhrase.RecomputeDerivedNotes(mSecond);
   mPage.ShowInNoteViewWithSelectors(mSecond);
   mPage.ResetToOriginal();
   EXPECT_EQ(Notes(*mSecond), Notes(*mPhrase));
@@ -313,7 +331,7 @@ TEST_F(PhrasePage, NoteEditsChangeTheOriginalPhraseOnly) {
   EXPECT_EQ(mHost.mPianoRoll.SelectedNote()->pitch, 127);
   EXPECT_EQ(Notes(*mPhrase)[1][0], 127);
   EXPECT_EQ(Notes(*mFirst)[1][0], 127);  // derived again
-  EXPECT_TRUE(mTransport.playback.mSongEditedSinceRender);
+  EXPECT_TRUE(mTransport.mPlayback.mSongEditedSinceRender);
   EXPECT_EQ(mLog, (std::vector<std::string>{"preview 127 4", "changed"}));
   mLog.clear();
   mPage.StepSelectedNotePitch(1);
@@ -411,14 +429,14 @@ TEST_F(PhraseImport, AOneTrackOneChannelFileReplacesThePhrasesNotes) {
   mPage.OpenMidiImportDialog();
   ASSERT_EQ(mHost.OpenPopups().size(), 1u);
   EXPECT_EQ(mHost.mPopups.back().mRequest.mTitle, "Import Fragment");
-  EXPECT_EQ(mEngine.mHelpKeys.back(), VX_HELP_MIDI_IMPORT);
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), VX_HELP_MIDI_IMPORT);
   mPage.OnMidiImportFileChosen(mFolder.string(), "one.mid");
   EXPECT_TRUE(mHost.OpenPopups().empty());
   EXPECT_EQ(Notes(*mPhrase), (std::vector<std::vector<std::int64_t>>{{62, 0, 1000, 100}, {64, 1000, 500, 80}}));
   EXPECT_EQ(Notes(*mFirst), Notes(*mPhrase));
   EXPECT_EQ(mPhrase->GetOrigin(), VX_PHRASE_ORIGIN_MIDI_IMPORT);
   EXPECT_EQ(mCore.TakeStatusMessage(), "MIDI fragment imported successfully.");
-  EXPECT_EQ(mEngine.mMidiImportFolder, mFolder.string());
+  EXPECT_EQ(mFakes.mPhrase.mMidiImportFolder, mFolder.string());
   EXPECT_EQ(mLog.back(), "changed");
 }
 
@@ -445,16 +463,16 @@ TEST_F(PhraseImport, OtherFilesGetTheirMessageAndLeaveThePhraseAlone) {
   };
   const auto before = Notes(*mPhrase);
   for (const Case& c : cases) {
-    mEngine.mMidiImportFolder.clear();
+    mFakes.mPhrase.mMidiImportFolder.clear();
     mPage.OnMidiImportFileChosen(mFolder.string(), c.name);
     EXPECT_EQ(LastMessage(), c.message) << c.name;
-    EXPECT_EQ(mEngine.mMidiImportFolder, mFolder.string()) << c.name;
+    EXPECT_EQ(mFakes.mPhrase.mMidiImportFolder, mFolder.string()) << c.name;
     mCore.CloseTopPopup();
   }
-  mEngine.mMidiImportFolder = "/kept";
+  mFakes.mPhrase.mMidiImportFolder = "/kept";
   mPage.OnMidiImportFileChosen(mFolder.string(), "");
   EXPECT_EQ(LastMessage(), "Cannot import fragment: No filename was given.");
-  EXPECT_EQ(mEngine.mMidiImportFolder, "/kept");
+  EXPECT_EQ(mFakes.mPhrase.mMidiImportFolder, "/kept");
   EXPECT_EQ(Notes(*mPhrase), before);
 
   mCore.CloseTopPopup();
@@ -477,14 +495,14 @@ TEST_F(PhrasePage, ServiceNotesReplaceThePhraseOrLeaveItAsItWas) {
   };
 
   // The composer finds no new source: nothing happens.
-  mEngine.mRenewalAnswer = {5, VxJson()};
+  mFakes.mPhrase.mRenewalAnswer = {5, VxJson()};
   mPage.ReplaceNotesFromFirstSource();
   EXPECT_TRUE(mHost.OpenPopups().empty());
   EXPECT_FALSE(mCore.Tasks().HasPendingTasks());
 
   // A server failure: the box, the notes and the sources as they were.
-  mEngine.mRenewalAnswer = {0, VxJson::array({0, 0, 1})};
-  mEngine.mNoteAnswer = VxJson{{"error", 10002}};
+  mFakes.mPhrase.mRenewalAnswer = {0, VxJson::array({0, 0, 1})};
+  mFakes.mPhrase.mNoteAnswer = VxJson{{"error", 10002}};
   const auto before = Notes(*mPhrase);
   mPage.ReplaceNotesFromBothSources();
   ASSERT_EQ(mHost.OpenPopups().size(), 1u);
@@ -497,12 +515,12 @@ TEST_F(PhrasePage, ServiceNotesReplaceThePhraseOrLeaveItAsItWas) {
   mCore.CloseTopPopup();
 
   // Success: exactly the returned notes.
-  mEngine.mNoteAnswer = VxJson{{"status", 0}, {"fragment", {{"t", 0}, {"m", 1}, {"e", {{0, 500, 64, 90}}}}}};
+  mFakes.mPhrase.mNoteAnswer = VxJson{{"status", 0}, {"fragment", {{"t", 0}, {"m", 1}, {"e", {{0, 500, 64, 90}}}}}};
   mPage.ReplaceNotesFromSecondSource();
   runTask();
   EXPECT_TRUE(mHost.OpenPopups().empty());
   EXPECT_EQ(Notes(*mPhrase), (std::vector<std::vector<std::int64_t>>{{64, 0, 500, 90}}));
-  EXPECT_EQ(mEngine.mRenewals, (std::vector<int>{1, 3, 2}));
+  EXPECT_EQ(mFakes.mPhrase.mRenewals, (std::vector<int>{1, 3, 2}));
   EXPECT_EQ(mLog.back(), "changed");
 }
 
@@ -525,17 +543,17 @@ TEST_F(PhrasePage, MidiInputIsRecordedIntoTheShownPhrase) {
   mCore.PushContext(VX_UI_CONTEXT_RECORDING);
   std::thread midi([this] {
     VxMidiInputEvent on{VX_MIDI_NOTE_ON, 0, 70, 90};
-    mEngine.mPlayerTick = 2000;
+    mFakes.mPlayback.mPlayerTick = 2000;
     mPage.OnMidiInput(on);
     VxMidiInputEvent held{VX_MIDI_NOTE_ON, 0, 72, 80};
     mPage.OnMidiInput(held);
-    mEngine.mPlayerTick = 2600;
+    mFakes.mPlayback.mPlayerTick = 2600;
     VxMidiInputEvent off{VX_MIDI_NOTE_OFF, 0, 70, 0};
     mPage.OnMidiInput(off);
     EXPECT_EQ(off.mChannel, 5);
   });
   midi.join();
-  mEngine.mPlayerTick = 3000;
+  mFakes.mPlayback.mPlayerTick = 3000;
   mPage.LengthenHeldNotes();
   mPage.FinishRecording();
   const auto notes = Notes(*mPhrase);

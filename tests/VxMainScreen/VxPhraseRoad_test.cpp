@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 #include "VxDropDownList.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxMainScreen.h"
 #include "VxPhrasePage.h"
 #include "VxPianoRoll.h"
@@ -45,7 +45,7 @@ VxJson Saved(VxTune& aSong) { return VxJson::parse(SavedText(aSong)); }
 
 class PhraseRoad : public ::testing::Test {
  protected:
-  PhraseRoad() : mEngine(std::make_shared<VxFakeScreenEngine>()), mScreen(mEngine) {
+  PhraseRoad() : mFakes(std::make_shared<VxFakeScreenPorts>()), mScreen(VxFakeScreenPorts::Ports(mFakes)) {
     mScreen.resize(1200, 800);
     auto* tabs = Named(new QTabWidget(&mScreen), VX_WIDGET_MAIN_PAGES);
     tabs->setGeometry(0, 0, 1200, 800);
@@ -76,8 +76,8 @@ class PhraseRoad : public ::testing::Test {
     mPassage = AddPassage(*mSong, 0, 1, 1, {});
     mPassage->SetSourcePhrase(mPhrase);
     mPassage->SetParameters(VxJson{{"Type", 3}, {"Offset", 5}});
-    mEngine->mSong = mSong;
-    mEngine->RecomputeDerivedNotes(mPhrase);
+    mFakes->mCurrentSong.mSong = mSong;
+    mFakes->mPhrase.RecomputeDerivedNotes(mPhrase);
     // A song of the project: every edit leaves the project unsaved through the transport's song-changed
     // hook, which the engine counts.
     mSong->SetInAlbum(true);
@@ -96,14 +96,14 @@ class PhraseRoad : public ::testing::Test {
     QWidget* content = mScreen.TopPopupContent();
     return content ? content->findChild<T*>(QString::fromLatin1(aName)) : nullptr;
   }
-  std::shared_ptr<VxFakeScreenEngine> mEngine;
+  std::shared_ptr<VxFakeScreenPorts> mFakes;
   VxMainScreen mScreen;
   VxPianoRoll* mRoll = nullptr;
   std::shared_ptr<VxTune> mSong;
   std::shared_ptr<VxPhrase> mPhrase;
   std::shared_ptr<VxPassage> mPassage;
   std::filesystem::path mFolder;
-  int Changes() const { return mEngine->mSongChangeMarks; }
+  int Changes() const { return mFakes->mCurrentSong.mSongChangeMarks; }
 };
 
 TEST_F(PhraseRoad, VariationDialogKeyboardAndImport) {
@@ -120,11 +120,11 @@ TEST_F(PhraseRoad, VariationDialogKeyboardAndImport) {
   EXPECT_EQ(mPassage->GetParameters(), (VxJson{{"Type", 3}, {"Offset", 7}}));
   EXPECT_NE(Saved(*mSong).dump().find("\"Offset\":7"), std::string::npos);
   EXPECT_EQ(mPassage->GetNotes()->size(), 2u);
-  EXPECT_TRUE(mEngine->mProjectUnsaved);
+  EXPECT_TRUE(mFakes->mProject.mProjectUnsaved);
   EXPECT_EQ(Changes(), 1);
 
   // The original phrase: a click selects its note, Up raises it by a semitone, in the saved song too.
-  mEngine->mProjectUnsaved = false;
+  mFakes->mProject.mProjectUnsaved = false;
   mScreen.Phrase().ShowInNoteViewWithSelectors(mPhrase);
   const int y = mRoll->height() - static_cast<int>(mRoll->Model().PitchRow(60)) - 3;
   QTest::mouseClick(mRoll, Qt::LeftButton, {}, QPoint(100, y));
@@ -135,15 +135,15 @@ TEST_F(PhraseRoad, VariationDialogKeyboardAndImport) {
   const std::string afterStep = Saved(*mSong).dump();
   EXPECT_EQ(mPassage->GetNotes()->front()->GetPitch(), 61);
   EXPECT_NE(afterStep.find("61"), std::string::npos);
-  EXPECT_TRUE(mEngine->mProjectUnsaved);
+  EXPECT_TRUE(mFakes->mProject.mProjectUnsaved);
 
   // A one-track MIDI file replaces the phrase's notes through the import dialog.
-  mEngine->mProjectUnsaved = false;
+  mFakes->mProject.mProjectUnsaved = false;
   std::string midi = std::string("MThd\0\0\0\6\0\0\0\1\1\xe0", 14);
   const std::string events("\x00\x90\x40\x50\x83\x60\x80\x40\x00\x00\xff\x2f\x00", 13);
   midi += std::string("MTrk\0\0\0", 7) + static_cast<char>(events.size()) + events;
   std::ofstream(mFolder / "one.mid", std::ios::binary) << midi;
-  mEngine->mMidiImportFolder = mFolder.string();
+  mFakes->mPhrase.mMidiImportFolder = mFolder.string();
   QTest::mouseClick(Button(VX_WIDGET_IMPORT_MIDI_BUTTON), Qt::LeftButton);
   auto* name = InPopup<QLineEdit>("fileNameField");
   ASSERT_NE(name, nullptr);
@@ -156,7 +156,7 @@ TEST_F(PhraseRoad, VariationDialogKeyboardAndImport) {
   EXPECT_EQ(mPhrase->GetOrigin(), VX_PHRASE_ORIGIN_MIDI_IMPORT);
   EXPECT_EQ(mPassage->GetNotes()->front()->GetPitch(), 64);
   EXPECT_NE(Saved(*mSong).dump().find("64"), std::string::npos);
-  EXPECT_TRUE(mEngine->mProjectUnsaved);
+  EXPECT_TRUE(mFakes->mProject.mProjectUnsaved);
 }
 
 }  // namespace

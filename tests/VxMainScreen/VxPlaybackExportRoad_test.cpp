@@ -24,7 +24,7 @@
 #include <QToolButton>
 
 #include "VxComposerTestKit.h"
-#include "VxEngineBridge.h"
+#include "VxCurrentSongDisplay.h"
 #include "VxEngineTestKit.h"
 #include "VxExportPage.h"
 #include "VxFileDialogs.h"
@@ -74,7 +74,7 @@ class PlaybackExportRoad : public ::testing::Test {
     mEngine = std::make_shared<VxEngine>(settings);
     VxSeedCatalogueDraws(*mEngine);
     mEngine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
-    ASSERT_EQ(VxEngine::PrepareDataFolder(mData.Path()), 0);
+    ASSERT_EQ(mEngine->PrepareDataFolder(mData.Path()), 0);
     mEngine->SetDataFolder(mData.Path());
     // The MIDI input reaches the pages as the start-up hands it to them.
     ASSERT_EQ(mEngine->PrepareManagers([this](VxMidiInputEvent& aEvent) {
@@ -87,7 +87,7 @@ class PlaybackExportRoad : public ::testing::Test {
     ASSERT_EQ(VxFetchCatalogueSeeds(*mEngine), 0);
     ASSERT_EQ(mEngine->ComposeCatalogueSong(0, 0), 0);
 
-    mScreen = std::make_unique<VxMainScreen>(std::make_shared<VxEngineBridge>(mEngine));
+    mScreen = std::make_unique<VxMainScreen>(VxScreenPortsOf(mEngine));
     mScreen->resize(900, 600);
     mSlider = new QSlider(Qt::Horizontal, mScreen.get());
     mSlider->setObjectName(

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "VxFakePageSeams.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxFakeWidgetHost.h"
 #include "VxLogCapture.h"
 #include "VxPhrasePage.h"
 #include "VxPianoRollModel.h"
 #include "VxPlaybackDisplay.h"
 #include "VxScreenCore.h"
+#include "VxSongEditService.h"
 #include "VxSynthDriver.h"
 #include "VxTransportPage.h"
 #include "VxTuneTestKit.h"
@@ -31,6 +32,7 @@ class CountingTransport : public VxSongTransport {
  public:
   CountingTransport(VxTransportPage& aTransport, int& aSongChanges)
       : mTransport(aTransport), mSongChanges(aSongChanges) {}
+  void Play() override { mTransport.Play(); }
   void StopSong(bool aAlsoWhenPaused) override { mTransport.StopSong(aAlsoWhenPaused); }
   void OnSongChanged() override { ++mSongChanges; }
   void ReloadSongIntoPlayer() override { mTransport.ReloadSongIntoPlayer(); }
@@ -51,10 +53,13 @@ class CountingTransport : public VxSongTransport {
 class PreviewAndRecording : public ::testing::Test {
  protected:
   PreviewAndRecording()
-      : mCore(mHost, mEngine),
-        mTransport(mCore, mProjectSongs),
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+        mTransport(mCore, mFakes.mCurrentSong, mFakes.mPlayback, mProjectSongs),
         mTransportSeenByPhrases(mTransport, mSongChanges),
-        mPhrasePage(mCore, mTransportSeenByPhrases) {
+        mEdits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mProject},
+               mTransportSeenByPhrases),
+        mPhrasePage(mCore, VxPhrasePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase},
+                    mTransportSeenByPhrases, mEdits) {
     // As the main screen hands them over.
     mTransport.AttachRecordingEnd(mPhrasePage);
 
@@ -67,8 +72,8 @@ class PreviewAndRecording : public ::testing::Test {
     mPhrase->AddNote(60, 0, 1000, 100);
     mPassage = AddPassage(*mSong, 1, 1, 1, {});
     mPassage->SetSourcePhrase(mPhrase);
-    mEngine.mSong = mSong;
-    mEngine.mLength = VxSongLength{40000, 0, 20};
+    mFakes.mCurrentSong.mSong = mSong;
+    mFakes.mCurrentSong.mLength = VxSongLength{40000, 0, 20};
     mHost.mPianoRoll.SetViewSize(1060, 924);
     mHost.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_PHRASE_PAGE);
     mTransport.RefreshLengthAndRewind();
@@ -79,8 +84,8 @@ class PreviewAndRecording : public ::testing::Test {
   void PlaySong() {
     mTransport.PlaySong();
     ASSERT_EQ(mTransport.Playback().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
-    mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
-    mEngine.ClearPlayerCalls();
+    mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+    mFakes.ClearPlayerCalls();
   }
   // One application tick: the playback display, then the count-in or the recording step.
   void Tick() {
@@ -96,12 +101,12 @@ class PreviewAndRecording : public ::testing::Test {
     mTransport.StartRecording();
     ASSERT_EQ(mCore.CurrentContext(), VX_UI_CONTEXT_COUNT_IN);
     Ticks(29);
-    mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+    mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
     Tick();
     ASSERT_EQ(mCore.CurrentContext(), VX_UI_CONTEXT_RECORDING);
   }
   void Play(int aType, int aKey, int aVelocity, std::int64_t aTick) {
-    mEngine.mPlayerTick = aTick;
+    mFakes.mPlayback.mPlayerTick = aTick;
     VxMidiInputEvent event{aType, 0, aKey, aVelocity};
     EXPECT_TRUE(mPhrasePage.OnMidiInput(event));
   }
@@ -115,12 +120,13 @@ class PreviewAndRecording : public ::testing::Test {
 
   VxLogCapture mCapture;
   VxFakeWidgetHost mHost;
-  VxFakeScreenEngine mEngine;
+  VxFakeScreenPorts mFakes;
   VxScreenCore mCore;
-  VxFakePageSeams mProjectSongs;
+  VxFakeProjectSongRows mProjectSongs;
   int mSongChanges = 0;
   VxTransportPage mTransport;
   CountingTransport mTransportSeenByPhrases;
+  VxSongEditService mEdits;
   VxPhrasePage mPhrasePage;
   std::shared_ptr<VxTune> mSong;
   std::shared_ptr<VxPhrase> mPhrase;
@@ -132,7 +138,7 @@ class PreviewAndRecording : public ::testing::Test {
 TEST_F(PreviewAndRecording, ThePreviewButtonWithNothingShownLeavesAPlayingSongAlone) {
   PlaySong();
   mTransport.PreviewShownPhrase();
-  EXPECT_EQ(mEngine.PlayerCalls(), Calls{});
+  EXPECT_EQ(mFakes.PlayerCalls(), Calls{});
   EXPECT_EQ(mTransport.Playback().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
   EXPECT_EQ(PreviewState(), VX_PREVIEW_NOTHING);
 }
@@ -154,9 +160,9 @@ TEST_F(PreviewAndRecording, APreviewTakesThePlayerFromTheSongInEveryState) {
     SCOPED_TRACE(c.name);
     Show(c.shown);
     mTransport.Playback().mSongPlayerState = c.songState;
-    mEngine.ClearPlayerCalls();
+    mFakes.ClearPlayerCalls();
     mTransport.PreviewShownPhrase();
-    EXPECT_EQ(mEngine.PlayerCalls(), c.calls);
+    EXPECT_EQ(mFakes.PlayerCalls(), c.calls);
     EXPECT_EQ(PreviewState(), VX_PREVIEW_PLAYING);
     // The next start of the song loads it into the player again.
     EXPECT_EQ(mTransport.Playback().mSongPlayerState, VX_SONG_PLAYER_ENDED);
@@ -167,14 +173,14 @@ TEST_F(PreviewAndRecording, APreviewTakesThePlayerFromTheSongInEveryState) {
 TEST_F(PreviewAndRecording, PlayingTheSongStopsThePreviewAndLoadsTheSongAgain) {
   Show(mPhrase);
   PlaySong();
-  mEngine.mPlayerTick = 4000;
+  mFakes.mPlayback.mPlayerTick = 4000;
   Tick();
   mTransport.PreviewShownPhrase();
-  mEngine.mPlayerTick = 700;
+  mFakes.mPlayback.mPlayerTick = 700;
   Tick();
   EXPECT_EQ(mTransport.Playback().mPreviewPositionTicks, 700);
   EXPECT_EQ(RollCursor(), 700);
-  mEngine.ClearPlayerCalls();
+  mFakes.ClearPlayerCalls();
 
   mTransport.Play();
   EXPECT_EQ(PreviewState(), VX_PREVIEW_STOPPED);
@@ -182,41 +188,41 @@ TEST_F(PreviewAndRecording, PlayingTheSongStopsThePreviewAndLoadsTheSongAgain) {
   EXPECT_EQ(RollCursor(), -1);
   EXPECT_EQ(mTransport.Playback().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
   // The song goes back to where it was once the new player has moved.
-  mEngine.mPlayerTick = 200;
+  mFakes.mPlayback.mPlayerTick = 200;
   Tick();
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"rewind", "reload", "play", "seek 4000"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"rewind", "reload", "play", "seek 4000"}));
 }
 
 TEST_F(PreviewAndRecording, ANewPreviewStopsTheRunningOneFirst) {
   Show(mPhrase);
   mTransport.PreviewShownPhrase();
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
-  mEngine.mPlayerTick = 1200;
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+  mFakes.mPlayback.mPlayerTick = 1200;
   Tick();
-  mEngine.ClearPlayerCalls();
+  mFakes.ClearPlayerCalls();
   mTransport.PreviewNote(VxJson{{"track", 1}, {"note", 64}, {"length", 300}, {"velocity", 90}, {"index", 0}});
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"rewind", "preview notes 64@0/300/90 64@1300/2/0"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"rewind", "preview notes 64@0/300/90 64@1300/2/0"}));
   EXPECT_EQ(RollCursor(), -1);
   EXPECT_EQ(PreviewState(), VX_PREVIEW_SINGLE_NOTE);
 
   // A note run never moved the cursor, so its stop leaves the cursor where the phrase put it.
   mHost.SetPlayCursor(VX_WIDGET_PIANO_ROLL, 500);
-  mEngine.ClearPlayerCalls();
+  mFakes.ClearPlayerCalls();
   mTransport.PreviewShownPhrase();
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"rewind", "preview phrase"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"rewind", "preview phrase"}));
   EXPECT_EQ(RollCursor(), 500);
   EXPECT_EQ(PreviewState(), VX_PREVIEW_PLAYING);
 }
 
 TEST_F(PreviewAndRecording, ANotePreviewIsNotFollowedByTheTick) {
   mTransport.PreviewNote(VxJson{{"track", 0}, {"note", 140}, {"length", 250}, {"velocity", -3}});
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"preview notes 127@0/250/0 127@1250/2/0"}));
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
-  mEngine.ClearPlayerCalls();
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"preview notes 127@0/250/0 127@1250/2/0"}));
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
+  mFakes.ClearPlayerCalls();
   Ticks(3);
   EXPECT_EQ(PreviewState(), VX_PREVIEW_SINGLE_NOTE);
   EXPECT_EQ(mTransport.Playback().mPreviewPositionTicks, -1);
-  EXPECT_EQ(mEngine.PlayerCalls(), Calls{});
+  EXPECT_EQ(mFakes.PlayerCalls(), Calls{});
 }
 
 TEST_F(PreviewAndRecording, ANoteRequestWithoutItsNumbersIsReportedAndPlaysNothing) {
@@ -231,36 +237,36 @@ TEST_F(PreviewAndRecording, ANoteRequestWithoutItsNumbersIsReportedAndPlaysNothi
     mTransport.PreviewNote(request);
     EXPECT_TRUE(mCapture.Contains("83401756"));
   }
-  EXPECT_EQ(mEngine.PlayerCalls(), Calls{});
+  EXPECT_EQ(mFakes.PlayerCalls(), Calls{});
   EXPECT_EQ(PreviewState(), VX_PREVIEW_NOTHING);
 }
 
 TEST_F(PreviewAndRecording, TheTickEndsAPhrasePreviewWhenThePlayerStops) {
   Show(mPassage);
   mTransport.PreviewShownPhrase();
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
-  mEngine.mPlayerTick = 3000;
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+  mFakes.mPlayback.mPlayerTick = 3000;
   Tick();
   EXPECT_EQ(RollCursor(), 3000);
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
-  mEngine.ClearPlayerCalls();
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
+  mFakes.ClearPlayerCalls();
   Tick();
-  EXPECT_EQ(mEngine.PlayerCalls(), Calls{"rewind"});
+  EXPECT_EQ(mFakes.PlayerCalls(), Calls{"rewind"});
   EXPECT_EQ(PreviewState(), VX_PREVIEW_STOPPED);
   EXPECT_EQ(mTransport.Playback().mPreviewPositionTicks, -1);
   EXPECT_EQ(RollCursor(), -1);
   // Nothing left to stop.
-  mEngine.ClearPlayerCalls();
+  mFakes.ClearPlayerCalls();
   Tick();
   mTransport.StopPreview();
-  EXPECT_EQ(mEngine.PlayerCalls(), Calls{});
+  EXPECT_EQ(mFakes.PlayerCalls(), Calls{});
 }
 
 TEST_F(PreviewAndRecording, StoppingWithoutAPreviewTouchesNeitherThePlayerNorARecording) {
   Show(mPhrase);
   mCore.PushContext(VX_UI_CONTEXT_RECORDING);
   mTransport.StopPreview();
-  EXPECT_EQ(mEngine.PlayerCalls(), Calls{});
+  EXPECT_EQ(mFakes.PlayerCalls(), Calls{});
   EXPECT_EQ(mCore.CurrentContext(), VX_UI_CONTEXT_RECORDING);
   EXPECT_EQ(mCore.TakeStatusMessage(), "");
 }
@@ -313,14 +319,14 @@ TEST_F(PreviewAndRecording, TheCountInRunsThirtyTicksThenThePreviewStartsAndReco
   VxMidiInputEvent early{VX_MIDI_NOTE_ON, 0, 50, 90};
   EXPECT_FALSE(mPhrasePage.OnMidiInput(early));  // not taken during the count-in
   EXPECT_EQ(mPhrase->GetNotes()->size(), 1u);
-  EXPECT_EQ(mEngine.PlayerCalls(), Calls{});
+  EXPECT_EQ(mFakes.PlayerCalls(), Calls{});
 
   Tick();
-  mEngine.mPlayerTick = 40;
+  mFakes.mPlayback.mPlayerTick = 40;
   Tick();  // the 30th tick: the preview starts, the recording context goes on top, the first step runs
   EXPECT_EQ(mHost.mPianoRoll.CountIn(), 0);
   EXPECT_EQ(mCore.ContextStack(), (std::vector<int>{VX_UI_CONTEXT_NONE, VX_UI_CONTEXT_RECORDING}));
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"pause", "preview phrase"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"pause", "preview phrase"}));
   EXPECT_EQ(PreviewState(), VX_PREVIEW_PLAYING);
   EXPECT_EQ(mTransport.Playback().mSongPlayerState, VX_SONG_PLAYER_ENDED);
   // Record during the recording: ignored as well.
@@ -333,10 +339,10 @@ TEST_F(PreviewAndRecording, APreviewRunningWhenTheCountInEndsStopsWithoutFinishi
   Show(mPhrase);
   mTransport.StartRecording();
   mTransport.PreviewNote(VxJson{{"track", 1}, {"note", 64}, {"length", 300}, {"velocity", 90}});
-  mEngine.ClearPlayerCalls();
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+  mFakes.ClearPlayerCalls();
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
   Ticks(30);
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"rewind", "preview phrase"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"rewind", "preview phrase"}));
   EXPECT_EQ(mCore.CurrentContext(), VX_UI_CONTEXT_RECORDING);
   EXPECT_EQ(mCore.TakeStatusMessage(), "");
   EXPECT_EQ(mSongChanges, 0);
@@ -351,7 +357,7 @@ TEST_F(PreviewAndRecording, TheRecordingEndsWithItsPreviewHoweverThePreviewEnds)
   const Case cases[] = {
       {"the phrase played to its end",
        [this] {
-         mEngine.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
+         mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
          Tick();
        },
        false},
@@ -369,13 +375,13 @@ TEST_F(PreviewAndRecording, TheRecordingEndsWithItsPreviewHoweverThePreviewEnds)
     mPhrase->SetOrigin(VX_PHRASE_ORIGIN_PACK);
     Show(mPhrase);
     mSongChanges = 0;
-    mEngine.mPlayerTick = 0;
+    mFakes.mPlayback.mPlayerTick = 0;
     RecordAfterCountIn();
-    mEngine.ClearPlayerCalls();
+    mFakes.ClearPlayerCalls();
     Play(VX_MIDI_NOTE_ON, 70, 90, 500);
     Play(VX_MIDI_NOTE_ON, 72, 80, 600);
     Play(VX_MIDI_NOTE_OFF, 70, 0, 1100);
-    mEngine.mPlayerTick = 1800;
+    mFakes.mPlayback.mPlayerTick = 1800;
     Tick();  // the held key grows with the player
     c.end();
     EXPECT_EQ(mCore.ContextStack(), std::vector<int>{VX_UI_CONTEXT_NONE});
@@ -388,7 +394,7 @@ TEST_F(PreviewAndRecording, TheRecordingEndsWithItsPreviewHoweverThePreviewEnds)
     EXPECT_EQ(mPhrase->GetOrigin(), VX_PHRASE_ORIGIN_RECORDED);
     EXPECT_EQ(mSongChanges, 1);
     if (c.songPlays) {
-      const Calls calls = mEngine.PlayerCalls();
+      const Calls calls = mFakes.PlayerCalls();
       EXPECT_NE(std::find(calls.begin(), calls.end(), "rerender"), calls.end());
       EXPECT_FALSE(mTransport.Playback().mSongEditedSinceRender);
       mCore.TakeStatusMessage();
@@ -411,6 +417,6 @@ TEST_F(PreviewAndRecording, ShowingSomethingElseCallsTheCountInOff) {
   EXPECT_EQ(mCore.ContextStack(), std::vector<int>{VX_UI_CONTEXT_NONE});
   EXPECT_EQ(mHost.mPianoRoll.CountIn(), -1);
   Ticks(30);
-  EXPECT_EQ(mEngine.PlayerCalls(), Calls{});
+  EXPECT_EQ(mFakes.PlayerCalls(), Calls{});
   EXPECT_EQ(PreviewState(), VX_PREVIEW_SHOWN);
 }

@@ -15,7 +15,6 @@
 #include <fluidsynth.h>
 
 #include "VxComposerTestKit.h"
-#include "VxEngineBridge.h"
 #include "VxEngineTestKit.h"
 #include "VxMainScreen.h"
 #include "VxPhrasePage.h"
@@ -63,15 +62,26 @@ std::vector<Note> Notes(const VxPhrase& aPhrase) {
   return notes;
 }
 
-// The engine bridge of the program, counting the song-changed marks of the transport.
-class CountingBridge : public VxEngineBridge {
+// The program engine's current song, counting the song-changed marks of the transport.
+class CountingSongPort : public VxCurrentSongPort {
  public:
-  using VxEngineBridge::VxEngineBridge;
+  explicit CountingSongPort(VxEngine& aEngine) : mEngine(aEngine) {}
+  bool HasCurrentSong() const override { return mEngine.HasCurrentSong(); }
+  std::shared_ptr<VxTune> GetCurrentSong() const override { return mEngine.GetCurrentSong(); }
+  VxSongLength GetSongLength() override { return mEngine.GetSongLength(); }
+  std::optional<std::int64_t> CurrentSongId() const override { return mEngine.CurrentSongId(); }
   void MarkCurrentSongChanged() override {
     ++mSongChanges;
-    VxEngineBridge::MarkCurrentSongChanged();
+    mEngine.MarkCurrentSongChanged();
   }
+  std::optional<int> AddCurrentSongToProject() override { return mEngine.AddCurrentSongToProject(); }
+  void DropCurrentSong() override { mEngine.DropCurrentSong(); }
+  std::shared_ptr<VxTune> GetCurrentSongCopy() const override { return mEngine.GetCurrentSongCopy(); }
+  int MeasureSongChange() const override { return mEngine.MeasureSongChange(); }
   int mSongChanges = 0;
+
+ private:
+  VxEngine& mEngine;
 };
 
 class RecordingRoad : public ::testing::Test {
@@ -92,12 +102,11 @@ class RecordingRoad : public ::testing::Test {
     mEngine = std::make_shared<VxEngine>(settings);
     VxSeedCatalogueDraws(*mEngine);
     mEngine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
-    ASSERT_EQ(VxEngine::PrepareDataFolder(mData.Path()), 0);
+    ASSERT_EQ(mEngine->PrepareDataFolder(mData.Path()), 0);
     mEngine->SetDataFolder(mData.Path());
     // The player calls the screen's MIDI-input hook, as the program's start-up binds it.
-    auto bridge = std::make_shared<CountingBridge>(mEngine);
-    mBridge = bridge.get();
-    ASSERT_EQ(bridge->PrepareManagers([this](VxMidiInputEvent& aEvent) {
+    mSongs = std::make_unique<CountingSongPort>(*mEngine);
+    ASSERT_EQ(mEngine->PrepareManagers([this](VxMidiInputEvent& aEvent) {
       VxMainScreen* screen = mMidiScreen.load();
       return screen && screen->Phrase().OnMidiInput(aEvent);
     }),
@@ -109,7 +118,11 @@ class RecordingRoad : public ::testing::Test {
     // A song of the project: the recording's song-changed hook only marks it.
     ASSERT_EQ(mEngine->AddCurrentSongToProject(), std::optional<int>(VX_STATUS_ALLOK));
 
-    mScreen = std::make_unique<VxMainScreen>(bridge);
+    const VxScreenPorts engine = VxScreenPortsOf(mEngine);
+    mScreen = std::make_unique<VxMainScreen>(
+        VxScreenPorts{engine.mSession, engine.mHelp, engine.mPlayback, *mSongs, engine.mStartup, engine.mLibrary,
+                      engine.mCatalogue, engine.mProject, engine.mNews, engine.mExport, engine.mPhrase, engine.mAccount,
+                      engine.mBrowse, engine.mCommunitySong, engine.mAccountRequests, engine.mOwner});
     mScreen->resize(900, 600);
     mRoll = new VxPianoRoll(mScreen.get());
     mRoll->setObjectName(QString::fromUtf8(VX_WIDGET_PIANO_ROLL.data(), static_cast<int>(VX_WIDGET_PIANO_ROLL.size())));
@@ -124,6 +137,7 @@ class RecordingRoad : public ::testing::Test {
       EXPECT_EQ(mEngine->StopAndRewind(), 0);
     }
     mScreen.reset();
+    mSongs.reset();
     mEngine.reset();
   }
 
@@ -133,7 +147,7 @@ class RecordingRoad : public ::testing::Test {
   std::unique_ptr<VxMainScreen> mScreen;
   std::atomic<VxMainScreen*> mMidiScreen{nullptr};
   VxPianoRoll* mRoll = nullptr;
-  CountingBridge* mBridge = nullptr;
+  std::unique_ptr<CountingSongPort> mSongs;
 };
 
 VxRefTestServer* RecordingRoad::sServer = nullptr;
@@ -251,7 +265,7 @@ TEST_F(RecordingRoad, NotesFromTheMidiInputLandInThePhraseAtThePlayersTicks) {
   EXPECT_EQ(core.CurrentContext(), VX_UI_CONTEXT_NONE);
   EXPECT_EQ(roll.CountIn(), -1);
   EXPECT_EQ(core.TakeStatusMessage(), "MIDI recorded successfully.");
-  EXPECT_EQ(mBridge->mSongChanges, 1);
+  EXPECT_EQ(mSongs->mSongChanges, 1);
 
   // Without a recording the input changes nothing.
   Deliver(*mEngine, 0x90, 50, 100);

@@ -3,6 +3,7 @@
 // drop-down menus, the playback display and the current-song refresh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -13,12 +14,13 @@
 
 #include "VxConstantsGenres.h"
 #include "VxFakePageSeams.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxFakeWidgetHost.h"
 #include "VxHomePage.h"
 #include "VxLog.h"
 #include "VxLogCapture.h"
 #include "VxPhraseMenus.h"
+#include "VxCurrentSongDisplay.h"
 #include "VxPlaybackDisplay.h"
 #include "VxScreenCore.h"
 #include "VxStartupPhases.h"
@@ -32,10 +34,10 @@ using namespace std::chrono_literals;
 class ScreenCore : public ::testing::Test {
  protected:
   ScreenCore() {
-    mCore = std::make_unique<VxScreenCore>(mHost, mEngine);
-    mMenus = std::make_unique<VxPhraseMenus>(*mCore, mPages);
-    mDisplay = std::make_unique<VxPlaybackDisplay>(*mCore, mPages.playback, mPages);
-    mCurrentSong = std::make_unique<VxCurrentSongDisplay>(*mCore, mPages, mPages);
+    mCore = std::make_unique<VxScreenCore>(mHost, mFakes.mSession, mFakes.mHelp);
+    mMenus = std::make_unique<VxPhraseMenus>(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mNoteView);
+    mDisplay = std::make_unique<VxPlaybackDisplay>(*mCore, mFakes.mPlayback, mTransport.mPlayback, mEnds);
+    mCurrentSong = std::make_unique<VxCurrentSongDisplay>(*mCore, mFakes.mCurrentSong, mNoteView, mTransport);
   }
 
   // Steps the scheduler until nothing is pending, running or finished.
@@ -50,10 +52,17 @@ class ScreenCore : public ::testing::Test {
 
   VxLogCapture mLog;
   VxFakeWidgetHost mHost;
-  VxFakeScreenEngine mEngine;
+  VxFakeScreenPorts mFakes;
   std::unique_ptr<VxScreenCore> mCore;
   // What the core's neighbours ask of the pages, seen by the tests.
-  VxFakePageSeams mPages;
+  VxFakeNoteView mNoteView;
+  VxFakeSongTransport mTransport;
+  VxFakePlaybackEnds mEnds;
+  VxFakeMidiInputSink mMidiInput;
+  VxFakeNewsPanel mNewsPanel;
+  VxFakeCatalogueView mCatalogue;
+  VxFakeCommunityLists mCommunity;
+  VxFakeProjectFiles mProject;
   std::unique_ptr<VxPhraseMenus> mMenus;
   std::unique_ptr<VxPlaybackDisplay> mDisplay;
   std::unique_ptr<VxCurrentSongDisplay> mCurrentSong;
@@ -73,9 +82,11 @@ TEST_F(ScreenCore, AFreshCoreAndTheStartOfThePagesState) {
   EXPECT_TRUE(mCore->Tasks().IsRegistered(VX_TASK_SEND_REPORT));
 
   // Each page's own state before anything happened.
-  const VxStartupPhases startup(*mCore, nullptr, mPages, mPages, "/opt/tuvora/0.9.1");
+  const VxStartupPhases startup(*mCore, mFakes.mStartup, mFakes.mNews, nullptr, mMidiInput, mNewsPanel,
+                                "/opt/tuvora/0.9.1");
   EXPECT_EQ(startup.Phase(), VX_STARTUP_IDLE);
-  const VxTabNavigation tabs(*mCore, mPages, mPages, mPages);
+  const VxTabNavigation tabs(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mFakes.mCatalogue, mTransport, mCatalogue,
+                             mCommunity);
   EXPECT_EQ(tabs.ShownPage(), VX_PAGE_NONE);
   for (const VxDropDownMenu* menu :
        {&mMenus->TrackMenu(), &mMenus->PhraseMenu(), &mMenus->VersionMenu(), &mMenus->OperationMenu()}) {
@@ -86,8 +97,8 @@ TEST_F(ScreenCore, AFreshCoreAndTheStartOfThePagesState) {
   EXPECT_EQ(playback.mSongPlayerState, VX_SONG_PLAYER_STOPPED);
   EXPECT_EQ(playback.mPreviewState, VX_PREVIEW_NOTHING);
   EXPECT_EQ(playback.mPreviewPositionTicks, -1);
-  VxRecentProjectList recent(*mCore);
-  const VxHomePage home(*mCore, recent, mPages);
+  VxRecentProjectList recent(*mCore, mFakes.mProject);
+  const VxHomePage home(*mCore, mFakes.mNews, mFakes.mProject, recent, mProject);
   EXPECT_EQ(home.FirstNewsShown(), -1);
 }
 
@@ -101,7 +112,7 @@ TEST_F(ScreenCore, TheExitLogsOutOnceAndStopsOnEveryLaterTick) {
   EXPECT_TRUE(mCore->RunExitStep());
   mCore->RequestExit();
   EXPECT_TRUE(mCore->RunExitStep());
-  EXPECT_EQ(mEngine.LogOutCount(), 1);
+  EXPECT_EQ(mFakes.mSession.LogOutCount(), 1);
 }
 
 TEST_F(ScreenCore, StatusMessagesAreTakenOnce) {
@@ -179,12 +190,12 @@ TEST_F(ScreenCore, ClosingWithHelpRestoreShowsTheEarlierTopic) {
   mCore->OpenPopup({"About", VxWidgetContent{"about", {}}, {false, 600, 400}, mCore->PopupOverlayColour()});
   mCore->CloseTopPopupAndRestoreHelp();
   EXPECT_FALSE(mCore->IsPopupOpen());
-  EXPECT_EQ(mEngine.mHelpKeys, std::vector<std::string>{"!restore"});
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys, std::vector<std::string>{"!restore"});
 }
 
 TEST_F(ScreenCore, TheOverlayFollowsTheHelpPanelSettingForNewPopups) {
   const VxPopupId first = mCore->ShowWaitBox("one");
-  mEngine.mHelpPanelShown = false;
+  mFakes.mHelp.mHelpPanelShown = false;
   const VxPopupId second = mCore->ShowWaitBox("two");
   EXPECT_EQ(mHost.FindPopup(first)->mRequest.mOverlay, (VxColour{0, 0, 0, 0.4}));
   EXPECT_EQ(mHost.FindPopup(second)->mRequest.mOverlay, (VxColour{0, 0, 0, 0.7}));
@@ -217,7 +228,7 @@ TEST_F(ScreenCore, TheThreeBoxes) {
   EXPECT_EQ(waitRequest.mTitle, "");
   EXPECT_EQ(waitRequest.mSize, (VxPopupSize{false, 780, 180}));
   EXPECT_EQ(std::get<VxWaitBoxContent>(waitRequest.mContent).mMessage, "Downloading song list...");
-  EXPECT_EQ(mEngine.mPictureNames.size(), 2u) << "the wait box has no picture";
+  EXPECT_EQ(mFakes.mHelp.mPictureNames.size(), 2u) << "the wait box has no picture";
 
   mHost.PressCancel(question);
   mHost.PressOk(question);
@@ -284,14 +295,14 @@ TEST_F(ScreenCore, BoxPictures) {
 // Error reports
 
 TEST_F(ScreenCore, AnErrorIsLoggedAndSentWithTheLoggedInUser) {
-  mEngine.mUserId = 42;
+  mFakes.mSession.mUserId = 42;
   ReportError("Fragment not found!", 71182109, "FRAGMENT");
   const auto lines = mLog.Matching("ERROR 71182109 : Fragment not found!");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(lines[0].starts_with("FRAGMENT")) << lines[0];
   EXPECT_EQ(PendingReports(), 1);
   RunAllTasks();
-  const auto events = mEngine.SentEvents();
+  const auto events = mFakes.mSession.SentEvents();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(JsonSavedText(events[0]),
             R"({"type": "app_error", "code": 71182109, "text": "Fragment not found!", "user": 42})");
@@ -306,16 +317,16 @@ TEST_F(ScreenCore, TheReportedUser) {
   };
   for (const Case& c : {Case{0, 0, 0}, Case{42, 0, 42}, Case{42, -5, 42}, Case{42, 17, 17}, Case{0, 17, 17}}) {
     VxFakeWidgetHost host;
-    VxFakeScreenEngine engine;
-    engine.mUserId = c.mLoggedIn;
-    VxScreenCore core(host, engine);
+    VxFakeScreenPorts fakes;
+    fakes.mSession.mUserId = c.mLoggedIn;
+    VxScreenCore core(host, fakes.mSession, fakes.mHelp);
     core.ReportEvent("app_crash", "Application did not close correctly! No error lines found.", 36844210, "", "",
                      c.mGiven);
     while (core.Tasks().HasPendingTasks() || core.Tasks().HasRunningTask() || core.Tasks().HasFinishedTask()) {
       core.RunSchedulerStep();
       std::this_thread::sleep_for(50us);
     }
-    const auto events = engine.SentEvents();
+    const auto events = fakes.mSession.SentEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["type"], "app_crash");
     EXPECT_EQ(events[0]["code"], 36844210);
@@ -342,7 +353,7 @@ TEST_F(ScreenCore, AFailingWorkerIsReportedFromItsThread) {
   });
   mCore->Tasks().QueueTask(VX_TASK_DOWNLOAD_SONG_LIST);
   RunAllTasks();
-  const auto events = mEngine.SentEvents();
+  const auto events = mFakes.mSession.SentEvents();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0]["code"], VX_SITE_TASK_WORKER_FAILED);
 }
@@ -351,7 +362,7 @@ TEST_F(ScreenCore, ErrorsBeforeAndAfterTheCoreAreOnlyLogged) {
   mCore.reset();
   ReportError("Late error", 12345678, "APP");
   EXPECT_TRUE(mLog.Contains("ERROR 12345678 : Late error"));
-  EXPECT_TRUE(mEngine.SentEvents().empty());
+  EXPECT_TRUE(mFakes.mSession.SentEvents().empty());
 }
 
 TEST_F(ScreenCore, AHandlerThatFailsIsReportedAndTheTickGoesOn) {
@@ -373,18 +384,42 @@ TEST_F(ScreenCore, AHandlerThatFailsIsReportedAndTheTickGoesOn) {
 
 namespace {
 
-struct Calls {
-  std::vector<std::string> mLog;
-};
+// The catalogue and community browsing as the tab navigation asks them, in one log: "album pack, page
+// <the page shown at the request>", and the community lists as VxFakeCommunityLists names them.
+struct NavigationCalls {
+  class Catalogue : public VxFakeCatalogueView {
+   public:
+    explicit Catalogue(NavigationCalls& aCalls) : mCalls(aCalls) {}
+    void RequestAlbumPack() override {
+      VxFakeCatalogueView::RequestAlbumPack();
+      mCalls.mLog.push_back("album pack, page " + std::to_string(mCalls.mTabs->ShownPage()));
+    }
 
-void RecordNavigationCalls(const VxTabNavigation& aTabs, VxFakePageSeams& aPages, Calls& aCalls) {
-  aPages.requestAlbumPack = [&] { aCalls.mLog.push_back("album pack, page " + std::to_string(aTabs.ShownPage())); };
-  aPages.showActivityLists = [&] { aCalls.mLog.push_back("activity"); };
-  aPages.showSongList = [&](int aKind, bool aRedraw) {
-    aCalls.mLog.push_back("song list " + std::to_string(aKind) + (aRedraw ? " again" : ""));
+   private:
+    NavigationCalls& mCalls;
   };
-  aPages.showArtistList = [&] { aCalls.mLog.push_back("artists"); };
-}
+  class Community : public VxLoggedFake<VxFakeCommunityLists> {
+   public:
+    using VxLoggedFake::VxLoggedFake;
+    void ShowActivityLists() override {
+      VxFakeCommunityLists::ShowActivityLists();
+      Log(mShown.back());
+    }
+    void ShowSongList(int aKind, bool aRedraw) override {
+      VxFakeCommunityLists::ShowSongList(aKind, aRedraw);
+      Log(mShown.back());
+    }
+    void ShowArtistList() override {
+      VxFakeCommunityLists::ShowArtistList();
+      Log(mShown.back());
+    }
+  };
+
+  std::vector<std::string> mLog;
+  const VxTabNavigation* mTabs = nullptr;  // set once the navigation is built
+  Catalogue mCatalogue{*this};
+  Community mCommunity{mLog};
+};
 
 }  // namespace
 
@@ -415,22 +450,23 @@ TEST_F(ScreenCore, MainTabs) {
   };
   for (const Case& c : cases) {
     VxFakeWidgetHost host;
-    VxFakeScreenEngine engine;
-    VxScreenCore core(host, engine);
-    VxFakePageSeams pages;
-    VxTabNavigation tabs(core, pages, pages, pages);
-    Calls calls;
-    RecordNavigationCalls(tabs, pages, calls);
-    engine.mAlbumPackReady = c.mPackReady;
-    if (c.mSong) engine.mSong = std::make_shared<VxTune>();
+    VxFakeScreenPorts fakes;
+    VxScreenCore core(host, fakes.mSession, fakes.mHelp);
+    VxFakeSongTransport transport;
+    NavigationCalls calls;
+    VxTabNavigation tabs(core, fakes.mHelp, fakes.mCurrentSong, fakes.mCatalogue, transport, calls.mCatalogue,
+                         calls.mCommunity);
+    calls.mTabs = &tabs;
+    fakes.mCatalogue.mAlbumPackReady = c.mPackReady;
+    if (c.mSong) fakes.mCurrentSong.mSong = std::make_shared<VxTune>();
     host.mCurrentTabs["mainPages"] = c.mTab;
     host.mCurrentTabs["communityLists"] = c.mSubTab;
     host.mCurrentTabs["libraryLists"] = c.mSubTab;
-    pages.playback.mSongPositionTicks = 1234;
+    transport.mPlayback.mSongPositionTicks = 1234;
     tabs.OnTabChanged("main");
     EXPECT_EQ(tabs.ShownPage(), c.mPage) << c.mTab;
     EXPECT_EQ(calls.mLog, c.mCalls) << c.mTab;
-    EXPECT_EQ(engine.mHelpKeys, c.mHelp) << c.mTab;
+    EXPECT_EQ(fakes.mHelp.mHelpKeys, c.mHelp) << c.mTab;
     const bool structure = std::string(c.mTab) == "structurePage";
     EXPECT_EQ(host.mCursors.count("arrangementGrid"), structure ? 1u : 0u) << c.mTab;
     if (structure) {
@@ -440,12 +476,13 @@ TEST_F(ScreenCore, MainTabs) {
 }
 
 TEST_F(ScreenCore, CommunityAndLibraryPanelsLeaveThePageId) {
-  Calls calls;
-  VxTabNavigation navigation(*mCore, mPages, mPages, mPages);
-  RecordNavigationCalls(navigation, mPages, calls);
+  NavigationCalls calls;
+  VxTabNavigation navigation(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mFakes.mCatalogue, mTransport, calls.mCatalogue,
+                             calls.mCommunity);
+  calls.mTabs = &navigation;
   mHost.mCurrentTabs["mainPages"] = "projectPage";
   navigation.OnTabChanged("main");
-  mEngine.mHelpKeys.clear();
+  mFakes.mHelp.mHelpKeys.clear();
   const std::pair<const char*, const char*> tabs[] = {{"activityTab", "activity"},
                                                       {"discoveriesTab", "song list 1"},
                                                       {"remixesTab", "song list 2"},
@@ -459,7 +496,7 @@ TEST_F(ScreenCore, CommunityAndLibraryPanelsLeaveThePageId) {
   mHost.mCurrentTabs["libraryLists"] = "soundfontsTab";
   navigation.OnTabChanged("library");
   navigation.OnTabChanged("settings");
-  EXPECT_EQ(mEngine.mHelpKeys,
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys,
             (std::vector<std::string>{"community-activity", "community-discoveries", "community-remixes",
                                       "community-charts", "community-artists", "library-soundfonts"}));
   EXPECT_EQ(navigation.ShownPage(), VX_PAGE_PROJECT);
@@ -494,24 +531,18 @@ struct MenuSong {
 class PhraseMenus : public ScreenCore {
  protected:
   PhraseMenus() {
-    mEngine.mSong = mFixture.mSong;
-    mPages.showInNoteView = [this](std::shared_ptr<VxNoteSource> aNotes) { mShown.push_back(std::move(aNotes)); };
-    mPages.showVariationCaption = [this] { ++mCaptions; };
-    mPages.applyNewVariation = [this](int aKind) { mDialogs.push_back(aKind); };
+    mFakes.mCurrentSong.mSong = mFixture.mSong;
     mMenus->SetMenuItems(mMenus->TrackMenu(), VX_WIDGET_TRACK_MENU, mFixture.mSong->GetTrackNames());
   }
 
   MenuSong mFixture;
-  std::vector<std::shared_ptr<VxNoteSource>> mShown;
-  int mCaptions = 0;
-  std::vector<int> mDialogs;
 };
 
 TEST_F(PhraseMenus, ATrackPickFillsThePhraseAndVersionMenus) {
   mMenus->PhraseMenu().mPicked = 4;
   mMenus->OnDropDownPick("FragmentTrack", 0);
   EXPECT_EQ(mMenus->TrackMenu().mPicked, 0);
-  EXPECT_EQ(mShown, (std::vector<std::shared_ptr<VxNoteSource>>{nullptr}));
+  EXPECT_EQ(mNoteView.mShown, (std::vector<std::shared_ptr<VxNoteSource>>{nullptr}));
   EXPECT_EQ(mHost.Text("trackMenuButton"), "Bass");
   EXPECT_EQ(mHost.Text("phraseMenuButton"), "(No Selection)");
   EXPECT_EQ(mHost.Text("versionMenuButton"), "(No Selection)");
@@ -525,27 +556,27 @@ TEST_F(PhraseMenus, ATrackPickFillsThePhraseAndVersionMenus) {
 
 TEST_F(PhraseMenus, APhrasePickShowsTheLibraryPhrase) {
   mMenus->OnDropDownPick("FragmentTrack", 0);
-  mShown.clear();
+  mNoteView.mShown.clear();
   mMenus->OnDropDownPick("FragmentModel", 0);
   EXPECT_EQ(mMenus->PhraseMenu().mPicked, 0);
   EXPECT_EQ(mHost.Text("phraseMenuButton"), "Bass 2");
   EXPECT_EQ(mHost.Text("versionMenuButton"), "Original");
   EXPECT_EQ(mMenus->VersionMenu().mPicked, 0);
   EXPECT_EQ(mHost.mRows["versionMenu"], (std::vector<std::string>{"Original", "Variation 1", "Variation 3"}));
-  ASSERT_EQ(mShown.size(), 1u);
-  EXPECT_EQ(mShown[0], mFixture.mPhrase);
-  EXPECT_EQ(mCaptions, 1);
+  ASSERT_EQ(mNoteView.mShown.size(), 1u);
+  EXPECT_EQ(mNoteView.mShown[0], mFixture.mPhrase);
+  EXPECT_EQ(mNoteView.mCaptions, 1);
 }
 
 TEST_F(PhraseMenus, VersionPicks) {
   mMenus->OnDropDownPick("FragmentTrack", 0);
   mMenus->OnDropDownPick("FragmentModel", 0);
-  mShown.clear();
-  mEngine.mHelpKeys.clear();
+  mNoteView.mShown.clear();
+  mFakes.mHelp.mHelpKeys.clear();
   mMenus->OnDropDownPick("FragmentVariation", 2);  // "Variation 3"
   mMenus->OnDropDownPick("FragmentVariation", 0);  // "Original"
-  EXPECT_EQ(mShown, (std::vector<std::shared_ptr<VxNoteSource>>{mFixture.mVariation3, mFixture.mPhrase}));
-  EXPECT_EQ(mEngine.mHelpKeys,
+  EXPECT_EQ(mNoteView.mShown, (std::vector<std::shared_ptr<VxNoteSource>>{mFixture.mVariation3, mFixture.mPhrase}));
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys,
             (std::vector<std::string>{"fragments-variation-selected!", "fragments-original-selected!"}));
   EXPECT_EQ(mMenus->VersionMenu().mPicked, 0);
   EXPECT_EQ(mHost.Text("versionMenuButton"), "Original");
@@ -553,17 +584,17 @@ TEST_F(PhraseMenus, VersionPicks) {
 
 TEST_F(PhraseMenus, NothingFoundIsReportedAndTheNoteViewKeepsItsContent) {
   mMenus->OnDropDownPick("FragmentTrack", 0);
-  mShown.clear();
+  mNoteView.mShown.clear();
   mMenus->OnDropDownPick("FragmentModel", 1);  // "Bass 5": its passage has no library phrase
   EXPECT_TRUE(mLog.Contains("ERROR 71182109 : Fragment not found!"));
   EXPECT_EQ(mHost.Text("phraseMenuButton"), "Bass 5") << "set before the look-up";
   mMenus->VersionMenu().mItems = {"Original", "Variation 7", "Something"};
   mMenus->OnDropDownPick("FragmentVariation", 1);
   EXPECT_TRUE(mLog.Contains("ERROR 11087542 : Fragment not found!"));
-  EXPECT_EQ(mEngine.mHelpKeys.back(), "fragments-variation-selected!") << "shown all the same";
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), "fragments-variation-selected!") << "shown all the same";
   mMenus->OnDropDownPick("FragmentVariation", 2);
   EXPECT_EQ(mLog.Matching("ERROR 11087542").size(), 2u);
-  EXPECT_TRUE(mShown.empty());
+  EXPECT_TRUE(mNoteView.mShown.empty());
 }
 
 TEST_F(PhraseMenus, PositionsThatNameNoItemChangeNothing) {
@@ -593,21 +624,21 @@ TEST_F(PhraseMenus, PositionsThatNameNoItemChangeNothing) {
   const auto rows = mHost.mRows;
   for (const Case& c : cases) {
     mLog.Clear();
-    mShown.clear();
+    mNoteView.mShown.clear();
     mMenus->OnDropDownPick(c.mMenu, c.mPosition);
     EXPECT_TRUE(mLog.Contains(c.mError)) << c.mMenu << " " << c.mPosition;
     EXPECT_EQ(picked(), positions) << c.mMenu << " " << c.mPosition;
     EXPECT_EQ(mHost.mTexts, texts) << c.mMenu << " " << c.mPosition;
     EXPECT_EQ(mHost.mRows, rows) << c.mMenu << " " << c.mPosition;
-    EXPECT_TRUE(mShown.empty());
-    EXPECT_TRUE(mDialogs.empty());
+    EXPECT_TRUE(mNoteView.mShown.empty());
+    EXPECT_TRUE(mNoteView.mVariationDialogs.empty());
   }
 }
 
 TEST_F(PhraseMenus, PicksBeforeAnyTrackOrWithoutASongAreReported) {
   mMenus->OnDropDownPick("FragmentModel", 0);  // no track picked yet
   EXPECT_TRUE(mLog.Contains("ERROR 71182109 : Fragment not found!"));
-  mEngine.mSong.reset();
+  mFakes.mCurrentSong.mSong.reset();
   mMenus->OnDropDownPick("FragmentTrack", 0);
   EXPECT_TRUE(mLog.Contains("ERROR 52906183 : Fragment not found!"));
   EXPECT_EQ(mMenus->TrackMenu().mPicked, -1);
@@ -616,10 +647,10 @@ TEST_F(PhraseMenus, PicksBeforeAnyTrackOrWithoutASongAreReported) {
 TEST_F(PhraseMenus, OperationsAndUnknownMenus) {
   mMenus->OnDropDownPick("FragmentVariateOps", 2);  // "Double Voice"
   EXPECT_EQ(mMenus->OperationMenu().mPicked, 2);
-  EXPECT_EQ(mDialogs, std::vector<int>{3});
+  EXPECT_EQ(mNoteView.mVariationDialogs, std::vector<int>{3});
   mMenus->OnDropDownPick("SomethingElse", 4);
   EXPECT_TRUE(mLog.Contains("APP  Dropdown SomethingElse selected 4"));
-  EXPECT_EQ(mDialogs.size(), 1u);
+  EXPECT_EQ(mNoteView.mVariationDialogs.size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -628,26 +659,35 @@ TEST_F(PhraseMenus, OperationsAndUnknownMenus) {
 class Playback : public ScreenCore {
  protected:
   Playback() {
-    mPages.finishSongPlayback = [this] {
-      ++mSongEnds;
-      mPages.playback.mSongPlayerState = VX_SONG_PLAYER_ENDED;
-    };
-    mPages.finishPreview = [this] {
-      ++mPreviewEnds;
-      mPages.playback.mPreviewPositionTicks = -1;
-      mPages.playback.mPreviewState = VX_PREVIEW_STOPPED;
-    };
+    mDisplay = std::make_unique<VxPlaybackDisplay>(*mCore, mFakes.mPlayback, mTransport.mPlayback, mEndingPlayback);
   }
+  ~Playback() override { mDisplay.reset(); }
   void Play(std::int64_t aTick, std::int64_t aLengthTicks, std::int64_t aLengthSeconds) {
-    VxPlaybackState& state = mPages.playback;
+    VxPlaybackState& state = mTransport.mPlayback;
     state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
     state.mSongLengthTicks = aLengthTicks;
     state.mSongLengthSeconds = aLengthSeconds;
-    mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
-    mEngine.mPlayerTick = aTick;
+    mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+    mFakes.mPlayback.mPlayerTick = aTick;
   }
-  int mSongEnds = 0;
-  int mPreviewEnds = 0;
+  // The transport's ends of playback: the song ended, the preview stopped.
+  class EndingPlayback : public VxFakePlaybackEnds {
+   public:
+    explicit EndingPlayback(VxPlaybackState& aPlayback) : mPlayback(aPlayback) {}
+    void FinishSongPlayback() override {
+      VxFakePlaybackEnds::FinishSongPlayback();
+      mPlayback.mSongPlayerState = VX_SONG_PLAYER_ENDED;
+    }
+    void FinishStoppedPreview() override {
+      VxFakePlaybackEnds::FinishStoppedPreview();
+      mPlayback.mPreviewPositionTicks = -1;
+      mPlayback.mPreviewState = VX_PREVIEW_STOPPED;
+    }
+
+   private:
+    VxPlaybackState& mPlayback;
+  };
+  EndingPlayback mEndingPlayback{mTransport.mPlayback};
 };
 
 TEST_F(Playback, SliderAndElapsedTime) {
@@ -663,34 +703,34 @@ TEST_F(Playback, SliderAndElapsedTime) {
   for (const Case& c : cases) {
     Play(c.mTick, c.mLengthTicks, c.mLengthSeconds);
     mDisplay->RunPlaybackStep();
-    EXPECT_EQ(mPages.playback.mSongPositionTicks, c.mTick);
+    EXPECT_EQ(mTransport.mPlayback.mSongPositionTicks, c.mTick);
     EXPECT_DOUBLE_EQ(mHost.SliderValue("songPositionSlider"), c.mSlider) << c.mTick;
     EXPECT_EQ(mHost.Text("songPositionLabel"), c.mLabel) << c.mTick;
   }
-  EXPECT_EQ(mSongEnds, 0);
+  EXPECT_EQ(mEndingPlayback.mSongEnds, 0);
 }
 
 TEST_F(Playback, TheEndOfTheSongIsHandledOnceWithoutAnUpdate) {
   Play(7400, 18500, 185);
   mHost.mCurrentTabs["mainPages"] = "structurePage";
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
   mHost.ClearCalls();
   mDisplay->RunPlaybackStep();
-  EXPECT_EQ(mSongEnds, 1);
+  EXPECT_EQ(mEndingPlayback.mSongEnds, 1);
   EXPECT_EQ(mHost.mSliders.count("songPositionSlider"), 0u);
   EXPECT_EQ(mHost.mTexts.count("songPositionLabel"), 0u);
   EXPECT_EQ(mHost.mCursors["arrangementGrid"], 0) << "the grid's call of the same tick still runs";
   mDisplay->RunPlaybackStep();
-  EXPECT_EQ(mSongEnds, 1);
+  EXPECT_EQ(mEndingPlayback.mSongEnds, 1);
 }
 
 TEST_F(Playback, WhileTheUserHoldsTheSliderOnlyTheTransportMovesTheGridCursor) {
   Play(7400, 18500, 185);
   mHost.mCurrentTabs["mainPages"] = "structurePage";
-  mPages.playback.mUserHoldsPositionSlider = true;
-  mPages.playback.mSongPositionTicks = 100;
+  mTransport.mPlayback.mUserHoldsPositionSlider = true;
+  mTransport.mPlayback.mSongPositionTicks = 100;
   mDisplay->RunPlaybackStep();
-  EXPECT_EQ(mPages.playback.mSongPositionTicks, 100);
+  EXPECT_EQ(mTransport.mPlayback.mSongPositionTicks, 100);
   EXPECT_TRUE(mHost.mSliders.empty());
   EXPECT_TRUE(mHost.mCanvasCalls.empty());
   mDisplay->MoveGridPlayCursor(9000);
@@ -699,7 +739,7 @@ TEST_F(Playback, WhileTheUserHoldsTheSliderOnlyTheTransportMovesTheGridCursor) {
 
 TEST_F(Playback, OnlyTheViewOnDisplayFollows) {
   Play(7400, 18500, 185);
-  mPages.playback.mPreviewState = VX_PREVIEW_PLAYING;
+  mTransport.mPlayback.mPreviewState = VX_PREVIEW_PLAYING;
   mHost.mCurrentTabs["mainPages"] = "phrasePage";
   mDisplay->RunPlaybackStep();
   EXPECT_EQ(mHost.mCanvasCalls, (std::vector<VxFakeWidgetHost::CanvasCall>{{"pianoRoll", "cursor", 7400}}));
@@ -710,56 +750,65 @@ TEST_F(Playback, OnlyTheViewOnDisplayFollows) {
 }
 
 TEST_F(Playback, APreviewThatEndsHidesThePianoRollCursorInTheSameTick) {
-  mPages.playback.mPreviewState = VX_PREVIEW_PLAYING;
+  mTransport.mPlayback.mPreviewState = VX_PREVIEW_PLAYING;
   mHost.mCurrentTabs["mainPages"] = "phrasePage";
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
-  mEngine.mPlayerTick = 2500;
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+  mFakes.mPlayback.mPlayerTick = 2500;
   mDisplay->RunPlaybackStep();
-  EXPECT_EQ(mPages.playback.mPreviewPositionTicks, 2500);
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_STOPPING;
+  EXPECT_EQ(mTransport.mPlayback.mPreviewPositionTicks, 2500);
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_STOPPING;
   mDisplay->RunPlaybackStep();
-  EXPECT_EQ(mPreviewEnds, 1);
+  EXPECT_EQ(mEndingPlayback.mPreviewEnds, 1);
   EXPECT_EQ(mHost.mCanvasCalls.back(), (VxFakeWidgetHost::CanvasCall{"pianoRoll", "cursor", -1}));
   mDisplay->RunPlaybackStep();
-  EXPECT_EQ(mPreviewEnds, 1);
+  EXPECT_EQ(mEndingPlayback.mPreviewEnds, 1);
 }
 
 TEST_F(Playback, WhileRecordingThePianoRollIsRedrawnWhole) {
-  mPages.playback.mPreviewState = VX_PREVIEW_PLAYING;
+  mTransport.mPlayback.mPreviewState = VX_PREVIEW_PLAYING;
   mHost.mCurrentTabs["mainPages"] = "phrasePage";
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
-  mEngine.mPlayerTick = 800;
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+  mFakes.mPlayback.mPlayerTick = 800;
   mCore->PushContext(VX_UI_CONTEXT_RECORDING);
   mDisplay->RunPlaybackStep();
   EXPECT_EQ(mHost.mCanvasCalls, (std::vector<VxFakeWidgetHost::CanvasCall>{{"pianoRoll", "redraw", 800}}));
 }
 
 TEST_F(Playback, ASongRefreshWhileNotPlayingIsReportedAndGoesOn) {
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
-  mEngine.mPlayerTick = 10;
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+  mFakes.mPlayback.mPlayerTick = 10;
   mDisplay->RefreshSongPosition();
   EXPECT_TRUE(mLog.Contains("ERROR 85268573 : ASSERT failed!"));
-  EXPECT_EQ(mPages.playback.mSongPositionTicks, 10);
+  EXPECT_EQ(mTransport.mPlayback.mSongPositionTicks, 10);
 }
 
 TEST_F(ScreenCore, RefreshForCurrentSong) {
-  int refills = 0;
-  int lengths = 0;
-  std::vector<std::shared_ptr<VxNoteSource>> shown;
-  mPages.refillPhraseMenus = [&] {
-    ++refills;
-    mHost.mCalls.push_back("refill menus");
+  // The note view and the transport write into the host's log, so that their order beside the widgets shows.
+  class LoggedNoteView : public VxLoggedFake<VxFakeNoteView> {
+   public:
+    using VxLoggedFake::VxLoggedFake;
+    void RefillTrackAndPhraseMenus() override {
+      VxFakeNoteView::RefillTrackAndPhraseMenus();
+      Log("refill menus");
+    }
+    void ShowInNoteViewWithSelectors(const std::shared_ptr<VxNoteSource>& aShown) override {
+      VxFakeNoteView::ShowInNoteViewWithSelectors(aShown);
+      Log("note view");
+    }
   };
-  mPages.refreshSongLength = [&] {
-    ++lengths;
-    mHost.mCalls.push_back("refresh length");
+  class LoggedTransport : public VxLoggedFake<VxFakeSongTransport> {
+   public:
+    using VxLoggedFake::VxLoggedFake;
+    void RefreshLengthAndRewind() override {
+      VxFakeSongTransport::RefreshLengthAndRewind();
+      Log("refresh length");
+    }
   };
-  mPages.showInNoteView = [&](std::shared_ptr<VxNoteSource> aNotes) {
-    shown.push_back(std::move(aNotes));
-    mHost.mCalls.push_back("note view");
-  };
+  LoggedNoteView noteView(mHost.mCalls);
+  LoggedTransport transport(mHost.mCalls);
+  VxCurrentSongDisplay currentSong(*mCore, mFakes.mCurrentSong, noteView, transport);
 
-  mCurrentSong->RefreshForCurrentSong();
+  currentSong.RefreshForCurrentSong();
   EXPECT_EQ(
       mHost.mCalls,
       (std::vector<std::string>{
@@ -767,19 +816,19 @@ TEST_F(ScreenCore, RefreshForCurrentSong) {
           "SetEnabled playButton false", "SetEnabled pauseButton false", "SetEnabled stopButton false",
           "ShowSong trackHeaders none", "ShowSong arrangementGrid none", "SetScrollPosition arrangementScroll h 0.0",
           "SetScrollPosition pianoRollScroll v 0.5", "refill menus", "refresh length", "note view"}));
-  EXPECT_EQ(shown, (std::vector<std::shared_ptr<VxNoteSource>>{nullptr}));
+  EXPECT_EQ(noteView.mShown, (std::vector<std::shared_ptr<VxNoteSource>>{nullptr}));
 
-  mEngine.mSong = std::make_shared<VxTune>();
-  mCurrentSong->RefreshForCurrentSong();
+  mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();
+  currentSong.RefreshForCurrentSong();
   EXPECT_EQ(mHost.Text("currentSongLabel"), "(no artist) - (no title)");
-  EXPECT_EQ(mHost.mSongs["arrangementGrid"], mEngine.mSong);
-  EXPECT_EQ(mHost.mSongs["trackHeaders"], mEngine.mSong);
-  mEngine.mSong->SetArtist("Nova");
-  mEngine.mSong->SetTitle("Blue Hour");
-  mCurrentSong->RefreshForCurrentSong();
+  EXPECT_EQ(mHost.mSongs["arrangementGrid"], mFakes.mCurrentSong.mSong);
+  EXPECT_EQ(mHost.mSongs["trackHeaders"], mFakes.mCurrentSong.mSong);
+  mFakes.mCurrentSong.mSong->SetArtist("Nova");
+  mFakes.mCurrentSong.mSong->SetTitle("Blue Hour");
+  currentSong.RefreshForCurrentSong();
   EXPECT_EQ(mHost.Text("currentSongLabel"), "Nova - Blue Hour");
-  EXPECT_EQ(refills, 3);
-  EXPECT_EQ(lengths, 3);
+  EXPECT_EQ(noteView.mMenuRefills, 3);
+  EXPECT_EQ(std::count(transport.mCalls.begin(), transport.mCalls.end(), "length"), 3);
 }
 
 // The line under the song's name says what the loaded song is; only without a song does it point to
@@ -796,13 +845,13 @@ TEST_F(ScreenCore, SongHintFollowsTheCurrentSong) {
       {500, 120, "120 BPM"},  // an id that names no genre
   };
   for (const Case& c : cases) {
-    mEngine.mSong = std::make_shared<VxTune>();
-    mEngine.mSong->SetGenre(c.genre);
-    mEngine.mSong->SetTempo(c.tempo);
+    mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();
+    mFakes.mCurrentSong.mSong->SetGenre(c.genre);
+    mFakes.mCurrentSong.mSong->SetTempo(c.tempo);
     mCurrentSong->RefreshForCurrentSong();
     EXPECT_EQ(mHost.Text("songHintLabel"), c.hint) << "genre " << c.genre << ", tempo " << c.tempo;
   }
-  mEngine.mSong.reset();
+  mFakes.mCurrentSong.mSong.reset();
   mCurrentSong->RefreshForCurrentSong();
   EXPECT_EQ(mHost.Text("songHintLabel"), "Pick one in the Catalogue");
 }
@@ -812,7 +861,7 @@ TEST_F(ScreenCore, TheTransportButtonsFollowTheCurrentSong) {
   const std::string buttons[] = {"playButton", "pauseButton", "stopButton"};
   for (const bool withSong : {true, false, true}) {
     SCOPED_TRACE(withSong);
-    mEngine.mSong = withSong ? std::make_shared<VxTune>() : nullptr;
+    mFakes.mCurrentSong.mSong = withSong ? std::make_shared<VxTune>() : nullptr;
     mCurrentSong->RefreshForCurrentSong();
     for (const std::string& button : buttons) EXPECT_EQ(mHost.mEnabled[button], withSong) << button;
   }

@@ -15,12 +15,13 @@
 
 #include "VxBlankA.h"
 #include "VxFakePageSeams.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxFakeWidgetHost.h"
 #include "VxLog.h"
 #include "VxLogCapture.h"
 #include "VxPhrasePage.h"
 #include "VxScreenCore.h"
+#include "VxSongEditService.h"
 #include "VxScreenSetup.h"
 #include "VxStartupPhases.h"
 #include "VxSynthDriver.h"
@@ -34,18 +35,75 @@ VxLibraryCheck Missing(std::size_t aCount) {
   return {0, std::vector<VxCatalogueRecord>(VX_LIBRARY_CATALOGUE.begin(), VX_LIBRARY_CATALOGUE.begin() + aCount)};
 }
 
+// The pages the setup fills, each writing its name into one log when it is filled: "recent", "path",
+// "community", "shown" / "nothing shown", "soundfonts".
+struct SetupCalls {
+  class RecentRows : public VxLoggedFake<VxFakeRecentProjectRows> {
+   public:
+    using VxLoggedFake::VxLoggedFake;
+    void RedrawRecentProjects(const std::string& aOpenedPath) override {
+      VxFakeRecentProjectRows::RedrawRecentProjects(aOpenedPath);
+      Log("recent");
+    }
+  };
+  class Project : public VxLoggedFake<VxFakeProjectFiles> {
+   public:
+    using VxLoggedFake::VxLoggedFake;
+    void RedrawProjectPath() override {
+      VxFakeProjectFiles::RedrawProjectPath();
+      Log("path");
+    }
+  };
+  class SongPages : public VxLoggedFake<VxFakeCommunitySongPages> {
+   public:
+    using VxLoggedFake::VxLoggedFake;
+    void ResetSongPages() override {
+      VxFakeCommunitySongPages::ResetSongPages();
+      Log("community");
+    }
+  };
+  class NoteView : public VxLoggedFake<VxFakeNoteView> {
+   public:
+    using VxLoggedFake::VxLoggedFake;
+    void ShowInNoteViewWithSelectors(const std::shared_ptr<VxNoteSource>& aShown) override {
+      VxFakeNoteView::ShowInNoteViewWithSelectors(aShown);
+      Log(aShown ? "shown" : "nothing shown");
+    }
+  };
+  class Soundfonts : public VxLoggedFake<VxFakeSoundfontRows> {
+   public:
+    using VxLoggedFake::VxLoggedFake;
+    void RedrawSoundfontList() override {
+      VxFakeSoundfontRows::RedrawSoundfontList();
+      Log("soundfonts");
+    }
+  };
+
+  std::vector<std::string> mLog;
+  RecentRows mRecentProjects{mLog};
+  Project mProject{mLog};
+  SongPages mSongPages{mLog};
+  NoteView mNoteView{mLog};
+  Soundfonts mSoundfonts{mLog};
+};
+
 class StartupPages : public ::testing::Test {
  protected:
   StartupPages()
-      : mCore(mHost, mEngine),
-        mStartup(mCore, nullptr, mPages, mPages, "/opt/tuvora/0.9.1",
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+        mStartup(mCore, mFakes.mStartup, mFakes.mNews, nullptr, mMidiInput, mNewsPanel, "/opt/tuvora/0.9.1",
                  [this](const std::string& aFolder) {
                    mCheckedFolder = aFolder;
                    if (mCheckThrows) throw std::runtime_error("disk gone");
                    return mCheckResult;
                  }),
-        mPhrase(mCore, mPages),
-        mSetup(mCore, mPages, mPhrase, mPages, mPages, mPages, mPages, mPages, mStartup) {}
+        mEdits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mProject},
+               mTransport),
+        mPhrase(mCore, VxPhrasePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase},
+                mTransport, mEdits),
+        mSetup(mCore, mFakes.mSession, mFakes.mHelp, mFakes.mLibrary, mSetupCalls.mNoteView, mPhrase, mAccount,
+               mSetupCalls.mRecentProjects, mSetupCalls.mProject, mSetupCalls.mSongPages, mSetupCalls.mSoundfonts,
+               mStartup) {}
 
   // Runs scheduler steps until no task is pending, running or waiting for its handler.
   void RunTasks() {
@@ -66,51 +124,55 @@ class StartupPages : public ::testing::Test {
   }
 
   VxFakeWidgetHost mHost;
-  VxFakeScreenEngine mEngine;
+  VxFakeScreenPorts mFakes;
   VxScreenCore mCore;
-  VxFakePageSeams mPages;  // what start-up and the setup ask of the other pages
+  // What start-up and the setup ask of the other pages.
+  VxFakeMidiInputSink mMidiInput;
+  VxFakeNewsPanel mNewsPanel;
+  VxFakeSongTransport mTransport;
+  VxFakeAccountEntry mAccount;
+  SetupCalls mSetupCalls;
   VxLibraryCheck mCheckResult{0, {}};
   bool mCheckThrows = false;
   std::string mCheckedFolder;
   VxStartupPhases mStartup;
+  VxSongEditService mEdits;
   VxPhrasePage mPhrase;
   VxScreenSetup mSetup;
 };
 
 TEST_F(StartupPages, AStartWithEveryFileRunsThePhasesToTheMainWindow) {
-  mEngine.mNewsCount = 10;
-  bool newsRedrawn = false;
-  mPages.redrawNewsPanel = [&] { newsRedrawn = true; };
+  mFakes.mNews.mNewsCount = 10;
   mStartup.QueueLibraryCheck();
   RunTasks();
   EXPECT_EQ(Phase(), VX_STARTUP_PREPARE);
   EXPECT_EQ(mCheckedFolder, "/opt/tuvora/library");
-  EXPECT_EQ(mEngine.DataFolder(), "") << "the data folder does not exist here: the engine keeps none";
+  EXPECT_EQ(mFakes.mStartup.GetDataFolder(), "") << "the data folder does not exist here: the engine keeps none";
   EXPECT_EQ(mStartup.SettingsFilePath(), "/opt/tuvora/settings.bin");
 
   mStartup.SetPhase(VX_STARTUP_IDLE);
   mStartup.QueueEnginePreparation();
   RunTasks();
   EXPECT_EQ(Phase(), VX_STARTUP_MAINWINDOW);
-  EXPECT_TRUE(newsRedrawn);
-  EXPECT_EQ(mEngine.mManagerPreparations.load(), 1);
-  EXPECT_EQ(mPages.newsCount.load(), 10);
-  EXPECT_EQ(mPages.firstNewsShown.load(), 7);
+  EXPECT_GT(mNewsPanel.mRedraws.load(), 0);
+  EXPECT_EQ(mFakes.mStartup.mManagerPreparations.load(), 1);
+  EXPECT_EQ(mNewsPanel.mNewsCount.load(), 10);
+  EXPECT_EQ(mNewsPanel.mFirstNewsShown.load(), 7);
   EXPECT_TRUE(mHost.OpenPopups().empty());
 }
 
 TEST_F(StartupPages, TheMidiInputReachesThePhrasePageUntilTheScreenGoesAway) {
   mStartup.QueueEnginePreparation();
   RunTasks();
-  ASSERT_TRUE(mEngine.mMidiInput);
+  ASSERT_TRUE(mFakes.mStartup.mMidiInput);
   VxMidiInputEvent event;
-  EXPECT_FALSE(mEngine.mMidiInput(event)) << "no handler yet: the event is not taken";
-  int seen = 0;
-  mPages.midiInput = [&](VxMidiInputEvent&) { return ++seen > 0; };
-  EXPECT_TRUE(mEngine.mMidiInput(event));
+  EXPECT_FALSE(mFakes.mStartup.mMidiInput(event)) << "no handler yet: the event is not taken";
+  mMidiInput.mEvents = 0;
+  mMidiInput.mPlayEvents = true;
+  EXPECT_TRUE(mFakes.mStartup.mMidiInput(event));
   mStartup.CloseMidiInput();
-  EXPECT_FALSE(mEngine.mMidiInput(event));
-  EXPECT_EQ(seen, 1);
+  EXPECT_FALSE(mFakes.mStartup.mMidiInput(event));
+  EXPECT_EQ(mMidiInput.mEvents.load(), 1);
 }
 
 TEST_F(StartupPages, MissingFilesWithoutTheDownloadDialogAreNamedAndClosingEnds) {
@@ -140,21 +202,29 @@ TEST_F(StartupPages, TheDownloadDialogsEndingsMoveOnOrEnd) {
        {Case{0, "OK", VX_STARTUP_PREPARE, false}, Case{5, "The disk is full.", VX_STARTUP_IDLE, true}}) {
     SCOPED_TRACE(c.mCode);
     VxFakeWidgetHost host;
-    VxFakeScreenEngine engine;
-    VxScreenCore core(host, engine);
-    VxFakePageSeams pages;
-    VxStartupPhases startup(core, &pages, pages, pages, "/opt/tuvora/0.9.1",
-                            [](const std::string&) { return Missing(3); });
-    VxJson records;
-    std::string folder;
-    std::function<void(int, const std::string&)> finished;
-    pages.openLibraryDownload = [&](const VxJson& aRecords, const std::string& aFolder, auto aFinished) {
-      records = aRecords;
-      folder = aFolder;
-      finished = aFinished;
-      // The dialog is a popup on the stack; its end closes it.
-      core.OpenPopup(VxPopupRequest{"Library Files Download", VxWidgetContent{"download", {}}, {}, {}});
+    VxFakeScreenPorts fakes;
+    VxScreenCore core(host, fakes.mSession, fakes.mHelp);
+    // The dialog is a popup on the stack; its end closes it.
+    class DownloadDialog : public VxFakeLibraryDownload {
+     public:
+      explicit DownloadDialog(VxScreenCore& aCore) : mCore(aCore) {}
+      void OpenLibraryDownload(const VxJson& aRecords, const std::string& aFolder,
+                               std::function<void(int, const std::string&)> aFinished) override {
+        VxFakeLibraryDownload::OpenLibraryDownload(aRecords, aFolder, std::move(aFinished));
+        mCore.OpenPopup(VxPopupRequest{"Library Files Download", VxWidgetContent{"download", {}}, {}, {}});
+      }
+
+     private:
+      VxScreenCore& mCore;
     };
+    DownloadDialog download(core);
+    VxFakeMidiInputSink midiInput;
+    VxFakeNewsPanel newsPanel;
+    VxStartupPhases startup(core, fakes.mStartup, fakes.mNews, &download, midiInput, newsPanel, "/opt/tuvora/0.9.1",
+                            [](const std::string&) { return Missing(3); });
+    const VxJson& records = download.mRecords;
+    const std::string& folder = download.mFolder;
+    const std::function<void(int, const std::string&)>& finished = download.mFinished;
     startup.QueueLibraryCheck();
     while (core.Tasks().HasPendingTasks() || core.Tasks().HasRunningTask() || core.Tasks().HasFinishedTask()) {
       core.RunSchedulerStep();
@@ -213,12 +283,13 @@ TEST_F(StartupPages, TheEngineStepsResultDecides) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mManagers);
     VxFakeWidgetHost host;
-    VxFakeScreenEngine engine;
-    engine.mManagersResult = c.mManagers;
-    engine.mNewsLoadResult = c.mNews;
-    VxScreenCore core(host, engine);
-    VxFakePageSeams pages;
-    VxStartupPhases startup(core, nullptr, pages, pages, "/opt/tuvora/0.9.1");
+    VxFakeScreenPorts fakes;
+    fakes.mStartup.mManagersResult = c.mManagers;
+    fakes.mStartup.mNewsLoadResult = c.mNews;
+    VxScreenCore core(host, fakes.mSession, fakes.mHelp);
+    VxFakeMidiInputSink midiInput;
+    VxFakeNewsPanel newsPanel;
+    VxStartupPhases startup(core, fakes.mStartup, fakes.mNews, nullptr, midiInput, newsPanel, "/opt/tuvora/0.9.1");
     startup.QueueEnginePreparation();
     while (core.Tasks().HasPendingTasks() || core.Tasks().HasRunningTask() || core.Tasks().HasFinishedTask()) {
       core.RunSchedulerStep();
@@ -241,11 +312,11 @@ TEST_F(StartupPages, TheEngineStepsResultDecides) {
 
 TEST_F(StartupPages, TheUserSettingsAreSavedToThePathOfTheFirstStepOnly) {
   mStartup.SaveUserSettings();
-  EXPECT_TRUE(mEngine.SavedSettings().empty()) << "closed before the first step: nothing is written";
+  EXPECT_TRUE(mFakes.mStartup.SavedSettings().empty()) << "closed before the first step: nothing is written";
   mStartup.QueueLibraryCheck();
   RunTasks();
   mStartup.SaveUserSettings();
-  EXPECT_EQ(mEngine.SavedSettings(), std::vector<std::string>{"/opt/tuvora/settings.bin"});
+  EXPECT_EQ(mFakes.mStartup.SavedSettings(), std::vector<std::string>{"/opt/tuvora/settings.bin"});
 }
 
 TEST_F(StartupPages, AnExistingDataFolderGetsItsFoldersAndItsSettingsRead) {
@@ -255,13 +326,14 @@ TEST_F(StartupPages, AnExistingDataFolderGetsItsFoldersAndItsSettingsRead) {
   std::filesystem::create_directories(root / "library");
   std::filesystem::create_directories(root / "logs");
   { std::ofstream(root / "settings.bin") << "x"; }
-  VxStartupPhases startup(mCore, nullptr, mPages, mPages, (root / "1.0").string(), [](const std::string&) {
-    return VxLibraryCheck{0, {}};
-  });
+  VxStartupPhases startup(mCore, mFakes.mStartup, mFakes.mNews, nullptr, mMidiInput, mNewsPanel,
+                          (root / "1.0").string(), [](const std::string&) {
+                            return VxLibraryCheck{0, {}};
+                          });
   startup.QueueLibraryCheck();
   RunTasks();
-  EXPECT_EQ(mEngine.DataFolder(), root.string());
-  EXPECT_EQ(mEngine.LoadedSettings(), std::vector<std::string>{(root / "settings.bin").string()});
+  EXPECT_EQ(mFakes.mStartup.GetDataFolder(), root.string());
+  EXPECT_EQ(mFakes.mStartup.LoadedSettings(), std::vector<std::string>{(root / "settings.bin").string()});
   CloseSessionLog();
   const auto logs = std::filesystem::directory_iterator(root / "logs");
   EXPECT_NE(logs, std::filesystem::directory_iterator()) << "the session log is opened there";
@@ -280,35 +352,24 @@ TEST(DataFolder, IsTheParentOfTheVersionFolder) {
 TEST_F(StartupPages, TheSetupOpensExactlyOneAccountDialog) {
   for (const std::string user : {"", "ann"}) {
     SCOPED_TRACE(user);
-    int logIns = 0;
-    int creations = 0;
-    mEngine.mStoredUserName = user;
-    mPages.openLogIn = [&] { ++logIns; };
-    mPages.openAccountCreation = [&] { ++creations; };
+    mAccount.mLogIns = 0;
+    mAccount.mAccountCreations = 0;
+    mFakes.mSession.mUserStore->SetAccountName(user);
     mSetup.SetUpMainScreen();
-    EXPECT_EQ(logIns, user.empty() ? 0 : 1);
-    EXPECT_EQ(creations, user.empty() ? 1 : 0);
+    EXPECT_EQ(mAccount.mLogIns, user.empty() ? 0 : 1);
+    EXPECT_EQ(mAccount.mAccountCreations, user.empty() ? 1 : 0);
   }
 }
 
 TEST_F(StartupPages, TheSetupFillsThePagesAndEndsTheStartup) {
-  mEngine.mInstrumentPacks = {{"Strings/Violins", 7, 1, 7, 3, 24}};
-  mEngine.mPhrasePacks = {{"frag001_1", 322, 2, 1, 6, 5}, {"a\\b\\Bass lines", 12, 1, 31, 12, 0}};
+  mFakes.mLibrary.mInstrumentPacks = {{"Strings/Violins", 7, 1, 7, 3, 24}};
+  mFakes.mLibrary.mPhrasePacks = {{"frag001_1", 322, 2, 1, 6, 5}, {"a\\b\\Bass lines", 12, 1, 31, 12, 0}};
   mHost.mBackgrounds[std::string(VX_WIDGET_EXPORT_AUDIO_BUTTON)] = VxColour{0.2, 0.3, 0.4, 1.0};
-  std::vector<std::string> calls;
-  mPages.redrawRecentProjects = [&](const std::string&) { calls.push_back("recent"); };
-  mPages.showProjectPath = [&] { calls.push_back("path"); };
-  mPages.resetCommunitySongPages = [&] { calls.push_back("community"); };
-  mPages.showInNoteView = [&](const std::shared_ptr<VxNoteSource>& aShown) {
-    calls.push_back(aShown ? "shown" : "nothing shown");
-  };
-  mPages.redrawSoundfontList = [&] { calls.push_back("soundfonts"); };
-
   mSetup.SetUpMainScreen();
-  EXPECT_EQ(calls, (std::vector<std::string>{"recent", "path", "community", "nothing shown", "soundfonts"}));
+  EXPECT_EQ(mSetupCalls.mLog, (std::vector<std::string>{"recent", "path", "community", "nothing shown", "soundfonts"}));
   EXPECT_EQ(Phase(), VX_STARTUP_RUNNING);
   EXPECT_EQ(mCore.PlainButtonColour(), (VxColour{0.2, 0.3, 0.4, 1.0}));
-  EXPECT_EQ(mEngine.mHelpKeys.back(), "home-welcome");
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), "home-welcome");
   EXPECT_EQ(mHost.mRows[std::string(VX_WIDGET_OPERATION_MENU)].size(), 5u);
   EXPECT_EQ(
       mHost.mRecords[std::string(VX_WIDGET_INSTRUMENT_PACK_LIST)],
@@ -331,23 +392,23 @@ TEST_F(StartupPages, TheHelpPanelToggleSwitchesWidthColourAndTheKeptFlag) {
   mHost.mBackgrounds[std::string(VX_WIDGET_EXPORT_AUDIO_BUTTON)] = VxColour{0.2, 0.2, 0.2, 1.0};
   for (const bool shownAtStart : {true, false}) {
     SCOPED_TRACE(shownAtStart);
-    mEngine.mHelpPanelShown = shownAtStart;
+    mFakes.mHelp.mHelpPanelShown = shownAtStart;
     mSetup.ToggleHelpPanel();
-    EXPECT_EQ(mEngine.IsHelpPanelOpen(), !shownAtStart);
+    EXPECT_EQ(mFakes.mHelp.IsHelpPanelOpen(), !shownAtStart);
     EXPECT_EQ(mHost.Width(VX_WIDGET_HELP_PANEL), shownAtStart ? 0.0 : VX_HELP_PANEL_WIDTH);
     EXPECT_EQ(mHost.BackgroundColour(VX_WIDGET_HELP_PANEL_TOGGLE),
               (shownAtStart ? VxColour{0.2, 0.2, 0.2, 1.0} : VX_HELP_TOGGLE_ON_COLOUR));
     mSetup.ToggleHelpPanel();
-    EXPECT_EQ(mEngine.IsHelpPanelOpen(), shownAtStart) << "two toggles leave the flag as it was";
+    EXPECT_EQ(mFakes.mHelp.IsHelpPanelOpen(), shownAtStart) << "two toggles leave the flag as it was";
   }
 }
 
 TEST_F(StartupPages, TheSetupShowsOrFoldsTheHelpPanelAsKept) {
-  mEngine.mHelpPanelShown = false;
+  mFakes.mHelp.mHelpPanelShown = false;
   mSetup.SetUpMainScreen();
   EXPECT_EQ(mHost.Width(VX_WIDGET_HELP_PANEL), 0.0);
   EXPECT_EQ(mHost.mBackgrounds.count(std::string(VX_WIDGET_HELP_PANEL_TOGGLE)), 0u);
-  mEngine.mHelpPanelShown = true;
+  mFakes.mHelp.mHelpPanelShown = true;
   mSetup.SetUpMainScreen();
   EXPECT_EQ(mHost.Width(VX_WIDGET_HELP_PANEL), VX_HELP_PANEL_WIDTH);
   EXPECT_EQ(mHost.BackgroundColour(VX_WIDGET_HELP_PANEL_TOGGLE), VX_HELP_TOGGLE_ON_COLOUR);

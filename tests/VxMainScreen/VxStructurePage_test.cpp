@@ -9,11 +9,12 @@
 
 #include "VxArrangeGridModel.h"
 #include "VxFakePageSeams.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxFakeWidgetHost.h"
 #include "VxInstrumentRef.h"
 #include "VxLogCapture.h"
 #include "VxScreenCore.h"
+#include "VxSongEditService.h"
 #include "VxSoundfontList.h"
 #include "VxStructurePage.h"
 #include "VxTrackHeadersModel.h"
@@ -29,9 +30,26 @@ constexpr std::int64_t kPartRowY = 330;
 std::int64_t TrackY(std::int64_t aTrack) { return 310 - 20 * aTrack; }
 std::int64_t MeasureX(std::int64_t aMeasure) { return aMeasure * 50 + 25; }
 
+// The transport as the structure page sees it: an edit marks the project unsaved.
+class EditedSongTransport : public VxFakeSongTransport {
+ public:
+  explicit EditedSongTransport(VxFakeProjectPort& aProject) : mProject(aProject) {}
+  void OnSongChanged() override {
+    VxFakeSongTransport::OnSongChanged();
+    mProject.mProjectUnsaved = true;
+  }
+
+ private:
+  VxFakeProjectPort& mProject;
+};
+
 class StructurePage : public ::testing::Test {
  protected:
-  StructurePage() : mCore(mHost, mEngine), mPage(mCore, mPages, mPages) {
+  StructurePage()
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+        mEdits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mProject},
+               mTransport),
+        mPage(mCore, Ports(), mNoteView, mTransport, mEdits) {
     mSong = std::make_shared<VxTune>();
     mBass = AddTrack(*mSong, "Bass", 0);
     mLead = AddTrack(*mSong, "Lead", 1);
@@ -46,22 +64,20 @@ class StructurePage : public ::testing::Test {
     mChorus = AddPart(*mSong, 2, 2, "Chorus");
     mSong->Place(mChorus, mBassPhrase);
     mSong->Place(mChorus, mBassPhrase);
-    mEngine.mSong = mSong;
+    mFakes.mCurrentSong.mSong = mSong;
     mHost.mGrid.SetGeometry(0, 0, 2000, kHeight);
     mHost.mTrackHeaders.SetGeometry(0, 0, 180, kHeight);
     mHost.mGrid.SetSong(mSong);
     mHost.mTrackHeaders.SetSong(mSong);
     mPage.SetClock([this] { return mNowMs; });
-    VxFakePageSeams& hooks = mPages;
-    hooks.stopSong = [this](bool aAlsoWhenPaused) { mLog.push_back(aAlsoWhenPaused ? "stop, paused too" : "stop"); };
-    hooks.songChanged = [this] {
-      mLog.push_back("changed");
-      mEngine.mProjectUnsaved = true;
-    };
-    hooks.showInNoteView = [this](std::shared_ptr<VxNoteSource> aShown) { mShown = std::move(aShown); };
-    hooks.startPreview = [this](const VxNoteSource&) { mLog.push_back("preview"); };
-    hooks.stopPreview = [this] { mLog.push_back("stop preview"); };
-    hooks.reloadSongIntoPlayer = [this] { mLog.push_back("reload"); };
+  }
+
+  VxStructurePagePorts Ports() {
+    return VxStructurePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mLibrary, mFakes.mPlayback};
+  }
+  // What the note view was asked to show last (null: nothing, or nothing asked).
+  std::shared_ptr<VxNoteSource> LastShown() const {
+    return mNoteView.mShown.empty() ? nullptr : mNoteView.mShown.back();
   }
 
   // A press on a canvas at model coordinates; the window position is the same point shifted.
@@ -98,13 +114,13 @@ class StructurePage : public ::testing::Test {
   }
 
   VxFakeWidgetHost mHost;
-  VxFakeScreenEngine mEngine;
+  VxFakeScreenPorts mFakes;
   VxScreenCore mCore;
-  VxFakePageSeams mPages;  // the note view and the transport
+  VxFakeNoteView mNoteView;
+  EditedSongTransport mTransport{mFakes.mProject};
+  VxSongEditService mEdits;
   VxStructurePage mPage;
   std::int64_t mNowMs = 1'000'000;
-  std::vector<std::string> mLog;
-  std::shared_ptr<VxNoteSource> mShown;
   std::shared_ptr<VxTune> mSong;
   std::shared_ptr<VxLane> mBass, mLead, mDrums;
   std::shared_ptr<VxPassage> mBassPhrase, mLeadPhrase, mDrumPhrase;
@@ -114,9 +130,9 @@ class StructurePage : public ::testing::Test {
 TEST_F(StructurePage, AClickOnAPlacedPhraseSelectsItAndFollowsItIntoThePhraseEditor) {
   PressGrid(MeasureX(0), TrackY(1));
   EXPECT_EQ(mHost.mGrid.SelectedPlacement()->GetPassage(), mLeadPhrase);
-  EXPECT_EQ(mShown, mLeadPhrase);
-  EXPECT_EQ(mPages.trackMenu.mPicked, 1);
-  EXPECT_EQ(mEngine.mHelpKeys.back(), VX_HELP_STRUCTURE_PHRASE);
+  EXPECT_EQ(LastShown(), mLeadPhrase);
+  EXPECT_EQ(mNoteView.mTrackMenu.mPicked, 1);
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), VX_HELP_STRUCTURE_PHRASE);
   EXPECT_EQ(Enabled(), (std::vector<std::string>{"moveLeftButton", "moveRightButton", "removeButton", "editButton",
                                                  "duplicateButton"}));
   EXPECT_EQ(mPage.LastClick().mItem, VX_CLICK_VIEW_GRID);
@@ -156,7 +172,7 @@ TEST_F(StructurePage, TheDoubleClickRuleOfTheGrid) {
   PressGrid(MeasureX(0), kPartRowY);
   PressGrid(MeasureX(0), kPartRowY);
   EXPECT_TRUE(mHost.mCurrentTabs.empty());
-  EXPECT_EQ(mEngine.mHelpKeys.back(), VX_HELP_STRUCTURE_PART);
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), VX_HELP_STRUCTURE_PART);
 }
 
 TEST_F(StructurePage, WheelAndMiddleButtonOnTheGridChangeNothing) {
@@ -164,7 +180,7 @@ TEST_F(StructurePage, WheelAndMiddleButtonOnTheGridChangeNothing) {
     PressGrid(MeasureX(0), TrackY(0), button);
   }
   EXPECT_EQ(mHost.mGrid.SelectedPlacement(), nullptr);
-  EXPECT_TRUE(mEngine.mHelpKeys.empty());
+  EXPECT_TRUE(mFakes.mHelp.mHelpKeys.empty());
   EXPECT_TRUE(mPage.LastClick().mItem.empty());
   EXPECT_TRUE(mHost.mEnabled.empty());
 }
@@ -182,8 +198,8 @@ TEST_F(StructurePage, ContextMenusOfTheGrid) {
   mHost.mMenuItems[std::string(VX_WIDGET_APPEND_PHRASE_MENU)][0].second();
   EXPECT_EQ(Offsets(mVerse, 0), (std::vector<std::int64_t>{0, 1}));
   EXPECT_EQ(mHost.mGrid.SelectedPlacement(), nullptr);
-  EXPECT_EQ(mLog, (std::vector<std::string>{"stop", "changed"}));
-  EXPECT_EQ(mEngine.mRerenders, 1);
+  EXPECT_EQ(mTransport.mCalls, (std::vector<std::string>{"stop", "changed"}));
+  EXPECT_EQ(mFakes.mPlayback.mRerenders, 1);
 
   // A free cell: the lead row of the chorus; its item places the lead phrase there.
   const std::int64_t verseMeasures = mSong->GetForm()[0]->GetPartModel()->GetLengthInMeasures();
@@ -199,7 +215,7 @@ TEST_F(StructurePage, ContextMenusOfTheGrid) {
   const std::size_t shown = mHost.mMenusShown.size();
   PressGrid(1900, TrackY(0), VxPointerButton::Right);
   EXPECT_EQ(mHost.mMenusShown.size(), shown);
-  EXPECT_EQ(mEngine.mHelpKeys.back(), VX_HELP_STRUCTURE_FREE);
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), VX_HELP_STRUCTURE_FREE);
 }
 
 TEST_F(StructurePage, TheTrackHeaderMenuFollowsTheMuteFlags) {
@@ -227,19 +243,19 @@ TEST_F(StructurePage, MovingAPlacedPhrase) {
   mPage.MoveSelection(VxMoveDirection::Later);
   EXPECT_EQ(Offsets(mVerse, 1), (std::vector<std::int64_t>{1}));
   EXPECT_NE(mHost.mGrid.SelectedPlacement(), nullptr);  // kept
-  EXPECT_EQ(mLog, (std::vector<std::string>{"stop", "changed"}));
-  EXPECT_TRUE(mEngine.IsProjectUnsaved());
+  EXPECT_EQ(mTransport.mCalls, (std::vector<std::string>{"stop", "changed"}));
+  EXPECT_TRUE(mFakes.mProject.IsProjectUnsaved());
   mPage.MoveSelection(VxMoveDirection::Earlier);
-  mLog.clear();
+  mTransport.mCalls.clear();
   mPage.MoveSelection(VxMoveDirection::Earlier);
   EXPECT_EQ(Offsets(mVerse, 1), (std::vector<std::int64_t>{0}));
-  EXPECT_TRUE(mLog.empty());
+  EXPECT_TRUE(mTransport.mCalls.empty());
 
   // The chorus's first bass phrase cannot move onto the second.
   PressGrid(MeasureX(mVerse->GetLengthInMeasures()), TrackY(0));
   mPage.MoveSelection(VxMoveDirection::Later);
   EXPECT_EQ(Offsets(mChorus, 0), (std::vector<std::int64_t>{0, 1}));
-  EXPECT_TRUE(mLog.empty());
+  EXPECT_TRUE(mTransport.mCalls.empty());
 }
 
 TEST_F(StructurePage, SongPartMovesAndDuplicates) {
@@ -255,14 +271,14 @@ TEST_F(StructurePage, SongPartMovesAndDuplicates) {
   EXPECT_EQ(mSong->GetForm()[0], source);
   mPage.MoveSelection(VxMoveDirection::Later);
   EXPECT_EQ(mSong->GetForm()[1], source);
-  EXPECT_EQ(mEngine.mRerenders, 4);
+  EXPECT_EQ(mFakes.mPlayback.mRerenders, 4);
 
   // A song part that left the form is reported and nothing else happens.
   VxLogCapture log;
   mSong->RemoveFormSlot(source);
   mPage.MoveSelection(VxMoveDirection::Later);
   EXPECT_TRUE(log.Contains("Could not find part"));
-  EXPECT_EQ(mEngine.mRerenders, 4);
+  EXPECT_EQ(mFakes.mPlayback.mRerenders, 4);
 }
 
 TEST_F(StructurePage, RemovalsClearTheSelectionAndTellOfEmptyParts) {
@@ -312,7 +328,7 @@ TEST_F(StructurePage, InsertSongPartPopup) {
   EXPECT_EQ(mHost.mPopups.back().mRequest.mSize, VX_INSERT_PART_SIZE);
   mPage.InsertChosenSongPart(VxJson::object());  // no row chosen
   EXPECT_TRUE(mHost.OpenPopups().empty());
-  EXPECT_EQ(mEngine.mRerenders, 0);
+  EXPECT_EQ(mFakes.mPlayback.mRerenders, 0);
 
   mPage.InsertSongPart();
   mPage.InsertChosenSongPart(VxJson{{"section_name", "Chorus"}});
@@ -323,7 +339,7 @@ TEST_F(StructurePage, InsertSongPartPopup) {
 
 TEST_F(StructurePage, MuteSoloAndUnmuteAll) {
   mPage.ToggleSelectedTrackMute();  // nothing selected
-  EXPECT_EQ(mEngine.mRerenders, 0);
+  EXPECT_EQ(mFakes.mPlayback.mRerenders, 0);
   PressTrack(1);
   mPage.ToggleSelectedTrackMute();
   EXPECT_TRUE(mLead->IsMuted());
@@ -337,13 +353,13 @@ TEST_F(StructurePage, MuteSoloAndUnmuteAll) {
   EXPECT_EQ(mHost.mTrackHeaders.SelectedTrack(), mLead);  // kept
   mPage.UnmuteAllTracks();
   EXPECT_EQ(mSong->CountMutedTracks(), 0);
-  EXPECT_EQ(mEngine.mRerenders, 4);
-  EXPECT_TRUE(mEngine.IsProjectUnsaved());
+  EXPECT_EQ(mFakes.mPlayback.mRerenders, 4);
+  EXPECT_TRUE(mFakes.mProject.IsProjectUnsaved());
 }
 
 TEST_F(StructurePage, TrackSettingsPopup) {
-  mEngine.mInstrumentLibrary = std::make_shared<VxVoiceBanks>();
-  mEngine.mSoundfontLibrary = std::make_shared<VxSoundfontList>();
+  mFakes.mLibrary.mInstrumentLibrary = std::make_shared<VxVoiceBanks>();
+  mFakes.mLibrary.mSoundfontLibrary = std::make_shared<VxSoundfontList>();
   // A double click on a track header opens it.
   PressTrack(1);
   PressTrack(1);
@@ -351,20 +367,20 @@ TEST_F(StructurePage, TrackSettingsPopup) {
   EXPECT_EQ(mHost.mPopups.back().mRequest.mTitle, VX_TEXT_TRACK_SETTINGS_TITLE);
   EXPECT_EQ(mHost.mPopups.back().mRequest.mSize, VX_TRACK_SETTINGS_SIZE);
   EXPECT_EQ(mCore.CurrentContext(), VX_UI_CONTEXT_TRACK_SETTINGS);
-  EXPECT_EQ(mEngine.mHelpKeys.back(), VX_HELP_TRACK_SETTINGS);
-  EXPECT_EQ(mEngine.mPassingHelpKeys.back(), VX_HELP_TRACK_SETTINGS);
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), VX_HELP_TRACK_SETTINGS);
+  EXPECT_EQ(mFakes.mHelp.mPassingHelpKeys.back(), VX_HELP_TRACK_SETTINGS);
 
   // Picks load the preview channel and start the preview run; one without a source does nothing.
   auto picked = std::make_shared<VxInstrumentRef>();
   mPage.PreviewTrackInstrument(picked, mLead);
-  EXPECT_TRUE(mEngine.mPreviewInstruments.empty());
+  EXPECT_TRUE(mFakes.mPlayback.mPreviewInstruments.empty());
   picked->SetFromPackEntry({{"name", "Keys\\Organ"}, {"filename", "inst001_1.til"}, {"offset", 0}, {"size", 10}});
   mPage.PreviewTrackInstrument(picked, mLead);
-  EXPECT_EQ(mEngine.mPreviewInstruments, (std::vector<std::string>{"Keys\\Organ"}));
-  EXPECT_EQ(mPages.playback.mPreviewState, VX_PREVIEW_SINGLE_NOTE);
+  EXPECT_EQ(mFakes.mPlayback.mPreviewInstruments, (std::vector<std::string>{"Keys\\Organ"}));
+  EXPECT_EQ(mTransport.mPlayback.mPreviewState, VX_PREVIEW_SINGLE_NOTE);
 
   // Apply: whole numbers cut toward zero, the name, the instrument; the popup and the context go.
-  mLog.clear();
+  mTransport.mCalls.clear();
   mPage.ApplyTrackSettings(mLead, picked, "Organ", 99.7, -0.5, 64.2);
   EXPECT_TRUE(mHost.OpenPopups().empty());
   EXPECT_EQ(mLead->GetName(), "Organ");
@@ -373,8 +389,8 @@ TEST_F(StructurePage, TrackSettingsPopup) {
   EXPECT_EQ(mLead->GetExpression(), 64);
   EXPECT_EQ(mLead->GetInstrumentRef(), picked);
   EXPECT_EQ(mCore.CurrentContext(), VX_UI_CONTEXT_NONE);
-  EXPECT_EQ(mEngine.mHelpKeys.back(), VX_HELP_RESTORE);
-  EXPECT_EQ(mLog, (std::vector<std::string>{"stop", "reload", "changed", "stop preview"}));
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), VX_HELP_RESTORE);
+  EXPECT_EQ(mTransport.mCalls, (std::vector<std::string>{"stop", "reload", "changed", "stop preview"}));
 
   // Cancel leaves the track as it was; a preview after it is refused.
   mPage.OpenTrackSettings(mBass);
@@ -383,34 +399,43 @@ TEST_F(StructurePage, TrackSettingsPopup) {
   EXPECT_EQ(mCore.CurrentContext(), VX_UI_CONTEXT_NONE);
   VxLogCapture log;
   mPage.PreviewTrackInstrument(picked, mBass);
-  EXPECT_EQ(mEngine.mPreviewInstruments.size(), 1u);
+  EXPECT_EQ(mFakes.mPlayback.mPreviewInstruments.size(), 1u);
 }
 
 TEST_F(StructurePage, ARenamedTrackRelabelsThePhraseEditorsTrackAndPhraseButtons) {
   // The phrase editor shows the lead's second phrase; its menus are refilled from the renamed track.
-  mPages.trackMenu = VxDropDownMenu{{"Bass", "Lead"}, 1};
-  mPages.phraseMenu = VxDropDownMenu{{"Lead 1", "Lead 2"}, 1};
+  class RefillingNoteView : public VxFakeNoteView {
+   public:
+    explicit RefillingNoteView(const VxLane& aLead) : mLead(aLead) {}
+    void RefillTrackAndPhraseMenus() override {
+      mTrackMenu.mItems = {"Bass", mLead.GetName()};
+      mPhraseMenu.mItems = {mLead.GetName() + " 1", mLead.GetName() + " 2"};
+    }
+
+   private:
+    const VxLane& mLead;
+  };
+  RefillingNoteView noteView(*mLead);
+  VxStructurePage page(mCore, Ports(), noteView, mTransport, mEdits);
+  noteView.mTrackMenu = VxDropDownMenu{{"Bass", "Lead"}, 1};
+  noteView.mPhraseMenu = VxDropDownMenu{{"Lead 1", "Lead 2"}, 1};
   mHost.SetText(VX_WIDGET_PHRASE_MENU_BUTTON, "Lead 2");
   mHost.SetText(VX_WIDGET_VERSION_MENU_BUTTON, "Original");
-  mPages.refillPhraseMenus = [this] {
-    mPages.trackMenu.mItems = {"Bass", mLead->GetName()};
-    mPages.phraseMenu.mItems = {mLead->GetName() + " 1", mLead->GetName() + " 2"};
-  };
-  mPage.OpenTrackSettings(mLead);
-  mPage.ApplyTrackSettings(mLead, nullptr, "Organ", 100, 0, 127);
+  page.OpenTrackSettings(mLead);
+  page.ApplyTrackSettings(mLead, nullptr, "Organ", 100, 0, 127);
   EXPECT_EQ(mHost.Text(VX_WIDGET_TRACK_MENU_BUTTON), "Organ");
   EXPECT_EQ(mHost.Text(VX_WIDGET_PHRASE_MENU_BUTTON), "Organ 2");
   EXPECT_EQ(mHost.Text(VX_WIDGET_VERSION_MENU_BUTTON), "Original");
 }
 
 TEST_F(StructurePage, EditOpensThePhrasePageThenTheTrackSettings) {
-  mEngine.mInstrumentLibrary = std::make_shared<VxVoiceBanks>();
-  mEngine.mSoundfontLibrary = std::make_shared<VxSoundfontList>();
+  mFakes.mLibrary.mInstrumentLibrary = std::make_shared<VxVoiceBanks>();
+  mFakes.mLibrary.mSoundfontLibrary = std::make_shared<VxSoundfontList>();
   PressGrid(MeasureX(0), TrackY(2));
   mHost.mTrackHeaders.SelectTrack(mBass);
   mPage.EditSelection();
   EXPECT_EQ(mHost.mCurrentTabs[std::string(VX_WIDGET_MAIN_PAGES)], VX_WIDGET_PHRASE_PAGE);
-  EXPECT_EQ(mShown, mDrumPhrase);
+  EXPECT_EQ(LastShown(), mDrumPhrase);
   EXPECT_EQ(mHost.OpenPopups().size(), 1u);
 }
 

@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 #include "VxArrangeGrid.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxMainScreen.h"
 #include "VxSoundfontList.h"
 #include "VxStructurePage.h"
@@ -50,9 +50,9 @@ QToolButton* ActionButton(std::string_view aName, const char* aAction, QWidget* 
 
 class StructureRoad : public ::testing::Test {
  protected:
-  StructureRoad() : mEngine(std::make_shared<VxFakeScreenEngine>()), mScreen(mEngine) {
-    mEngine->mInstrumentLibrary = std::make_shared<VxVoiceBanks>();
-    mEngine->mSoundfontLibrary = std::make_shared<VxSoundfontList>();
+  StructureRoad() : mFakes(std::make_shared<VxFakeScreenPorts>()), mScreen(VxFakeScreenPorts::Ports(mFakes)) {
+    mFakes->mLibrary.mInstrumentLibrary = std::make_shared<VxVoiceBanks>();
+    mFakes->mLibrary.mSoundfontLibrary = std::make_shared<VxSoundfontList>();
     mScreen.resize(1400, 600);
     auto* tabs = Named(new QTabWidget(&mScreen), VX_WIDGET_MAIN_PAGES);
     auto* structure = Named(new QWidget(), VX_WIDGET_STRUCTURE_PAGE);
@@ -96,7 +96,7 @@ class StructureRoad : public ::testing::Test {
     mSong->Place(mVerse, lead);
     mChorus = AddPart(*mSong, 2, 2, "Chorus");
     mSong->Place(mChorus, lead);
-    mEngine->mSong = mSong;
+    mFakes->mCurrentSong.mSong = mSong;
     mScreen.Host().ShowSong(VX_WIDGET_ARRANGEMENT_GRID, mSong);
     mScreen.Host().ShowSong(VX_WIDGET_TRACK_HEADERS, mSong);
     // A song of the project: every edit leaves the project unsaved through the transport's song-changed
@@ -121,14 +121,14 @@ class StructureRoad : public ::testing::Test {
     return -1;
   }
 
-  std::shared_ptr<VxFakeScreenEngine> mEngine;
+  std::shared_ptr<VxFakeScreenPorts> mFakes;
   VxMainScreen mScreen;
   VxArrangeGrid* mGrid = nullptr;
   VxTrackHeaders* mHeaders = nullptr;
   std::shared_ptr<VxTune> mSong;
   std::shared_ptr<VxLane> mBass, mLead;
   std::shared_ptr<VxPartModel> mVerse, mChorus;
-  int Changes() const { return mEngine->mSongChangeMarks; }
+  int Changes() const { return mFakes->mCurrentSong.mSongChangeMarks; }
 };
 
 TEST_F(StructureRoad, EditsByMouseAndButtons) {
@@ -143,8 +143,8 @@ TEST_F(StructureRoad, EditsByMouseAndButtons) {
   EXPECT_EQ(OffsetOf(mVerse, 1), 1);
   EXPECT_NE(SavedText(*mSong), before);
   EXPECT_EQ(Changes(), 1);
-  EXPECT_TRUE(mEngine->IsProjectUnsaved());
-  EXPECT_EQ(mEngine->mRerenders, 1);
+  EXPECT_TRUE(mFakes->mProject.IsProjectUnsaved());
+  EXPECT_EQ(mFakes->mPlayback.mRerenders, 1);
 
   // Duplicate the chorus (its header lies after the verse's two measures).
   ClickGrid(PartPoint(static_cast<int>(mVerse->GetLengthInMeasures())));

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "VxFakePageSeams.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxFakeWidgetHost.h"
 #include "VxLogCapture.h"
+#include "VxCurrentSongDisplay.h"
 #include "VxPlaybackDisplay.h"
 #include "VxScreenCore.h"
 #include "VxTransportPage.h"
@@ -24,14 +25,13 @@ using Calls = std::vector<std::string>;
 class Transport : public ::testing::Test {
  protected:
   Transport() {
-    mCore = std::make_unique<VxScreenCore>(mHost, mEngine);
-    mPage = std::make_unique<VxTransportPage>(*mCore, mPages);
-    mPages.redrawProjectSongs = [this] { ++mProjectRefills; };
+    mCore = std::make_unique<VxScreenCore>(mHost, mFakes.mSession, mFakes.mHelp);
+    mPage = std::make_unique<VxTransportPage>(*mCore, mFakes.mCurrentSong, mFakes.mPlayback, mProjectSongs);
     // A song of 3 minutes 5 seconds, 370000 ticks long.
-    mEngine.mSong = std::make_shared<VxTune>();
-    mEngine.mLength = VxSongLength{370000, 3, 5};
+    mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();
+    mFakes.mCurrentSong.mLength = VxSongLength{370000, 3, 5};
     mPage->RefreshLengthAndRewind();
-    mEngine.ClearPlayerCalls();
+    mFakes.ClearPlayerCalls();
   }
 
   int State() const { return mPage->Playback().mSongPlayerState; }
@@ -47,8 +47,8 @@ class Transport : public ::testing::Test {
   }
   // The player moved past its first blocks: the next tick follows it.
   void PlayerRunsAt(std::int64_t aTick) {
-    mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
-    mEngine.mPlayerTick = aTick;
+    mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+    mFakes.mPlayback.mPlayerTick = aTick;
   }
   void Drag(double aFraction) {
     mPage->OnPositionSliderPressed();
@@ -59,11 +59,10 @@ class Transport : public ::testing::Test {
 
   VxLogCapture mLog;
   VxFakeWidgetHost mHost;
-  VxFakeScreenEngine mEngine;
+  VxFakeScreenPorts mFakes;
   std::unique_ptr<VxScreenCore> mCore;
-  VxFakePageSeams mPages;  // the project's song list
+  VxFakeProjectSongRows mProjectSongs;
   std::unique_ptr<VxTransportPage> mPage;
-  int mProjectRefills = 0;
 };
 
 }  // namespace
@@ -75,7 +74,7 @@ TEST_F(Transport, TheLengthOfANewSongIsShownAndThePositionRewound) {
   EXPECT_EQ(Position(), "00:00");
   EXPECT_EQ(State(), VX_SONG_PLAYER_READY);
 
-  mEngine.mSong.reset();
+  mFakes.mCurrentSong.mSong.reset();
   mPage->RefreshLengthAndRewind();
   EXPECT_EQ(mHost.Text(VX_WIDGET_SONG_LENGTH_LABEL), "00:00");
   EXPECT_EQ(mPage->Playback().mSongLengthSeconds, 0);
@@ -89,32 +88,32 @@ TEST_F(Transport, TimeTextsAreMinutesAndSeconds) {
 }
 
 TEST_F(Transport, ButtonsDoNothingWithoutASong) {
-  mEngine.mSong.reset();
+  mFakes.mCurrentSong.mSong.reset();
   mPage->RefreshLengthAndRewind();
-  mEngine.ClearPlayerCalls();
+  mFakes.ClearPlayerCalls();
   mPage->Play();
   mPage->Pause();
   mPage->Stop();
-  EXPECT_TRUE(mEngine.PlayerCalls().empty());
+  EXPECT_TRUE(mFakes.PlayerCalls().empty());
   EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);
 }
 
 TEST_F(Transport, PlayFromStoppedLoadsAndStartsInOnePress) {
   mPage->Playback().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
   mPage->Play();
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"load", "play"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"load", "play"}));
   EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
 }
 
 TEST_F(Transport, AFailedLoadStartsNothingSaysWhyAndPlayRetries) {
   mPage->Playback().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
-  mEngine.mLoadResult = 90123712;
+  mFakes.mPlayback.mLoadResult = 90123712;
   mPage->Play();
   EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"load"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"load"}));
   EXPECT_EQ(OpenMessage(), "The song could not be loaded into the player. Error 90123712.");
   mHost.PressMessageButton(mHost.mPopups.back().mId);
-  mEngine.mLoadResult = 0;
+  mFakes.mPlayback.mLoadResult = 0;
   mPage->Play();
   EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
   EXPECT_EQ(OpenMessage(), "");
@@ -132,13 +131,13 @@ TEST_F(Transport, APlayerThatCannotStartOrReloadLeavesTheSongStoppedAndSaysWhy) 
   const Case cases[] = {
       {"start refused",
        VX_SONG_PLAYER_READY,
-       &mEngine.mStartResult,
+       &mFakes.mPlayback.mStartResult,
        41230077,
        "The player could not start the song. Error 41230077.",
        {"play"}},
       {"reload refused",
        VX_SONG_PLAYER_ENDED,
-       &mEngine.mReloadResult,
+       &mFakes.mPlayback.mReloadResult,
        41230078,
        "The song could not be loaded into the player. Error 41230078.",
        {"reload"}},
@@ -146,10 +145,10 @@ TEST_F(Transport, APlayerThatCannotStartOrReloadLeavesTheSongStoppedAndSaysWhy) 
   for (const Case& c : cases) {
     mPage->Playback().mSongPlayerState = c.songState;
     *c.result = c.code;
-    mEngine.ClearPlayerCalls();
+    mFakes.ClearPlayerCalls();
     mPage->Play();
     EXPECT_EQ(State(), c.songState) << c.name;
-    EXPECT_EQ(mEngine.PlayerCalls(), c.calls) << c.name;
+    EXPECT_EQ(mFakes.PlayerCalls(), c.calls) << c.name;
     EXPECT_EQ(OpenMessage(), c.message) << c.name;
     EXPECT_TRUE(mLog.Contains(c.message)) << c.name;
     mHost.PressMessageButton(mHost.mPopups.back().mId);
@@ -169,10 +168,10 @@ TEST_F(Transport, PauseToggleAndStopWhilePaused) {
   EXPECT_EQ(State(), VX_SONG_PLAYER_PAUSED);
   mPage->Stop();
   EXPECT_EQ(State(), VX_SONG_PLAYER_PAUSED);
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play", "pause", "resume", "pause", "rewind"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"play", "pause", "resume", "pause", "rewind"}));
   mPage->Play();
   EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
-  EXPECT_EQ(mEngine.PlayerCalls().back(), "resume");
+  EXPECT_EQ(mFakes.PlayerCalls().back(), "resume");
   EXPECT_EQ(Position(), "00:00");
 }
 
@@ -190,29 +189,29 @@ TEST_F(Transport, TheSpaceKeyPlaysPausesAndContinuesTheSong) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mBefore);
     mPage->Playback().mSongPlayerState = c.mBefore;
-    mEngine.ClearPlayerCalls();
+    mFakes.ClearPlayerCalls();
     mPage->PlayOrPause();
     EXPECT_EQ(State(), c.mAfter);
-    EXPECT_EQ(mEngine.PlayerCalls(), c.mCalls);
+    EXPECT_EQ(mFakes.PlayerCalls(), c.mCalls);
   }
-  mEngine.mSong.reset();
+  mFakes.mCurrentSong.mSong.reset();
   mPage->Playback().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
-  mEngine.ClearPlayerCalls();
+  mFakes.ClearPlayerCalls();
   mPage->PlayOrPause();
-  EXPECT_EQ(mEngine.PlayerCalls(), Calls{}) << "no song, nothing to play";
+  EXPECT_EQ(mFakes.PlayerCalls(), Calls{}) << "no song, nothing to play";
 }
 
 TEST_F(Transport, TheDisplayFollowsThePlayerAndTheEndRewinds) {
   mPage->Play();
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
-  mEngine.mPlayerTick = 185000;  // half the song
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+  mFakes.mPlayback.mPlayerTick = 185000;  // half the song
   Tick();
   EXPECT_DOUBLE_EQ(Slider(), 0.5);
   EXPECT_EQ(Position(), "01:32");
   EXPECT_EQ(mPage->Playback().mSongPositionTicks, 185000);
 
   // The player stops by itself: the next tick ends the song.
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
   Tick();
   EXPECT_EQ(State(), VX_SONG_PLAYER_ENDED);
   EXPECT_DOUBLE_EQ(Slider(), 0.0);
@@ -220,9 +219,9 @@ TEST_F(Transport, TheDisplayFollowsThePlayerAndTheEndRewinds) {
   EXPECT_EQ(mPage->Playback().mSongPositionTicks, 0);
 
   // The next start reloads the rendering and plays from the beginning (no seek).
-  mEngine.ClearPlayerCalls();
+  mFakes.ClearPlayerCalls();
   mPage->Play();
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"reload", "play"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"reload", "play"}));
   EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
 }
 
@@ -233,7 +232,7 @@ TEST_F(Transport, StopWhilePlayingRewindsAndTheTickEndsTheRun) {
   EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
   EXPECT_DOUBLE_EQ(Slider(), 0.0);
   EXPECT_EQ(Position(), "00:00");
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
   Tick();
   EXPECT_EQ(State(), VX_SONG_PLAYER_ENDED);
 }
@@ -242,22 +241,22 @@ TEST_F(Transport, ADragWhileStoppedIsUsedByTheNextStart) {
   Drag(0.5);
   EXPECT_EQ(mPage->Playback().mSongPositionTicks, 185000);
   EXPECT_EQ(Position(), "01:32");
-  EXPECT_TRUE(mEngine.PlayerCalls().empty());  // nothing sent to the player
+  EXPECT_TRUE(mFakes.PlayerCalls().empty());  // nothing sent to the player
   EXPECT_TRUE(mLog.Contains("CURRENT TICK IS 185000"));
   mPage->Play();
   // The new player is moved there once it has taken its first blocks, on a later tick.
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"play"}));
   PlayerRunsAt(0);
   Tick();
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"play"}));
   EXPECT_EQ(Position(), "01:32");
   PlayerRunsAt(512);
   Tick();
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play", "seek 185000"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"play", "seek 185000"}));
   EXPECT_EQ(Position(), "01:32");
   PlayerRunsAt(185100);
   Tick();
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play", "seek 185000"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"play", "seek 185000"}));
   EXPECT_EQ(mPage->Playback().mSongPositionTicks, 185100);
 }
 
@@ -267,15 +266,15 @@ TEST_F(Transport, AStopBeforeThePlayerMovedDropsTheWaitingSeek) {
   mPage->Stop();
   PlayerRunsAt(800);
   Tick();
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play", "rewind"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"play", "rewind"}));
   EXPECT_EQ(mPage->Playback().mSongPositionTicks, 800);
 }
 
 TEST_F(Transport, ADragWhilePlayingSeeksAndTheTickLeavesTheSliderAloneMeanwhile) {
   mPage->Play();
-  mEngine.ClearPlayerCalls();
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
-  mEngine.mPlayerTick = 1000;
+  mFakes.ClearPlayerCalls();
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+  mFakes.mPlayback.mPlayerTick = 1000;
   mPage->OnPositionSliderPressed();
   mHost.SetSliderValue(VX_WIDGET_SONG_POSITION_SLIDER, 1.0);
   mPage->OnPositionSliderMoved();
@@ -283,7 +282,7 @@ TEST_F(Transport, ADragWhilePlayingSeeksAndTheTickLeavesTheSliderAloneMeanwhile)
   EXPECT_DOUBLE_EQ(Slider(), 1.0);
   EXPECT_EQ(Position(), "03:05");
   mPage->OnPositionSliderReleased();
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"seek 370000"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"seek 370000"}));
   EXPECT_FALSE(mPage->Playback().mUserHoldsPositionSlider);
 }
 
@@ -301,23 +300,23 @@ TEST_F(Transport, TheHandOverToAPreviewPausesAndMarksTheSongForReloading) {
   mPage->Playback().mSongPositionTicks = 5000;
   mPage->ReleasePlayerToPreview();
   EXPECT_EQ(State(), VX_SONG_PLAYER_ENDED);
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play", "pause"}));
-  mEngine.ClearPlayerCalls();
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"play", "pause"}));
+  mFakes.ClearPlayerCalls();
   mPage->Play();
   PlayerRunsAt(300);
   Tick();
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"reload", "play", "seek 5000"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"reload", "play", "seek 5000"}));
 }
 
 TEST_F(Transport, PlayStopsARunningPreviewFirst) {
   const auto stops = [this] {
-    const Calls calls = mEngine.PlayerCalls();
+    const Calls calls = mFakes.PlayerCalls();
     return std::count(calls.begin(), calls.end(), "rewind");
   };
   mPage->Playback().mPreviewState = VX_PREVIEW_PLAYING;
   mPage->Play();
   EXPECT_EQ(stops(), 1);
-  EXPECT_EQ(mEngine.PlayerCalls().front(), "rewind") << "the preview stops before the song loads";
+  EXPECT_EQ(mFakes.PlayerCalls().front(), "rewind") << "the preview stops before the song loads";
   EXPECT_EQ(mPage->Playback().mPreviewState, VX_PREVIEW_STOPPED);
   mPage->Pause();
   mPage->Playback().mPreviewState = VX_PREVIEW_SHOWN;
@@ -330,43 +329,43 @@ TEST_F(Transport, AnEditedSongIsRebuiltAndStampedBeforeItPlaysAgain) {
   mPage->Playback().mSongPositionTicks = 2000;
   mHost.SetSliderValue(VX_WIDGET_SONG_POSITION_SLIDER, 0.1);
   mPage->Playback().mSongEditedSinceRender = true;
-  mEngine.mSong->SetInAlbum(true);
-  mEngine.mLength = VxSongLength{400000, 3, 20};
-  mEngine.ClearPlayerCalls();
+  mFakes.mCurrentSong.mSong->SetInAlbum(true);
+  mFakes.mCurrentSong.mLength = VxSongLength{400000, 3, 20};
+  mFakes.ClearPlayerCalls();
   mPage->Play();
   PlayerRunsAt(300);
   Tick();
   // The hook took the position from the slider with the old lengths, then the new lengths.
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"rerender", "play", "seek 37000"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"rerender", "play", "seek 37000"}));
   EXPECT_FALSE(mPage->Playback().mSongEditedSinceRender);
   EXPECT_EQ(mHost.Text(VX_WIDGET_SONG_LENGTH_LABEL), "03:20");
   EXPECT_EQ(mPage->Playback().mSongLengthTicks, 400000);
   EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
-  EXPECT_TRUE(mEngine.mSong->HasUnsavedChanges());
+  EXPECT_TRUE(mFakes.mCurrentSong.mSong->HasUnsavedChanges());
 }
 
 TEST_F(Transport, TheFirstChangeOfASongOutsideTheProjectAddsItAndSaysSo) {
-  mEngine.mSong->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
+  mFakes.mCurrentSong.mSong->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
   mPage->Playback().mSongPlayerState = VX_SONG_PLAYER_PAUSED;
   const auto before =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   mPage->OnSongChanged();
-  EXPECT_TRUE(mEngine.mSong->IsInAlbum());
-  EXPECT_TRUE(mEngine.mSong->HasUnsavedChanges());
-  EXPECT_GE(mEngine.mSong->GetLastChangeTime(), before);
-  EXPECT_EQ(mProjectRefills, 1);
+  EXPECT_TRUE(mFakes.mCurrentSong.mSong->IsInAlbum());
+  EXPECT_TRUE(mFakes.mCurrentSong.mSong->HasUnsavedChanges());
+  EXPECT_GE(mFakes.mCurrentSong.mSong->GetLastChangeTime(), before);
+  EXPECT_EQ(mProjectSongs.mRedraws, 1);
   EXPECT_EQ(mCore->TakeStatusMessage(),
             "You changed a community song. The song has been automatically added to the project.");
   EXPECT_EQ(State(), VX_SONG_PLAYER_READY);
 
   mPage->OnSongChanged();
-  EXPECT_EQ(mProjectRefills, 2);
+  EXPECT_EQ(mProjectSongs.mRedraws, 2);
   EXPECT_EQ(mCore->TakeStatusMessage(), "");
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"add"}));
+  EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"add"}));
 }
 
 TEST_F(Transport, TheHookWithoutASongIsReportedAndLeavesTheTransportAtRest) {
-  mEngine.mSong.reset();
+  mFakes.mCurrentSong.mSong.reset();
   mPage->OnSongChanged();
   mPage->RefreshSongLength();
   EXPECT_TRUE(mLog.Contains("26384069"));
@@ -377,9 +376,10 @@ TEST_F(Transport, TheHookWithoutASongIsReportedAndLeavesTheTransportAtRest) {
 
 TEST_F(Transport, DroppingTheSongRestsTheTransport) {
   mPage->Play();
-  VxCurrentSongDisplay views(*mCore, mPages, *mPage);
+  VxFakeNoteView noteView;
+  VxCurrentSongDisplay views(*mCore, mFakes.mCurrentSong, noteView, *mPage);
   views.DropCurrentSong();
-  EXPECT_FALSE(mEngine.HasCurrentSong());
+  EXPECT_FALSE(mFakes.mCurrentSong.HasCurrentSong());
   EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);
   EXPECT_EQ(mHost.Text(VX_WIDGET_SONG_LENGTH_LABEL), "00:00");
   EXPECT_EQ(mHost.Text(VX_WIDGET_CURRENT_SONG_LABEL), "(No song)");
@@ -387,10 +387,10 @@ TEST_F(Transport, DroppingTheSongRestsTheTransport) {
 
 TEST_F(Transport, PlayWithoutTheAudioOutputSaysWhyAndStartsNothing) {
   mPage->Playback().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
-  mEngine.mAudioOutputFailed = true;
+  mFakes.mPlayback.mAudioOutputFailed = true;
   mPage->Play();
   EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);
-  EXPECT_TRUE(mEngine.PlayerCalls().empty());
+  EXPECT_TRUE(mFakes.PlayerCalls().empty());
   const std::vector<VxPopupId> open = mHost.OpenPopups();
   ASSERT_EQ(open.size(), 1u);
   const auto* box = std::get_if<VxMessageBoxContent>(&mHost.FindPopup(open.front())->mRequest.mContent);
@@ -401,9 +401,9 @@ TEST_F(Transport, PlayWithoutTheAudioOutputSaysWhyAndStartsNothing) {
 }
 
 TEST_F(Transport, AnEditOfAProjectSongAfterASaveMarksTheProjectUnsavedAgain) {
-  mEngine.mSong->SetInAlbum(true);
-  mEngine.mProjectUnsaved = false;
+  mFakes.mCurrentSong.mSong->SetInAlbum(true);
+  mFakes.mProject.mProjectUnsaved = false;
   mPage->OnSongChanged();
-  EXPECT_TRUE(mEngine.mSong->HasUnsavedChanges());
-  EXPECT_TRUE(mEngine.IsProjectUnsaved());
+  EXPECT_TRUE(mFakes.mCurrentSong.mSong->HasUnsavedChanges());
+  EXPECT_TRUE(mFakes.mProject.IsProjectUnsaved());
 }

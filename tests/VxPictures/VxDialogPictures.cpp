@@ -31,6 +31,7 @@
 #include "VxFeedTestKit.h"
 #include "VxFileDialogs.h"
 #include "VxHelpPane.h"
+#include "VxViewerHelpPort.h"
 #include "VxInstrumentChooser.h"
 #include "VxInstrumentTextList.h"
 #include "VxPayloadTree.h"
@@ -425,8 +426,9 @@ TEST_F(Screenshots, HelpPane) {
   ASSERT_EQ(viewer->LoadHelpText(mShelf), 0);
   QScrollArea area;
   area.setWidgetResizable(true);
+  VxViewerHelpPort help(viewer, mShelf);
   auto* pane = new VxHelpPane;
-  pane->SetViewer(viewer);
+  pane->SetHelp(&help);
   area.setWidget(pane);
   ASSERT_TRUE(pane->Show("home-welcome"));
   EXPECT_TRUE(VxWritePicture(area, QSize(340, 720), "help-pane"));

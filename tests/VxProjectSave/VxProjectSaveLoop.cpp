@@ -1,13 +1,13 @@
 // A helper of the save test: opens two project files in turn and saves each over a third file through
-// the engine interface the project page uses, for ever. It prints "saving" once the first save is
+// the engine port the project page uses, for ever. It prints "saving" once the first save is
 // done, so that the test kills it only after the target was written by this program at least once.
 //   VxProjectSaveLoop <target> <first album> <second album>
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "VxEngineBridge.h"
 #include "VxComposerTestKit.h"
+#include "VxEngine.h"
 #include "VxEngineTestKit.h"
 
 int main(int argc, char** argv) {
@@ -17,13 +17,13 @@ int main(int argc, char** argv) {
   }
   VxQuietLog();
   auto engine = std::make_shared<VxEngine>(VxQuietEngineSettings(VxDeadServerConfig()));
-  VxEngineBridge bridge(engine);
+  VxProjectPort& project = *engine;
   const std::string target = argv[1];
   bool told = false;
   for (;;) {
     for (const char* source : {argv[2], argv[3]}) {
-      if (bridge.LoadProject(source) != 0) return 3;
-      if (bridge.SaveProject(target) != 0) return 4;
+      if (project.LoadProject(source) != 0) return 3;
+      if (project.SaveProject(target) != 0) return 4;
       if (!told) {
         std::puts("saving");
         std::fflush(stdout);

@@ -15,7 +15,7 @@
 #include <QTest>
 
 #include "VxDownloadDialogs.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxFetchTestKit.h"
 #include "VxLibraryAudit.h"
 #include "VxMainScreen.h"
@@ -75,7 +75,7 @@ TEST(LibraryDownloadDialog, TwoDeletedFilesAreFetchedThroughTheDialogAndTheStart
   for (const VxCatalogueRecord& record : check.second) records.push_back(CatalogueRecordMap(record));
   ASSERT_EQ(records.size(), 2u);
 
-  VxMainScreen screen(std::make_shared<VxFakeScreenEngine>());
+  VxMainScreen screen(VxFakeScreenPorts::Ports(std::make_shared<VxFakeScreenPorts>()));
   BuildScreenFixture(&screen);
   screen.resize(1280, 800);
   screen.show();

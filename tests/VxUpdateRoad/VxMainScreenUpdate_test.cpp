@@ -18,7 +18,7 @@
 #include <QTest>
 
 #include "VxAccountPanes.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxFetchTestKit.h"
 #include "VxMainScreen.h"
 #include "VxNoticesPage.h"
@@ -48,10 +48,12 @@ std::string Bytes(std::size_t aCount, unsigned aSeed) {
   return bytes;
 }
 
-// The page-test engine with the newest build of a sign-in and the server client's manifest download.
-class UpdateEngine : public VxFakeScreenEngine {
+// The account port of page tests with the newest build of a sign-in and the server client's manifest
+// download.
+class UpdateAccount : public VxFakeAccountPort {
  public:
-  explicit UpdateEngine(VxServerLinkConfig aConfig) : mLink(std::move(aConfig)) {}
+  UpdateAccount(VxFakeSessionPort& aSession, VxServerLinkConfig aConfig)
+      : VxFakeAccountPort(aSession), mLink(std::move(aConfig)) {}
   std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) override {
     return mLink.DownloadUpdateManifest(aBuild);
   }
@@ -114,18 +116,19 @@ TEST(MainScreenUpdate, TheOfferAfterTheNoticesLeadsToTheNewVersionAtTheNextStart
   client.mSigningText = kRefSigningText;
   client.mCheckText = kRefCheckText;
 
-  auto engine = std::make_shared<UpdateEngine>(client);
+  auto fakes = std::make_shared<VxFakeScreenPorts>();
+  UpdateAccount account(fakes->mSession, client);
   const std::string mail = (serverData / VX_REF_MAILDROP_DIR).string();
-  ASSERT_EQ(VxRefRegisterAndSignIn(engine->mLink, mail, "updater", "updater@example.com", "long enough 1"), 0);
-  const VxJson answer = engine->mLink.LogIn(UserIdOfName("updater"), "long enough 1");
-  engine->mNewestBuild = answer.value("version_build", std::int64_t{0});
-  engine->mNewestVersionText = answer.value("version_text", std::string());
-  ASSERT_EQ(engine->mNewestBuild, 3);
-  engine->SetDataFolder(install.string());
-  engine->mUserStore->SetPleaseNoteShownAtLogIn(false);
-  engine->mUserStore->SetWelcomeShownAtLogIn(false);
+  ASSERT_EQ(VxRefRegisterAndSignIn(account.mLink, mail, "updater", "updater@example.com", "long enough 1"), 0);
+  const VxJson answer = account.mLink.LogIn(UserIdOfName("updater"), "long enough 1");
+  account.mNewestBuild = answer.value("version_build", std::int64_t{0});
+  account.mNewestVersionText = answer.value("version_text", std::string());
+  ASSERT_EQ(account.mNewestBuild, 3);
+  fakes->mStartup.SetDataFolder(install.string());
+  fakes->mSession.mUserStore->SetPleaseNoteShownAtLogIn(false);
+  fakes->mSession.mUserStore->SetWelcomeShownAtLogIn(false);
 
-  VxMainScreen screen(engine);
+  VxMainScreen screen(VxFakeScreenPorts::Ports(fakes, {.mAccount = &account}));
   screen.resize(1280, 800);
   screen.show();
   QApplication::processEvents();

@@ -11,7 +11,6 @@
 #include "VxAccountPage.h"
 #include "VxAccountPanes.h"
 #include "VxComposerTestKit.h"
-#include "VxEngineBridge.h"
 #include "VxEngineTestKit.h"
 #include "VxLayoutLoader.h"
 #include "VxPackedLayout.h"
@@ -105,7 +104,7 @@ VxAcceptanceProgram::VxAcceptanceProgram(const std::string& aDataFolder, const V
   mEngine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
   VxAppShellOptions options;
   options.mProgramFolder = aDataFolder + "/0.9.1";
-  options.mEngine = std::make_shared<VxEngineBridge>(mEngine);
+  options.mPorts.emplace(VxScreenPortsOf(mEngine));
   options.mLibraryCheck = [](const std::string&) { return VxLibraryCheck{0, {}}; };
   options.mLayoutText = VxAcceptanceLayout();
   mApp = std::make_unique<VxAppShell>(options);

@@ -37,7 +37,6 @@
 #include "VxArrangeGridModel.h"
 #include "VxCommunityHub.h"
 #include "VxComposerTestKit.h"
-#include "VxEngineBridge.h"
 #include "VxEngineTestKit.h"
 #include "VxFeedLists.h"
 #include "VxFeedPopups.h"
@@ -77,7 +76,7 @@ class Program {
     mEngine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
     VxAppShellOptions options;
     options.mProgramFolder = aDataFolder + "/0.9.1";
-    options.mEngine = std::make_shared<VxEngineBridge>(mEngine);
+    options.mPorts.emplace(VxScreenPortsOf(mEngine));
     options.mLibraryCheck = [](const std::string&) { return VxLibraryCheck{0, {}}; };
     options.mLayoutText = ProgramLayout();
     mApp = std::make_unique<VxAppShell>(options);
@@ -112,8 +111,8 @@ class Program {
 
   VxMainScreen& Screen() { return *mApp->MainScreen(); }
   VxScreenCore& Core() { return Screen().Core(); }
-  VxScreenEngine& Engine() { return Screen().Engine(); }
-  VxCommunityHub& Hub() { return *Engine().GetCommunityHub(); }
+  VxEngine& Engine() { return *mEngine; }
+  VxCommunityHub& Hub() { return *mEngine->GetCommunityHub(); }
   QWidget* Top() { return Screen().TopPopupContent(); }
   QString BoxText() { return Top() ? LabelText(Top(), "boxMessage") : QString(); }
   template <typename W = QWidget>

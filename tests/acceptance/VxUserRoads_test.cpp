@@ -130,7 +130,7 @@ TEST_F(UserRoads, FirstStartCreatesAnAccountReadsTheNewsComposesThreeGenresAndPl
   OpenCatalogue(program);
   if (HasFatalFailure()) return;
   std::set<std::string> genres;
-  const std::size_t albums = program.Screen().Engine().GetCatalogueSize();
+  const std::size_t albums = program.Engine().GetCatalogueSize();
   for (std::size_t album = 0; album < albums && genres.size() < 3; ++album) {
     const std::string genre = program.Label(VX_WIDGET_ALBUM_GENRE).toStdString();
     if (genres.insert(genre).second) {

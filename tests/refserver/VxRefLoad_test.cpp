@@ -192,17 +192,28 @@ TEST(RefServerLoad, HeapInUseStaysFlatInProcess) {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<long long>(info.uordblks + info.hblkhd) - static_cast<long long>(sqlite3_memory_used());
   };
-  EXPECT_EQ(Round(links, kClients).mWrong, 0);
-  EXPECT_EQ(Round(links, kClients).mWrong, 0);
+  for (int i = 0; i < 2; ++i) {
+    const RoundResult warming = Round(links, kClients);
+    EXPECT_EQ(warming.mWrong, 0) << warming.mFirstWrong;
+  }
+  // Two spans of rounds: what requests keep grows in both, while a worker that takes its first
+  // request only now (its reader and its kept statements are made then) shows in one of them.
   constexpr int kRounds = 3;
-  const long long before = heap();
-  for (int i = 0; i < kRounds; ++i) EXPECT_EQ(Round(links, kClients).mWrong, 0);
-  const long long after = heap();
-  std::printf("heap in use apart from the database: %lld bytes before and %lld after %d rounds of %d requests\n",
-              before, after, kRounds, kClients * kRequests);
-  // 12000 requests: 24 bytes kept per request would show. (What remains is the allocator's own
+  long long growth[2] = {0, 0};
+  for (long long& grown : growth) {
+    const long long before = heap();
+    for (int i = 0; i < kRounds; ++i) {
+      const RoundResult round = Round(links, kClients);
+      EXPECT_EQ(round.mWrong, 0) << round.mFirstWrong;
+    }
+    const long long after = heap();
+    std::printf("heap in use apart from the database: %lld bytes before and %lld after %d rounds of %d requests\n",
+                before, after, kRounds, kClients * kRequests);
+    grown = after - before;
+  }
+  // 12000 requests a span: 24 bytes kept per request would show. (What remains is the allocator's own
   // bookkeeping of the database's growing page cache, about 30 KiB a round.)
-  EXPECT_LT(after - before, kRounds * 96 * 1024);
+  EXPECT_LT(std::min(growth[0], growth[1]), kRounds * 96 * 1024);
   ResetLogSeams();
 }
 

@@ -1,0 +1,75 @@
+// The community song pages and sharing: the song shown on each page, its comments, likes and plays in
+// the community data hub and the user store, and the server requests, which run on workers (any
+// thread) and block until answered or timed out; an answer is the server client's ({"error": code} on
+// failure).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QImage>
+
+#include "VxCommunityHub.h"
+#include "VxJsonText.h"
+
+class VxCommunitySongPort {
+ public:
+  virtual ~VxCommunitySongPort() = default;
+  // Makes a downloaded community song current (a song blob and the song-file request whose
+  // "songInfo" holds the song's information): (0, "") or (code, the message the user reads). A
+  // failure leaves the current song and the player as they were.
+  virtual std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& aBlob,
+                                                        const VxJson& aRequest) = 0;
+
+  // ---- The hub's song pages ----
+  // Selects the entry at an index of the song list on display of a kind and gives it / the selected
+  // entry (empty records when there is none).
+  virtual VxRecord SelectDisplayedSong(std::int64_t aListKind, std::int64_t aIndex) = 0;
+  virtual VxRecord GetSelectedSong(std::int64_t aListKind) const = 0;
+  // The comments cache of a song (null when none is held) / made when none is held.
+  virtual VxStampCacheAPtr FindSongPage(std::int64_t aSongType, std::int64_t aUploadId) const = 0;
+  virtual VxStampCacheAPtr ObtainSongPage(std::int64_t aSongType, std::int64_t aUploadId) = 0;
+  // A play, remix, like or comment of a song, counted in every cached list.
+  virtual void CountPlay(std::int64_t aSongType, std::int64_t aUploadId) = 0;
+  virtual void CountRemix(std::int64_t aSongType, std::int64_t aUploadId) = 0;
+  virtual void CountLike(std::int64_t aSongType, std::int64_t aUploadId) = 0;
+  virtual void CountComment(std::int64_t aSongType, std::int64_t aUploadId) = 0;
+  // A shared song makes the lists it joins (of its kind, filter and genre) and the activity outdated.
+  virtual void MarkSongListsOutdated(std::int64_t aListKind, std::int64_t aFilter, std::int64_t aGenre) = 0;
+  virtual void MarkActivityOutdated() = 0;
+
+  // ---- Likes (the user store) ----
+  virtual bool IsDiscoveryLiked(std::int64_t aUploadId) const = 0;
+  virtual bool IsRemixLiked(std::int64_t aUploadId) const = 0;
+  virtual void AddLikedDiscovery(std::int64_t aUploadId) = 0;
+  virtual void AddLikedRemix(std::int64_t aUploadId) = 0;
+  // The time of the last like in seconds since 1970 (any thread), and the user's score.
+  virtual std::int64_t GetLastLikeTime() const = 0;
+  virtual void SetLastLikeTime(std::int64_t aSeconds) = 0;
+  virtual std::int64_t GetUserScore() const = 0;
+
+  // ---- Covers ----
+  // The one-line text of a cover description (worker).
+  virtual std::string CoverText(const VxJson& aCover) const = 0;
+  // The cover picture of a cover description; of a community song, page-sized, from its cover text,
+  // artist and title (the avatars are MemberAvatar's). A null picture when they cannot be made.
+  virtual QImage SongCover(const VxJson& aCover) = 0;
+  virtual QImage CommunityPageCover(const std::string& aCoverText, const std::string& aArtist,
+                                    const std::string& aTitle) = 0;
+
+  // ---- Server requests ----
+  virtual VxJson CheckCommunitySong(const VxJson& aRequest) = 0;
+  virtual VxJson UploadCommunitySong(const VxJson& aFields) = 0;
+  virtual VxJson EditCommunitySong(const VxJson& aFields) = 0;
+  // The song file of a community song: (0, bytes) or (a code above 0, nothing).
+  virtual std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t aSongType,
+                                                                          const std::string& aFileName) = 0;
+  virtual VxJson SendCommunityEvent(const VxJson& aEvent) = 0;
+  virtual VxJson PostComment(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUploaderId,
+                             const std::string& aComment) = 0;
+  virtual VxJson FetchComments(std::int64_t aSongType, std::int64_t aUploadId) = 0;
+  virtual VxJson SendLike(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aSecondsSinceLastLike,
+                          std::int64_t aScore, std::int64_t aLikedUser) = 0;
+};

@@ -1,0 +1,49 @@
+// Every engine port the main screen builds its core and pages on, as the composition root
+// (VxMainScreen) hands them out: each page is given only the ports it uses. The program's ports are
+// its one engine facade's (VxScreenPortsOf); tests hand fakes, one per port (tests/VxScreenTestKit).
+// The account wizards' requests are the dialogs' own interface, made over the engine's server client.
+#pragma once
+
+#include <memory>
+
+#include "VxAccountPort.h"
+#include "VxCataloguePort.h"
+#include "VxCommunityBrowsePort.h"
+#include "VxCommunitySongPort.h"
+#include "VxCurrentSongPort.h"
+#include "VxExportPort.h"
+#include "VxHelpPort.h"
+#include "VxLibraryPort.h"
+#include "VxNewsPort.h"
+#include "VxPhrasePort.h"
+#include "VxPlaybackPort.h"
+#include "VxProjectPort.h"
+#include "VxSessionPort.h"
+#include "VxStartupPort.h"
+
+class VxAccountServer;
+class VxEngine;
+
+struct VxScreenPorts {
+  VxSessionPort& mSession;
+  VxHelpPort& mHelp;
+  VxPlaybackPort& mPlayback;
+  VxCurrentSongPort& mSong;
+  VxStartupPort& mStartup;
+  VxLibraryPort& mLibrary;
+  VxCataloguePort& mCatalogue;
+  VxProjectPort& mProject;
+  VxNewsPort& mNews;
+  VxExportPort& mExport;
+  VxPhrasePort& mPhrase;
+  VxAccountPort& mAccount;
+  VxCommunityBrowsePort& mBrowse;
+  VxCommunitySongPort& mCommunitySong;
+  // The account wizards' requests (the name check, the codes mailed and checked).
+  std::shared_ptr<VxAccountServer> mAccountRequests;
+  // Whatever implements the ports, kept alive as long as the ports are used.
+  std::shared_ptr<const void> mOwner;
+};
+
+// The ports of an engine facade (every port is the engine itself), which they keep alive.
+VxScreenPorts VxScreenPortsOf(const std::shared_ptr<VxEngine>& aEngine);

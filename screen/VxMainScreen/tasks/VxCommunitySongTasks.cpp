@@ -1,0 +1,154 @@
+// VxServerTasks: the workers of the community song tasks (check, share, song file, event, comment,
+// comments, like). Each runs on its task's own thread, reaches the server only through the engine
+// ports and hands the answer back in its result record; the result handlers of
+// VxCommunitySongPage judge the answers.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VxConstants.h"
+#include "VxJsonText.h"
+#include "VxLog.h"
+#include "VxScreenCore.h"
+#include "VxCommunitySongPage.h"
+#include "VxServerLink.h"
+#include "VxServerTasks.h"
+#include "VxTune.h"
+#include "VxCommunitySongPort.h"
+#include "VxCurrentSongPort.h"
+
+namespace {
+
+// Site code of a share request that asks for an information edit of a remix.
+constexpr std::int64_t VX_SITE_SHARE_INFO_ONLY_KIND = 78774954;
+
+// The dictionary a task was queued with (an empty one for anything else).
+VxJson RequestOf(const VxTaskValue& aData) {
+  if (const auto* json = std::any_cast<VxJson>(&aData); json && json->is_object()) return *json;
+  return VxJson::object();
+}
+
+std::int64_t IntIn(const VxJson& aData, const char* aKey, std::int64_t aFallback = 0) {
+  const auto found = aData.find(aKey);
+  return found != aData.end() && found->is_number_integer() ? found->get<std::int64_t>() : aFallback;
+}
+
+std::string TextIn(const VxJson& aData, const char* aKey) {
+  const auto found = aData.find(aKey);
+  return found != aData.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// The song record a request carries under a key (an empty dictionary when it has none).
+VxJson SongIn(const VxJson& aRequest, const char* aKey) {
+  const auto found = aRequest.find(aKey);
+  return found != aRequest.end() && found->is_object() ? *found : VxJson::object();
+}
+
+// The upload fields of a song: its texts, its cover as text and its blob.
+VxJson UploadFields(VxCommunitySongPort& aCovers, VxTune& aSong, std::int64_t aKind, bool aListed, std::int64_t aOrigin,
+                    std::int64_t aOriginId, const std::string& aDescription, std::int64_t aRemixLevel) {
+  VxJson fields = VxJson::object();
+  fields["type"] = aKind;
+  fields["song_id"] = std::to_string(aSong.GetSongId());
+  fields["listed"] = aListed ? 1 : 0;
+  fields["origin"] = aOrigin;
+  fields["origin_id"] = aOriginId;
+  fields["artist"] = aSong.GetArtist();
+  fields["title"] = aSong.GetTitle();
+  fields["cover"] = aCovers.CoverText(aSong.GetCover());
+  fields["description"] = aDescription;
+  fields["genre"] = aSong.GetGenre();
+  fields["remix_level"] = aRemixLevel;
+  fields["blob"] = VxJson::binary(aSong.SaveBlob());
+  return fields;
+}
+
+}  // namespace
+
+VxTaskValue VxServerTasks::CheckCommunitySongWorker(const VxTaskValue& aData, std::stop_token) {
+  return mCommunitySongPort.CheckCommunitySong(RequestOf(aData));
+}
+
+VxTaskValue VxServerTasks::ShareSongWorker(const VxTaskValue& aData, std::stop_token) {
+  const VxJson request = RequestOf(aData);
+  VxJson result{{"songInfo", request}, {"response", VxJson::object()}};
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<VxTune> copy = mSongPort.GetCurrentSongCopy();
+  if (!song || !copy) {
+    // The song was closed while the share waited for its turn.
+    result["response"] = VxJson{{"error", VX_ENGINE_NO_SONG_TO_SHARE}};
+    return result;
+  }
+  const std::int64_t kind = IntIn(request, "type");
+  const std::string description = TextIn(request, "description");
+  const auto infoOnly = request.find("set_info_only");
+  if (infoOnly != request.end() && infoOnly->is_boolean() && infoOnly->get<bool>()) {
+    ReportIfFalse(VX_SITE_SHARE_INFO_ONLY_KIND, kind == VX_SONG_KIND_DISCOVERY);
+    VxJson fields = VxJson::object();
+    fields["type"] = kind;
+    fields["upload_id"] = copy->GetCommunityId();
+    fields["artist"] = copy->GetArtist();
+    fields["title"] = copy->GetTitle();
+    fields["cover"] = mCommunitySongPort.CoverText(copy->GetCover());
+    fields["description"] = description;
+    fields["genre"] = copy->GetGenre();
+    result["response"] = mCommunitySongPort.EditCommunitySong(fields);
+    return result;
+  }
+  if (kind == VX_SONG_KIND_REMIX && copy->GetCommunityId() == 0) {
+    // The song the remix was made from was never shared: it goes first, unlisted.
+    const VxJson answer = mCommunitySongPort.UploadCommunitySong(
+        UploadFields(mCommunitySongPort, *copy, VX_SONG_KIND_DISCOVERY, false, VX_SONG_KIND_REGULAR, 0, "", 0));
+    result["response"] = answer;
+    if (VxServerLink::ResultCode(answer) > 0) return result;
+    copy->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
+    copy->SetCommunityId(IntIn(answer, "new_id"));
+    song->SetUnsavedChanges(true);
+  }
+  VxJson fields = UploadFields(mCommunitySongPort, *song, kind, true, copy->GetCommunityKind(), copy->GetCommunityId(),
+                               description, mSongPort.MeasureSongChange());
+  print_("Started upload!", "COMMUNITY");
+  result["response"] = mCommunitySongPort.UploadCommunitySong(fields);
+  return result;
+}
+
+VxTaskValue VxServerTasks::DownloadSongFileWorker(const VxTaskValue& aData, std::stop_token) {
+  const VxJson request = RequestOf(aData);
+  const VxJson song = SongIn(request, "songInfo");
+  auto [code, blob] = mCommunitySongPort.DownloadCommunitySong(IntIn(request, "songType"), TextIn(song, "songfile"));
+  return VxJson{{"serverResponse", VxJson::array({code, VxJson::binary(std::move(blob))})}, {"songInfo", request}};
+}
+
+VxTaskValue VxServerTasks::SendCommunityEventWorker(const VxTaskValue& aData, std::stop_token) {
+  // Nobody reads the answer: a rejected event is not reported.
+  mCommunitySongPort.SendCommunityEvent(RequestOf(aData));
+  return VxJson::object();
+}
+
+VxTaskValue VxServerTasks::PostCommentWorker(const VxTaskValue& aData, std::stop_token) {
+  const VxJson request = RequestOf(aData);
+  const VxJson answer = mCommunitySongPort.PostComment(IntIn(request, "songType"), IntIn(request, "uploadID"),
+                                                       IntIn(request, "uploaderID"), TextIn(request, "comment"));
+  return VxJson{{"serverResponse", answer}, {"commentInfo", request}};
+}
+
+VxTaskValue VxServerTasks::FetchCommentsWorker(const VxTaskValue& aData, std::stop_token) {
+  const VxJson request = RequestOf(aData);
+  const VxJson song = SongIn(request, "songInfo");
+  const VxJson answer = mCommunitySongPort.FetchComments(IntIn(song, "type"), IntIn(song, "id"));
+  return VxJson{{"serverResponse", answer}, {"songDefs", request}};
+}
+
+VxTaskValue VxServerTasks::LikeSongWorker(const VxTaskValue& aData, std::stop_token) {
+  const VxJson song = RequestOf(aData);
+  const std::int64_t now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const std::int64_t sinceLastLike = now - mCommunitySongPort.GetLastLikeTime();
+  // The like counts as the last one whatever the server answers.
+  mCommunitySongPort.SetLastLikeTime(now);
+  const std::int64_t score = mCommunitySongPort.GetUserScore();
+  return mCommunitySongPort.SendLike(IntIn(song, "type"), IntIn(song, "id"), sinceLastLike, score,
+                                     IntIn(song, "user_id"));
+}

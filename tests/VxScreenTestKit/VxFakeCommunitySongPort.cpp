@@ -1,0 +1,45 @@
+#include "VxFakeCommunitySongPort.h"
+
+#include <algorithm>
+
+#include "VxFakeCurrentSongPort.h"
+#include "VxTune.h"
+
+VxJson VxFakeCommunitySongPort::Answer(VxJson aRequest, const VxJson& aAnswer) {
+  std::lock_guard<std::mutex> lock(mLock);
+  mCommunityRequests.push_back(std::move(aRequest));
+  return aAnswer;
+}
+
+std::vector<VxJson> VxFakeCommunitySongPort::CommunityRequests() const {
+  std::lock_guard<std::mutex> lock(mLock);
+  return mCommunityRequests;
+}
+
+VxJson VxFakeCommunitySongPort::UploadCommunitySong(const VxJson& aFields) {
+  VxJson fields = aFields;
+  fields.erase("blob");  // the bytes are not kept; "blob_size" says how many there were
+  fields["blob_size"] =
+      aFields.contains("blob") && aFields["blob"].is_binary() ? aFields["blob"].get_binary().size() : 0;
+  std::lock_guard<std::mutex> lock(mLock);
+  mCommunityRequests.push_back({{"op", "upload"}, {"fields", fields}});
+  const std::size_t at = std::min(mUploads++, mUploadAnswers.size() - 1);
+  return mUploadAnswers[at];
+}
+
+std::pair<int, std::vector<std::uint8_t>> VxFakeCommunitySongPort::DownloadCommunitySong(std::int64_t aSongType,
+                                                                                         const std::string& aFileName) {
+  Answer({{"op", "download"}, {"type", aSongType}, {"file", aFileName}}, VxJson());
+  return mDownload;
+}
+
+std::pair<int, std::string> VxFakeCommunitySongPort::OpenCommunitySong(const std::vector<std::uint8_t>& aBlob,
+                                                                       const VxJson& aRequest) {
+  auto song = std::make_shared<VxTune>();
+  if (song->LoadBlob(aBlob) > 0) return {1, "Unable to prepare downloaded song."};
+  const VxJson& info = aRequest.at("songInfo");
+  song->SetCommunityId(info.at("id").get<std::int64_t>());
+  mSong.mSong = song;
+  mSong.mSongCopy = song->DeepCopy();
+  return {0, ""};
+}

@@ -1,0 +1,111 @@
+// The community song pages for page tests: a real community hub and the user store shared with the
+// browsing and session fakes; a downloaded song becomes the song fake's current song; the server
+// requests are recorded ({"op": name, ...}) and answered with the value the test set (any thread).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QImage>
+
+#include "VxCommunityHub.h"
+#include "VxCommunitySongPort.h"
+#include "VxUserStore.h"
+
+class VxFakeCurrentSongPort;
+
+class VxFakeCommunitySongPort : public VxCommunitySongPort {
+ public:
+  VxFakeCommunitySongPort(VxFakeCurrentSongPort& aSong, std::shared_ptr<VxCommunityHub> aHub,
+                          std::shared_ptr<VxUserStore> aUserStore)
+      : mSong(aSong), mHub(std::move(aHub)), mUserStore(std::move(aUserStore)) {}
+
+  VxRecord SelectDisplayedSong(std::int64_t aListKind, std::int64_t aIndex) override {
+    return mHub->SelectDisplayedSong(aListKind, aIndex);
+  }
+  VxRecord GetSelectedSong(std::int64_t aListKind) const override { return mHub->GetSelectedSong(aListKind); }
+  VxStampCacheAPtr FindSongPage(std::int64_t aSongType, std::int64_t aUploadId) const override {
+    return mHub->GetSongPage(aSongType, aUploadId);
+  }
+  VxStampCacheAPtr ObtainSongPage(std::int64_t aSongType, std::int64_t aUploadId) override {
+    return mHub->ObtainSongPage(aSongType, aUploadId);
+  }
+  void CountPlay(std::int64_t aSongType, std::int64_t aUploadId) override { mHub->CountPlay(aSongType, aUploadId); }
+  void CountRemix(std::int64_t aSongType, std::int64_t aUploadId) override { mHub->CountRemix(aSongType, aUploadId); }
+  void CountLike(std::int64_t aSongType, std::int64_t aUploadId) override { mHub->CountLike(aSongType, aUploadId); }
+  void CountComment(std::int64_t aSongType, std::int64_t aUploadId) override {
+    mHub->CountComment(aSongType, aUploadId);
+  }
+  void MarkSongListsOutdated(std::int64_t aListKind, std::int64_t aFilter, std::int64_t aGenre) override {
+    mHub->MarkSongListsOutdated(aListKind, aFilter, aGenre);
+  }
+  void MarkActivityOutdated() override { mHub->GetActivityCache()->MarkOutdated(); }
+  bool IsDiscoveryLiked(std::int64_t aUploadId) const override { return mUserStore->IsDiscoveryLiked(aUploadId); }
+  bool IsRemixLiked(std::int64_t aUploadId) const override { return mUserStore->IsRemixLiked(aUploadId); }
+  void AddLikedDiscovery(std::int64_t aUploadId) override { mUserStore->AddLikedDiscovery(aUploadId); }
+  void AddLikedRemix(std::int64_t aUploadId) override { mUserStore->AddLikedRemix(aUploadId); }
+  std::int64_t GetLastLikeTime() const override { return mUserStore->GetLastLike(); }
+  void SetLastLikeTime(std::int64_t aSeconds) override { mUserStore->SetLastLike(aSeconds); }
+  std::int64_t GetUserScore() const override { return mUserStore->GetScore(); }
+  QImage SongCover(const VxJson& /*aCover*/) override { return {}; }
+  QImage CommunityPageCover(const std::string& /*aCoverText*/, const std::string& /*aArtist*/,
+                            const std::string& /*aTitle*/) override {
+    return {};
+  }
+  // Loads the blob as the engine does: a blob that does not load leaves the current song.
+  std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& aBlob,
+                                                const VxJson& aRequest) override;
+  std::string CoverText(const VxJson& aCover) const override { return aCover.is_object() ? "cover" : ""; }
+  VxJson CheckCommunitySong(const VxJson& aRequest) override {
+    return Answer({{"op", "check"}, {"request", aRequest}}, mCheckAnswer);
+  }
+  VxJson UploadCommunitySong(const VxJson& aFields) override;
+  VxJson EditCommunitySong(const VxJson& aFields) override {
+    return Answer({{"op", "edit"}, {"fields", aFields}}, mEditAnswer);
+  }
+  std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t aSongType,
+                                                                  const std::string& aFileName) override;
+  VxJson SendCommunityEvent(const VxJson& aEvent) override {
+    return Answer({{"op", "event"}, {"event", aEvent}}, VxJson{{"status", 0}});
+  }
+  VxJson PostComment(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUploaderId,
+                     const std::string& aComment) override {
+    return Answer(
+        {{"op", "comment"}, {"type", aSongType}, {"id", aUploadId}, {"uploader", aUploaderId}, {"comment", aComment}},
+        mCommentAnswer);
+  }
+  VxJson FetchComments(std::int64_t aSongType, std::int64_t aUploadId) override {
+    return Answer({{"op", "comments"}, {"type", aSongType}, {"id", aUploadId}}, mCommentsAnswer);
+  }
+  VxJson SendLike(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aSecondsSinceLastLike,
+                  std::int64_t aScore, std::int64_t aLikedUser) override {
+    return Answer({{"op", "like"},
+                   {"type", aSongType},
+                   {"id", aUploadId},
+                   {"delta", aSecondsSinceLastLike},
+                   {"score", aScore},
+                   {"liked_user", aLikedUser}},
+                  VxJson{{"status", 0}});
+  }
+  std::vector<VxJson> CommunityRequests() const;
+  VxJson mCheckAnswer{{"status", 0}, {"exists", false}, {"listed", 0}, {"upload_id", 0}};
+  // Uploads answer in turn from this list (the last one again when it runs out).
+  std::vector<VxJson> mUploadAnswers{VxJson{{"status", 0}, {"new_id", 50}}};
+  VxJson mEditAnswer{{"status", 0}};
+  VxJson mCommentAnswer{{"status", 0}};
+  VxJson mCommentsAnswer{{"status", 0}, {"result", VxJson::array()}};
+  std::pair<int, std::vector<std::uint8_t>> mDownload{0, {}};
+
+ private:
+  VxJson Answer(VxJson aRequest, const VxJson& aAnswer);
+  VxFakeCurrentSongPort& mSong;
+  std::shared_ptr<VxCommunityHub> mHub;
+  std::shared_ptr<VxUserStore> mUserStore;
+  mutable std::mutex mLock;
+  std::vector<VxJson> mCommunityRequests;
+  std::size_t mUploads = 0;
+};

@@ -1,0 +1,11 @@
+#include "VxFakeScreenPorts.h"
+
+VxScreenPorts VxFakeScreenPorts::Ports(const std::shared_ptr<VxFakeScreenPorts>& aFakes, VxFakePortsInstead aInstead) {
+  VxFakeScreenPorts& fakes = *aFakes;
+  VxPlaybackPort& playback = aInstead.mPlayback ? *aInstead.mPlayback : fakes.mPlayback;
+  VxFakeAccountPort& account = aInstead.mAccount ? *aInstead.mAccount : fakes.mAccount;
+  return VxScreenPorts{fakes.mSession, fakes.mHelp,      playback,       fakes.mCurrentSong,   fakes.mStartup,
+                       fakes.mLibrary, fakes.mCatalogue, fakes.mProject, fakes.mNews,          fakes.mExport,
+                       fakes.mPhrase,  account,          fakes.mBrowse,  fakes.mCommunitySong, account.mAccountServer,
+                       aFakes};
+}
