@@ -13,6 +13,7 @@ set(VX_PKG_CONFIG_MODULES
   CURL=libcurl
   ARCHIVE=libarchive
   SQLITE=sqlite3
+  PQ=libpq             # the reference server's PostgreSQL back end
   IDN2=libidn2          # the reference server compares e-mail domains in their ASCII form (IDNA)
   ICU=icu-uc            # and addresses with their Unicode letters folded
   SECRET=libsecret-1    # the desktop secret store of the account password

@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config make
   # libraries
   qt6-base-dev qt6-tools-dev qt6-svg-dev libqt6opengl6-dev libgl-dev libfluidsynth-dev libsndfile1-dev libzstd-dev zlib1g-dev
-  nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libarchive-dev libsqlite3-dev libcpp-httplib-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libarchive-dev libsqlite3-dev libpq-dev libcpp-httplib-dev
   libsecret-1-dev libidn2-dev libicu-dev
   # content the library tools build from
   fluid-soundfont-gm fonts-dejavu-core
@@ -27,6 +27,8 @@ if [ "$mode" = "test" ]; then
     libgtest-dev libgmock-dev libbenchmark-dev
     # independent readers and small fixtures the tests compare against
     midicsv timgm6mb-soundfont fluidsynth planetblupi-music-midi
+    # the server of the reference server's tests on PostgreSQL (run-tests starts one of its own)
+    postgresql
     # the command that makes the certificate and key of the reference server's HTTPS test
     openssl
     # the Turkish and German locales that the locale test runs under

@@ -3,6 +3,8 @@
 //   TuvoraServer --data <folder> [--port N] [--library <folder>] [--listen <address>]
 //                [--cert <pem> --key <pem>] [--import-news <file.json>] [--mail-notices <file>]
 //                [--reuse-port] [--trusted-proxy <address or network>]... [--shared] [--keys <folder>]
+//                [--database sqlite:<file> | --database postgresql://...]
+//   TuvoraServer --data <folder> [--database sqlite:<file>] --copy-to postgresql://...
 //   TuvoraServer --help | -h
 //
 // --port 0 (the default) takes a free port. Once serving it prints "listening on <address>:<port>" on
@@ -18,6 +20,9 @@
 // behind a proxy, --trusted-proxy names it (VxRefClientAddress.h). --shared: the processes share one
 // database and public folder: no key is made (they are read from --keys, default the data folder) and
 // TUVORA_SIGNING_TEXT and TUVORA_CHECK_TEXT must be set, so that every process has the same ones.
+// --database (else TUVORA_DATABASE_URL, else the data folder's SQLite file) names the database; a
+// PostgreSQL database is one of several processes, as with --shared. --copy-to copies the SQLite
+// database into an empty PostgreSQL database and ends (exit status 0 when every row was copied).
 #include <malloc.h>
 
 #include <csignal>
@@ -37,6 +42,8 @@
 #include "VxLog.h"
 #include "VxJsonText.h"
 #include "VxRefFileStore.h"
+#include "VxRefDatabase.h"
+#include "VxRefDatabaseCopy.h"
 #include "VxRefMailDrop.h"
 #include "VxRefServer.h"
 
@@ -48,6 +55,8 @@ constexpr const char* kUsage =
     "usage: TuvoraServer --data <folder> [--port N] [--library <folder>] [--listen <address>]\n"
     "                    [--cert <pem> --key <pem>] [--import-news <file.json>] [--mail-notices <file>]\n"
     "                    [--reuse-port] [--trusted-proxy <address or network>]... [--shared] [--keys <folder>]\n"
+    "                    [--database sqlite:<file> | --database postgresql://...]\n"
+    "       TuvoraServer --data <folder> [--database sqlite:<file>] --copy-to postgresql://...\n"
     "  --data <folder>         the server's data (database, mail drop, public files); made when missing\n"
     "  --port N                the port to listen on, 0 (the default) for a free one\n"
     "  --library <folder>      the phrase packs (default: the data folder's \"library\")\n"
@@ -62,6 +71,9 @@ constexpr const char* kUsage =
     "  --shared                one of several processes of one database: the keys and the two texts\n"
     "                          (TUVORA_SIGNING_TEXT, TUVORA_CHECK_TEXT) must be given, none is made\n"
     "  --keys <folder>         the update key pair and the mail outbox key (default: the data folder)\n"
+    "  --database <location>   sqlite:<file>, or a PostgreSQL database (postgresql://...), which is shared\n"
+    "                          as with --shared (default: TUVORA_DATABASE_URL, else the data folder's file)\n"
+    "  --copy-to <postgresql>  copies the SQLite database into this empty PostgreSQL database and ends\n"
     "  --help, -h              shows this text\n";
 
 int Usage(const std::string& aProblem) {
@@ -71,7 +83,7 @@ int Usage(const std::string& aProblem) {
 
 bool TakesValue(const std::string& aOption) {
   for (const char* known : {"--data", "--port", "--library", "--listen", "--cert", "--key", "--import-news",
-                            "--mail-notices", "--trusted-proxy", "--keys"}) {
+                            "--mail-notices", "--trusted-proxy", "--keys", "--database", "--copy-to"}) {
     if (aOption == known) return true;
   }
   return false;
@@ -144,6 +156,7 @@ int main(int argc, char** argv) {
   VxRefServerConfig config;
   std::string importFile;
   std::string mailNotices;
+  std::string copyTo;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--help" || option == "-h") {
@@ -173,6 +186,10 @@ int main(int argc, char** argv) {
       config.mTrustedProxies.push_back(value);
     } else if (option == "--keys") {
       config.mKeysFolder = value;
+    } else if (option == "--database") {
+      config.mDatabase = value;
+    } else if (option == "--copy-to") {
+      copyTo = value;
     } else if (option == "--mail-notices") {
       mailNotices = value;
     } else {  // --import-news
@@ -180,13 +197,36 @@ int main(int argc, char** argv) {
     }
   }
   if (config.mDataFolder.empty()) return Usage("--data is required");
+  if (!copyTo.empty()) {
+    if (!config.mDatabase.empty() && !config.mDatabase.starts_with("sqlite:")) {
+      return Usage("--copy-to copies an SQLite database (--database sqlite:<file>)");
+    }
+    std::string error;
+    const std::int64_t rows = VxRefCopyToPostgres(VxRefDatabaseLocation(config), copyTo, error);
+    if (rows < 0) {
+      std::cerr << "TuvoraServer: " << error << std::endl;
+      return 1;
+    }
+    std::cout << "copied " << rows << " rows" << std::endl;
+    return 0;
+  }
+  if (config.mDatabase.empty()) {
+    const char* url = std::getenv("TUVORA_DATABASE_URL");
+    if (url) config.mDatabase = url;
+  }
+  if (!config.mDatabase.empty() && !config.mDatabase.starts_with("sqlite:") &&
+      !VxRefIsPostgresLocation(config.mDatabase)) {
+    return Usage("the database must be sqlite:<file> or postgresql://...");
+  }
+  if (config.mDatabase == "sqlite:") return Usage("the database sqlite: needs a file name");
+  if (VxRefIsPostgresLocation(config.mDatabase)) config.mSharedDatabase = true;
   // Processes of one database must sign and check with the same texts: none falls back to a default.
   if (config.mSharedDatabase) {
     for (const char* name : {"TUVORA_SIGNING_TEXT", "TUVORA_CHECK_TEXT"}) {
       const char* text = std::getenv(name);
       if (!text || !*text) {
-        std::cerr << "TuvoraServer: --shared needs " << name << ": every process of the database must have the same"
-                  << std::endl;
+        std::cerr << "TuvoraServer: a shared database needs " << name
+                  << ": every process of the database must have the same" << std::endl;
         return 1;
       }
     }

@@ -191,9 +191,7 @@ void VxRefAccounts::IssueCode(const char* aPurpose, std::int64_t aUser, const st
                                                 : "Use this code to confirm your e-mail address.\n") +
                            "Code: " + code + "\nThe code is valid for " + std::to_string(mConfig.mCodeSeconds / 60) +
                            " minutes.\n";
-  {
-    auto lock = mDb.Lock();
-    VxRefTransaction transaction(mDb);
+  mDb.Write([&](VxRefTransaction& aTransaction) {
     // Mails are counted per account and per address: neither can be flooded, nor codes drawn without end.
     const std::string account = VxRefAccountSubject(aUser);
     const std::string address = VxRefAddressSubject(aEmailKey);
@@ -211,8 +209,8 @@ void VxRefAccounts::IssueCode(const char* aPurpose, std::int64_t aUser, const st
     add.Bind(5, now).Bind(6, now + mConfig.mCodeSeconds).Run();
     // The mail goes with the code: both are committed, or neither.
     mMail.Put(aTo, subject, body);
-    transaction.Commit();
-  }
+    aTransaction.Commit();
+  });
   mMail.DeliverWaiting();
 }
 
@@ -373,16 +371,14 @@ VxJson VxRefAccounts::Login(const VxJson& aData) {
   }
   if (!PasswordMatches(user, password, account.mPassword)) return VxRefStatus(VX_REF_WRONG_PASSWORD);
 
-  std::string token;
-  {
-    auto lock = mDb.Lock();
-    VxRefTransaction transaction(mDb);
+  const std::string token = mDb.Write([&](VxRefTransaction& aTransaction) {
     mFailedLogins.Clear(mDb, VxRefAccountSubject(user));
-    token = NewSession(user, serial);
+    std::string session = NewSession(user, serial);
     VxRefStatement seen(mDb, "UPDATE users SET last_login = ?1, serial = ?2 WHERE id = ?3");
     seen.Bind(1, Now()).Bind(2, serial).Bind(3, user).Run();
-    transaction.Commit();
-  }
+    aTransaction.Commit();
+    return session;
+  });
   VxJson answer = VxRefStatus(VX_REF_OK);
   answer["token"] = token;
   answer["version_build"] = mConfig.mVersionBuild;
@@ -423,31 +419,30 @@ VxJson VxRefAccounts::Register(const VxJson& aData) {
     if (!CheckCode(kVerify, id, key, code, aConsume)) return VX_REF_CODE_WRONG;
     return VX_REF_OK;
   };
-  {
-    auto lock = mDb.Lock();
-    VxRefTransaction transaction(mDb);
+  const int firstLook = mDb.Write([&](VxRefTransaction& aTransaction) {
     const int status = refusal(false);
-    transaction.Commit();  // keeps a counted wrong try
-    if (status != VX_REF_OK) return VxRefStatus(status);
-  }
+    aTransaction.Commit();  // keeps a counted wrong try
+    return status;
+  });
+  if (firstLook != VX_REF_OK) return VxRefStatus(firstLook);
   const VxRefSlowHash hash = NewHash(password);
 
-  auto lock = mDb.Lock();
-  VxRefTransaction transaction(mDb);
-  if (const int status = refusal(true); status != VX_REF_OK) {
-    transaction.Commit();
-    return VxRefStatus(status);
-  }
-  VxRefStatement add(mDb,
-                     "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, "
-                     "password_rounds, display_name, bio, avatar, serial, register_time) "
-                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
-  add.Bind(1, id).Bind(2, name).Bind(3, email).Bind(4, key).BindBlob(5, hash.mHash).BindBlob(6, hash.mSalt);
-  add.Bind(7, hash.mRounds).Bind(8, displayName).Bind(9, bio).Bind(10, avatar).Bind(11, serial).Bind(12, Now());
-  add.Run();
-  transaction.Commit();
-  print_("Registered user " + std::to_string(id), "SERVER");
-  return VxRefStatus(VX_REF_OK);
+  return mDb.Write([&](VxRefTransaction& aTransaction) {
+    if (const int status = refusal(true); status != VX_REF_OK) {
+      aTransaction.Commit();
+      return VxRefStatus(status);
+    }
+    VxRefStatement add(mDb,
+                       "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, "
+                       "password_rounds, display_name, bio, avatar, serial, register_time) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+    add.Bind(1, id).Bind(2, name).Bind(3, email).Bind(4, key).BindBlob(5, hash.mHash).BindBlob(6, hash.mSalt);
+    add.Bind(7, hash.mRounds).Bind(8, displayName).Bind(9, bio).Bind(10, avatar).Bind(11, serial).Bind(12, Now());
+    add.Run();
+    aTransaction.Commit();
+    print_("Registered user " + std::to_string(id), "SERVER");
+    return VxRefStatus(VX_REF_OK);
+  });
 }
 
 VxJson VxRefAccounts::ProfileGet(const std::vector<std::string>& aItems) {
@@ -610,29 +605,28 @@ VxJson VxRefAccounts::PasswordRecover(const VxJson& aData) {
     if (!CheckCode(kRecover, user, account.mEmailKey, code, aConsume)) return VX_REF_CODE_WRONG;
     return VX_REF_OK;
   };
-  {
-    auto lock = mDb.Lock();
-    VxRefTransaction transaction(mDb);
+  const int firstLook = mDb.Write([&](VxRefTransaction& aTransaction) {
     const int status = refusal(false);
-    transaction.Commit();
-    if (status != VX_REF_OK) return VxRefStatus(status);
-  }
+    aTransaction.Commit();  // keeps a counted wrong try
+    return status;
+  });
+  if (firstLook != VX_REF_OK) return VxRefStatus(firstLook);
   const VxRefSlowHash hash = NewHash(password);
-  auto lock = mDb.Lock();
-  VxRefTransaction transaction(mDb);
-  if (const int status = refusal(true); status != VX_REF_OK) {
-    transaction.Commit();
-    return VxRefStatus(status);
-  }
-  VxRefStatement change(mDb,
-                        "UPDATE users SET password_hash = ?1, password_salt = ?2, password_rounds = ?3 WHERE id = ?4");
-  change.BindBlob(1, hash.mHash).BindBlob(2, hash.mSalt).Bind(3, hash.mRounds).Bind(4, user).Run();
-  // Whoever held a session may have known the old password: every session ends. The owner, who
-  // proved the address, may sign in again at once.
-  EndOtherSessions(user, "");
-  mFailedLogins.Clear(mDb, VxRefAccountSubject(user));
-  transaction.Commit();
-  return VxRefStatus(VX_REF_OK);
+  return mDb.Write([&](VxRefTransaction& aTransaction) {
+    if (const int status = refusal(true); status != VX_REF_OK) {
+      aTransaction.Commit();
+      return VxRefStatus(status);
+    }
+    VxRefStatement change(
+        mDb, "UPDATE users SET password_hash = ?1, password_salt = ?2, password_rounds = ?3 WHERE id = ?4");
+    change.BindBlob(1, hash.mHash).BindBlob(2, hash.mSalt).Bind(3, hash.mRounds).Bind(4, user).Run();
+    // Whoever held a session may have known the old password: every session ends. The owner, who
+    // proved the address, may sign in again at once.
+    EndOtherSessions(user, "");
+    mFailedLogins.Clear(mDb, VxRefAccountSubject(user));
+    aTransaction.Commit();
+    return VxRefStatus(VX_REF_OK);
+  });
 }
 
 VxJson VxRefAccounts::PasswordChange(const VxJson& aData) {
@@ -652,18 +646,18 @@ VxJson VxRefAccounts::PasswordChange(const VxJson& aData) {
   }
   if (!PasswordMatches(user, oldPassword, account.mPassword)) return VxRefStatus(VX_REF_WRONG_PASSWORD);
   const VxRefSlowHash hash = NewHash(password);
-  auto lock = mDb.Lock();
-  VxRefTransaction transaction(mDb);
-  // Only the hash that was checked is replaced: a change that raced another one is refused.
-  VxRefStatement change(mDb,
-                        "UPDATE users SET password_hash = ?1, password_salt = ?2, password_rounds = ?3 "
-                        "WHERE id = ?4 AND password_hash = ?5");
-  change.BindBlob(1, hash.mHash).BindBlob(2, hash.mSalt).Bind(3, hash.mRounds).Bind(4, user);
-  change.BindBlob(5, account.mPassword.mHash).Run();
-  if (mDb.Changes() != 1) return VxRefStatus(VX_REF_WRONG_PASSWORD);
-  EndOtherSessions(user, token);
-  transaction.Commit();
-  return VxRefStatus(VX_REF_OK);
+  return mDb.Write([&](VxRefTransaction& aTransaction) {
+    // Only the hash that was checked is replaced: a change that raced another one is refused.
+    VxRefStatement change(mDb,
+                          "UPDATE users SET password_hash = ?1, password_salt = ?2, password_rounds = ?3 "
+                          "WHERE id = ?4 AND password_hash = ?5");
+    change.BindBlob(1, hash.mHash).BindBlob(2, hash.mSalt).Bind(3, hash.mRounds).Bind(4, user);
+    change.BindBlob(5, account.mPassword.mHash).Run();
+    if (mDb.Changes() != 1) return VxRefStatus(VX_REF_WRONG_PASSWORD);
+    EndOtherSessions(user, token);
+    aTransaction.Commit();
+    return VxRefStatus(VX_REF_OK);
+  });
 }
 
 VxJson VxRefAccounts::EmailChange(const VxJson& aData) {
@@ -675,21 +669,21 @@ VxJson VxRefAccounts::EmailChange(const VxJson& aData) {
   if (!HasSession(user, token)) return VxRefStatus(VX_REF_NOT_SIGNED_IN);
   const std::string key = VxRefEmailKey(email);
 
-  auto lock = mDb.Lock();
-  VxRefTransaction transaction(mDb);
-  Account account;
-  if (!FindAccount(user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
-  Account other;
-  if (FindAccountByEmail(email, other)) return VxRefStatus(VX_REF_ADDRESS_TAKEN);
-  if (!CheckCode(kVerify, user, key, code, true)) {
-    transaction.Commit();
-    return VxRefStatus(VX_REF_CODE_WRONG);
-  }
-  VxRefStatement change(mDb, "UPDATE users SET email = ?1, email_key = ?2 WHERE id = ?3");
-  change.Bind(1, email).Bind(2, key).Bind(3, user).Run();
-  EndOtherSessions(user, token);
-  transaction.Commit();
-  return VxRefStatus(VX_REF_OK);
+  return mDb.Write([&](VxRefTransaction& aTransaction) {
+    Account account;
+    if (!FindAccount(user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
+    Account other;
+    if (FindAccountByEmail(email, other)) return VxRefStatus(VX_REF_ADDRESS_TAKEN);
+    if (!CheckCode(kVerify, user, key, code, true)) {
+      aTransaction.Commit();
+      return VxRefStatus(VX_REF_CODE_WRONG);
+    }
+    VxRefStatement change(mDb, "UPDATE users SET email = ?1, email_key = ?2 WHERE id = ?3");
+    change.Bind(1, email).Bind(2, key).Bind(3, user).Run();
+    EndOtherSessions(user, token);
+    aTransaction.Commit();
+    return VxRefStatus(VX_REF_OK);
+  });
 }
 
 void VxRefAccounts::NormaliseAddressKeys(VxRefDatabase& aDb) {
@@ -728,25 +722,25 @@ bool VxRefAccounts::AddMember(const std::string& aName, const std::string& aEmai
   }
   const std::int64_t id = UserIdOfName(aName);
   const std::string key = VxRefEmailKey(aEmail);
-  auto lock = mDb.Lock();
-  VxRefTransaction transaction(mDb);
-  const std::vector<std::string> earlier = VxRefEarlierEmailKeys(aEmail);
-  VxRefStatement taken(mDb,
-                       "SELECT 1 FROM users WHERE id = ?1 OR lower(username) = lower(?2) OR email_key IN (?3, ?4, ?5)");
-  taken.Bind(1, id).Bind(2, aName).Bind(3, key).Bind(4, earlier[0]).Bind(5, earlier[1]);
-  if (taken.Step()) {
-    aError = "the user name, its id or the address of " + aName + " is taken";
-    return false;
-  }
-  // No password: an empty hash never matches (VxRefCheckSecret).
-  VxRefStatement add(mDb,
-                     "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, "
-                     "password_rounds, display_name, bio, avatar, register_time) "
-                     "VALUES (?1, ?2, ?3, ?4, ?5, ?5, 0, ?6, ?7, ?8, ?9)");
-  add.Bind(1, id).Bind(2, aName).Bind(3, aEmail).Bind(4, key).BindBlob(5, {}).Bind(6, aDisplayName).Bind(7, aBio);
-  add.Bind(8, aAvatar).Bind(9, aRegisterTime).Run();
-  transaction.Commit();
-  return true;
+  return mDb.Write([&](VxRefTransaction& aTransaction) {
+    const std::vector<std::string> earlier = VxRefEarlierEmailKeys(aEmail);
+    VxRefStatement taken(
+        mDb, "SELECT 1 FROM users WHERE id = ?1 OR lower(username) = lower(?2) OR email_key IN (?3, ?4, ?5)");
+    taken.Bind(1, id).Bind(2, aName).Bind(3, key).Bind(4, earlier[0]).Bind(5, earlier[1]);
+    if (taken.Step()) {
+      aError = "the user name, its id or the address of " + aName + " is taken";
+      return false;
+    }
+    // No password: an empty hash never matches (VxRefCheckSecret).
+    VxRefStatement add(mDb,
+                       "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, "
+                       "password_rounds, display_name, bio, avatar, register_time) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, ?5, 0, ?6, ?7, ?8, ?9)");
+    add.Bind(1, id).Bind(2, aName).Bind(3, aEmail).Bind(4, key).BindBlob(5, {}).Bind(6, aDisplayName).Bind(7, aBio);
+    add.Bind(8, aAvatar).Bind(9, aRegisterTime).Run();
+    aTransaction.Commit();
+    return true;
+  });
 }
 
 std::int64_t VxRefAccounts::MemberCount() {
@@ -831,18 +825,18 @@ std::int64_t VxRefAccounts::AddArticles(const VxJson& aArticles, std::string& aE
     aError = e.what();
     return -1;
   }
-  auto lock = mDb.Lock();
-  VxRefTransaction transaction(mDb);
-  for (const VxJson& article : aArticles) {
-    VxRefStatement add(mDb,
-                       "INSERT INTO articles (art_type, time, expiration, title, content, language, link_text, "
-                       "link_action, image_name) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-    add.Bind(1, VxRefNeedInt(article, "art_type")).Bind(2, VxRefNeedInt(article, "time"));
-    add.Bind(3, VxRefNeedInt(article, "expiration"));
-    int column = 4;
-    for (const Limit& text : kTexts) add.Bind(column++, article.at(text.mKey).get<std::string>());
-    add.Run();
-  }
-  transaction.Commit();
-  return static_cast<std::int64_t>(aArticles.size());
+  return mDb.Write([&](VxRefTransaction& aTransaction) {
+    for (const VxJson& article : aArticles) {
+      VxRefStatement add(mDb,
+                         "INSERT INTO articles (art_type, time, expiration, title, content, language, link_text, "
+                         "link_action, image_name) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+      add.Bind(1, VxRefNeedInt(article, "art_type")).Bind(2, VxRefNeedInt(article, "time"));
+      add.Bind(3, VxRefNeedInt(article, "expiration"));
+      int column = 4;
+      for (const Limit& text : kTexts) add.Bind(column++, article.at(text.mKey).get<std::string>());
+      add.Run();
+    }
+    aTransaction.Commit();
+    return static_cast<std::int64_t>(aArticles.size());
+  });
 }

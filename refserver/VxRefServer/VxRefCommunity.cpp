@@ -82,8 +82,7 @@ VxRefSongRow NeedSong(VxRefDatabase& aDb, int aType, std::int64_t aId) {
 // that holds its bytes in this table: one row per type and "songfile" (a listed copy of another
 // member's discovery shares its file).
 void EnsureSongFileTable(VxRefDatabase& aDb) {
-  auto lock = aDb.Lock();
-  aDb.Exec(
+  aDb.MakeSchema(
       "CREATE TABLE IF NOT EXISTS song_files (type INTEGER NOT NULL, songfile TEXT NOT NULL, stored TEXT NOT NULL "
       "UNIQUE, PRIMARY KEY (type, songfile))");
 }
@@ -97,6 +96,14 @@ bool SongFileIsNamed(VxRefConnection& aDb, const std::string& aStored) {
   VxRefStatement named(aDb, "SELECT 1 FROM song_files WHERE stored = ?1");
   return named.Bind(1, aStored).Step();
 }
+
+// Counted plays waiting to be summed into their songs' counters (PostgreSQL only).
+void EnsurePlayLogTable(VxRefDatabase& aDb) {
+  aDb.MakeSchema("CREATE TABLE IF NOT EXISTS play_log (song_type INTEGER NOT NULL, song INTEGER NOT NULL)");
+}
+
+// The advisory lock of the process that sums the play log (a number of this server's own).
+constexpr std::int64_t kPlayLogSummerLock = 0x56785061794c6f67;
 
 // The folder of the store that holds a type's song files.
 std::string SongStoreFolder(int aType) { return std::string("community/") + FolderOfType(aType) + "/stored"; }
@@ -116,6 +123,7 @@ VxRefCommunity::VxRefCommunity(VxRefDatabase& aDb, VxRefAccounts& aAccounts, con
   // What a stop left unfinished: the followers of a share who were not notified yet. Song files that
   // no song names are swept by the server, at its start and from then on (SweepSongFiles).
   EnsureSongFileTable(mDb);
+  if (mDb.IsPostgres()) EnsurePlayLogTable(mDb);
   VxRefNotifyFollowers(mDb);
 }
 
@@ -220,63 +228,64 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
     }
   } unnamed{mFiles, stored};
   std::int64_t announcement = 0;
-  auto lock = mDb.Lock();
-  VxRefTransaction transaction(mDb);
-  const std::string subject = VxRefAccountSubject(aUser);
-  // The share is counted first; whatever refuses it afterwards takes the count back with the rest.
-  if (aCountUpload) CountUpload(subject, aTime);
-  if (!VxRefMemberExists(mDb, aUser)) throw VxRefRefused(VX_REF_UNKNOWN_USER, "no account with this user id");
-  // A song of the catalogue is discovered once: a second discovery of its song id is refused (the
-  // program asks with the check first and edits the information of an unlisted one instead).
-  if (aSong.mType == VX_REF_DISCOVERY && aSong.mSongId > 0) {
-    VxRefStatement shared(mDb, "SELECT 1 FROM songs WHERE song_id = ?1 AND type = 1");
-    shared.Bind(1, aSong.mSongId);
-    if (shared.Step()) throw VxRefRefused(VX_REF_ALREADY_SHARED, "this song has already been shared");
-  }
-  std::optional<VxRefSongRow> origin;
-  if (aSong.mOriginType != VX_SONG_KIND_REGULAR && aSong.mOriginId > 0) {
-    origin = VxRefFindSong(mDb, aSong.mOriginType, aSong.mOriginId);
-    if (!origin) throw VxRefRefused(VX_REF_NO_SUCH_SONG, "the song it was made from does not exist");
-  }
+  const std::int64_t id = mDb.Write([&](VxRefTransaction& aTransaction) {
+    announcement = 0;
+    const std::string subject = VxRefAccountSubject(aUser);
+    // The share is counted first; whatever refuses it afterwards takes the count back with the rest.
+    if (aCountUpload) CountUpload(subject, aTime);
+    if (!VxRefMemberExists(mDb, aUser)) throw VxRefRefused(VX_REF_UNKNOWN_USER, "no account with this user id");
+    // A song of the catalogue is discovered once: a second discovery of its song id is refused (the
+    // program asks with the check first and edits the information of an unlisted one instead).
+    if (aSong.mType == VX_REF_DISCOVERY && aSong.mSongId > 0) {
+      VxRefStatement shared(mDb, "SELECT 1 FROM songs WHERE song_id = ?1 AND type = 1");
+      shared.Bind(1, aSong.mSongId);
+      if (shared.Step()) throw VxRefRefused(VX_REF_ALREADY_SHARED, "this song has already been shared");
+    }
+    std::optional<VxRefSongRow> origin;
+    if (aSong.mOriginType != VX_SONG_KIND_REGULAR && aSong.mOriginId > 0) {
+      origin = VxRefFindSong(mDb, aSong.mOriginType, aSong.mOriginId);
+      if (!origin) throw VxRefRefused(VX_REF_NO_SUCH_SONG, "the song it was made from does not exist");
+    }
 
-  VxRefSongRow row;
-  row.mType = aSong.mType;
-  row.mId = VxRefTakeNumber(mDb, VxRefSongsOfType(aSong.mType));
-  row.mUser = aUser;
-  row.mListed = aSong.mListed;
-  row.mSongId = aSong.mSongId;
-  if (origin) {
-    row.mOriginType = origin->mType;
-    row.mOriginId = origin->mId;
-    // A remix of a remix names both: the discovery at the start of the line and the remix it was made from.
-    row.mOriginDisc = origin->mType == VX_REF_DISCOVERY ? origin->mId : origin->mOriginDisc;
-    row.mOriginRemix = origin->mType == VX_REF_REMIX ? origin->mId : 0;
-  }
-  row.mSongfile = std::string(aSong.mType == VX_REF_DISCOVERY ? "discovery_" : "remix_") + std::to_string(row.mId);
+    VxRefSongRow row;
+    row.mType = aSong.mType;
+    row.mId = VxRefTakeNumber(mDb, VxRefSongsOfType(aSong.mType));
+    row.mUser = aUser;
+    row.mListed = aSong.mListed;
+    row.mSongId = aSong.mSongId;
+    if (origin) {
+      row.mOriginType = origin->mType;
+      row.mOriginId = origin->mId;
+      // A remix of a remix names both: the discovery at the start of the line and the remix it was made from.
+      row.mOriginDisc = origin->mType == VX_REF_DISCOVERY ? origin->mId : origin->mOriginDisc;
+      row.mOriginRemix = origin->mType == VX_REF_REMIX ? origin->mId : 0;
+    }
+    row.mSongfile = std::string(aSong.mType == VX_REF_DISCOVERY ? "discovery_" : "remix_") + std::to_string(row.mId);
 
-  VxRefStatement add(mDb,
-                     "INSERT INTO songs (type, id, user_id, song_id, listed, origin_type, origin_id, origin_disc_id, "
-                     "origin_remix_id, artist, title, cover, description, genre, remix_level, songfile, upload_time) "
-                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
-  add.Bind(1, row.mType).Bind(2, row.mId).Bind(3, aUser).Bind(4, row.mSongId).Bind(5, row.mListed ? 1 : 0);
-  add.Bind(6, row.mOriginType).Bind(7, row.mOriginId).Bind(8, row.mOriginDisc).Bind(9, row.mOriginRemix);
-  add.Bind(10, aSong.mArtist).Bind(11, aSong.mTitle).Bind(12, aSong.mCover).Bind(13, aSong.mDescription);
-  add.Bind(14, aSong.mGenre).Bind(15, aSong.mRemixLevel).Bind(16, row.mSongfile).Bind(17, aTime).Run();
-  NameSongFile(mDb, row.mType, row.mSongfile, stored);
-  if (row.mListed) {
-    VxRefStatement count(mDb, row.mType == VX_REF_DISCOVERY
-                                  ? "UPDATE users SET discoveries = discoveries + 1 WHERE id = ?1"
-                                  : "UPDATE users SET remixes = remixes + 1 WHERE id = ?1");
-    count.Bind(1, aUser).Run();
-    if (origin) VxRefCountOnSong(mDb, *origin, VxRefSongCounter::Remixes);
-    announcement = VxRefAnnounceShare(mDb, row, aTime);
-  }
+    VxRefStatement add(mDb,
+                       "INSERT INTO songs (type, id, user_id, song_id, listed, origin_type, origin_id, origin_disc_id, "
+                       "origin_remix_id, artist, title, cover, description, genre, remix_level, songfile, upload_time) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
+    add.Bind(1, row.mType).Bind(2, row.mId).Bind(3, aUser).Bind(4, row.mSongId).Bind(5, row.mListed ? 1 : 0);
+    add.Bind(6, row.mOriginType).Bind(7, row.mOriginId).Bind(8, row.mOriginDisc).Bind(9, row.mOriginRemix);
+    add.Bind(10, aSong.mArtist).Bind(11, aSong.mTitle).Bind(12, aSong.mCover).Bind(13, aSong.mDescription);
+    add.Bind(14, aSong.mGenre).Bind(15, aSong.mRemixLevel).Bind(16, row.mSongfile).Bind(17, aTime).Run();
+    NameSongFile(mDb, row.mType, row.mSongfile, stored);
+    if (row.mListed) {
+      VxRefStatement count(mDb, row.mType == VX_REF_DISCOVERY
+                                    ? "UPDATE users SET discoveries = discoveries + 1 WHERE id = ?1"
+                                    : "UPDATE users SET remixes = remixes + 1 WHERE id = ?1");
+      count.Bind(1, aUser).Run();
+      if (origin) VxRefCountOnSong(mDb, *origin, VxRefSongCounter::Remixes);
+      announcement = VxRefAnnounceShare(mDb, row, aTime);
+    }
 
-  transaction.Commit();
+    aTransaction.Commit();
+    return row.mId;
+  });
   unnamed.mNamed = true;
-  lock.unlock();
   VxRefNotifyFollowers(mDb, announcement);
-  return row.mId;
+  return id;
 }
 
 VxJson VxRefCommunity::Upload(const VxJson& aData, const std::string* aFile) {
@@ -317,96 +326,137 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
   const std::int64_t now = Now();
 
   std::int64_t announcement = 0;
-  auto lock = mDb.Lock();
-  VxRefTransaction transaction(mDb);
-  const VxRefSongRow song = NeedSong(mDb, type, id);
-  VxJson answer = VxRefStatus(VX_REF_OK);
-  if (song.mUser == user) {
-    VxRefStatement change(mDb,
-                          "UPDATE songs SET artist = ?1, title = ?2, cover = ?3, description = ?4, genre = ?5 "
-                          "WHERE type = ?6 AND id = ?7");
-    change.Bind(1, artist)
-        .Bind(2, title)
-        .Bind(3, cover)
-        .Bind(4, description)
-        .Bind(5, genre)
-        .Bind(6, type)
-        .Bind(7, id)
-        .Run();
-    // The information of an unlisted song is edited when its uploader shares it: it is listed from now on.
-    if (!song.mListed) {
-      VxRefListSong(mDb, song, now);
-      VxRefSongRow listed = song;
-      listed.mListed = true;
-      announcement = VxRefAnnounceShare(mDb, listed, now);
-    }
-  } else if (type == VX_REF_DISCOVERY && !song.mListed) {
-    // Another member's unlisted discovery (uploaded as the origin of a remix) is the same catalogue song
-    // this member discovered: it stays as it is, and the member's discovery becomes a listed song of its
-    // own with the same song file, answered as "new_id". The copy is made once per member and song:
-    // later edits change it.
-    {
-      VxRefStatement mine(mDb, "SELECT id FROM songs WHERE type = 1 AND user_id = ?1 AND songfile = ?2");
-      mine.Bind(1, user).Bind(2, song.mSongfile);
-      if (mine.Step()) {
-        const std::int64_t copyId = mine.Int(0);
-        VxRefStatement change(mDb,
-                              "UPDATE songs SET artist = ?1, title = ?2, cover = ?3, description = ?4, genre = ?5 "
-                              "WHERE type = 1 AND id = ?6");
-        change.Bind(1, artist).Bind(2, title).Bind(3, cover).Bind(4, description).Bind(5, genre).Bind(6, copyId).Run();
-        transaction.Commit();
-        answer["new_id"] = copyId;
-        return answer;
+  VxJson edited = mDb.Write([&](VxRefTransaction& aTransaction) {
+    announcement = 0;
+    const VxRefSongRow song = NeedSong(mDb, type, id);
+    VxJson answer = VxRefStatus(VX_REF_OK);
+    if (song.mUser == user) {
+      VxRefStatement change(mDb,
+                            "UPDATE songs SET artist = ?1, title = ?2, cover = ?3, description = ?4, genre = ?5 "
+                            "WHERE type = ?6 AND id = ?7");
+      change.Bind(1, artist)
+          .Bind(2, title)
+          .Bind(3, cover)
+          .Bind(4, description)
+          .Bind(5, genre)
+          .Bind(6, type)
+          .Bind(7, id)
+          .Run();
+      // The information of an unlisted song is edited when its uploader shares it: it is listed from now on.
+      if (!song.mListed) {
+        VxRefListSong(mDb, song, now);
+        VxRefSongRow listed = song;
+        listed.mListed = true;
+        announcement = VxRefAnnounceShare(mDb, listed, now);
       }
+    } else if (type == VX_REF_DISCOVERY && !song.mListed) {
+      // Another member's unlisted discovery (uploaded as the origin of a remix) is the same catalogue song
+      // this member discovered: it stays as it is, and the member's discovery becomes a listed song of its
+      // own with the same song file, answered as "new_id". The copy is made once per member and song:
+      // later edits change it.
+      {
+        VxRefStatement mine(mDb, "SELECT id FROM songs WHERE type = 1 AND user_id = ?1 AND songfile = ?2");
+        mine.Bind(1, user).Bind(2, song.mSongfile);
+        if (mine.Step()) {
+          const std::int64_t copyId = mine.Int(0);
+          VxRefStatement change(mDb,
+                                "UPDATE songs SET artist = ?1, title = ?2, cover = ?3, description = ?4, genre = ?5 "
+                                "WHERE type = 1 AND id = ?6");
+          change.Bind(1, artist)
+              .Bind(2, title)
+              .Bind(3, cover)
+              .Bind(4, description)
+              .Bind(5, genre)
+              .Bind(6, copyId)
+              .Run();
+          aTransaction.Commit();
+          answer["new_id"] = copyId;
+          return answer;
+        }
+      }
+      // A song of the catalogue is discovered once: when someone shared it listed already, no copy is
+      // made. The copy counts as a share against the member's uploads per window.
+      if (song.mSongId > 0) {
+        VxRefStatement shared(mDb, "SELECT 1 FROM songs WHERE song_id = ?1 AND type = 1 AND listed = 1");
+        shared.Bind(1, song.mSongId);
+        if (shared.Step()) throw VxRefRefused(VX_REF_ALREADY_SHARED, "this song has already been shared");
+      }
+      CountUpload(VxRefAccountSubject(user), now);
+      VxRefSongRow copy = song;
+      copy.mId = VxRefTakeNumber(mDb, VxRefNumbered::Discoveries);
+      copy.mUser = user;
+      copy.mListed = true;
+      copy.mScore = 0;
+      VxRefStatement add(
+          mDb,
+          "INSERT INTO songs (type, id, user_id, song_id, listed, origin_type, origin_id, origin_disc_id, "
+          "origin_remix_id, artist, title, cover, description, genre, remix_level, songfile, upload_time) "
+          "SELECT 1, ?1, ?2, song_id, 1, origin_type, origin_id, origin_disc_id, origin_remix_id, ?3, ?4, "
+          "?5, ?6, ?7, remix_level, songfile, ?8 FROM songs WHERE type = 1 AND id = ?9");
+      add.Bind(1, copy.mId).Bind(2, user).Bind(3, artist).Bind(4, title).Bind(5, cover).Bind(6, description);
+      add.Bind(7, genre).Bind(8, now).Bind(9, id).Run();
+      VxRefStatement count(mDb, "UPDATE users SET discoveries = discoveries + 1 WHERE id = ?1");
+      count.Bind(1, user).Run();
+      announcement = VxRefAnnounceShare(mDb, copy, now);
+      answer["new_id"] = copy.mId;
+    } else {
+      throw VxRefRefused(VX_REF_NOT_OWNER, "only the member who shared the song edits its information");
     }
-    // A song of the catalogue is discovered once: when someone shared it listed already, no copy is
-    // made. The copy counts as a share against the member's uploads per window.
-    if (song.mSongId > 0) {
-      VxRefStatement shared(mDb, "SELECT 1 FROM songs WHERE song_id = ?1 AND type = 1 AND listed = 1");
-      shared.Bind(1, song.mSongId);
-      if (shared.Step()) throw VxRefRefused(VX_REF_ALREADY_SHARED, "this song has already been shared");
-    }
-    CountUpload(VxRefAccountSubject(user), now);
-    VxRefSongRow copy = song;
-    copy.mId = VxRefTakeNumber(mDb, VxRefNumbered::Discoveries);
-    copy.mUser = user;
-    copy.mListed = true;
-    copy.mScore = 0;
-    VxRefStatement add(mDb,
-                       "INSERT INTO songs (type, id, user_id, song_id, listed, origin_type, origin_id, origin_disc_id, "
-                       "origin_remix_id, artist, title, cover, description, genre, remix_level, songfile, upload_time) "
-                       "SELECT 1, ?1, ?2, song_id, 1, origin_type, origin_id, origin_disc_id, origin_remix_id, ?3, ?4, "
-                       "?5, ?6, ?7, remix_level, songfile, ?8 FROM songs WHERE type = 1 AND id = ?9");
-    add.Bind(1, copy.mId).Bind(2, user).Bind(3, artist).Bind(4, title).Bind(5, cover).Bind(6, description);
-    add.Bind(7, genre).Bind(8, now).Bind(9, id).Run();
-    VxRefStatement count(mDb, "UPDATE users SET discoveries = discoveries + 1 WHERE id = ?1");
-    count.Bind(1, user).Run();
-    announcement = VxRefAnnounceShare(mDb, copy, now);
-    answer["new_id"] = copy.mId;
-  } else {
-    throw VxRefRefused(VX_REF_NOT_OWNER, "only the member who shared the song edits its information");
-  }
-  transaction.Commit();
-  lock.unlock();
+    aTransaction.Commit();
+    return answer;
+  });
   VxRefNotifyFollowers(mDb, announcement);
-  return answer;
+  return edited;
 }
 
 bool VxRefCommunity::AddPlay(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime) {
-  auto lock = mDb.Lock();
-  VxRefTransaction transaction(mDb);
-  const VxRefSongRow song = NeedSong(mDb, aType, aId);
-  // A member's plays of a song count once per window: the play is stored only when the one before it
-  // lies a window back, in the same statement that looks.
-  VxRefStatement seen(mDb,
-                      "INSERT INTO plays (user_id, type, song, time) VALUES (?1, ?2, ?3, ?4) "
-                      "ON CONFLICT (user_id, type, song) DO UPDATE SET time = excluded.time "
-                      "WHERE excluded.time - plays.time >= ?5");
-  seen.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Bind(5, mConfig.mPlayWindowSeconds).Run();
-  if (mDb.Changes() == 0) return false;
-  VxRefCountOnSong(mDb, song, VxRefSongCounter::Plays);
-  transaction.Commit();
-  return true;
+  return mDb.Write([&](VxRefTransaction& aTransaction) {
+    const VxRefSongRow song = NeedSong(mDb, aType, aId);
+    // A member's plays of a song count once per window: the play is stored only when the one before it
+    // lies a window back, in the same statement that looks.
+    VxRefStatement seen(mDb,
+                        "INSERT INTO plays (user_id, type, song, time) VALUES (?1, ?2, ?3, ?4) "
+                        "ON CONFLICT (user_id, type, song) DO UPDATE SET time = excluded.time "
+                        "WHERE excluded.time - plays.time >= ?5");
+    seen.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Bind(5, mConfig.mPlayWindowSeconds).Run();
+    if (mDb.Changes() == 0) return false;
+    if (mDb.IsPostgres()) {
+      VxRefStatement log(mDb, "INSERT INTO play_log (song_type, song) VALUES (?1, ?2)");
+      log.Bind(1, aType).Bind(2, aId).Run();
+    } else {
+      VxRefCountOnSong(mDb, song, VxRefSongCounter::Plays);
+    }
+    aTransaction.Commit();
+    return true;
+  });
+}
+
+std::int64_t VxRefCommunity::SumLoggedPlays(VxRefPlayLogTurn aTurn) {
+  if (!mDb.IsPostgres()) return 0;
+  return mDb.Write([&](VxRefTransaction& aTransaction) -> std::int64_t {
+    VxRefStatement turn(mDb, aTurn == VxRefPlayLogTurn::UnlessAnotherSums
+                                 ? "SELECT CASE WHEN pg_try_advisory_xact_lock(?1) THEN 1 ELSE 0 END"
+                                 : "SELECT 1 FROM (SELECT pg_advisory_xact_lock(?1)) AS waited");
+    turn.Bind(1, kPlayLogSummerLock);
+    if (!turn.Step() || turn.Int(0) == 0) return 0;
+    // The rows taken are those of this transaction's snapshot; plays logged meanwhile wait for the next
+    // turn. A song's score column follows its plays; its member's score gains the play's weight.
+    VxRefStatement sum(
+        mDb,
+        "WITH taken AS (DELETE FROM play_log RETURNING song_type, song), "
+        "counted AS (SELECT song_type, song, COUNT(*) AS plays FROM taken GROUP BY song_type, song), "
+        "raised AS (UPDATE songs SET plays = songs.plays + counted.plays FROM counted "
+        "WHERE songs.type = counted.song_type AND songs.id = counted.song "
+        "RETURNING songs.user_id, songs.listed, counted.plays), "
+        "members AS (UPDATE users SET score = users.score + ?1 * owned.plays "
+        "FROM (SELECT user_id, SUM(plays) AS plays FROM raised WHERE listed = 1 GROUP BY user_id) AS owned "
+        "WHERE users.id = owned.user_id) "
+        "SELECT COALESCE(SUM(plays), 0) FROM counted");
+    sum.Bind(1, VX_REF_SCORE_PLAY);
+    const std::int64_t summed = sum.Step() ? sum.Int(0) : 0;
+    aTransaction.Commit();
+    return summed;
+  });
 }
 
 VxJson VxRefCommunity::Event(const VxJson& aData) {
@@ -420,16 +470,16 @@ VxJson VxRefCommunity::Event(const VxJson& aData) {
 }
 
 bool VxRefCommunity::AddLike(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime) {
-  auto lock = mDb.Lock();
-  VxRefTransaction transaction(mDb);
-  const VxRefSongRow song = NeedSong(mDb, aType, aId);
-  VxRefStatement like(mDb,
-                      "INSERT INTO likes (user_id, type, song, time) VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING");
-  like.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Run();
-  if (mDb.Changes() == 0) return false;
-  VxRefCountOnSong(mDb, song, VxRefSongCounter::Likes);
-  transaction.Commit();
-  return true;
+  return mDb.Write([&](VxRefTransaction& aTransaction) {
+    const VxRefSongRow song = NeedSong(mDb, aType, aId);
+    VxRefStatement like(mDb,
+                        "INSERT INTO likes (user_id, type, song, time) VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING");
+    like.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Run();
+    if (mDb.Changes() == 0) return false;
+    VxRefCountOnSong(mDb, song, VxRefSongCounter::Likes);
+    aTransaction.Commit();
+    return true;
+  });
 }
 
 VxJson VxRefCommunity::Like(const VxJson& aData) {
@@ -447,32 +497,32 @@ std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int6
                                         std::int64_t aTime, bool aCountComment) {
   if (aText.empty()) throw VxRefFieldError("the comment is empty");
   NeedTextSize(aText, VX_REF_COMMENT_MAX, "comment");
-  auto lock = mDb.Lock();
-  VxRefTransaction transaction(mDb);
-  const VxRefSongRow song = NeedSong(mDb, aType, aId);
-  const std::string member = VxRefAccountSubject(aUser);
-  const std::string onSong = member + ":song:" + std::to_string(aType) + ":" + std::to_string(aId);
-  if (aCountComment) {
-    if (const std::int64_t wait = VxRefCountWithinBoth(mDb, mComments, member, mCommentsOnSong, onSong, aTime)) {
-      throw VxRefTryLater("too many comments from this account: try again in " + VxRefWaitText(wait), wait);
+  return mDb.Write([&](VxRefTransaction& aTransaction) {
+    const VxRefSongRow song = NeedSong(mDb, aType, aId);
+    const std::string member = VxRefAccountSubject(aUser);
+    const std::string onSong = member + ":song:" + std::to_string(aType) + ":" + std::to_string(aId);
+    if (aCountComment) {
+      if (const std::int64_t wait = VxRefCountWithinBoth(mDb, mComments, member, mCommentsOnSong, onSong, aTime)) {
+        throw VxRefTryLater("too many comments from this account: try again in " + VxRefWaitText(wait), wait);
+      }
     }
-  }
-  // The member's first comment on the song is the one that adds the member's row.
-  VxRefStatement commenter(mDb,
-                           "INSERT INTO commenters (type, song, user_id) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
-  commenter.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Run();
-  const bool first = mDb.Changes() > 0;
-  VxRefStatement add(
-      mDb, "INSERT INTO comments (type, song, user_id, comment, time) VALUES (?1, ?2, ?3, ?4, ?5) RETURNING id");
-  add.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Bind(4, aText).Bind(5, aTime);
-  const std::int64_t comment = VxRefInsertedId(add);
-  // The score counts members who commented, not comments: one member cannot raise it by talking.
-  VxRefCountOnSong(mDb, song, VxRefSongCounter::Comments);
-  if (first) VxRefCountOnSong(mDb, song, VxRefSongCounter::Commenters);
-  VxRefAddActivity(mDb, aUser, aTime, comment, aType, aId);
-  VxRefNotify(mDb, song.mUser, aUser, aTime, VX_NOTIFY_COMMENT, comment, aType, aId);
-  transaction.Commit();
-  return comment;
+    // The member's first comment on the song is the one that adds the member's row.
+    VxRefStatement commenter(mDb,
+                             "INSERT INTO commenters (type, song, user_id) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
+    commenter.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Run();
+    const bool first = mDb.Changes() > 0;
+    VxRefStatement add(
+        mDb, "INSERT INTO comments (type, song, user_id, comment, time) VALUES (?1, ?2, ?3, ?4, ?5) RETURNING id");
+    add.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Bind(4, aText).Bind(5, aTime);
+    const std::int64_t comment = VxRefInsertedId(add);
+    // The score counts members who commented, not comments: one member cannot raise it by talking.
+    VxRefCountOnSong(mDb, song, VxRefSongCounter::Comments);
+    if (first) VxRefCountOnSong(mDb, song, VxRefSongCounter::Commenters);
+    VxRefAddActivity(mDb, aUser, aTime, comment, aType, aId);
+    VxRefNotify(mDb, song.mUser, aUser, aTime, VX_NOTIFY_COMMENT, comment, aType, aId);
+    aTransaction.Commit();
+    return comment;
+  });
 }
 
 VxJson VxRefCommunity::Comment(const VxJson& aData) {
@@ -490,18 +540,18 @@ VxJson VxRefCommunity::Comment(const VxJson& aData) {
 
 bool VxRefCommunity::AddFollow(std::int64_t aFollower, std::int64_t aFollowed, std::int64_t aTime) {
   if (aFollower == aFollowed) throw VxRefFieldError("a member does not follow themselves");
-  auto lock = mDb.Lock();
-  VxRefTransaction transaction(mDb);
-  if (!VxRefMemberExists(mDb, aFollowed)) throw VxRefRefused(VX_REF_UNKNOWN_USER, "no account with this user id");
-  VxRefStatement follow(
-      mDb, "INSERT INTO follows (follower_id, followed_id, time) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
-  follow.Bind(1, aFollower).Bind(2, aFollowed).Bind(3, aTime).Run();
-  if (mDb.Changes() == 0) return false;
-  VxRefStatement count(mDb, "UPDATE users SET followers = followers + 1 WHERE id = ?1");
-  count.Bind(1, aFollowed).Run();
-  VxRefNotify(mDb, aFollowed, aFollower, aTime, VX_NOTIFY_FOLLOW, 0, 0, 0);
-  transaction.Commit();
-  return true;
+  return mDb.Write([&](VxRefTransaction& aTransaction) {
+    if (!VxRefMemberExists(mDb, aFollowed)) throw VxRefRefused(VX_REF_UNKNOWN_USER, "no account with this user id");
+    VxRefStatement follow(
+        mDb, "INSERT INTO follows (follower_id, followed_id, time) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
+    follow.Bind(1, aFollower).Bind(2, aFollowed).Bind(3, aTime).Run();
+    if (mDb.Changes() == 0) return false;
+    VxRefStatement count(mDb, "UPDATE users SET followers = followers + 1 WHERE id = ?1");
+    count.Bind(1, aFollowed).Run();
+    VxRefNotify(mDb, aFollowed, aFollower, aTime, VX_NOTIFY_FOLLOW, 0, 0, 0);
+    aTransaction.Commit();
+    return true;
+  });
 }
 
 VxJson VxRefCommunity::Follow(const VxJson& aData) {
@@ -517,16 +567,16 @@ VxJson VxRefCommunity::Follow(const VxJson& aData) {
 VxJson VxRefCommunity::Unfollow(const VxJson& aData) {
   const std::int64_t followed = VxRefNeedInt(aData, "followed_user_id");
   const std::int64_t user = NeedSession(aData);
-  auto lock = mDb.Lock();
-  VxRefTransaction transaction(mDb);
-  VxRefStatement drop(mDb, "DELETE FROM follows WHERE follower_id = ?1 AND followed_id = ?2");
-  drop.Bind(1, user).Bind(2, followed).Run();
-  if (mDb.Changes() > 0) {
-    VxRefStatement count(mDb, "UPDATE users SET followers = followers - 1 WHERE id = ?1 AND followers > 0");
-    count.Bind(1, followed).Run();
-  }
-  transaction.Commit();
-  return VxRefStatus(VX_REF_OK);
+  return mDb.Write([&](VxRefTransaction& aTransaction) {
+    VxRefStatement drop(mDb, "DELETE FROM follows WHERE follower_id = ?1 AND followed_id = ?2");
+    drop.Bind(1, user).Bind(2, followed).Run();
+    if (mDb.Changes() > 0) {
+      VxRefStatement count(mDb, "UPDATE users SET followers = followers - 1 WHERE id = ?1 AND followers > 0");
+      count.Bind(1, followed).Run();
+    }
+    aTransaction.Commit();
+    return VxRefStatus(VX_REF_OK);
+  });
 }
 
 VxJson VxRefCommunity::ClearNotifications(const VxJson& aData) {

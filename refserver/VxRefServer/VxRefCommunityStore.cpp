@@ -178,49 +178,50 @@ void VxRefNotifyFollowers(VxRefDatabase& aDb, std::int64_t aAnnouncement) {
   constexpr std::int64_t kFollowersAtOnce = 32;
   for (bool first = true;; first = false) {
     if (!first) aDb.LetWaitingWritersGo();
-    auto lock = aDb.Lock();
-    VxRefTransaction transaction(aDb);
-    VxRefStatement share(aDb, aAnnouncement > 0
-                                  ? "SELECT id, user_id, time, notif_type, song_type, song, after_follower FROM "
-                                    "share_followers WHERE id = ?1"
-                                  : "SELECT id, user_id, time, notif_type, song_type, song, after_follower FROM "
-                                    "share_followers ORDER BY id LIMIT 1");
-    if (aAnnouncement > 0) share.Bind(1, aAnnouncement);
-    if (!share.Step()) return;
-    const std::int64_t id = share.Int(0);
-    const std::int64_t sharer = share.Int(1);
-    const std::int64_t time = share.Int(2);
-    const int kind = static_cast<int>(share.Int(3));
-    const int type = static_cast<int>(share.Int(4));
-    const std::int64_t song = share.Int(5);
-    std::optional<std::int64_t> after;
-    if (!share.IsNull(6)) after = share.Int(6);
-    const auto stepEnds = std::chrono::steady_clock::now() + kStep;
-    bool done = false;
-    while (!done && std::chrono::steady_clock::now() < stepEnds) {
-      std::vector<std::int64_t> followers;
-      {
-        VxRefStatement next(aDb,
-                            "SELECT follower_id FROM follows WHERE followed_id = ?1 AND follower_id > ?2 "
-                            "ORDER BY follower_id LIMIT ?3");
-        next.Bind(1, sharer).Bind(2, after.value_or(std::numeric_limits<std::int64_t>::min()));
-        next.Bind(3, kFollowersAtOnce);
-        while (next.Step()) followers.push_back(next.Int(0));
+    const bool goOn = aDb.Write([&](VxRefTransaction& aTransaction) {
+      VxRefStatement share(aDb, aAnnouncement > 0
+                                    ? "SELECT id, user_id, time, notif_type, song_type, song, after_follower FROM "
+                                      "share_followers WHERE id = ?1"
+                                    : "SELECT id, user_id, time, notif_type, song_type, song, after_follower FROM "
+                                      "share_followers ORDER BY id LIMIT 1");
+      if (aAnnouncement > 0) share.Bind(1, aAnnouncement);
+      if (!share.Step()) return false;
+      const std::int64_t id = share.Int(0);
+      const std::int64_t sharer = share.Int(1);
+      const std::int64_t time = share.Int(2);
+      const int kind = static_cast<int>(share.Int(3));
+      const int type = static_cast<int>(share.Int(4));
+      const std::int64_t song = share.Int(5);
+      std::optional<std::int64_t> after;
+      if (!share.IsNull(6)) after = share.Int(6);
+      const auto stepEnds = std::chrono::steady_clock::now() + kStep;
+      bool done = false;
+      while (!done && std::chrono::steady_clock::now() < stepEnds) {
+        std::vector<std::int64_t> followers;
+        {
+          VxRefStatement next(aDb,
+                              "SELECT follower_id FROM follows WHERE followed_id = ?1 AND follower_id > ?2 "
+                              "ORDER BY follower_id LIMIT ?3");
+          next.Bind(1, sharer).Bind(2, after.value_or(std::numeric_limits<std::int64_t>::min()));
+          next.Bind(3, kFollowersAtOnce);
+          while (next.Step()) followers.push_back(next.Int(0));
+        }
+        for (const std::int64_t follower : followers) VxRefNotify(aDb, follower, sharer, time, kind, 0, type, song);
+        if (!followers.empty()) after = followers.back();
+        done = static_cast<std::int64_t>(followers.size()) < kFollowersAtOnce;
       }
-      for (const std::int64_t follower : followers) VxRefNotify(aDb, follower, sharer, time, kind, 0, type, song);
-      if (!followers.empty()) after = followers.back();
-      done = static_cast<std::int64_t>(followers.size()) < kFollowersAtOnce;
-    }
-    if (done) {
-      VxRefStatement(aDb, "DELETE FROM share_followers WHERE id = ?1").Bind(1, id).Run();
-    } else {
-      VxRefStatement(aDb, "UPDATE share_followers SET after_follower = ?1 WHERE id = ?2")
-          .Bind(1, *after)
-          .Bind(2, id)
-          .Run();
-    }
-    transaction.Commit();
-    if (done && aAnnouncement > 0) return;
+      if (done) {
+        VxRefStatement(aDb, "DELETE FROM share_followers WHERE id = ?1").Bind(1, id).Run();
+      } else {
+        VxRefStatement(aDb, "UPDATE share_followers SET after_follower = ?1 WHERE id = ?2")
+            .Bind(1, *after)
+            .Bind(2, id)
+            .Run();
+      }
+      aTransaction.Commit();
+      return !(done && aAnnouncement > 0);
+    });
+    if (!goOn) return;
   }
 }
 

@@ -10,11 +10,15 @@
 #include <iterator>
 #include <thread>
 #include <mutex>
+#include <random>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include <sqlite3.h>
+
+#include "VxRefPostgres.h"
 
 namespace {
 
@@ -329,6 +333,9 @@ UPDATE id_counters SET last = (SELECT MAX(id) FROM notifications)
   WHERE name = 'notifications' AND last < (SELECT MAX(id) FROM notifications);
 )sql";
 
+// The lock of PostgreSQL under which the schema is made (held to the end of the transaction).
+constexpr const char* kTakeSchemaLock = "SELECT pg_advisory_xact_lock(7265101)";
+
 // Statements a connection keeps while they are not in use; beyond, they are finalized when given back.
 constexpr std::size_t kStatementsKept = 256;
 
@@ -400,18 +407,100 @@ class VxRefStatementCache {
   std::size_t mIdleCount = 0;
 };
 
-// A reader of the pool with the statements it prepared (closed after them).
+// A connection of the pool with the statements it prepared (closed after them): a reader of the SQLite
+// file, or a connection to PostgreSQL (for a reader or a writer).
 struct VxRefPooledReader {
   explicit VxRefPooledReader(sqlite3* aDb) : mDb(aDb), mStatements(std::make_unique<VxRefStatementCache>(aDb)) {}
+  explicit VxRefPooledReader(std::unique_ptr<VxRefPgConnection> aPg) : mPg(std::move(aPg)) {}
   ~VxRefPooledReader() {
     mStatements.reset();
-    sqlite3_close_v2(mDb);
+    if (mDb) sqlite3_close_v2(mDb);
   }
   VxRefPooledReader(const VxRefPooledReader&) = delete;
   VxRefPooledReader& operator=(const VxRefPooledReader&) = delete;
-  sqlite3* mDb;
+  sqlite3* mDb = nullptr;
   std::unique_ptr<VxRefStatementCache> mStatements;
+  std::unique_ptr<VxRefPgConnection> mPg;
 };
+
+namespace {
+
+// The connections lent to this thread's writers, one per database at most.
+struct VxRefLentConnection {
+  const VxRefDatabase* mLender;
+  std::unique_ptr<VxRefPooledReader> mConnection;
+};
+thread_local std::vector<VxRefLentConnection> tLentConnections;
+
+}  // namespace
+
+// A statement that begins or ends a transaction: kept prepared on SQLite, sent as it is to PostgreSQL.
+void VxRefRunControl(VxRefConnection& aDb, std::string_view aSql) {
+  if (aDb.PostgresLink()) {
+    aDb.Exec(aSql);
+  } else {
+    VxRefStatement(aDb, aSql).Run();
+  }
+}
+
+bool VxRefIsPostgresLocation(std::string_view aLocation) {
+  return aLocation.starts_with("postgresql://") || aLocation.starts_with("postgres://");
+}
+
+VxRefPgConnection* VxRefConnection::PostgresLink() const { return mLender ? mLender->LentOrOwn() : mPg; }
+
+VxRefPgConnection* VxRefDatabase::LentOrOwn() const {
+  for (const VxRefLentConnection& lent : tLentConnections) {
+    if (lent.mLender == this) return lent.mConnection->mPg.get();
+  }
+  return mOwnPg.get();
+}
+
+VxRefWriteTurn VxRefDatabase::Lock() {
+  if (IsPostgres()) {
+    tLentConnections.push_back({this, TakeReader()});
+    return VxRefWriteTurn(this);
+  }
+  ++mWritersWaiting;
+  std::unique_lock<std::mutex> lock(mMutex);
+  --mWritersWaiting;
+  ++mLocksTaken;
+  return VxRefWriteTurn(std::move(lock));
+}
+
+void VxRefDatabase::GiveBackLent() {
+  const auto lent = std::find_if(tLentConnections.begin(), tLentConnections.end(),
+                                 [this](const VxRefLentConnection& aLent) { return aLent.mLender == this; });
+  if (lent == tLentConnections.end()) return;
+  std::unique_ptr<VxRefPooledReader> connection = std::move(lent->mConnection);
+  tLentConnections.erase(lent);
+  // A transaction left open (its owner failed before it ended it) ends here.
+  if (connection->mPg->InTransaction()) {
+    try {
+      connection->mPg->Exec("ROLLBACK");
+    } catch (const VxRefDatabaseError&) {
+      return;
+    }
+  }
+  GiveBackReader(std::move(connection));
+}
+
+void VxRefDatabase::PauseBeforeAttempt(int aAttempt) {
+  // Up to 2, 4, 8, ... ms (at most 32), drawn anew for each writer so that the ones that met part.
+  thread_local std::minstd_rand draw(std::random_device{}());
+  const int longest = 1 << std::min(aAttempt, 5);
+  std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, longest * 1000)(draw)));
+}
+
+VxRefWriteTurn::VxRefWriteTurn(VxRefWriteTurn&& aOther) noexcept
+    : mLock(std::move(aOther.mLock)), mLender(std::exchange(aOther.mLender, nullptr)) {}
+
+VxRefWriteTurn::~VxRefWriteTurn() { Unlock(); }
+
+void VxRefWriteTurn::Unlock() {
+  if (mLock.owns_lock()) mLock.unlock();
+  if (mLender) std::exchange(mLender, nullptr)->GiveBackLent();
+}
 
 VxRefDatabase::VxRefDatabase() = default;
 
@@ -419,6 +508,19 @@ VxRefDatabase::~VxRefDatabase() { Close(); }
 
 bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Upgrade& aUpgrade) {
   Close();
+  if (VxRefIsPostgresLocation(aPath)) {
+    try {
+      mOwnPg = std::make_unique<VxRefPgConnection>(aPath);
+      mUrl = aPath;
+      mLender = this;
+      MigratePostgres(aUpgrade);
+    } catch (const VxRefDatabaseError& e) {
+      aError = std::string("the PostgreSQL database cannot be used: ") + e.what();
+      Close();
+      return false;
+    }
+    return true;
+  }
   // A new database file is made readable by the owner only; SQLite gives its journal files the same
   // permissions.
   const int fd = ::open(aPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -530,7 +632,7 @@ struct VxRefDatabase::LogKeeper {
 };
 
 void VxRefDatabase::KeepLogShort(std::int64_t aRestartBytes) {
-  if (!mDb || mLogKeeper) return;
+  if (!mDb || mLogKeeper) return;  // PostgreSQL keeps its log itself
   auto keeper = std::make_unique<LogKeeper>(*this);
   keeper->mRestartBytes = std::max<std::int64_t>(aRestartBytes, LogKeeper::kPassiveBytes);
   if (sqlite3_open_v2(mPath.c_str(), &keeper->mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
@@ -574,6 +676,9 @@ void VxRefDatabase::Close() {
   }
   mStatements = nullptr;
   mWriterStatements.reset();
+  mLender = nullptr;
+  mOwnPg.reset();
+  mUrl.clear();
   if (mDb) {
     sqlite3_close_v2(mDb);
     mDb = nullptr;
@@ -583,6 +688,7 @@ void VxRefDatabase::Close() {
 VxRefReader VxRefDatabase::Read() { return VxRefReader(*this); }
 
 void VxRefDatabase::LetWaitingWritersGo(std::chrono::milliseconds aLongest) {
+  if (IsPostgres()) return;
   const std::int64_t served = mLocksTaken + mWritersWaiting;
   const auto until = std::chrono::steady_clock::now() + aLongest;
   while (mLocksTaken < served && std::chrono::steady_clock::now() < until) {
@@ -604,6 +710,7 @@ std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader() {
       return reader;
     }
   }
+  if (IsPostgres()) return std::make_unique<VxRefPooledReader>(std::make_unique<VxRefPgConnection>(mUrl));
   // Each reader serves one thread at a time: SQLite's own locking of the connection is left out.
   sqlite3* reader = nullptr;
   if (!mDb ||
@@ -634,8 +741,9 @@ void VxRefDatabase::GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader) {
 VxRefReader::VxRefReader(VxRefDatabase& aDb) : mPool(aDb), mReader(aDb.TakeReader()) {
   mDb = mReader->mDb;
   mStatements = mReader->mStatements.get();
+  mPg = mReader->mPg.get();
   try {
-    VxRefStatement(*this, "BEGIN").Run();
+    VxRefRunControl(*this, mPg ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" : "BEGIN");
   } catch (const VxRefDatabaseError&) {
     mPool.GiveBackReader(std::move(mReader));
     throw;
@@ -646,15 +754,19 @@ VxRefReader::~VxRefReader() {
   // A read transaction ends without changes; a reader whose transaction cannot end is not reused.
   bool ended = false;
   try {
-    VxRefStatement(*this, "COMMIT").Run();
+    VxRefRunControl(*this, "COMMIT");
     ended = true;
   } catch (const VxRefDatabaseError&) {
-    ended = sqlite3_get_autocommit(mDb) != 0;
+    ended = mPg ? !mPg->InTransaction() : sqlite3_get_autocommit(mDb) != 0;
   }
   if (ended) mPool.GiveBackReader(std::move(mReader));
 }
 
 void VxRefConnection::Exec(std::string_view aSql) {
+  if (VxRefPgConnection* pg = PostgresLink()) {
+    pg->Exec(aSql);
+    return;
+  }
   const std::string sql(aSql);
   char* error = nullptr;
   if (sqlite3_exec(mDb, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -664,7 +776,10 @@ void VxRefConnection::Exec(std::string_view aSql) {
   }
 }
 
-int VxRefConnection::Changes() const { return sqlite3_changes(mDb); }
+int VxRefConnection::Changes() const {
+  const VxRefPgConnection* pg = PostgresLink();
+  return pg ? pg->Changes() : sqlite3_changes(mDb);
+}
 
 void VxRefDatabase::Migrate(const Upgrade& aUpgrade) {
   int version = 0;
@@ -689,9 +804,53 @@ void VxRefDatabase::Migrate(const Upgrade& aUpgrade) {
   transaction.Commit();
 }
 
+void VxRefDatabase::MakeSchema(std::string_view aSql) {
+  const VxRefWriteTurn turn = Lock();
+  if (!IsPostgres()) {
+    Exec(aSql);
+    return;
+  }
+  VxRefTransaction transaction(*this, VxRefTransactionKind::Schema);
+  Exec(kTakeSchemaLock);
+  Exec(aSql);
+  transaction.Commit();
+}
+
+// On PostgreSQL the schema steps run in one transaction, which a lock of the database's own keeps to
+// one process at a time (processes that start together); the version is a table's row.
+void VxRefDatabase::MigratePostgres(const Upgrade& aUpgrade) {
+  constexpr int kSteps = static_cast<int>(std::size(kSchemaSteps));
+  VxRefTransaction transaction(*this, VxRefTransactionKind::Schema);
+  Exec(kTakeSchemaLock);
+  Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+  int version = 0;
+  {
+    VxRefStatement read(*this, "SELECT version FROM schema_version");
+    if (read.Step()) {
+      version = static_cast<int>(read.Int(0));
+    } else {
+      Exec("INSERT INTO schema_version (version) VALUES (0)");
+    }
+  }
+  if (version > kSteps) {
+    throw VxRefDatabaseError("the database was written by a newer server (schema " + std::to_string(version) + ")");
+  }
+  for (int step = version; step < kSteps; ++step) {
+    Exec(kSchemaSteps[step]);
+    if (aUpgrade) aUpgrade(*this, step + 1);
+  }
+  VxRefStatement(*this, "UPDATE schema_version SET version = ?1").Bind(1, std::int64_t{kSteps}).Run();
+  Exec(kIdCountersCatchUp);
+  transaction.Commit();
+}
+
 // ---- Statements ----
 
 VxRefStatement::VxRefStatement(VxRefConnection& aDb, std::string_view aSql) : mDb(aDb) {
+  if (VxRefPgConnection* pg = aDb.PostgresLink()) {
+    mPg = std::make_unique<VxRefPgStatement>(*pg, aSql);
+    return;
+  }
   if (aDb.mStatements) {
     std::tie(mStmt, mText) = aDb.mStatements->Take(aSql);
     return;
@@ -702,6 +861,7 @@ VxRefStatement::VxRefStatement(VxRefConnection& aDb, std::string_view aSql) : mD
 }
 
 VxRefStatement::~VxRefStatement() {
+  if (mPg) return;
   if (mText) {
     mDb.mStatements->GiveBack(mStmt, *mText);
   } else {
@@ -710,6 +870,10 @@ VxRefStatement::~VxRefStatement() {
 }
 
 VxRefStatement& VxRefStatement::Bind(int aIndex, std::int64_t aValue) {
+  if (mPg) {
+    mPg->Bind(aIndex, aValue);
+    return *this;
+  }
   if (sqlite3_bind_int64(mStmt, aIndex, aValue) != SQLITE_OK) {
     throw VxRefDatabaseError(Message(mDb.Handle(), "a value cannot be bound"));
   }
@@ -717,6 +881,10 @@ VxRefStatement& VxRefStatement::Bind(int aIndex, std::int64_t aValue) {
 }
 
 VxRefStatement& VxRefStatement::Bind(int aIndex, std::string_view aText) {
+  if (mPg) {
+    mPg->Bind(aIndex, aText);
+    return *this;
+  }
   if (sqlite3_bind_text64(mStmt, aIndex, aText.data(), aText.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) {
     throw VxRefDatabaseError(Message(mDb.Handle(), "a text cannot be bound"));
   }
@@ -724,6 +892,10 @@ VxRefStatement& VxRefStatement::Bind(int aIndex, std::string_view aText) {
 }
 
 VxRefStatement& VxRefStatement::BindBlob(int aIndex, const std::vector<unsigned char>& aBytes) {
+  if (mPg) {
+    mPg->BindBytes(aIndex, aBytes);
+    return *this;
+  }
   // No bytes are bound as an empty value, not as NULL (which SQLite makes of a blob without data).
   const int rc = aBytes.empty() ? sqlite3_bind_zeroblob(mStmt, aIndex, 0)
                                 : sqlite3_bind_blob64(mStmt, aIndex, aBytes.data(), aBytes.size(), SQLITE_TRANSIENT);
@@ -734,6 +906,10 @@ VxRefStatement& VxRefStatement::BindBlob(int aIndex, const std::vector<unsigned 
 }
 
 VxRefStatement& VxRefStatement::BindNull(int aIndex) {
+  if (mPg) {
+    mPg->BindNull(aIndex);
+    return *this;
+  }
   if (sqlite3_bind_null(mStmt, aIndex) != SQLITE_OK) {
     throw VxRefDatabaseError(Message(mDb.Handle(), "a null cannot be bound"));
   }
@@ -741,6 +917,7 @@ VxRefStatement& VxRefStatement::BindNull(int aIndex) {
 }
 
 bool VxRefStatement::Step() {
+  if (mPg) return mPg->Step();
   const int rc = sqlite3_step(mStmt);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
@@ -753,25 +930,35 @@ void VxRefStatement::Run() {
 }
 
 VxRefStatement& VxRefStatement::Reset() {
+  if (mPg) {
+    mPg->Reset();
+    return *this;
+  }
   sqlite3_reset(mStmt);
   return *this;
 }
 
-std::int64_t VxRefStatement::Int(int aColumn) const { return sqlite3_column_int64(mStmt, aColumn); }
+std::int64_t VxRefStatement::Int(int aColumn) const {
+  return mPg ? mPg->Int(aColumn) : sqlite3_column_int64(mStmt, aColumn);
+}
 
 std::string VxRefStatement::Text(int aColumn) const {
+  if (mPg) return mPg->Text(aColumn);
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mStmt, aColumn));
   const int size = sqlite3_column_bytes(mStmt, aColumn);
   return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
 }
 
 std::vector<unsigned char> VxRefStatement::Blob(int aColumn) const {
+  if (mPg) return mPg->Blob(aColumn);
   const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(mStmt, aColumn));
   const int size = sqlite3_column_bytes(mStmt, aColumn);
   return bytes ? std::vector<unsigned char>(bytes, bytes + size) : std::vector<unsigned char>();
 }
 
-bool VxRefStatement::IsNull(int aColumn) const { return sqlite3_column_type(mStmt, aColumn) == SQLITE_NULL; }
+bool VxRefStatement::IsNull(int aColumn) const {
+  return mPg ? mPg->IsNull(aColumn) : sqlite3_column_type(mStmt, aColumn) == SQLITE_NULL;
+}
 
 std::int64_t VxRefInsertedId(VxRefStatement& aInsert) {
   if (!aInsert.Step()) throw VxRefDatabaseError("an insert gave no id");
@@ -782,12 +969,18 @@ std::int64_t VxRefInsertedId(VxRefStatement& aInsert) {
 
 // ---- Transactions ----
 
-VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb) : mDb(aDb) { VxRefStatement(mDb, "BEGIN IMMEDIATE").Run(); }
+VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKind) : mDb(aDb) {
+  if (!mDb.IsPostgres()) {
+    VxRefRunControl(mDb, "BEGIN IMMEDIATE");
+  } else {
+    VxRefRunControl(mDb, aKind == VxRefTransactionKind::Schema ? "BEGIN" : "BEGIN ISOLATION LEVEL SERIALIZABLE");
+  }
+}
 
 VxRefTransaction::~VxRefTransaction() {
   if (!mDone) {
     try {
-      VxRefStatement(mDb, "ROLLBACK").Run();
+      VxRefRunControl(mDb, "ROLLBACK");
     } catch (const VxRefDatabaseError&) {
       // The transaction is already gone (SQLite rolls back by itself after some failures).
     }
@@ -795,6 +988,6 @@ VxRefTransaction::~VxRefTransaction() {
 }
 
 void VxRefTransaction::Commit() {
-  VxRefStatement(mDb, "COMMIT").Run();
+  VxRefRunControl(mDb, "COMMIT");
   mDone = true;
 }

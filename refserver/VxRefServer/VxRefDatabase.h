@@ -1,8 +1,11 @@
-// The server's one SQLite database: opening, the schema and its versions, and a small statement
-// wrapper. Every value reaches SQL through a bound parameter; statement texts are constants of the code.
+// The server's database: opening, the schema and its versions, and a small statement wrapper. Every
+// value reaches SQL through a bound parameter; statement texts are constants of the code, written for
+// SQLite; on PostgreSQL (VxRefPostgres.h) a small mapping adapts the few that it spells otherwise.
 //
-// One writer connection serves every change: a caller takes the lock (Lock()) for a whole unit of work
-// and runs its statements inside it. Reads that change nothing take a connection of the read pool
+// On an SQLite file one writer connection serves every change: a caller takes the writer's turn
+// (Lock()) for a whole unit of work and runs its statements inside it. On PostgreSQL the turn holds no
+// lock: it lends the calling thread a connection of the pool for the unit, and the unit's transaction
+// is SERIALIZABLE; the server orders the writers of every process (VxRefDatabaseConflict). Reads that change nothing take a connection of the read pool
 // instead (Read()), so that reads run side by side and beside the writer: the file is in WAL mode, and
 // each reader sees the database as the last change committed before its first statement left it, for
 // as long as it is held. Failures of SQLite raise VxRefDatabaseError.
@@ -29,19 +32,34 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class VxRefStatementCache;
+class VxRefPgConnection;
+class VxRefPgStatement;
+class VxRefDatabase;
 
 class VxRefDatabaseError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
+// A write of PostgreSQL that another writer got in the way of (a serialization failure or a deadlock):
+// its transaction is rolled back and the unit may run again from its start.
+class VxRefDatabaseConflict : public VxRefDatabaseError {
+ public:
+  using VxRefDatabaseError::VxRefDatabaseError;
+};
+
+// True when aLocation names a PostgreSQL database ("postgresql://..." or "postgres://...") rather than
+// an SQLite file.
+bool VxRefIsPostgresLocation(std::string_view aLocation);
+
 // Version of the schema this code writes. Each version adds to the one before (see VxRefDatabase.cpp);
 // an older database is brought up to date on open, a newer one is refused.
 inline constexpr int VX_REF_SCHEMA_VERSION = 7;
 
-// One connection to the database file: the writer, or a reader of the pool.
+// One connection to the database: the writer, or a reader of the pool.
 class VxRefConnection {
  public:
+  // The SQLite connection (none on PostgreSQL).
   sqlite3* Handle() const { return mDb; }
   // Runs statements without parameters (schema, transactions); the caller holds the lock of a writer.
   void Exec(std::string_view aSql);
@@ -54,8 +72,33 @@ class VxRefConnection {
   VxRefConnection(const VxRefConnection&) = delete;
   VxRefConnection& operator=(const VxRefConnection&) = delete;
   friend class VxRefStatement;
+  friend void VxRefRunControl(VxRefConnection& aDb, std::string_view aSql);
+  // The PostgreSQL connection that statements run on now (none on SQLite).
+  VxRefPgConnection* PostgresLink() const;
   sqlite3* mDb = nullptr;
   VxRefStatementCache* mStatements = nullptr;  // the statements this connection prepared
+  VxRefPgConnection* mPg = nullptr;            // a reader's connection, or the database's own
+  const VxRefDatabase* mLender = nullptr;      // the database itself: its writers' connections are lent
+};
+
+// The writer's turn for one unit of work, from VxRefDatabase::Lock(): on SQLite the writer's lock, on
+// PostgreSQL a connection of the pool lent to this thread (statements on the database run on it) until
+// Unlock() or the end of the object.
+class VxRefWriteTurn {
+ public:
+  VxRefWriteTurn(VxRefWriteTurn&& aOther) noexcept;
+  VxRefWriteTurn& operator=(VxRefWriteTurn&&) = delete;
+  VxRefWriteTurn(const VxRefWriteTurn&) = delete;
+  VxRefWriteTurn& operator=(const VxRefWriteTurn&) = delete;
+  ~VxRefWriteTurn();
+  void Unlock();
+
+ private:
+  friend class VxRefDatabase;
+  explicit VxRefWriteTurn(std::unique_lock<std::mutex> aLock) : mLock(std::move(aLock)) {}
+  explicit VxRefWriteTurn(VxRefDatabase* aLender) : mLender(aLender) {}
+  std::unique_lock<std::mutex> mLock;
+  VxRefDatabase* mLender = nullptr;
 };
 
 class VxRefReader;
@@ -69,21 +112,31 @@ class VxRefDatabase : public VxRefConnection {
   // Work of a schema step that SQL alone cannot do: called with the version a step brings the database
   // to, inside that step's transaction (the caller holds no lock yet; the database is not shared).
   using Upgrade = std::function<void(VxRefDatabase&, int aVersion)>;
-  // Opens (or creates) the file and brings its schema up to date. False with the reason in aError.
+  // Opens (or creates) the SQLite file aPath, or connects to the PostgreSQL database aPath names
+  // (VxRefIsPostgresLocation), and brings its schema up to date. False with the reason in aError.
   bool Open(const std::string& aPath, std::string& aError, const Upgrade& aUpgrade = {});
   void Close();
+  bool IsPostgres() const { return !mUrl.empty(); }
 
-  // The writer's lock.
-  std::unique_lock<std::mutex> Lock() {
-    ++mWritersWaiting;
-    std::unique_lock<std::mutex> lock(mMutex);
-    --mWritersWaiting;
-    ++mLocksTaken;
-    return lock;
-  }
+  // The writer's turn.
+  VxRefWriteTurn Lock();
+  // Runs the schema statements of a part of the server that makes its tables at its start (CREATE ...
+  // IF NOT EXISTS), under the writer's turn; on PostgreSQL in a transaction under the lock of the
+  // schema, so that processes that start together make them once.
+  void MakeSchema(std::string_view aSql);
+  // One unit of writing: aUnit(VxRefTransaction&) runs in a transaction of its own under the writer's
+  // turn and commits it; its result is Write's. On PostgreSQL a unit that another writer got in the
+  // way of (VxRefDatabaseConflict, also at its commit) is rolled back and runs again from its start, at
+  // most kWriteAttempts times, after a short random pause; so aUnit changes nothing outside the
+  // database, and whatever follows the commit comes after Write. (Writers of one row, such as the
+  // counter of new notifications, pass one after the other: of n at once the last may need n tries.)
+  template <typename Unit>
+  auto Write(Unit&& aUnit);
+  static constexpr int kWriteAttempts = 32;
   // For work done in steps, each under the lock (the caller holds it not): lets the writers that wait
   // for the lock now have it once before the caller takes it again (at most aLongest). A lock taken
-  // again at once would go to the caller again and again, however many waited.
+  // again at once would go to the caller again and again, however many waited. (Nothing on
+  // PostgreSQL, whose writers take no lock.)
   void LetWaitingWritersGo(std::chrono::milliseconds aLongest = std::chrono::milliseconds(100));
   // A reader of the pool for one unit of reading (a new one is opened when every reader is taken).
   VxRefReader Read();
@@ -103,13 +156,22 @@ class VxRefDatabase : public VxRefConnection {
 
  private:
   friend class VxRefReader;
+  friend class VxRefConnection;
+  friend class VxRefWriteTurn;
   void Migrate(const Upgrade& aUpgrade);
+  void MigratePostgres(const Upgrade& aUpgrade);
+  static void PauseBeforeAttempt(int aAttempt);
+  // The connection lent to this thread's writer, else the database's own.
+  VxRefPgConnection* LentOrOwn() const;
+  void GiveBackLent();
   std::unique_ptr<VxRefPooledReader> TakeReader();
   void GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader);
   std::mutex mMutex;
   std::atomic<std::int64_t> mWritersWaiting{0};
   std::atomic<std::int64_t> mLocksTaken{0};
   std::string mPath;
+  std::string mUrl;  // of a PostgreSQL database
+  std::unique_ptr<VxRefPgConnection> mOwnPg;
   std::unique_ptr<VxRefStatementCache> mWriterStatements;
   struct LogKeeper;
   std::unique_ptr<LogKeeper> mLogKeeper;
@@ -165,16 +227,21 @@ class VxRefStatement {
   VxRefConnection& mDb;
   sqlite3_stmt* mStmt = nullptr;
   const std::string* mText = nullptr;  // its text as the connection keeps it (none: not kept)
+  std::unique_ptr<VxRefPgStatement> mPg;
 };
 
 // The id of the row an insert added, from its first result row ("... RETURNING id"); the statement is
 // run to its end.
 std::int64_t VxRefInsertedId(VxRefStatement& aInsert);
 
-// Begins a transaction that rolls back unless committed (the caller holds the lock).
+// Begins a transaction that rolls back unless committed (the caller holds the writer's turn):
+// SERIALIZABLE on PostgreSQL.
+// A transaction of the schema (Schema) is READ COMMITTED on PostgreSQL instead: its statements see
+// what other processes committed before each of them, after the lock of the schema they wait for.
+enum class VxRefTransactionKind { Write, Schema };
 class VxRefTransaction {
  public:
-  explicit VxRefTransaction(VxRefDatabase& aDb);
+  explicit VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKind = VxRefTransactionKind::Write);
   ~VxRefTransaction();
   VxRefTransaction(const VxRefTransaction&) = delete;
   VxRefTransaction& operator=(const VxRefTransaction&) = delete;
@@ -184,3 +251,17 @@ class VxRefTransaction {
   VxRefDatabase& mDb;
   bool mDone = false;
 };
+
+template <typename Unit>
+auto VxRefDatabase::Write(Unit&& aUnit) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      const VxRefWriteTurn turn = Lock();
+      VxRefTransaction transaction(*this);
+      return aUnit(transaction);
+    } catch (const VxRefDatabaseConflict&) {
+      if (attempt >= kWriteAttempts) throw;
+    }
+    PauseBeforeAttempt(attempt);
+  }
+}

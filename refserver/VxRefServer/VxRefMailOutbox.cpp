@@ -45,13 +45,10 @@ VxRefMailOutbox::~VxRefMailOutbox() {
 }
 
 void VxRefMailOutbox::Open() {
-  {
-    auto lock = mDb.Lock();
-    mDb.Exec(
-        "CREATE TABLE IF NOT EXISTS mail_outbox (id INTEGER PRIMARY KEY AUTOINCREMENT, created_ms INTEGER NOT NULL, "
-        "recipient TEXT NOT NULL, subject TEXT NOT NULL, sealed_body BLOB, sent_ms INTEGER)");
-    mDb.Exec("CREATE INDEX IF NOT EXISTS mail_outbox_waiting ON mail_outbox(id) WHERE sent_ms IS NULL");
-  }
+  mDb.MakeSchema(
+      "CREATE TABLE IF NOT EXISTS mail_outbox (id INTEGER PRIMARY KEY AUTOINCREMENT, created_ms INTEGER NOT NULL, "
+      "recipient TEXT NOT NULL, subject TEXT NOT NULL, sealed_body BLOB, sent_ms INTEGER); "
+      "CREATE INDEX IF NOT EXISTS mail_outbox_waiting ON mail_outbox(id) WHERE sent_ms IS NULL");
 }
 
 void VxRefMailOutbox::StartSender() {
@@ -107,14 +104,14 @@ std::size_t VxRefMailOutbox::DeliverWaiting() {
       written.push_back(mail.mId);
     }
     if (!written.empty()) {
-      auto lock = mDb.Lock();
-      VxRefTransaction transaction(mDb);
-      const std::int64_t now = NowMs();
-      VxRefStatement mark(mDb, "UPDATE mail_outbox SET sent_ms = ?1, sealed_body = NULL WHERE id = ?2");
-      for (const std::int64_t id : written) mark.Reset().Bind(1, now).Bind(2, id).Run();
-      VxRefStatement old(mDb, "DELETE FROM mail_outbox WHERE sent_ms < ?1");
-      old.Bind(1, now - kSentKeptMs).Run();
-      transaction.Commit();
+      mDb.Write([&](VxRefTransaction& aTransaction) {
+        const std::int64_t now = NowMs();
+        VxRefStatement mark(mDb, "UPDATE mail_outbox SET sent_ms = ?1, sealed_body = NULL WHERE id = ?2");
+        for (const std::int64_t id : written) mark.Reset().Bind(1, now).Bind(2, id).Run();
+        VxRefStatement old(mDb, "DELETE FROM mail_outbox WHERE sent_ms < ?1");
+        old.Bind(1, now - kSentKeptMs).Run();
+        aTransaction.Commit();
+      });
     }
     delivered += written.size();
     if (written.size() < waiting.size()) {

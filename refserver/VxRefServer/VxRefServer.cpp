@@ -203,6 +203,7 @@ struct VxRefServer::Impl {
   std::unique_ptr<VxRefServices> mServices;
   std::unique_ptr<VxRefWorkSlots> mUploadTurns;  // uploads taken apart at once
   std::unique_ptr<VxRefPeriodicTask> mSongFileSweep;
+  std::unique_ptr<VxRefPeriodicTask> mPlayLogSum;
   std::unique_ptr<VxRefRequestRouter> mRouter;
   std::unique_ptr<VxRefHttpFront> mFront;
   int mPort = 0;
@@ -610,6 +611,13 @@ void VxRefServer::Impl::ServeFile(const httplib::Request& aReq, httplib::Respons
       });
 }
 
+std::string VxRefDatabaseLocation(const VxRefServerConfig& aConfig) {
+  constexpr std::string_view kSqlite = "sqlite:";
+  if (aConfig.mDatabase.empty()) return (fs::path(aConfig.mDataFolder) / VX_REF_DATABASE_FILE).string();
+  if (std::string_view(aConfig.mDatabase).starts_with(kSqlite)) return aConfig.mDatabase.substr(kSqlite.size());
+  return aConfig.mDatabase;
+}
+
 bool VxRefServer::Impl::Start(std::string& aError) {
   if (mConfig.mDataFolder.empty()) {
     aError = "no data folder is given";
@@ -663,7 +671,7 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     aError = "the library folder " + mLibraryFolder + " holds no readable phrase pack";
     return false;
   }
-  if (!mDb.Open((data / VX_REF_DATABASE_FILE).string(), aError, &VxRefAccounts::UpgradeSchema)) return false;
+  if (!mDb.Open(VxRefDatabaseLocation(mConfig), aError, &VxRefAccounts::UpgradeSchema)) return false;
   // Every worker may read at once: each keeps a reader (and its prepared statements) between requests.
   mDb.KeepIdleReaders(static_cast<std::size_t>(std::max(1, mConfig.mThreads)));
   try {
@@ -744,6 +752,11 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   mSongFileSweep = std::make_unique<VxRefPeriodicTask>(
       "The sweep of song files", std::chrono::seconds(std::max<std::int64_t>(1, mConfig.mOrphanSweepSeconds)),
       [this] { mCommunity->SweepSongFiles(); });
+  if (mDb.IsPostgres()) {
+    mPlayLogSum = std::make_unique<VxRefPeriodicTask>("The sum of the play log", mConfig.mPlayLogTurn, [this] {
+      mCommunity->SumLoggedPlays(VxRefPlayLogTurn::UnlessAnotherSums);
+    });
+  }
   mRunning = true;
   return true;
 }
@@ -756,6 +769,15 @@ void VxRefServer::Impl::Stop() {
     mRouter.reset();
   }
   mSongFileSweep.reset();
+  // What this process logged is counted before it goes (another process would sum it later).
+  if (mPlayLogSum) {
+    mPlayLogSum.reset();
+    try {
+      mCommunity->SumLoggedPlays(VxRefPlayLogTurn::AfterAnotherSums);
+    } catch (const std::exception& e) {
+      LogError(std::string("The play log was not summed at the stop: ") + e.what(), 62815094, "SERVER");
+    }
+  }
   mOutbox.reset();
   mRunning = false;
   mDb.Close();
@@ -776,6 +798,11 @@ bool VxRefServer::Start(std::string& aError) {
 void VxRefServer::Stop() { mImpl->Stop(); }
 
 bool VxRefServer::IsRunning() const { return mImpl->mRunning; }
+
+std::int64_t VxRefServer::SumLoggedPlays() {
+  if (!mImpl->mCommunity) return 0;
+  return mImpl->mCommunity->SumLoggedPlays(VxRefPlayLogTurn::AfterAnotherSums);
+}
 
 int VxRefServer::Port() const { return mImpl->mPort; }
 

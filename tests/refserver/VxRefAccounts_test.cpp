@@ -298,10 +298,14 @@ TEST_F(RefAccountTest, FieldsOfWrongTypesOrMissingAreRefusedAndNothingIsStored) 
                                     {"checksum", 0},
                                     {"token", token}})},
   };
-  const std::string before = VxRefQueryTexts(server.DataFolder(),
-                                             "SELECT group_concat(username || email || display_name || bio || "
-                                             "hex(password_hash) || question, '|') FROM users")
-                                 .at(0);
+  // Every stored field of the accounts in one text (PostgreSQL names the two functions otherwise).
+  const std::string everyAccount =
+      VxRefTestsOnPostgres()
+          ? "SELECT string_agg(username || email || display_name || bio || encode(password_hash, 'hex') || "
+            "question, '|') FROM users"
+          : "SELECT group_concat(username || email || display_name || bio || hex(password_hash) || question, '|') "
+            "FROM users";
+  const std::string before = VxRefQueryTexts(server.DataFolder(), everyAccount).at(0);
   const std::size_t mails = VxRefMailCount(server.Server().MailDropFolder());
   for (const Case& c : cases) {
     for (auto it = c.data.begin(); it != c.data.end(); ++it) {
@@ -325,11 +329,7 @@ TEST_F(RefAccountTest, FieldsOfWrongTypesOrMissingAreRefusedAndNothingIsStored) 
       }
     }
   }
-  EXPECT_EQ(VxRefQueryTexts(server.DataFolder(),
-                            "SELECT group_concat(username || email || display_name || bio || "
-                            "hex(password_hash) || question, '|') FROM users")
-                .at(0),
-            before);
+  EXPECT_EQ(VxRefQueryTexts(server.DataFolder(), everyAccount).at(0), before);
   EXPECT_EQ(VxRefMailCount(server.Server().MailDropFolder()), mails);
 }
 
@@ -404,7 +404,9 @@ TEST_F(RefAccountTest, SqlMetacharactersInEveryTextField) {
   }
   // The tables are whole: one account (no metacharacter name got in), its session alive, the data intact.
   EXPECT_EQ(VxRefQueryTexts(server.DataFolder(), "SELECT username FROM users"), std::vector<std::string>{"quoted"});
-  EXPECT_EQ(VxRefQueryTexts(server.DataFolder(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  if (!VxRefTestsOnPostgres()) {
+    EXPECT_EQ(VxRefQueryTexts(server.DataFolder(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  }
   EXPECT_EQ(StatusOf(link.FetchProfile(id)), 0);
   EXPECT_EQ(StatusOf(link.LogIn(id, nasty[0])), 0);
 }

@@ -317,6 +317,7 @@ std::vector<std::int64_t> ExpectedSuggestions(const std::string& aFolder, int aM
 }
 
 TEST(RefSuggestedSongs, AreTheFollowedArtistsSongsFirstThenTheChartInOneOrder) {
+  VX_REF_SQLITE_ONLY();  // the community is written into the file directly
   VxRefQuietLog();
   VxRefScratch data;
   FillCommunity(data.Path());
@@ -354,6 +355,7 @@ TEST(RefSuggestedSongs, AreTheFollowedArtistsSongsFirstThenTheChartInOneOrder) {
 std::string FanName(int aFan) { return "fan_" + std::to_string(aFan); }
 
 TEST(RefShareFollowers, EveryFollowerIsNotifiedOnceAlsoAfterAStopCutTheNotificationsShort) {
+  VX_REF_SQLITE_ONLY();  // the community is written into the file directly
   VxRefQuietLog();
   VxRefScratch data;
   constexpr int kFollowers = 400;

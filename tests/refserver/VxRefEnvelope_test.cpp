@@ -201,10 +201,7 @@ TEST(RefServerEnvelope, SignedRequestsWithUnreadableDataGetBadField) {
 
 TEST(RefServerEnvelope, OversizedBodiesAreRefusedAndTheServerGoesOn) {
   VxRefScratch data;
-  VxRefServerConfig config;
-  config.mDataFolder = data.Path();
-  config.mSigningText = kRefSigningText;
-  config.mCheckText = kRefCheckText;
+  VxRefServerConfig config = VxRefTestConfig(data.Path());
   config.mMaxBody = 64 * 1024;
   config.mEventMaxBytes = 64 * 1024;  // the body limit is what is tested here
   VxRefServer server(config);
@@ -331,7 +328,9 @@ TEST(RefServerEnvelope, ProgramStartsOnAFreePortAndStopsOnSigterm) {
   EXPECT_EQ(StatusOf(link.CheckNameAvailable("abc")), VX_SERVER_NO_CONNECTION);
   // Accounts and mailed codes are readable by the server's user only.
   const auto others = fs::perms::group_all | fs::perms::others_all;
-  EXPECT_EQ(fs::status(fs::path(data.Path()) / VX_REF_DATABASE_FILE).permissions() & others, fs::perms::none);
+  if (!VxRefTestsOnPostgres()) {
+    EXPECT_EQ(fs::status(fs::path(data.Path()) / VX_REF_DATABASE_FILE).permissions() & others, fs::perms::none);
+  }
   EXPECT_EQ(fs::status(fs::path(data.Path()) / VX_REF_MAILDROP_DIR).permissions() & others, fs::perms::none);
 }
 

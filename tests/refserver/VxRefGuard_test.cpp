@@ -453,6 +453,7 @@ TEST_F(RefGuardTest, SpellingsOfOneMailboxAreOneAddressAndNamesDifferingInCaseAr
 }
 
 TEST_F(RefGuardTest, AccountsOfAnOlderServerKeepWorkingWhenTheirAddressesShareAMailbox) {
+  VX_REF_SQLITE_ONLY();
   VxRefScratch data;
   const std::string database = (fs::path(data.Path()) / VX_REF_DATABASE_FILE).string();
   {

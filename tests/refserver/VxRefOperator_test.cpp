@@ -13,6 +13,7 @@
 #include "VxFileReplace.h"
 #include "VxLog.h"
 #include "VxPhrasePackFile.h"
+#include "VxRefPostgres.h"
 #include "VxRefRelease.h"
 #include "VxRefServerKit.h"
 
@@ -99,7 +100,19 @@ TEST_F(RefOperatorTest, StartFailuresNameTheirReason) {
         << run.mOutput;
   }
 
-  // A database the server may not write.
+  // A database that is neither a file nor PostgreSQL is a wrong command line; one that cannot be
+  // reached is named with its reason.
+  run = VxRefRunServerProgram({"--data", OrdinaryFolder(scratch, "database"), "--database", "mysql://h/db"});
+  EXPECT_EQ(run.mExit, 2);
+  EXPECT_TRUE(Contains(run.mOutput, "the database must be sqlite:<file> or postgresql://...")) << run.mOutput;
+  run = VxRefRunServerProgram({"--data", OrdinaryFolder(scratch, "database"), "--keys", running.DataFolder(),
+                               "--database", "postgresql://127.0.0.1:1/none?connect_timeout=2"});
+  EXPECT_EQ(run.mExit, 1);
+  EXPECT_TRUE(Contains(run.mOutput, "the PostgreSQL database cannot be used: the database cannot be reached"))
+      << run.mOutput;
+
+  // A database file the server may not write.
+  if (VxRefTestsOnPostgres()) return;
   const std::string data = OrdinaryFolder(scratch, "read-only");
   {
     VxRefServerConfig config = VxRefTestConfig(data);
@@ -243,6 +256,25 @@ TEST_F(RefOperatorTest, TheTermsPageIsServedAsAWebPage) {
   EXPECT_TRUE(Contains(answer, "HTTP/1.1 200")) << answer;
   EXPECT_TRUE(Contains(answer, "Content-Type: text/html; charset=utf-8\r\n")) << answer;
   EXPECT_TRUE(Contains(answer, "<h1>Terms of Use</h1>")) << answer;
+}
+
+TEST_F(RefOperatorTest, ProcessesThatStartTogetherOnANewPostgresqlDatabaseAllServeIt) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "the processes share a PostgreSQL database";
+  VxRefScratch data;
+  // A database without the schema, which the first process makes and the others wait for.
+  VxRefPgConnection(VxRefTestDatabase(data.Path())).Exec("DROP SCHEMA public CASCADE; CREATE SCHEMA public");
+  std::vector<std::unique_ptr<VxRefServerProcess>> servers(4);
+  std::vector<std::thread> starts;
+  starts.reserve(servers.size());
+  for (auto& server : servers) {
+    starts.emplace_back([&server, &data] { server = std::make_unique<VxRefServerProcess>(data.Path()); });
+  }
+  for (std::thread& start : starts) start.join();
+  for (const auto& server : servers) {
+    ASSERT_TRUE(server->Started()) << server->Output();
+    VxServerLink link(server->ClientConfig());
+    EXPECT_EQ(VxServerLink::ResultCode(link.CheckNameAvailable("abc")), 0);
+  }
 }
 
 TEST_F(RefOperatorTest, ProcessesOfASharedDatabaseMakeNoKeysOfTheirOwn) {

@@ -18,10 +18,14 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
 #include <httplib.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include "VxLog.h"
+#include "VxRefAccounts.h"
+#include "VxRefPostgres.h"
 #include "VxRandom.h"
 #include "VxTune.h"
 #include "VxServerWire.h"
@@ -30,6 +34,129 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
+
+// ---- Databases ----
+
+namespace {
+
+// The address of the database aName on the server of aUrl (its host, port, user and password).
+std::string DatabaseOnServer(const std::string& aUrl, const std::string& aName) {
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(aUrl.c_str(), &error);
+  PQfreemem(error);
+  if (!options) throw std::runtime_error("VX_TEST_DATABASE_URL is not a database address");
+  const auto encoded = [](std::string_view aValue) {
+    std::string out;
+    for (const char c : aValue) {
+      if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_') {
+        out += c;
+      } else {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+        out += hex;
+      }
+    }
+    return out;
+  };
+  std::string url = "postgresql:///" + aName;
+  char separator = '?';
+  for (const PQconninfoOption* option = options; option->keyword; ++option) {
+    const std::string_view keyword = option->keyword;
+    if (!option->val || keyword == "dbname") continue;
+    if (keyword == "host" || keyword == "hostaddr" || keyword == "port" || keyword == "user" || keyword == "password" ||
+        keyword == "sslmode") {
+      url += separator + std::string(keyword) + "=" + encoded(option->val);
+      separator = '&';
+    }
+  }
+  PQconninfoFree(options);
+  return url;
+}
+
+// The databases of this test program: the template, and one per data folder.
+struct TestDatabases {
+  std::mutex mLock;
+  std::string mServer;                           // VX_TEST_DATABASE_URL
+  std::string mTemplate;                         // its name, once made
+  std::map<std::string, std::string> mOfFolder;  // data folder -> database name
+  int mMade = 0;
+
+  // Kept to the end of the program (folders removed at its end drop their databases); the template
+  // goes at the exit.
+  static TestDatabases& Get() {
+    static auto* databases = new TestDatabases;
+    return *databases;
+  }
+  void Run(const std::string& aSql) { VxRefPgConnection(mServer).Exec(aSql); }
+  static void DropTemplate() {
+    try {
+      Get().Run("DROP DATABASE IF EXISTS " + Get().mTemplate + " WITH (FORCE)");
+    } catch (const VxRefDatabaseError&) {
+      // The server went first.
+    }
+  }
+};
+
+void DropTestDatabase(const std::string& aDataFolder) {
+  if (!VxRefTestsOnPostgres()) return;
+  TestDatabases& databases = TestDatabases::Get();
+  std::lock_guard lock(databases.mLock);
+  // The folder's database and those of the data folders inside it.
+  for (auto it = databases.mOfFolder.begin(); it != databases.mOfFolder.end();) {
+    if (it->first == aDataFolder || it->first.starts_with(aDataFolder + "/")) {
+      databases.Run("DROP DATABASE IF EXISTS " + it->second + " WITH (FORCE)");
+      it = databases.mOfFolder.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// Skips every test of a PostgreSQL run that has no server to run on.
+class PostgresRunNeedsServer : public testing::Environment {
+ public:
+  void SetUp() override {
+    const char* url = std::getenv("VX_TEST_DATABASE_URL");
+    if (VxRefTestsOnPostgres() && (!url || !*url)) GTEST_SKIP() << "VX_TEST_DATABASE_URL is not set";
+  }
+};
+[[maybe_unused]] const testing::Environment* const kPostgresRunNeedsServer =
+    testing::AddGlobalTestEnvironment(new PostgresRunNeedsServer);
+
+}  // namespace
+
+bool VxRefTestsOnPostgres() {
+  const char* run = std::getenv("VX_TEST_DATABASE");
+  return run && std::string_view(run) == "postgresql";
+}
+
+std::string VxRefTestDatabase(const std::string& aDataFolder) {
+  if (!VxRefTestsOnPostgres()) return "";
+  TestDatabases& databases = TestDatabases::Get();
+  std::lock_guard lock(databases.mLock);
+  const auto found = databases.mOfFolder.find(aDataFolder);
+  if (found != databases.mOfFolder.end()) return DatabaseOnServer(databases.mServer, found->second);
+  const std::string prefix = "vxtest_" + std::to_string(getpid()) + "_";
+  if (databases.mTemplate.empty()) {
+    const char* url = std::getenv("VX_TEST_DATABASE_URL");
+    databases.mServer = url ? url : "";
+    const std::string name = prefix + "template";
+    databases.Run("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+    databases.Run("CREATE DATABASE " + name);
+    VxRefDatabase schema;
+    std::string error;
+    if (!schema.Open(DatabaseOnServer(databases.mServer, name), error, &VxRefAccounts::UpgradeSchema)) {
+      throw std::runtime_error("the template database cannot be made: " + error);
+    }
+    schema.Close();
+    databases.mTemplate = name;
+    std::atexit(&TestDatabases::DropTemplate);
+  }
+  const std::string name = prefix + std::to_string(++databases.mMade);
+  databases.Run("CREATE DATABASE " + name + " TEMPLATE " + databases.mTemplate);
+  databases.mOfFolder[aDataFolder] = name;
+  return DatabaseOnServer(databases.mServer, name);
+}
 
 // ---- Folders ----
 
@@ -40,6 +167,7 @@ VxRefScratch::VxRefScratch(const std::string& aPrefix) {
 }
 
 VxRefScratch::~VxRefScratch() {
+  DropTestDatabase(mPath);
   std::error_code ec;
   fs::remove_all(mPath, ec);
 }
@@ -52,6 +180,7 @@ VxRefServerConfig VxRefTestConfig(const std::string& aDataFolder, int aHashRound
   config.mSigningText = kRefSigningText;
   config.mCheckText = kRefCheckText;
   config.mHashRounds = aHashRounds;
+  config.mDatabase = VxRefTestDatabase(aDataFolder);
   return config;
 }
 
@@ -179,9 +308,36 @@ VxRefProgramRun VxRefRunServerProgram(const std::vector<std::string>& aArgs, boo
   return run;
 }
 
+namespace {
+
+// The keys of the server processes of PostgreSQL, made once by a process on an SQLite file.
+const std::string& SharedKeysFolder() {
+  static VxRefScratch folder("vxrefserver-keys");
+  static const bool made = [] {
+    VxRefServerProcess maker(folder.Path(), "", {"--database", "sqlite:" + folder.Path() + "/keys.sqlite"});
+    return maker.Started() && maker.Stop() == 0;
+  }();
+  if (!made) throw std::runtime_error("the keys of the server processes cannot be made");
+  return folder.Path();
+}
+
+}  // namespace
+
 VxRefServerProcess::VxRefServerProcess(const std::string& aDataFolder, const std::string& aLibrary,
                                        const std::vector<std::string>& aMoreArgs, bool aAsOrdinaryUser) {
   std::vector<std::string> args{VX_TUVORA_SERVER, "--data", aDataFolder, "--port", "0"};
+  const auto given = [&](const char* aOption) {
+    return std::find(aMoreArgs.begin(), aMoreArgs.end(), aOption) != aMoreArgs.end();
+  };
+  const std::string database = given("--database") ? "" : VxRefTestDatabase(aDataFolder);
+  if (!database.empty()) {
+    // A process of PostgreSQL is one of several: it reads the keys that a first process made.
+    args.insert(args.end(), {"--database", database});
+    if (!given("--keys")) {
+      args.insert(args.end(), {"--keys", SharedKeysFolder()});
+      if (aAsOrdinaryUser) VxRefGiveToOrdinaryUser(SharedKeysFolder());
+    }
+  }
   if (!aLibrary.empty()) {
     args.push_back("--library");
     args.push_back(aLibrary);
@@ -405,42 +561,48 @@ std::int64_t VxRefRegisterAndSignIn(VxServerLink& aLink, const std::string& aMai
 
 namespace {
 
-// Runs aSql on a read-only connection to the database in aDataFolder, calling aRow for each row (false
-// stops); nothing when the file or the statement cannot be opened.
-void QueryRows(const std::string& aDataFolder, const std::string& aSql,
-               const std::function<bool(sqlite3_stmt*)>& aRow) {
+// The first column of every row of aSql (NULL as ""), read on a connection of its own to the database
+// of aDataFolder's server; nothing when the database or the statement cannot be opened.
+std::vector<std::string> FirstColumn(const std::string& aDataFolder, const std::string& aSql) {
+  std::vector<std::string> values;
+  if (VxRefTestsOnPostgres()) {
+    try {
+      VxRefPgConnection connection(VxRefTestDatabase(aDataFolder));
+      VxRefPgStatement statement(connection, aSql);
+      while (statement.Step()) values.push_back(statement.Text(0));
+    } catch (const VxRefDatabaseError&) {
+      values.clear();
+    }
+    return values;
+  }
   sqlite3* db = nullptr;
   const std::string path = (std::filesystem::path(aDataFolder) / VX_REF_DATABASE_FILE).string();
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, aSql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-      while (sqlite3_step(stmt) == SQLITE_ROW && aRow(stmt)) {
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        values.emplace_back(text ? text : "");
       }
     }
     sqlite3_finalize(stmt);
   }
   sqlite3_close(db);
+  return values;
 }
 
 }  // namespace
 
 std::int64_t VxRefQueryNumber(const std::string& aDataFolder, const std::string& aSql) {
-  std::int64_t value = -1;
-  QueryRows(aDataFolder, aSql, [&](sqlite3_stmt* aRow) {
-    value = sqlite3_column_int64(aRow, 0);
-    return false;
-  });
-  return value;
+  const std::vector<std::string> values = FirstColumn(aDataFolder, aSql);
+  if (values.empty()) return -1;
+  // Truth values of PostgreSQL count as 1 and 0, as SQLite gives them.
+  if (values.front() == "t" || values.front() == "f") return values.front() == "t" ? 1 : 0;
+  return std::strtoll(values.front().c_str(), nullptr, 10);
 }
 
 std::vector<std::string> VxRefQueryTexts(const std::string& aDataFolder, const std::string& aSql) {
-  std::vector<std::string> values;
-  QueryRows(aDataFolder, aSql, [&](sqlite3_stmt* aRow) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(aRow, 0));
-    values.emplace_back(text ? text : "");
-    return true;
-  });
-  return values;
+  return FirstColumn(aDataFolder, aSql);
 }
 
 void VxRefQuietLog() {

@@ -25,6 +25,21 @@
 inline constexpr const char* kRefSigningText = "ref-test-signing#1";
 inline constexpr const char* kRefCheckText = "RefTestCheck2";
 
+// The server tests run on an SQLite file, or on PostgreSQL when VX_TEST_DATABASE is "postgresql": then
+// every data folder of a test server has a database of its own on the server of VX_TEST_DATABASE_URL,
+// made from a template that has the schema (prepared once per test program), and dropped with its
+// folder. Without VX_TEST_DATABASE_URL the tests of a PostgreSQL run are skipped.
+bool VxRefTestsOnPostgres();
+// The database location of aDataFolder's server: "" for its SQLite file, else its PostgreSQL database
+// (made at the first call for the folder).
+std::string VxRefTestDatabase(const std::string& aDataFolder);
+// In a test of SQLite's file (its log, its permissions, the file opened directly): skips the test on
+// PostgreSQL.
+#define VX_REF_SQLITE_ONLY()                                                 \
+  do {                                                                       \
+    if (VxRefTestsOnPostgres()) GTEST_SKIP() << "a test of the SQLite file"; \
+  } while (false)
+
 // A fresh folder below the system's temporary folder, removed with the object.
 class VxRefScratch {
  public:

@@ -1,0 +1,84 @@
+// The server's database on PostgreSQL through libpq: one connection and its statements. The statement
+// texts of the code are written for SQLite; VxRefPostgresText maps the few points where PostgreSQL
+// spells them otherwise, so that every text stays at its call site.
+//
+// A statement is prepared once per connection for each text and the types of the values bound to it
+// (64-bit integers, texts, bytes): a text may bind parameters it does not use, whose types come from
+// their values as well. Rows come back whole with the statement's first step.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "VxRefDatabase.h"
+
+struct pg_conn;
+struct pg_result;
+
+// SQLite's statement text as PostgreSQL takes it: "?N" parameters as "$N", BLOB as BYTEA, INTEGER as
+// BIGINT, AUTOINCREMENT (and the row id key of SQLite) as an identity column, no NOCASE collation, a
+// text's size in bytes by octet_length, and no sqlite_sequence (a database of PostgreSQL is made new).
+std::string VxRefPostgresText(std::string_view aSqliteText);
+
+class VxRefPgConnection {
+ public:
+  // Connects to aUrl ("postgresql://..."); VxRefDatabaseError with the server's reason otherwise.
+  explicit VxRefPgConnection(const std::string& aUrl);
+  ~VxRefPgConnection();
+  VxRefPgConnection(const VxRefPgConnection&) = delete;
+  VxRefPgConnection& operator=(const VxRefPgConnection&) = delete;
+
+  // Statements without parameters, the text mapped first.
+  void Exec(std::string_view aSql);
+  int Changes() const { return mChanges; }
+  // True while a transaction is open (also one that failed and waits for its rollback).
+  bool InTransaction() const;
+
+ private:
+  friend class VxRefPgStatement;
+  // The name of the statement prepared for aText with the parameter types aTypes.
+  const std::string& Prepared(const std::string& aText, const std::vector<unsigned>& aTypes);
+  pg_conn* mConn = nullptr;
+  std::unordered_map<std::string, std::string> mPrepared;  // text and types -> statement name
+  std::unordered_map<std::string, std::string> mMapped;    // SQLite's text -> PostgreSQL's text
+  int mChanges = 0;
+};
+
+// One statement of a connection: its bound values, and the rows of its last run.
+class VxRefPgStatement {
+ public:
+  VxRefPgStatement(VxRefPgConnection& aConn, std::string_view aSql);
+  ~VxRefPgStatement();
+  VxRefPgStatement(const VxRefPgStatement&) = delete;
+  VxRefPgStatement& operator=(const VxRefPgStatement&) = delete;
+
+  void Bind(int aIndex, std::int64_t aValue);
+  void Bind(int aIndex, std::string_view aText);
+  void BindBytes(int aIndex, const std::vector<unsigned char>& aBytes);
+  void BindNull(int aIndex);
+  bool Step();
+  void Reset();
+  std::int64_t Int(int aColumn) const;
+  std::string Text(int aColumn) const;
+  std::vector<unsigned char> Blob(int aColumn) const;
+  bool IsNull(int aColumn) const;
+
+ private:
+  struct Value {
+    unsigned mType = 0;  // 0: NULL (its type left to the server)
+    std::string mBytes;
+    bool mBound = false;
+  };
+  Value& At(int aIndex);
+  void Clear();
+  VxRefPgConnection& mConn;
+  const std::string& mText;
+  std::vector<Value> mValues;
+  pg_result* mResult = nullptr;
+  int mRow = -1;
+  bool mRan = false;
+};
