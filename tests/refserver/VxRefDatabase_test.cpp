@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <map>
 #include <memory>
@@ -89,6 +90,37 @@ TEST_F(RefDatabaseTest, ManyReadersAtOnceAndAgainAfterTheyAreReturned) {
     for (int r = 0; r < 40; ++r) readers.push_back(std::make_unique<VxRefReader>(mDb));
     for (auto& reader : readers) EXPECT_EQ(ArticleCount(*reader), round + 1);
   }
+}
+
+// A reader keeps the file mapped between its reads: it still sees every change, as the checkpoints copy
+// rows changed in place into the file and as the file grows past what was mapped.
+TEST_F(RefDatabaseTest, AReaderSeesEveryChangeAsCheckpointsRewriteAndGrowTheFile) {
+  mDb.KeepLogShort(4 << 20);
+  const auto body = [](int aValue) { return "printf('%040000d', " + std::to_string(aValue) + ")"; };
+  {
+    auto lock = mDb.Lock();
+    mDb.Exec("CREATE TABLE filler (n INTEGER PRIMARY KEY, body TEXT)");
+  }
+  std::map<int, std::int64_t> values;  // what each row holds
+  for (int n = 1; n <= 300; ++n) {
+    const int rewritten = (n + 1) / 2;
+    {
+      auto lock = mDb.Lock();
+      mDb.Exec("INSERT INTO filler VALUES (" + std::to_string(n) + ", " + body(n) + ")");
+      // An earlier row changes in place: its pages in the file are rewritten by a later checkpoint.
+      mDb.Exec("UPDATE filler SET body = " + body(n * 1000) + " WHERE n = " + std::to_string(rewritten));
+    }
+    values[n] = n;
+    values[rewritten] = static_cast<std::int64_t>(n) * 1000;
+    std::int64_t expected = 0;
+    for (const auto& [row, value] : values) expected += value;
+    VxRefReader reader = mDb.Read();
+    VxRefStatement rows(reader, "SELECT COUNT(*), SUM(CAST(body AS INTEGER)) FROM filler");
+    ASSERT_TRUE(rows.Step());
+    ASSERT_EQ(rows.Int(0), n);
+    ASSERT_EQ(rows.Int(1), expected) << "after row " << n;
+  }
+  EXPECT_GT(std::filesystem::file_size(mData.Path() + "/" + VX_REF_DATABASE_FILE), 8u << 20);
 }
 
 TEST_F(RefDatabaseTest, KeptStatementsStartAfreshForEachUse) {
