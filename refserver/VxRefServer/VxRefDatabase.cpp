@@ -516,6 +516,7 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Up
       mUrl = aPath;
       mLender = this;
       MigratePostgres(aUpgrade);
+      ReadDatabaseClock();
     } catch (const VxRefDatabaseError& e) {
       aError = std::string("the PostgreSQL database cannot be used: ") + e.what();
       Close();
@@ -690,6 +691,42 @@ void VxRefDatabase::Close() {
 }
 
 VxRefReader VxRefDatabase::Read() { return VxRefReader(*this); }
+
+namespace {
+
+std::int64_t MachineMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+constexpr std::int64_t kClockReadEveryMs = 60000;
+
+}  // namespace
+
+void VxRefDatabase::ReadDatabaseClock() {
+  VxRefReader reader(*this);
+  VxRefStatement clock(reader, "SELECT CAST(EXTRACT(EPOCH FROM clock_timestamp()) * 1000 AS BIGINT)");
+  const std::int64_t before = MachineMs();
+  if (!clock.Step()) throw VxRefDatabaseError("the database's clock cannot be read");
+  const std::int64_t after = MachineMs();
+  // The database read its clock about halfway through the round trip.
+  mClockOffsetMs = clock.Int(0) - (before + (after - before) / 2);
+  mClockReadMs = after;
+}
+
+std::int64_t VxRefDatabase::NowSeconds() {
+  const std::int64_t machine = MachineMs();
+  if (!IsPostgres()) return machine / 1000;
+  if (machine - mClockReadMs >= kClockReadEveryMs && !mClockReading.exchange(true)) {
+    try {
+      ReadDatabaseClock();
+    } catch (const VxRefDatabaseError&) {
+      mClockReadMs = machine;  // the offset read last stands; the next try comes a minute later
+    }
+    mClockReading = false;
+  }
+  return (machine + mClockOffsetMs) / 1000;
+}
 
 void VxRefDatabase::ReadBehindFrom(std::string aUrl) {
   std::lock_guard lock(mReadersLock);

@@ -160,6 +160,11 @@ class VxRefDatabase : public VxRefConnection {
   // The log's size in bytes now (0 without one).
   std::int64_t LogBytes() const;
 
+  // The time in whole seconds since 1970 by which windows and expiries are counted: on PostgreSQL the
+  // database's clock (this machine's, set right by the database's as read at the open and every
+  // minute after), so that every process of the database counts by one clock; else this machine's.
+  std::int64_t NowSeconds();
+
  private:
   friend class VxRefReader;
   friend class VxRefConnection;
@@ -172,6 +177,10 @@ class VxRefDatabase : public VxRefConnection {
   void GiveBackLent();
   std::unique_ptr<VxRefPooledReader> TakeReader(bool aBehind = false);
   void GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader);
+  void ReadDatabaseClock();
+  std::atomic<std::int64_t> mClockOffsetMs{0};  // the database's clock less this machine's
+  std::atomic<std::int64_t> mClockReadMs{0};    // this machine's time when it was read
+  std::atomic<bool> mClockReading{false};
   std::mutex mMutex;
   std::atomic<std::int64_t> mWritersWaiting{0};
   std::atomic<std::int64_t> mLocksTaken{0};
