@@ -129,7 +129,7 @@ VxRefCommunity::VxRefCommunity(VxRefDatabase& aDb, VxRefAccounts& aAccounts, con
 
 std::int64_t VxRefCommunity::Now() const {
   if (mConfig.mClock) return mConfig.mClock();
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return mDb.NowSeconds();
 }
 
 std::int64_t VxRefCommunity::NeedSession(const VxJson& aData) {

@@ -671,7 +671,28 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     aError = "the library folder " + mLibraryFolder + " holds no readable phrase pack";
     return false;
   }
+  if (!mConfig.mReadReplica.empty() && !VxRefIsPostgresLocation(mConfig.mReadReplica)) {
+    aError = "a read replica is a PostgreSQL database (postgresql://...)";
+    return false;
+  }
   if (!mDb.Open(VxRefDatabaseLocation(mConfig), aError, &VxRefAccounts::UpgradeSchema)) return false;
+  if (!mConfig.mReadReplica.empty()) {
+    if (!mDb.IsPostgres()) {
+      aError = "a read replica needs a PostgreSQL database";
+      mDb.Close();
+      return false;
+    }
+    mDb.ReadBehindFrom(mConfig.mReadReplica);
+    try {
+      // A replica that cannot be read stops the start, not the first list.
+      VxRefReader probe = mDb.ReadBehind();
+      VxRefStatement(probe, "SELECT COUNT(*) FROM schema_version").Step();
+    } catch (const VxRefDatabaseError& e) {
+      aError = std::string("the read replica cannot be used: ") + e.what();
+      mDb.Close();
+      return false;
+    }
+  }
   // Every worker may read at once: each keeps a reader (and its prepared statements) between requests.
   mDb.KeepIdleReaders(static_cast<std::size_t>(std::max(1, mConfig.mThreads)));
   try {

@@ -114,6 +114,10 @@ struct VxRefServerConfig {
   // The database: "sqlite:<file>", or a PostgreSQL address ("postgresql://...", VxRefIsPostgresLocation);
   // empty: the SQLite file VX_REF_DATABASE_FILE of the data folder. A PostgreSQL database is shared.
   std::string mDatabase;
+  // A read replica of that PostgreSQL database (a "postgresql://..." address), or empty: the song
+  // lists, song information, comments, activity, notifications and artist lists are read there, and may
+  // lag behind the writes by the replica's delay; sessions, share checks and writes use the database.
+  std::string mReadReplica;
   std::string mLibraryFolder;         // phrase packs; empty: the data folder's "library" (given: it
                                       // must hold a readable pack, else the server does not start)
   std::string mListen = "127.0.0.1";  // address to listen on

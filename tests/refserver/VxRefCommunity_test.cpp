@@ -633,3 +633,27 @@ TEST_F(RefCommunityTest, ArtistListsAreRankedByTheServersScores) {
   EXPECT_EQ(StatusOf(Cid().FetchArtists(0, 0)), VX_REF_BAD_FIELD);
   EXPECT_EQ(StatusOf(Cid().FetchArtists(6, 0)), VX_REF_BAD_FIELD);
 }
+
+// With a read replica the community's lists are read there, and sessions, share checks and writes on
+// the database itself. The "replica" here is a database of its own that nothing copies into, so that
+// what was read where shows.
+TEST(RefReadReplicaTest, TheListsAreReadOnTheReplicaAndSessionsChecksAndWritesOnTheDatabase) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a read replica is a PostgreSQL database";
+  VxRefQuietLog();
+  VxRefScratch replicaFolder;
+  const std::string replica = VxRefTestDatabase(replicaFolder.Path());
+  VxRefTestServer server([&](VxRefServerConfig& aConfig) { aConfig.mReadReplica = replica; });
+  VxServerLink ann(server.ClientConfig());
+  ASSERT_EQ(VxRefRegisterAndSignIn(ann, server.Server().MailDropFolder(), "ann", "ann@example.org", "pw"), 0);
+  const VxJson shared = ann.UploadCommunitySong(Upload(1, 9100, "Written"));
+  ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+  const std::int64_t id = shared.value("new_id", std::int64_t{0});
+  EXPECT_EQ(ann.CheckCommunitySong(VxJson{{"song_id", 9100}})["exists"], true);
+
+  const VxJson latest = ann.FetchCommunityList(ListKey(1, 2));
+  EXPECT_EQ(StatusOf(latest), 0) << JsonPayloadText(latest);
+  EXPECT_TRUE(latest.value("result", VxJson::array()).empty()) << JsonPayloadText(latest);
+  EXPECT_TRUE(ann.FetchSongInfo(1, id).value("result", VxJson::array()).empty());
+  EXPECT_EQ(VxRefQueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM songs"), 1);
+  EXPECT_EQ(VxRefQueryNumber(replicaFolder.Path(), "SELECT COUNT(*) FROM songs"), 0);
+}
