@@ -50,6 +50,8 @@ struct VxRefSongRow {
 // writes commit, and none is given twice.
 enum class VxRefNumbered { Discoveries, Remixes, Activity, Notifications };
 std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind);
+// The next aCount numbers of a kind at once (aCount > 0): the last of them; they are the aCount up to it.
+std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int64_t aCount);
 // The counter of the songs of a type.
 VxRefNumbered VxRefSongsOfType(int aType);
 
