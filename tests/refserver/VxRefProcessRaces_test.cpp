@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -107,7 +108,8 @@ class FeedPager {
   std::thread mThread;
 };
 
-// The uploader "ann" with one song, "bob" who races, and kCommentingMembers members who comment:
+// The uploader "ann" with one song, "bob" who races, and kCommentingMembers members with a song each,
+// who comment:
 // registered by a server in this process (with quick password hashes), which then stops; the
 // processes serve what it stored, and the clients sign in on them in turn.
 class RefProcessRacesTest : public ::testing::Test {
@@ -123,13 +125,16 @@ class RefProcessRacesTest : public ::testing::Test {
         EXPECT_EQ(VxRefRegisterAndSignIn(*link, setup.MailDropFolder(), aName, aName + "@example.org", kPassword), 0);
         return link;
       };
-      const std::string title = "Raced";
-      const VxJson shared =
-          registered("ann")->UploadCommunitySong(VxRefDiscoveryShare(5000, title, VxRefTitledSongFile(title)));
-      ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
-      mSong = shared["new_id"].get<std::int64_t>();
+      const auto share = [&](VxServerLink& aLink, int aSongId) {
+        const std::string title = "Raced " + std::to_string(aSongId);
+        const VxJson shared =
+            aLink.UploadCommunitySong(VxRefDiscoveryShare(aSongId, title, VxRefTitledSongFile(title)));
+        EXPECT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+        return shared.value("new_id", std::int64_t{0});
+      };
+      mSong = share(*registered("ann"), 5000);
       registered("bob");
-      for (int m = 0; m < kCommentingMembers; ++m) registered(MemberName(m));
+      for (int m = 0; m < kCommentingMembers; ++m) mMembersSongs.push_back(share(*registered(MemberName(m)), 5001 + m));
       setup.Stop();
     }
     const int processes = VxRefTestsOnPostgres() ? 2 : 1;
@@ -160,6 +165,7 @@ class RefProcessRacesTest : public ::testing::Test {
 
   VxRefScratch mData{"vxrefserver-races"};
   std::int64_t mSong = 0;
+  std::vector<std::int64_t> mMembersSongs;  // a song of each commenting member
   std::vector<std::unique_ptr<VxRefServerProcess>> mServers;
   std::vector<std::unique_ptr<VxServerLink>> mBob;
   std::vector<std::unique_ptr<VxServerLink>> mMembers;
@@ -210,8 +216,8 @@ TEST_F(RefProcessRacesTest, ExactlyTheLimitsPassAndEveryPagerSeesEveryEntryOnce)
            EXPECT_TRUE(bytes && *bytes == files[c]) << "the file of " << id;
          }
          ASSERT_FALSE(ids.empty());
-         EXPECT_EQ(*ids.begin(), mSong + 1);
-         EXPECT_EQ(*ids.rbegin(), mSong + uploadsAllowed);
+         EXPECT_EQ(*ids.begin(), mMembersSongs.back() + 1);
+         EXPECT_EQ(*ids.rbegin(), mMembersSongs.back() + uploadsAllowed);
        }},
       {"comments of one member on one song", mBob,
        [&](VxServerLink& aLink, int aClient) {
@@ -233,6 +239,18 @@ TEST_F(RefProcessRacesTest, ExactlyTheLimitsPassAndEveryPagerSeesEveryEntryOnce)
          EXPECT_EQ(Number("SELECT COUNT(*) FROM comments"), commentsAllowed + kClients);
          EXPECT_EQ(Number("SELECT commenters FROM songs" + OfSong()), 1 + kCommentingMembers);
          EXPECT_EQ(Number("SELECT COUNT(*) FROM commenters"), 1 + kCommentingMembers);
+       }},
+      // Comments on the songs of many uploaders, two on each (of other members), which share no row
+      // but the feed's order.
+      {"comments on the songs of other members", mMembers,
+       [&](VxServerLink& aLink, int aClient) {
+         const int uploader = (aClient / 2 + 1 + aClient % 2) % kCommentingMembers;
+         return aLink.PostComment(1, mMembersSongs[static_cast<std::size_t>(uploader)],
+                                  UserIdOfName(MemberName(uploader)), "yours");
+       },
+       kClients, "",
+       [&](const std::vector<VxJson>&) {
+         EXPECT_EQ(Number("SELECT COUNT(*) FROM songs WHERE commenters = 2 AND comments = 2"), kCommentingMembers);
        }},
       // A play within the window is taken and not counted: every answer is OK, and the member's
       // last play of the song is the one row of the window. The counter itself is written with the
@@ -280,9 +298,13 @@ TEST_F(RefProcessRacesTest, ExactlyTheLimitsPassAndEveryPagerSeesEveryEntryOnce)
     }
     // Activity: the uploads that passed and every comment; notifications: ann's, of every comment.
     const std::size_t written =
-        feed == "activity" ? uploadsAllowed + commentsAllowed + kClients : commentsAllowed + kClients;
+        feed == "activity" ? uploadsAllowed + commentsAllowed + 2 * kClients : commentsAllowed + kClients;
     ASSERT_EQ(stored.size(), written);
     EXPECT_EQ(*stored.rbegin() - *stored.begin() + 1, static_cast<std::int64_t>(written));
-    EXPECT_EQ(pager.Seen(), stored);
+    std::vector<std::int64_t> missed;
+    std::set_difference(stored.begin(), stored.end(), pager.Seen().begin(), pager.Seen().end(),
+                        std::back_inserter(missed));
+    EXPECT_EQ(missed, std::vector<std::int64_t>{}) << "ids the pager never saw";
+    EXPECT_EQ(pager.Seen().size(), stored.size());
   }
 }
