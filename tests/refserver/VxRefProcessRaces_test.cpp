@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -142,8 +143,6 @@ class RefProcessRacesTest : public ::testing::Test {
       mServers.push_back(std::make_unique<VxRefServerProcess>(mData.Path()));
       ASSERT_TRUE(mServers.back()->Started()) << mServers.back()->Output();
     }
-    for (int c = 0; c < kClients; ++c) mBob.push_back(SignedIn("bob", c));
-    for (int c = 0; c < kClients; ++c) mMembers.push_back(SignedIn(MemberName(c / 2), c));
     for (int p = 0; p < processes; ++p) {
       for (const char* feed : {"activity", "notifications"}) {
         mPagers.push_back(std::make_unique<FeedPager>(SignedIn("ann", p), feed));
@@ -167,8 +166,7 @@ class RefProcessRacesTest : public ::testing::Test {
   std::int64_t mSong = 0;
   std::vector<std::int64_t> mMembersSongs;  // a song of each commenting member
   std::vector<std::unique_ptr<VxRefServerProcess>> mServers;
-  std::vector<std::unique_ptr<VxServerLink>> mBob;
-  std::vector<std::unique_ptr<VxServerLink>> mMembers;
+  std::vector<std::unique_ptr<VxServerLink>> mRacers;
   std::vector<std::unique_ptr<FeedPager>> mPagers;
 };
 
@@ -187,7 +185,7 @@ TEST_F(RefProcessRacesTest, ExactlyTheLimitsPassAndEveryPagerSeesEveryEntryOnce)
 
   struct Case {
     const char* mWhat;
-    const std::vector<std::unique_ptr<VxServerLink>>& mClients;
+    bool mManyMembers;  // the clients: bob's, or two of each commenting member
     std::function<VxJson(VxServerLink&, int)> mWrite;
     int mPassing;
     const char* mRefusal;  // the message of the others' 1011
@@ -195,7 +193,7 @@ TEST_F(RefProcessRacesTest, ExactlyTheLimitsPassAndEveryPagerSeesEveryEntryOnce)
   };
   const std::vector<Case> cases = {
       // Each passing upload takes the next id of its own, and its file is the one it sent.
-      {"uploads in an hour", mBob,
+      {"uploads in an hour", false,
        [&](VxServerLink& aLink, int aClient) {
          return UploadPastTheQueue(aLink, VxRefDiscoveryShare(6000 + aClient, "Upload " + std::to_string(aClient),
                                                               files[static_cast<std::size_t>(aClient)]));
@@ -208,10 +206,10 @@ TEST_F(RefProcessRacesTest, ExactlyTheLimitsPassAndEveryPagerSeesEveryEntryOnce)
            if (StatusOf(aAnswers[c]) != 0) continue;
            const std::int64_t id = aAnswers[c]["new_id"].get<std::int64_t>();
            EXPECT_TRUE(ids.insert(id).second) << id;
-           const VxJson info = mBob[0]->FetchSongInfo(1, id);
+           const VxJson info = mRacers[0]->FetchSongInfo(1, id);
            ASSERT_EQ(info["result"].size(), 1u) << JsonPayloadText(info);
            const auto [code, bytes] =
-               mBob[0]->DownloadCommunitySong(1, info["result"][0]["songfile"].get<std::string>());
+               mRacers[0]->DownloadCommunitySong(1, info["result"][0]["songfile"].get<std::string>());
            EXPECT_EQ(code, 0) << id;
            EXPECT_TRUE(bytes && *bytes == files[c]) << "the file of " << id;
          }
@@ -219,7 +217,7 @@ TEST_F(RefProcessRacesTest, ExactlyTheLimitsPassAndEveryPagerSeesEveryEntryOnce)
          EXPECT_EQ(*ids.begin(), mMembersSongs.back() + 1);
          EXPECT_EQ(*ids.rbegin(), mMembersSongs.back() + uploadsAllowed);
        }},
-      {"comments of one member on one song", mBob,
+      {"comments of one member on one song", false,
        [&](VxServerLink& aLink, int aClient) {
          return aLink.PostComment(1, mSong, ann, "comment " + std::to_string(aClient));
        },
@@ -228,8 +226,22 @@ TEST_F(RefProcessRacesTest, ExactlyTheLimitsPassAndEveryPagerSeesEveryEntryOnce)
          EXPECT_EQ(Number("SELECT comments FROM songs" + OfSong()), commentsAllowed);
          EXPECT_EQ(Number("SELECT commenters FROM songs" + OfSong()), 1);
        }},
+      // A play within the window is taken and not counted: every answer is OK, and the member's
+      // last play of the song is the one row of the window. The counter itself is written with the
+      // play only on SQLite.
+      {"plays in one window", false,
+       [&](VxServerLink& aLink, int) {
+         return aLink.SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", mSong}});
+       },
+       kClients, "",
+       [&](const std::vector<VxJson>&) {
+         EXPECT_EQ(Number("SELECT COUNT(*) FROM plays WHERE user_id = " + std::to_string(bob)), 1);
+         if (!VxRefTestsOnPostgres()) {
+           EXPECT_EQ(Number("SELECT plays FROM songs" + OfSong()), 1);
+         }
+       }},
       // Every member's two clients comment at once: each member is one commenter.
-      {"first comments of many members", mMembers,
+      {"first comments of many members", true,
        [&](VxServerLink& aLink, int aClient) {
          return aLink.PostComment(1, mSong, ann, "hello " + std::to_string(aClient));
        },
@@ -242,7 +254,7 @@ TEST_F(RefProcessRacesTest, ExactlyTheLimitsPassAndEveryPagerSeesEveryEntryOnce)
        }},
       // Comments on the songs of many uploaders, two on each (of other members), which share no row
       // but the feed's order.
-      {"comments on the songs of other members", mMembers,
+      {"comments on the songs of other members", true,
        [&](VxServerLink& aLink, int aClient) {
          const int uploader = (aClient / 2 + 1 + aClient % 2) % kCommentingMembers;
          return aLink.PostComment(1, mMembersSongs[static_cast<std::size_t>(uploader)],
@@ -252,24 +264,20 @@ TEST_F(RefProcessRacesTest, ExactlyTheLimitsPassAndEveryPagerSeesEveryEntryOnce)
        [&](const std::vector<VxJson>&) {
          EXPECT_EQ(Number("SELECT COUNT(*) FROM songs WHERE commenters = 2 AND comments = 2"), kCommentingMembers);
        }},
-      // A play within the window is taken and not counted: every answer is OK, and the member's
-      // last play of the song is the one row of the window. The counter itself is written with the
-      // play only on SQLite.
-      {"plays in one window", mBob,
-       [&](VxServerLink& aLink, int) {
-         return aLink.SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", mSong}});
-       },
-       kClients, "",
-       [&](const std::vector<VxJson>&) {
-         EXPECT_EQ(Number("SELECT COUNT(*) FROM plays WHERE user_id = " + std::to_string(bob)), 1);
-         if (!VxRefTestsOnPostgres()) {
-           EXPECT_EQ(Number("SELECT plays FROM songs" + OfSong()), 1);
-         }
-       }},
   };
+  // The clients of a race are signed in when it begins, those of the one before it gone: the racers
+  // and the pagers stay within the connections one address may hold (128), also on one process.
+  std::optional<bool> signedIn;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mWhat);
-    const std::vector<VxJson> answers = VxRefRace(c.mClients, c.mWrite);
+    if (signedIn != c.mManyMembers) {
+      mRacers.clear();
+      for (int client = 0; client < kClients; ++client) {
+        mRacers.push_back(SignedIn(c.mManyMembers ? MemberName(client / 2) : "bob", client));
+      }
+      signedIn = c.mManyMembers;
+    }
+    const std::vector<VxJson> answers = VxRefRace(mRacers, c.mWrite);
     std::map<std::int64_t, int> expected = {{0, c.mPassing}};
     if (c.mPassing < kClients) expected[VX_REF_TRY_LATER] = kClients - c.mPassing;
     EXPECT_EQ(VxRefStatusCounts(answers), expected);
