@@ -65,29 +65,10 @@ INSERT INTO activity (id, user_id, time, comment_id, song_type, song)
 ANALYZE;
 )sql";
 
-// The reads of the lists, as the server writes them.
-constexpr const char* kLatest = " ORDER BY s.upload_time DESC, s.id DESC ";
-constexpr const char* kMostLiked = " ORDER BY s.likes DESC, s.upload_time DESC, s.id DESC ";
-constexpr const char* kSuggestedWhere =
-    " AND s.user_id <> ?3 AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?3 AND l.type = s.type "
-    "AND l.song = s.id)";
-constexpr const char* kNotFollowedWhere =
-    " AND NOT EXISTS (SELECT 1 FROM follows f WHERE f.follower_id = ?3 AND f.followed_id = s.user_id)";
-
-// A song list: ?1 type, ?2 genre, ?3 member, ?4 song type, ?5 song id, ?6 rows.
+// A song list as the server reads it: ?1 type, ?2 genre, ?3 member, ?4 song type, ?5 song id, ?6 rows.
 std::string SongList(const std::string& aWhere, const char* aOrder, bool aListedOnly = true) {
   return std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS + "WHERE s.type = ?1" +
          (aListedOnly ? " AND s.listed = 1" : "") + aWhere + aOrder + "LIMIT ?6";
-}
-
-// A followed artist's songs by score: ?1 artist, ?2 type, ?3 genre, ?4 member, ?5..?7 after, ?8 rows.
-std::string FollowedArtistSongs(bool aGenre, bool aAfter) {
-  return std::string(
-             "SELECT s.score, s.upload_time, s.id FROM songs s WHERE s.user_id = ?1 AND s.type = ?2 AND "
-             "s.listed = 1") +
-         (aGenre ? " AND s.genre = ?3" : "") +
-         " AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?4 AND l.type = s.type AND l.song = s.id)" +
-         (aAfter ? " AND (s.score, s.upload_time, s.id) < (?5, ?6, ?7)" : "") + VX_REF_CHART_ORDER + "LIMIT ?8";
 }
 
 struct Read {
@@ -102,34 +83,40 @@ std::vector<Read> Reads() {
   const std::vector<std::int64_t> browse = {1, all, 0, 0, 0, rows};
   const std::vector<std::int64_t> genre = {1, 12, 0, 0, 0, rows};
   const std::string byGenre = " AND s.genre = ?2";
-  const std::string followed = std::string(kSuggestedWhere) + kNotFollowedWhere;
+  const std::string followed = std::string(VX_REF_SUGGESTED_WHERE) + VX_REF_NOT_FOLLOWED_WHERE;
   return {
-      {"latest", SongList("", kLatest), browse},
-      {"latest of a genre", SongList(byGenre, kLatest), genre},
-      {"most liked", SongList("", kMostLiked), browse},
-      {"most liked of a genre", SongList(byGenre, kMostLiked), genre},
+      {"latest", SongList("", VX_REF_LATEST_ORDER), browse},
+      {"latest of a genre", SongList(byGenre, VX_REF_LATEST_ORDER), genre},
+      {"most liked", SongList("", VX_REF_MOST_LIKED_ORDER), browse},
+      {"most liked of a genre", SongList(byGenre, VX_REF_MOST_LIKED_ORDER), genre},
       {"chart", SongList("", VX_REF_CHART_ORDER), browse},
       {"chart of a genre", SongList(byGenre, VX_REF_CHART_ORDER), genre},
-      {"a member's songs", SongList(" AND s.user_id = ?3", kLatest), {1, all, kBusiestUploader, 0, 0, rows}},
+      {"a member's songs",
+       SongList(" AND s.user_id = ?3", VX_REF_LATEST_ORDER),
+       {1, all, kBusiestUploader, 0, 0, rows}},
       {"own chart", SongList(" AND s.user_id = ?3", VX_REF_CHART_ORDER), {1, all, kBusiestUploader, 0, 0, rows}},
       {"own chart of a genre",
        SongList(byGenre + " AND s.user_id = ?3", VX_REF_CHART_ORDER),
        {1, 12, kBusiestUploader, 0, 0, rows}},
-      {"the selected song", SongList(" AND ?4 = s.type AND s.id = ?5", kLatest, false), {1, all, 0, 1, 4242, rows}},
-      {"a song's remixes", SongList(" AND s.origin_type = ?4 AND s.origin_id = ?5", kLatest), {2, all, 0, 1, 1, rows}},
+      {"the selected song",
+       SongList(" AND ?4 = s.type AND s.id = ?5", VX_REF_LATEST_ORDER, false),
+       {1, all, 0, 1, 4242, rows}},
+      {"a song's remixes",
+       SongList(" AND s.origin_type = ?4 AND s.origin_id = ?5", VX_REF_LATEST_ORDER),
+       {2, all, 0, 1, 1, rows}},
       {"suggested beyond the followed", SongList(followed, VX_REF_CHART_ORDER), {1, all, kReader, 0, 0, rows}},
       {"suggested beyond the followed of a genre",
        SongList(byGenre + followed, VX_REF_CHART_ORDER),
        {1, 12, kReader, 0, 0, rows}},
       {"suggested of a light member", SongList(followed, VX_REF_CHART_ORDER), {1, all, kLight, 0, 0, rows}},
       {"a followed artist's first songs",
-       FollowedArtistSongs(false, false),
+       VxRefFollowedArtistSongsText(false, false),
        {kBusiestUploader, 1, 0, kReader, 0, 0, 0, 1}},
       {"a followed artist's next songs",
-       FollowedArtistSongs(false, true),
+       VxRefFollowedArtistSongsText(false, true),
        {kBusiestUploader, 1, 0, kReader, 5000, 1700000000, 100000, 16}},
       {"a followed artist's songs of a genre",
-       FollowedArtistSongs(true, true),
+       VxRefFollowedArtistSongsText(true, true),
        {kBusiestUploader, 1, 12, kReader, 5000, 1700000000, 100000, 16}},
       {"the followed artists", "SELECT followed_id FROM follows WHERE follower_id = ?1", {kReader}},
       {"a song's record",
@@ -168,9 +155,7 @@ std::vector<Read> Reads() {
        "JOIN users u ON u.id = c.user_id WHERE c.type = ?1 AND c.song = ?2 ORDER BY c.id DESC LIMIT ?3",
        {1, kDiscussedSong, VX_REF_COMMENT_ROWS}},
       {"suggested artists",
-       std::string("SELECT ") + VX_REF_ARTIST_COLUMNS +
-           " FROM users WHERE id <> ?1 AND discoveries + remixes > 0 AND NOT EXISTS (SELECT 1 FROM follows f "
-           "WHERE f.follower_id = ?1 AND f.followed_id = users.id)" +
+       std::string("SELECT ") + VX_REF_ARTIST_COLUMNS + " FROM users" + VX_REF_SUGGESTED_ARTISTS_WHERE +
            VX_REF_TOP_ARTIST_ORDER + "LIMIT ?3",
        {kReader, 0, VX_REF_ARTIST_LIST_ROWS}},
       {"newest artists",
@@ -186,14 +171,19 @@ std::vector<Read> Reads() {
 }
 
 // What is wrong with a plan (the JSON of EXPLAIN): a sequential scan of a table that grows with the
-// community (the members are read whole where a list of few songs makes that the cheaper way), or a
-// sort of more rows than aMostSorted.
+// community (the members are read whole where a list of few songs makes that the cheaper way), a join
+// of every row with every row, or a sort of more rows than aMostSorted.
 void FindFaults(const VxJson& aNode, double aMostSorted, std::vector<std::string>& aFaults) {
   const std::string type = aNode.value("Node Type", "");
   const std::string relation = aNode.value("Relation Name", "");
   const bool large =
       relation == "songs" || relation == "comments" || relation == "notifications" || relation == "activity";
   if (type == "Seq Scan" && large) aFaults.push_back("a sequential scan of " + relation);
+  // A nested loop that filters the pairs it makes compares each row of one side with every row of the
+  // other (an anti-join with the member's likes or follows read whole for every song).
+  if (type == "Nested Loop" && aNode.contains("Join Filter")) {
+    aFaults.push_back("a nested loop filtering its pairs: " + aNode["Join Filter"].get<std::string>());
+  }
   if (type == "Sort" && aNode.value("Plan Rows", 0.0) > aMostSorted) {
     aFaults.push_back("a sort of " + std::to_string(aNode.value("Plan Rows", 0.0)) + " rows");
   }
