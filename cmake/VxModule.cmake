@@ -163,6 +163,24 @@ function(vx_qt_test name)
   vx_add_test(${name} ON gui ${ARGN})
 endfunction()
 
+# vx_postgresql_test(<name> [WIDGETS] [TIMEOUT s]): the tests of a test program once more with the
+# reference server's database on PostgreSQL (label postgresql, names "postgresql:..."; skipped without
+# VX_TEST_DATABASE_URL: tests/refserver/VxRefServerKit.h); WIDGETS for a program of vx_qt_test.
+function(vx_postgresql_test name)
+  cmake_parse_arguments(P "WIDGETS" "TIMEOUT" "" ${ARGN})
+  if(NOT P_TIMEOUT)
+    set(P_TIMEOUT 300)
+  endif()
+  # (One value per property: a list would not reach the tests whole.)
+  set(widgets "")
+  if(P_WIDGETS)
+    set(widgets ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "postgresql:"
+    PROPERTIES TIMEOUT ${P_TIMEOUT} LABELS postgresql ENVIRONMENT "VX_TEST_DATABASE=postgresql" ${widgets}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endfunction()
+
 # vx_picture_writer(<name> [WIDGETS] SOURCES ... LIBS ...): a program that draws pictures for docs/images
 # (dialogs, popups, lists, avatars, on the offscreen platform) into the folder VX_PICTURE_DIR names,
 # written with GoogleTest like the tests beside it but no test: the build compiles it, and the target
