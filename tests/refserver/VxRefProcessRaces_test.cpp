@@ -226,9 +226,9 @@ TEST_F(RefProcessRacesTest, ExactlyTheLimitsPassAndEveryPagerSeesEveryEntryOnce)
          EXPECT_EQ(Number("SELECT comments FROM songs" + OfSong()), commentsAllowed);
          EXPECT_EQ(Number("SELECT commenters FROM songs" + OfSong()), 1);
        }},
-      // A play within the window is taken and not counted: every answer is OK, and the member's
-      // last play of the song is the one row of the window. The counter itself is written with the
-      // play only on SQLite.
+      // A play within the window is taken and not counted: every answer is OK, the member's last play
+      // of the song is the one row of the window, and one play is counted. On PostgreSQL a counted
+      // play waits in the play log until a process sums it into the counter (both in one snapshot).
       {"plays in one window", false,
        [&](VxServerLink& aLink, int) {
          return aLink.SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", mSong}});
@@ -236,9 +236,11 @@ TEST_F(RefProcessRacesTest, ExactlyTheLimitsPassAndEveryPagerSeesEveryEntryOnce)
        kClients, "",
        [&](const std::vector<VxJson>&) {
          EXPECT_EQ(Number("SELECT COUNT(*) FROM plays WHERE user_id = " + std::to_string(bob)), 1);
-         if (!VxRefTestsOnPostgres()) {
-           EXPECT_EQ(Number("SELECT plays FROM songs" + OfSong()), 1);
-         }
+         const std::string logged =
+             VxRefTestsOnPostgres()
+                 ? " + (SELECT COUNT(*) FROM play_log WHERE song_type = 1 AND song = " + std::to_string(mSong) + ")"
+                 : "";
+         EXPECT_EQ(Number("SELECT plays" + logged + " FROM songs" + OfSong()), 1);
        }},
       // Every member's two clients comment at once: each member is one commenter.
       {"first comments of many members", true,
