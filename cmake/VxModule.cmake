@@ -90,6 +90,7 @@ endfunction()
 #   gui     widgets on the offscreen platform (the default of vx_qt_test)
 #   road    the whole program, the program's own executables or the reference server, end to end
 #   stress  many threads, processes or requests at once, or processes killed on purpose
+#   postgresql  tests of the above once more with the reference server on PostgreSQL (vx_postgresql_test)
 set(VX_TEST_LABELS unit gui road stress postgresql)
 function(vx_check_test_labels name)
   if(NOT ARGN)
