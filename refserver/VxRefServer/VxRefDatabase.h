@@ -126,13 +126,14 @@ class VxRefDatabase : public VxRefConnection {
   void MakeSchema(std::string_view aSql);
   // One unit of writing: aUnit(VxRefTransaction&) runs in a transaction of its own under the writer's
   // turn and commits it; its result is Write's. On PostgreSQL a unit that another writer got in the
-  // way of (VxRefDatabaseConflict, also at its commit) is rolled back and runs again from its start, at
-  // most kWriteAttempts times, after a short random pause; so aUnit changes nothing outside the
-  // database, and whatever follows the commit comes after Write. (Writers of one row, such as the
-  // counter of new notifications, pass one after the other: of n at once the last may need n tries.)
+  // way of (VxRefDatabaseConflict, also at its commit) is rolled back and runs again from its start,
+  // after a short random pause, until it has tried for kWriteRetryTime; so aUnit changes nothing outside
+  // the database, and whatever follows the commit comes after Write. (Writers of one row, such as the
+  // counter of new notifications, pass one after the other: of n at once the last may need n tries,
+  // and n grows with the processes and their workers, so the bound is one of time, not of tries.)
   template <typename Unit>
   auto Write(Unit&& aUnit);
-  static constexpr int kWriteAttempts = 32;
+  static constexpr std::chrono::seconds kWriteRetryTime{5};
   // For work done in steps, each under the lock (the caller holds it not): lets the writers that wait
   // for the lock now have it once before the caller takes it again (at most aLongest). A lock taken
   // again at once would go to the caller again and again, however many waited. (Nothing on
@@ -271,13 +272,14 @@ class VxRefTransaction {
 
 template <typename Unit>
 auto VxRefDatabase::Write(Unit&& aUnit) {
+  const auto giveUp = std::chrono::steady_clock::now() + kWriteRetryTime;
   for (int attempt = 1;; ++attempt) {
     try {
       const VxRefWriteTurn turn = Lock();
       VxRefTransaction transaction(*this);
       return aUnit(transaction);
     } catch (const VxRefDatabaseConflict&) {
-      if (attempt >= kWriteAttempts) throw;
+      if (std::chrono::steady_clock::now() >= giveUp) throw;
     }
     PauseBeforeAttempt(attempt);
   }
