@@ -110,8 +110,7 @@ extern const char* const VX_REF_MOST_LIKED_ORDER;
 extern const char* const VX_REF_SUGGESTED_WHERE;
 extern const char* const VX_REF_NOT_FOLLOWED_WHERE;
 extern const char* const VX_REF_SUGGESTED_ARTISTS_WHERE;
-// The statement of aArtists followed artists' songs that the member did not like, each artist's in the
-// chart's order after a row of its own (one part per artist, joined by UNION ALL): ?1 type, ?2 member,
-// ?3 genre (aGenre); the part of artist n (from 0) takes ?(4 + 5n) the artist (also its rows' first
-// column), ?(5 + 5n) .. ?(7 + 5n) the score, time and id to go on after, ?(8 + 5n) its rows.
-std::string VxRefFollowedArtistSongsText(bool aGenre, std::size_t aArtists);
+// The statement of one followed artist's songs in the chart's order that the member did not like:
+// ?1 artist, ?2 type, ?3 genre (aGenre), ?4 member, ?5 .. ?7 the score, time and id to go on after
+// (aAfter), ?8 rows.
+std::string VxRefFollowedArtistSongsText(bool aGenre, bool aAfter);

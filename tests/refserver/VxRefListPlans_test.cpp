@@ -5,7 +5,6 @@
 // 64-bit integer), and planned both as a generic plan and with their values.
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,6 @@ namespace {
 constexpr std::int64_t kReader = 2;
 constexpr std::int64_t kLight = 3;
 constexpr std::int64_t kBusiestUploader = 1;
-constexpr std::int64_t kNoRowYet = std::numeric_limits<std::int64_t>::max();  // reads from an artist's best
 constexpr std::int64_t kDiscussedSong = 1;
 
 // Rows written by SQL: 5,000 members, 20,000 discoveries and 20,000 remixes (each tenth song by one of
@@ -112,15 +110,14 @@ std::vector<Read> Reads() {
        {1, 12, kReader, 0, 0, rows}},
       {"suggested of a light member", SongList(followed, VX_REF_CHART_ORDER), {1, all, kLight, 0, 0, rows}},
       {"a followed artist's first songs",
-       VxRefFollowedArtistSongsText(false, 1),
-       {1, kReader, 0, kBusiestUploader, kNoRowYet, kNoRowYet, kNoRowYet, 2}},
-      {"followed artists' next songs",
-       VxRefFollowedArtistSongsText(false, 2),
-       {1, kReader, 0, kBusiestUploader, 5000, 1700000000, 100000, 16, kBusiestUploader + 1, 4000, 1700000000, 90000,
-        16}},
+       VxRefFollowedArtistSongsText(false, false),
+       {kBusiestUploader, 1, 0, kReader, 0, 0, 0, 1}},
+      {"a followed artist's next songs",
+       VxRefFollowedArtistSongsText(false, true),
+       {kBusiestUploader, 1, 0, kReader, 5000, 1700000000, 100000, 16}},
       {"a followed artist's songs of a genre",
-       VxRefFollowedArtistSongsText(true, 1),
-       {1, kReader, 12, kBusiestUploader, 5000, 1700000000, 100000, 16}},
+       VxRefFollowedArtistSongsText(true, true),
+       {kBusiestUploader, 1, 12, kReader, 5000, 1700000000, 100000, 16}},
       {"the followed artists", "SELECT followed_id FROM follows WHERE follower_id = ?1", {kReader}},
       {"a song's record",
        std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS +
