@@ -704,10 +704,11 @@ void VxRefDatabase::KeepIdleReaders(std::size_t aCount) {
 std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader() {
   {
     std::lock_guard lock(mReadersLock);
-    if (!mIdleReaders.empty()) {
+    while (!mIdleReaders.empty()) {
       std::unique_ptr<VxRefPooledReader> reader = std::move(mIdleReaders.back());
       mIdleReaders.pop_back();
-      return reader;
+      // A connection that the database server ended while it waited (a restart) is dropped.
+      if (!reader->mPg || reader->mPg->Usable()) return reader;
     }
   }
   if (IsPostgres()) return std::make_unique<VxRefPooledReader>(std::make_unique<VxRefPgConnection>(mUrl));
@@ -733,6 +734,7 @@ std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader() {
 }
 
 void VxRefDatabase::GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader) {
+  if (aReader->mPg && !aReader->mPg->Usable()) return;  // lost: the next unit opens a new one
   std::lock_guard lock(mReadersLock);
   // The most recently returned reader is taken first; beyond the readers kept, they are closed.
   if (mIdleReaders.size() < mIdleReadersKept) mIdleReaders.push_back(std::move(aReader));
