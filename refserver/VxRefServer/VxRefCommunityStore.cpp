@@ -37,6 +37,7 @@ std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind) {
       name = "notifications";
       break;
   }
+  aDb.TakeNumbersInTurn();
   VxRefStatement take(aDb,
                       "INSERT INTO id_counters (name, last) VALUES (?1, 1) "
                       "ON CONFLICT (name) DO UPDATE SET last = id_counters.last + 1 RETURNING last");

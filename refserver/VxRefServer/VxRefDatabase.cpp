@@ -429,8 +429,18 @@ namespace {
 struct VxRefLentConnection {
   const VxRefDatabase* mLender;
   std::unique_ptr<VxRefPooledReader> mConnection;
+  bool mInUnit = false;         // a unit of Write runs on it
+  bool mNumbersInTurn = false;  // and holds the turn of the numbers
 };
+
 thread_local std::vector<VxRefLentConnection> tLentConnections;
+
+VxRefLentConnection* LentBy(const VxRefDatabase* aLender) {
+  for (VxRefLentConnection& lent : tLentConnections) {
+    if (lent.mLender == aLender) return &lent;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -450,10 +460,26 @@ bool VxRefIsPostgresLocation(std::string_view aLocation) {
 VxRefPgConnection* VxRefConnection::PostgresLink() const { return mLender ? mLender->LentOrOwn() : mPg; }
 
 VxRefPgConnection* VxRefDatabase::LentOrOwn() const {
-  for (const VxRefLentConnection& lent : tLentConnections) {
-    if (lent.mLender == this) return lent.mConnection->mPg.get();
+  const VxRefLentConnection* lent = LentBy(this);
+  return lent ? lent->mConnection->mPg.get() : mOwnPg.get();
+}
+
+void VxRefDatabase::StartUnit(bool aTakesNumbers) {
+  VxRefLentConnection* lent = LentBy(this);
+  if (!lent) return;  // SQLite
+  lent->mInUnit = true;
+  if (aTakesNumbers) {
+    // A lock of a table taken before the transaction reads anything comes before its snapshot.
+    Exec("LOCK TABLE id_counters IN SHARE ROW EXCLUSIVE MODE");
+    lent->mNumbersInTurn = true;
   }
-  return mOwnPg.get();
+}
+
+void VxRefDatabase::TakeNumbersInTurn() {
+  const VxRefLentConnection* lent = LentBy(this);
+  if (lent && lent->mInUnit && !lent->mNumbersInTurn) {
+    throw VxRefNumbersOutOfTurn("a unit takes new ids without the turn of the numbers");
+  }
 }
 
 VxRefWriteTurn VxRefDatabase::Lock() {
