@@ -3,7 +3,7 @@
 //   TuvoraServer --data <folder> [--port N] [--library <folder>] [--listen <address>]
 //                [--cert <pem> --key <pem>] [--import-news <file.json>] [--mail-notices <file>]
 //                [--reuse-port] [--trusted-proxy <address or network>]... [--shared] [--keys <folder>]
-//                [--database sqlite:<file> | --database postgresql://...]
+//                [--database sqlite:<file> | --database postgresql://... [--read-replica postgresql://...]]
 //   TuvoraServer --data <folder> [--database sqlite:<file>] --copy-to postgresql://...
 //   TuvoraServer --help | -h
 //
@@ -23,6 +23,8 @@
 // --database (else TUVORA_DATABASE_URL, else the data folder's SQLite file) names the database; a
 // PostgreSQL database is one of several processes, as with --shared. --copy-to copies the SQLite
 // database into an empty PostgreSQL database and ends (exit status 0 when every row was copied).
+// --read-replica (else TUVORA_READ_REPLICA_URL) names a read replica of that PostgreSQL database, where
+// the community's lists are read.
 #include <malloc.h>
 
 #include <csignal>
@@ -55,7 +57,7 @@ constexpr const char* kUsage =
     "usage: TuvoraServer --data <folder> [--port N] [--library <folder>] [--listen <address>]\n"
     "                    [--cert <pem> --key <pem>] [--import-news <file.json>] [--mail-notices <file>]\n"
     "                    [--reuse-port] [--trusted-proxy <address or network>]... [--shared] [--keys <folder>]\n"
-    "                    [--database sqlite:<file> | --database postgresql://...]\n"
+    "                    [--database sqlite:<file> | --database postgresql://... [--read-replica postgresql://...]]\n"
     "       TuvoraServer --data <folder> [--database sqlite:<file>] --copy-to postgresql://...\n"
     "  --data <folder>         the server's data (database, mail drop, public files); made when missing\n"
     "  --port N                the port to listen on, 0 (the default) for a free one\n"
@@ -73,6 +75,8 @@ constexpr const char* kUsage =
     "  --keys <folder>         the update key pair and the mail outbox key (default: the data folder)\n"
     "  --database <location>   sqlite:<file>, or a PostgreSQL database (postgresql://...), which is shared\n"
     "                          as with --shared (default: TUVORA_DATABASE_URL, else the data folder's file)\n"
+    "  --read-replica <postgresql>  a read replica of that database, where the community's lists are read\n"
+    "                          (default: TUVORA_READ_REPLICA_URL); they may lag behind the writes by its delay\n"
     "  --copy-to <postgresql>  copies the SQLite database into this empty PostgreSQL database and ends\n"
     "  --help, -h              shows this text\n";
 
@@ -82,8 +86,9 @@ int Usage(const std::string& aProblem) {
 }
 
 bool TakesValue(const std::string& aOption) {
-  for (const char* known : {"--data", "--port", "--library", "--listen", "--cert", "--key", "--import-news",
-                            "--mail-notices", "--trusted-proxy", "--keys", "--database", "--copy-to"}) {
+  for (const char* known :
+       {"--data", "--port", "--library", "--listen", "--cert", "--key", "--import-news", "--mail-notices",
+        "--trusted-proxy", "--keys", "--database", "--copy-to", "--read-replica"}) {
     if (aOption == known) return true;
   }
   return false;
@@ -188,6 +193,8 @@ int main(int argc, char** argv) {
       config.mKeysFolder = value;
     } else if (option == "--database") {
       config.mDatabase = value;
+    } else if (option == "--read-replica") {
+      config.mReadReplica = value;
     } else if (option == "--copy-to") {
       copyTo = value;
     } else if (option == "--mail-notices") {
@@ -219,6 +226,14 @@ int main(int argc, char** argv) {
     return Usage("the database must be sqlite:<file> or postgresql://...");
   }
   if (config.mDatabase == "sqlite:") return Usage("the database sqlite: needs a file name");
+  if (config.mReadReplica.empty()) {
+    const char* url = std::getenv("TUVORA_READ_REPLICA_URL");
+    if (url) config.mReadReplica = url;
+  }
+  if (!config.mReadReplica.empty() &&
+      (!VxRefIsPostgresLocation(config.mDatabase) || !VxRefIsPostgresLocation(config.mReadReplica))) {
+    return Usage("a read replica (postgresql://...) needs a PostgreSQL database (--database postgresql://...)");
+  }
   if (VxRefIsPostgresLocation(config.mDatabase)) config.mSharedDatabase = true;
   // Processes of one database must sign and check with the same texts: none falls back to a default.
   if (config.mSharedDatabase) {

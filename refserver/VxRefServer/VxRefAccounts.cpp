@@ -104,7 +104,7 @@ VxRefAccounts::VxRefAccounts(VxRefDatabase& aDb, VxRefMailOutbox& aMail, const V
 
 std::int64_t VxRefAccounts::Now() const {
   if (mConfig.mClock) return mConfig.mClock();
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return mDb.NowSeconds();
 }
 
 // ---- Look-ups (the caller holds the database lock) ----

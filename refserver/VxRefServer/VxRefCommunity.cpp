@@ -97,6 +97,14 @@ bool SongFileIsNamed(VxRefConnection& aDb, const std::string& aStored) {
   return named.Bind(1, aStored).Step();
 }
 
+// Counted plays waiting to be summed into their songs' counters (PostgreSQL only).
+void EnsurePlayLogTable(VxRefDatabase& aDb) {
+  aDb.MakeSchema("CREATE TABLE IF NOT EXISTS play_log (song_type INTEGER NOT NULL, song INTEGER NOT NULL)");
+}
+
+// The advisory lock of the process that sums the play log (a number of this server's own).
+constexpr std::int64_t kPlayLogSummerLock = 0x56785061794c6f67;
+
 // The folder of the store that holds a type's song files.
 std::string SongStoreFolder(int aType) { return std::string("community/") + FolderOfType(aType) + "/stored"; }
 
@@ -115,12 +123,13 @@ VxRefCommunity::VxRefCommunity(VxRefDatabase& aDb, VxRefAccounts& aAccounts, con
   // What a stop left unfinished: the followers of a share who were not notified yet. Song files that
   // no song names are swept by the server, at its start and from then on (SweepSongFiles).
   EnsureSongFileTable(mDb);
+  if (mDb.IsPostgres()) EnsurePlayLogTable(mDb);
   VxRefNotifyFollowers(mDb);
 }
 
 std::int64_t VxRefCommunity::Now() const {
   if (mConfig.mClock) return mConfig.mClock();
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return mDb.NowSeconds();
 }
 
 std::int64_t VxRefCommunity::NeedSession(const VxJson& aData) {
@@ -411,9 +420,42 @@ bool VxRefCommunity::AddPlay(std::int64_t aUser, int aType, std::int64_t aId, st
                         "WHERE excluded.time - plays.time >= ?5");
     seen.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Bind(5, mConfig.mPlayWindowSeconds).Run();
     if (mDb.Changes() == 0) return false;
-    VxRefCountOnSong(mDb, song, VxRefSongCounter::Plays);
+    if (mDb.IsPostgres()) {
+      VxRefStatement log(mDb, "INSERT INTO play_log (song_type, song) VALUES (?1, ?2)");
+      log.Bind(1, aType).Bind(2, aId).Run();
+    } else {
+      VxRefCountOnSong(mDb, song, VxRefSongCounter::Plays);
+    }
     aTransaction.Commit();
     return true;
+  });
+}
+
+std::int64_t VxRefCommunity::SumLoggedPlays(VxRefPlayLogTurn aTurn) {
+  if (!mDb.IsPostgres()) return 0;
+  return mDb.Write([&](VxRefTransaction& aTransaction) -> std::int64_t {
+    VxRefStatement turn(mDb, aTurn == VxRefPlayLogTurn::UnlessAnotherSums
+                                 ? "SELECT CASE WHEN pg_try_advisory_xact_lock(?1) THEN 1 ELSE 0 END"
+                                 : "SELECT 1 FROM (SELECT pg_advisory_xact_lock(?1)) AS waited");
+    turn.Bind(1, kPlayLogSummerLock);
+    if (!turn.Step() || turn.Int(0) == 0) return 0;
+    // The rows taken are those of this transaction's snapshot; plays logged meanwhile wait for the next
+    // turn. A song's score column follows its plays; its member's score gains the play's weight.
+    VxRefStatement sum(
+        mDb,
+        "WITH taken AS (DELETE FROM play_log RETURNING song_type, song), "
+        "counted AS (SELECT song_type, song, COUNT(*) AS plays FROM taken GROUP BY song_type, song), "
+        "raised AS (UPDATE songs SET plays = songs.plays + counted.plays FROM counted "
+        "WHERE songs.type = counted.song_type AND songs.id = counted.song "
+        "RETURNING songs.user_id, songs.listed, counted.plays), "
+        "members AS (UPDATE users SET score = users.score + ?1 * owned.plays "
+        "FROM (SELECT user_id, SUM(plays) AS plays FROM raised WHERE listed = 1 GROUP BY user_id) AS owned "
+        "WHERE users.id = owned.user_id) "
+        "SELECT COALESCE(SUM(plays), 0) FROM counted");
+    sum.Bind(1, VX_REF_SCORE_PLAY);
+    const std::int64_t summed = sum.Step() ? sum.Int(0) : 0;
+    aTransaction.Commit();
+    return summed;
   });
 }
 

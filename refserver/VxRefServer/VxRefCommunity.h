@@ -42,6 +42,10 @@
 class VxRefAccounts;
 class VxRefDatabase;
 
+// Whether a sum of the play log gives way to another process that is summing (the periodic turn), or
+// waits for it and then sums what is left (a stop, or a caller that wants the counters now).
+enum class VxRefPlayLogTurn { UnlessAnotherSums, AfterAnotherSums };
+
 // Rows of a song list or a chart half, of the Top Artists list and of the other artist lists, and
 // entries of the activity, notification and comment answers.
 inline constexpr std::int64_t VX_REF_SONG_LIST_ROWS = 200;
@@ -110,6 +114,10 @@ class VxRefCommunity {
   // Counts a play unless the member played the song within VxRefServerConfig::mPlayWindowSeconds;
   // true when it was counted.
   bool AddPlay(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime);
+  // On PostgreSQL: adds the plays of the play log to their songs' counters and the scores of the
+  // members who own them (listed songs), in one write under an advisory lock that makes one process
+  // the summer at a time; the plays summed. Nothing on SQLite, where AddPlay counts at once.
+  std::int64_t SumLoggedPlays(VxRefPlayLogTurn aTurn);
   // True when the like is new (a member likes a song once).
   bool AddLike(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime);
   // A comment counts in the song's "comments"; in its score only when it is the member's first on the

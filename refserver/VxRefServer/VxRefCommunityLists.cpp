@@ -199,6 +199,7 @@ VxJson VxRefCommunity::Check(const std::vector<std::string>& aItems) {
   answer["listed"] = 0;
   answer["upload_id"] = 0;
   if (songId <= 0) return answer;
+  // On the database itself, not a replica behind it: an upload follows the answer.
   auto reader = mDb.Read();
   // A listed discovery of the song id answers before an unlisted one.
   VxRefStatement find(reader,
@@ -238,7 +239,7 @@ VxJson VxRefCommunity::List(const std::vector<std::string>& aItems) {
   const std::int64_t member = query.mByMe ? me : userId;
 
   VxJson result = VxJson::array();
-  auto reader = mDb.Read();
+  auto reader = mDb.ReadBehind();
   const auto read = [&](bool aNotFollowed) {
     VxRefStatement find(reader, sqlOf(aNotFollowed));
     find.Bind(1, query.mType).Bind(2, genre).Bind(3, member).Bind(4, songType).Bind(5, songId);
@@ -273,7 +274,7 @@ VxJson VxRefCommunity::SongInfo(const std::vector<std::string>& aItems) {
   const std::int64_t type = Item(aItems, 1, "the song type");
   const std::int64_t id = Item(aItems, 2, "the upload id");
   NeedSession(aItems);
-  auto reader = mDb.Read();
+  auto reader = mDb.ReadBehind();
   VxRefStatement find(reader, std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS +
                                   "WHERE s.type = ?1 AND s.id = ?2");
   find.Bind(1, type).Bind(2, id);
@@ -311,7 +312,7 @@ VxJson VxRefCommunity::Activity(const std::vector<std::string>& aItems) {
   const std::int64_t after = Item(aItems, 1, "the last activity id");
   NeedSession(aItems);
   VxJson result = VxJson::array();
-  auto reader = mDb.Read();
+  auto reader = mDb.ReadBehind();
   VxRefStatement find(reader,
                       "SELECT a.id, u.avatar, a.user_id, u.display_name, a.time, a.comment_id, a.song_type, a.song, "
                       "s.cover, s.artist, s.title FROM activity a JOIN users u ON u.id = a.user_id "
@@ -338,7 +339,7 @@ VxJson VxRefCommunity::Notifications(const std::vector<std::string>& aItems) {
   const std::int64_t after = Item(aItems, 1, "the last notification id");
   const std::int64_t me = NeedSession(aItems);
   VxJson result = VxJson::array();
-  auto reader = mDb.Read();
+  auto reader = mDb.ReadBehind();
   VxRefStatement find(reader,
                       "SELECT n.id, u.avatar, n.action_user_id, u.display_name, n.time, n.notif_type, n.comment_id, "
                       "n.song_type, n.song, s.cover, s.artist, s.title FROM notifications n "
@@ -371,7 +372,7 @@ VxJson VxRefCommunity::Comments(const std::vector<std::string>& aItems) {
   const std::int64_t id = Item(aItems, 2, "the upload id");
   NeedSession(aItems);
   VxJson result = VxJson::array();
-  auto reader = mDb.Read();
+  auto reader = mDb.ReadBehind();
   if (!VxRefFindSong(reader, static_cast<int>(type), id))
     throw VxRefRefused(VX_REF_NO_SUCH_SONG, "there is no such song");
   VxRefStatement find(reader,
@@ -422,7 +423,7 @@ VxJson VxRefCommunity::Artists(const std::vector<std::string>& aItems) {
   }
   sql += "LIMIT ?3";
   VxJson result = VxJson::array();
-  auto reader = mDb.Read();
+  auto reader = mDb.ReadBehind();
   const auto ranks = VxRefTopArtistRanks(reader);
   VxRefStatement find(reader, sql);
   find.Bind(1, me).Bind(2, artist).Bind(3, VX_REF_ARTIST_LIST_ROWS);

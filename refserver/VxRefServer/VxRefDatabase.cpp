@@ -411,7 +411,8 @@ class VxRefStatementCache {
 // file, or a connection to PostgreSQL (for a reader or a writer).
 struct VxRefPooledReader {
   explicit VxRefPooledReader(sqlite3* aDb) : mDb(aDb), mStatements(std::make_unique<VxRefStatementCache>(aDb)) {}
-  explicit VxRefPooledReader(std::unique_ptr<VxRefPgConnection> aPg) : mPg(std::move(aPg)) {}
+  explicit VxRefPooledReader(std::unique_ptr<VxRefPgConnection> aPg, bool aOnReplica = false)
+      : mPg(std::move(aPg)), mOnReplica(aOnReplica) {}
   ~VxRefPooledReader() {
     mStatements.reset();
     if (mDb) sqlite3_close_v2(mDb);
@@ -421,6 +422,7 @@ struct VxRefPooledReader {
   sqlite3* mDb = nullptr;
   std::unique_ptr<VxRefStatementCache> mStatements;
   std::unique_ptr<VxRefPgConnection> mPg;
+  bool mOnReplica = false;
 };
 
 namespace {
@@ -540,6 +542,7 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Up
       mUrl = aPath;
       mLender = this;
       MigratePostgres(aUpgrade);
+      ReadDatabaseClock();
     } catch (const VxRefDatabaseError& e) {
       aError = std::string("the PostgreSQL database cannot be used: ") + e.what();
       Close();
@@ -699,6 +702,8 @@ void VxRefDatabase::Close() {
   {
     std::lock_guard lock(mReadersLock);
     mIdleReaders.clear();
+    mIdleReplicaReaders.clear();
+    mReplicaUrl.clear();
   }
   mStatements = nullptr;
   mWriterStatements.reset();
@@ -712,6 +717,50 @@ void VxRefDatabase::Close() {
 }
 
 VxRefReader VxRefDatabase::Read() { return VxRefReader(*this); }
+
+namespace {
+
+std::int64_t MachineMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+constexpr std::int64_t kClockReadEveryMs = 60000;
+
+}  // namespace
+
+void VxRefDatabase::ReadDatabaseClock() {
+  VxRefReader reader(*this);
+  VxRefStatement clock(reader, "SELECT CAST(EXTRACT(EPOCH FROM clock_timestamp()) * 1000 AS BIGINT)");
+  const std::int64_t before = MachineMs();
+  if (!clock.Step()) throw VxRefDatabaseError("the database's clock cannot be read");
+  const std::int64_t after = MachineMs();
+  // The database read its clock about halfway through the round trip.
+  mClockOffsetMs = clock.Int(0) - (before + (after - before) / 2);
+  mClockReadMs = after;
+}
+
+std::int64_t VxRefDatabase::NowSeconds() {
+  const std::int64_t machine = MachineMs();
+  if (!IsPostgres()) return machine / 1000;
+  if (machine - mClockReadMs >= kClockReadEveryMs && !mClockReading.exchange(true)) {
+    try {
+      ReadDatabaseClock();
+    } catch (const VxRefDatabaseError&) {
+      mClockReadMs = machine;  // the offset read last stands; the next try comes a minute later
+    }
+    mClockReading = false;
+  }
+  return (machine + mClockOffsetMs) / 1000;
+}
+
+void VxRefDatabase::ReadBehindFrom(std::string aUrl) {
+  std::lock_guard lock(mReadersLock);
+  mIdleReplicaReaders.clear();
+  mReplicaUrl = std::move(aUrl);
+}
+
+VxRefReader VxRefDatabase::ReadBehind() { return VxRefReader(*this, true); }
 
 void VxRefDatabase::LetWaitingWritersGo(std::chrono::milliseconds aLongest) {
   if (IsPostgres()) return;
@@ -727,16 +776,20 @@ void VxRefDatabase::KeepIdleReaders(std::size_t aCount) {
   mIdleReadersKept = aCount;
 }
 
-std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader() {
+std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader(bool aBehind) {
+  std::string replica;
   {
     std::lock_guard lock(mReadersLock);
-    while (!mIdleReaders.empty()) {
-      std::unique_ptr<VxRefPooledReader> reader = std::move(mIdleReaders.back());
-      mIdleReaders.pop_back();
+    if (aBehind) replica = mReplicaUrl;
+    auto& idle = replica.empty() ? mIdleReaders : mIdleReplicaReaders;
+    while (!idle.empty()) {
+      std::unique_ptr<VxRefPooledReader> reader = std::move(idle.back());
+      idle.pop_back();
       // A connection that the database server ended while it waited (a restart) is dropped.
       if (!reader->mPg || reader->mPg->Usable()) return reader;
     }
   }
+  if (!replica.empty()) return std::make_unique<VxRefPooledReader>(std::make_unique<VxRefPgConnection>(replica), true);
   if (IsPostgres()) return std::make_unique<VxRefPooledReader>(std::make_unique<VxRefPgConnection>(mUrl));
   // Each reader serves one thread at a time: SQLite's own locking of the connection is left out.
   sqlite3* reader = nullptr;
@@ -762,11 +815,14 @@ std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader() {
 void VxRefDatabase::GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader) {
   if (aReader->mPg && !aReader->mPg->Usable()) return;  // lost: the next unit opens a new one
   std::lock_guard lock(mReadersLock);
-  // The most recently returned reader is taken first; beyond the readers kept, they are closed.
-  if (mIdleReaders.size() < mIdleReadersKept) mIdleReaders.push_back(std::move(aReader));
+  // The most recently returned reader is taken first; beyond the readers kept, they are closed. A
+  // reader of a replica set aside meanwhile is closed.
+  if (aReader->mOnReplica && mReplicaUrl.empty()) return;
+  auto& idle = aReader->mOnReplica ? mIdleReplicaReaders : mIdleReaders;
+  if (idle.size() < mIdleReadersKept) idle.push_back(std::move(aReader));
 }
 
-VxRefReader::VxRefReader(VxRefDatabase& aDb) : mPool(aDb), mReader(aDb.TakeReader()) {
+VxRefReader::VxRefReader(VxRefDatabase& aDb, bool aBehind) : mPool(aDb), mReader(aDb.TakeReader(aBehind)) {
   mDb = mReader->mDb;
   mStatements = mReader->mStatements.get();
   mPg = mReader->mPg.get();

@@ -156,6 +156,12 @@ class VxRefDatabase : public VxRefConnection {
   void LetWaitingWritersGo(std::chrono::milliseconds aLongest = std::chrono::milliseconds(100));
   // A reader of the pool for one unit of reading (a new one is opened when every reader is taken).
   VxRefReader Read();
+  // On PostgreSQL: the units of reading of ReadBehind connect to aUrl, a read replica of the database,
+  // in a pool of their own. (Writes, and the reads of Read, stay on the database itself.)
+  void ReadBehindFrom(std::string aUrl);
+  // A reader for a unit that may see the database as it was a moment ago: on the read replica when one
+  // is set (its lag behind the database's commits shows), else as Read.
+  VxRefReader ReadBehind();
   // Readers kept open while idle (16 unless set): as many as the threads that read at once, so that
   // none is opened and closed per request.
   void KeepIdleReaders(std::size_t aCount);
@@ -170,6 +176,11 @@ class VxRefDatabase : public VxRefConnection {
   // The log's size in bytes now (0 without one).
   std::int64_t LogBytes() const;
 
+  // The time in whole seconds since 1970 by which windows and expiries are counted: on PostgreSQL the
+  // database's clock (this machine's, set right by the database's as read at the open and every
+  // minute after), so that every process of the database counts by one clock; else this machine's.
+  std::int64_t NowSeconds();
+
  private:
   friend class VxRefReader;
   friend class VxRefConnection;
@@ -183,8 +194,12 @@ class VxRefDatabase : public VxRefConnection {
   // The connection lent to this thread's writer, else the database's own.
   VxRefPgConnection* LentOrOwn() const;
   void GiveBackLent();
-  std::unique_ptr<VxRefPooledReader> TakeReader();
+  std::unique_ptr<VxRefPooledReader> TakeReader(bool aBehind = false);
   void GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader);
+  void ReadDatabaseClock();
+  std::atomic<std::int64_t> mClockOffsetMs{0};  // the database's clock less this machine's
+  std::atomic<std::int64_t> mClockReadMs{0};    // this machine's time when it was read
+  std::atomic<bool> mClockReading{false};
   std::mutex mMutex;
   std::atomic<std::int64_t> mWritersWaiting{0};
   std::atomic<std::int64_t> mLocksTaken{0};
@@ -197,6 +212,8 @@ class VxRefDatabase : public VxRefConnection {
   std::mutex mReadersLock;
   std::vector<std::unique_ptr<VxRefPooledReader>> mIdleReaders;  // readers not taken; taken ones come
                                                                  // back before Close
+  std::string mReplicaUrl;                                       // of a read replica
+  std::vector<std::unique_ptr<VxRefPooledReader>> mIdleReplicaReaders;
   std::size_t mIdleReadersKept = 16;
 };
 
@@ -205,7 +222,7 @@ class VxRefDatabase : public VxRefConnection {
 // Returned to the pool with the object.
 class VxRefReader : public VxRefConnection {
  public:
-  explicit VxRefReader(VxRefDatabase& aDb);
+  explicit VxRefReader(VxRefDatabase& aDb, bool aBehind = false);
   ~VxRefReader();
 
  private:

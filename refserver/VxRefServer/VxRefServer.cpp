@@ -203,6 +203,7 @@ struct VxRefServer::Impl {
   std::unique_ptr<VxRefServices> mServices;
   std::unique_ptr<VxRefWorkSlots> mUploadTurns;  // uploads taken apart at once
   std::unique_ptr<VxRefPeriodicTask> mSongFileSweep;
+  std::unique_ptr<VxRefPeriodicTask> mPlayLogSum;
   std::unique_ptr<VxRefRequestRouter> mRouter;
   std::unique_ptr<VxRefHttpFront> mFront;
   int mPort = 0;
@@ -670,7 +671,28 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     aError = "the library folder " + mLibraryFolder + " holds no readable phrase pack";
     return false;
   }
+  if (!mConfig.mReadReplica.empty() && !VxRefIsPostgresLocation(mConfig.mReadReplica)) {
+    aError = "a read replica is a PostgreSQL database (postgresql://...)";
+    return false;
+  }
   if (!mDb.Open(VxRefDatabaseLocation(mConfig), aError, &VxRefAccounts::UpgradeSchema)) return false;
+  if (!mConfig.mReadReplica.empty()) {
+    if (!mDb.IsPostgres()) {
+      aError = "a read replica needs a PostgreSQL database";
+      mDb.Close();
+      return false;
+    }
+    mDb.ReadBehindFrom(mConfig.mReadReplica);
+    try {
+      // A replica that cannot be read stops the start, not the first list.
+      VxRefReader probe = mDb.ReadBehind();
+      VxRefStatement(probe, "SELECT COUNT(*) FROM schema_version").Step();
+    } catch (const VxRefDatabaseError& e) {
+      aError = std::string("the read replica cannot be used: ") + e.what();
+      mDb.Close();
+      return false;
+    }
+  }
   // Every worker may read at once: each keeps a reader (and its prepared statements) between requests.
   mDb.KeepIdleReaders(static_cast<std::size_t>(std::max(1, mConfig.mThreads)));
   try {
@@ -751,6 +773,11 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   mSongFileSweep = std::make_unique<VxRefPeriodicTask>(
       "The sweep of song files", std::chrono::seconds(std::max<std::int64_t>(1, mConfig.mOrphanSweepSeconds)),
       [this] { mCommunity->SweepSongFiles(); });
+  if (mDb.IsPostgres()) {
+    mPlayLogSum = std::make_unique<VxRefPeriodicTask>("The sum of the play log", mConfig.mPlayLogTurn, [this] {
+      mCommunity->SumLoggedPlays(VxRefPlayLogTurn::UnlessAnotherSums);
+    });
+  }
   mRunning = true;
   return true;
 }
@@ -763,6 +790,15 @@ void VxRefServer::Impl::Stop() {
     mRouter.reset();
   }
   mSongFileSweep.reset();
+  // What this process logged is counted before it goes (another process would sum it later).
+  if (mPlayLogSum) {
+    mPlayLogSum.reset();
+    try {
+      mCommunity->SumLoggedPlays(VxRefPlayLogTurn::AfterAnotherSums);
+    } catch (const std::exception& e) {
+      LogError(std::string("The play log was not summed at the stop: ") + e.what(), 62815094, "SERVER");
+    }
+  }
   mOutbox.reset();
   mRunning = false;
   mDb.Close();
@@ -783,6 +819,11 @@ bool VxRefServer::Start(std::string& aError) {
 void VxRefServer::Stop() { mImpl->Stop(); }
 
 bool VxRefServer::IsRunning() const { return mImpl->mRunning; }
+
+std::int64_t VxRefServer::SumLoggedPlays() {
+  if (!mImpl->mCommunity) return 0;
+  return mImpl->mCommunity->SumLoggedPlays(VxRefPlayLogTurn::AfterAnotherSums);
+}
 
 int VxRefServer::Port() const { return mImpl->mPort; }
 

@@ -114,6 +114,10 @@ struct VxRefServerConfig {
   // The database: "sqlite:<file>", or a PostgreSQL address ("postgresql://...", VxRefIsPostgresLocation);
   // empty: the SQLite file VX_REF_DATABASE_FILE of the data folder. A PostgreSQL database is shared.
   std::string mDatabase;
+  // A read replica of that PostgreSQL database (a "postgresql://..." address), or empty: the song
+  // lists, song information, comments, activity, notifications and artist lists are read there, and may
+  // lag behind the writes by the replica's delay; sessions, share checks and writes use the database.
+  std::string mReadReplica;
   std::string mLibraryFolder;         // phrase packs; empty: the data folder's "library" (given: it
                                       // must hold a readable pack, else the server does not start)
   std::string mListen = "127.0.0.1";  // address to listen on
@@ -156,6 +160,10 @@ struct VxRefServerConfig {
   int mCommentsAllowed = 60;
   std::int64_t mCommentWindowSeconds = 3600;
   std::int64_t mPlayWindowSeconds = 1800;
+  // On PostgreSQL a counted play is written to a play log, which one of the processes sums into the
+  // songs' play counters and their members' scores every mPlayLogTurn (so that a popular song's row is
+  // not a point every play waits on); a play shows in the counters within about that time.
+  std::chrono::milliseconds mPlayLogTurn{2000};
   // Files of the store that no row names (a write that failed, or a process stopped between a song
   // file and its commit) are removed at the start and every mOrphanSweepSeconds, once they are older
   // than mOrphanFileAge (a younger one may belong to a write still under way in another process).
@@ -241,6 +249,10 @@ class VxRefServer {
   // (whole numbers) and "title", "content", "language", "link_text", "link_action", "image_name"
   // (texts). Returns the number added, or -1 with the reason in aError (then none is added).
   std::int64_t AddArticles(const VxJson& aArticles, std::string& aError);
+  // Sums the plays waiting in the play log into the counters now (on PostgreSQL, after the turn of
+  // another process that is summing; on SQLite plays are counted in their own write, and this does
+  // nothing). The plays summed.
+  std::int64_t SumLoggedPlays();
 
   struct Impl;
 

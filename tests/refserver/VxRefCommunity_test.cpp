@@ -83,6 +83,7 @@ class RefCommunityTest : public ::testing::Test {
       aConfig.mClock = [this] { return mNow.load(); };
       aConfig.mMaxSongFile = 64 * 1024;
       aConfig.mOrphanSweepSeconds = 1;
+      aConfig.mPlayLogTurn = std::chrono::milliseconds(100);
     });
     for (const char* name : {"ann", "bob", "cid"}) {
       auto link = std::make_unique<VxServerLink>(mServer->ClientConfig());
@@ -296,6 +297,8 @@ TEST_F(RefCommunityTest, PlaysLikesCommentsAndRemixesRaiseCountersAndScores) {
   EXPECT_EQ(second["origin_remix_id"], remix);
   EXPECT_EQ(second["rtitle"], "Counted (Bob Remix)");
 
+  // Plays on PostgreSQL count once the play log is summed.
+  mServer->Server().SumLoggedPlays();
   const VxJson song = Song(Ann(), 1, disc);
   EXPECT_EQ(song["plays"], 3);
   EXPECT_EQ(song["likes"], 2);
@@ -314,6 +317,24 @@ TEST_F(RefCommunityTest, PlaysLikesCommentsAndRemixesRaiseCountersAndScores) {
   // Unknown songs are refused with their own status.
   EXPECT_EQ(StatusOf(Bob().SendLike(2, 99, 0, 0, 0)), VX_REF_NO_SUCH_SONG);
   EXPECT_EQ(StatusOf(Bob().PostComment(1, 99, 0, "lost")), VX_REF_NO_SUCH_SONG);
+}
+
+// On PostgreSQL a counted play waits in the play log: the server's own turn sums it, and so does a stop.
+TEST_F(RefCommunityTest, LoggedPlaysReachTheCountersByTheServersTurnAndAtItsStop) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "plays are counted in their own write on SQLite";
+  const std::int64_t disc = Share(Ann(), Upload(1, 710, "Logged"));
+  EXPECT_EQ(StatusOf(Bob().SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", disc}})), 0);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (Song(Ann(), 1, disc)["plays"] != 1 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(Song(Ann(), 1, disc)["plays"], 1);
+  EXPECT_EQ(Profile(Ann())["score"], 1);
+
+  EXPECT_EQ(StatusOf(Cid().SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", disc}})), 0);
+  mServer->Server().Stop();
+  const std::string ofSong = " WHERE type = 1 AND id = " + std::to_string(disc);
+  EXPECT_EQ(VxRefQueryNumber(mServer->DataFolder(), "SELECT plays FROM songs" + ofSong), 2);
+  EXPECT_EQ(VxRefQueryNumber(mServer->DataFolder(), "SELECT COUNT(*) FROM play_log"), 0);
 }
 
 TEST_F(RefCommunityTest, OnlyTheUploaderEditsASongsInformation) {
@@ -525,6 +546,7 @@ TEST_F(RefCommunityTest, SongListsKeepTheirOrderAndFilters) {
   Cid().SendLike(1, a7, 0, 0, 0);
   Ann().SendLike(1, b5, 0, 0, 0);
   Ann().SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", b5}});
+  mServer->Server().SumLoggedPlays();
   Cid().FollowUser(Id(Bob()), 0);
 
   struct Row {
@@ -610,4 +632,28 @@ TEST_F(RefCommunityTest, ArtistListsAreRankedByTheServersScores) {
   EXPECT_EQ(ids(Result(Cid().FetchArtists(1, 0))), (std::vector<std::int64_t>{Id(Ann()), Id(Bob())}));
   EXPECT_EQ(StatusOf(Cid().FetchArtists(0, 0)), VX_REF_BAD_FIELD);
   EXPECT_EQ(StatusOf(Cid().FetchArtists(6, 0)), VX_REF_BAD_FIELD);
+}
+
+// With a read replica the community's lists are read there, and sessions, share checks and writes on
+// the database itself. The "replica" here is a database of its own that nothing copies into, so that
+// what was read where shows.
+TEST(RefReadReplicaTest, TheListsAreReadOnTheReplicaAndSessionsChecksAndWritesOnTheDatabase) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a read replica is a PostgreSQL database";
+  VxRefQuietLog();
+  VxRefScratch replicaFolder;
+  const std::string replica = VxRefTestDatabase(replicaFolder.Path());
+  VxRefTestServer server([&](VxRefServerConfig& aConfig) { aConfig.mReadReplica = replica; });
+  VxServerLink ann(server.ClientConfig());
+  ASSERT_EQ(VxRefRegisterAndSignIn(ann, server.Server().MailDropFolder(), "ann", "ann@example.org", "pw"), 0);
+  const VxJson shared = ann.UploadCommunitySong(Upload(1, 9100, "Written"));
+  ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+  const std::int64_t id = shared.value("new_id", std::int64_t{0});
+  EXPECT_EQ(ann.CheckCommunitySong(VxJson{{"song_id", 9100}})["exists"], true);
+
+  const VxJson latest = ann.FetchCommunityList(ListKey(1, 2));
+  EXPECT_EQ(StatusOf(latest), 0) << JsonPayloadText(latest);
+  EXPECT_TRUE(latest.value("result", VxJson::array()).empty()) << JsonPayloadText(latest);
+  EXPECT_TRUE(ann.FetchSongInfo(1, id).value("result", VxJson::array()).empty());
+  EXPECT_EQ(VxRefQueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM songs"), 1);
+  EXPECT_EQ(VxRefQueryNumber(replicaFolder.Path(), "SELECT COUNT(*) FROM songs"), 0);
 }

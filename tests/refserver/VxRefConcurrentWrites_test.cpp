@@ -140,7 +140,11 @@ TEST_F(RefConcurrentWritesTest, OneMembersRacingWritesPassExactlyTheirLimits) {
        [&](VxServerLink& aLink, int) {
          return aLink.SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", mSong}});
        },
-       kRacers, 0, [&] { EXPECT_EQ(Number("SELECT plays FROM songs" + OfSong()), 1); }},
+       kRacers, 0,
+       [&] {
+         mServer->Server().SumLoggedPlays();
+         EXPECT_EQ(Number("SELECT plays FROM songs" + OfSong()), 1);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mWhat);

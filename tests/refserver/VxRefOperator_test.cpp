@@ -110,6 +110,18 @@ TEST_F(RefOperatorTest, StartFailuresNameTheirReason) {
   EXPECT_EQ(run.mExit, 1);
   EXPECT_TRUE(Contains(run.mOutput, "the PostgreSQL database cannot be used: the database cannot be reached"))
       << run.mOutput;
+  // A read replica belongs to a PostgreSQL database, and one that cannot be read stops the start.
+  run = VxRefRunServerProgram({"--data", OrdinaryFolder(scratch, "replica"), "--read-replica", "postgresql://h/db"});
+  EXPECT_EQ(run.mExit, 2);
+  EXPECT_TRUE(Contains(run.mOutput, "a read replica (postgresql://...) needs a PostgreSQL database")) << run.mOutput;
+  if (VxRefTestsOnPostgres()) {
+    run = VxRefRunServerProgram({"--data", OrdinaryFolder(scratch, "replica"), "--keys", running.DataFolder(),
+                                 "--database", VxRefTestDatabase(running.DataFolder()), "--read-replica",
+                                 "postgresql://127.0.0.1:1/none?connect_timeout=2"});
+    EXPECT_EQ(run.mExit, 1);
+    EXPECT_TRUE(Contains(run.mOutput, "the read replica cannot be used: the database cannot be reached"))
+        << run.mOutput;
+  }
 
   // A database file the server may not write.
   if (VxRefTestsOnPostgres()) return;
