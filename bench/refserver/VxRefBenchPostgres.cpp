@@ -26,9 +26,9 @@ constexpr const char* kCommunityDatabase = "vxbench_community";
 
 // Settings of the cluster: it keeps what it acknowledged (fsync, synchronous_commit), holds the whole
 // community in its buffers, takes the connections of four processes of up to 64 workers each and the
-// benchmark's own, and does not checkpoint because its log filled within a run.
+// benchmark's own, and keeps at most about 1 GB of log in its folder.
 constexpr const char* kClusterSettings[] = {"fsync=on", "synchronous_commit=on", "shared_buffers=1GB",
-                                            "max_connections=600", "max_wal_size=8GB"};
+                                            "max_connections=600", "max_wal_size=1GB"};
 
 // The newest installed PostgreSQL's programs ("" when there is none).
 std::string PostgresPrograms() {
