@@ -41,6 +41,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
@@ -153,8 +154,8 @@ Clients& SignedInClients() {
     c.mError = community.mError;
     if (!c.mError.empty()) return c;
     const VxServerLinkConfig config = community.mServer->ClientConfig();
-    std::vector<int> readers;
-    for (int r = 0; r < kReaders; ++r) readers.push_back(6000 + r);
+    std::vector<int> readers(kReaders);
+    std::iota(readers.begin(), readers.end(), 6000);
     c.mError = SignIn(config, WriterSlots(), c.mWriters);
     if (c.mError.empty()) c.mError = SignIn(config, readers, c.mReaders);
     if (ClientProcessors() > 0) VxRefPinProcess(community.mServer->Pid(), VxRefProcessors(0, kServerProcessors));
@@ -629,8 +630,10 @@ Lost LostOf(const Acknowledged& aDone, const std::string& aDatabase, const VxSer
   const std::vector<std::int64_t> uploads(aDone.mUploads.begin(), aDone.mUploads.end());
   std::atomic<std::size_t> next{0};
   std::atomic<std::int64_t> missing{0};
+  constexpr int kDownloaders = 8;
   std::vector<std::thread> downloaders;
-  for (int d = 0; d < 8; ++d) {
+  downloaders.reserve(kDownloaders);
+  for (int d = 0; d < kDownloaders; ++d) {
     downloaders.emplace_back([&, d] {
       VxServerLink link(aConfig);
       link.LogIn(VxBenchMemberId(6000 + d), VX_BENCH_PASSWORD);
@@ -722,6 +725,7 @@ void BM_KilledProcessesLoseNoAcknowledgedWrite(benchmark::State& aState) {
     const Clock::time_point end = start + length;
     std::vector<Acknowledged> ofClient(kScaleOutClients);
     std::vector<std::thread> clients;
+    clients.reserve(kScaleOutClients);
     for (int c = 0; c < kScaleOutClients; ++c) {
       clients.emplace_back([&, c] { ofClient[static_cast<std::size_t>(c)] = KillRunClient(c, config, end); });
     }
@@ -756,7 +760,7 @@ void BM_KilledProcessesLoseNoAcknowledgedWrite(benchmark::State& aState) {
   int atKill = 0;
   int whileStopped = 0;
   for (const auto& [sent, answered] : done.mFailed) {
-    const bool inFlightAtKill = std::any_of(kills.begin(), kills.end(), [&](Clock::time_point aKill) {
+    const bool inFlightAtKill = std::any_of(kills.begin(), kills.end(), [sent = sent, answered = answered](auto aKill) {
       return sent <= aKill + milliseconds(100) && answered >= aKill;
     });
     if (inFlightAtKill) {

@@ -244,6 +244,7 @@ TEST(RefNumberedWritesTest, UnitsThatTakeIdsAtOnceRunOnceEachInTurn) {
   std::mutex committedLock;
   std::vector<std::int64_t> committed;  // the ids, in the order of the commits
   std::vector<std::thread> writers;
+  writers.reserve(kWriters);
   for (int w = 0; w < kWriters; ++w) {
     writers.emplace_back([&] {
       for (int u = 0; u < kUnitsEach; ++u) {

@@ -296,6 +296,7 @@ TEST_F(RefOperatorTest, AServerServesAgainOnceThePostgresqlServerEndedItsConnect
   config.mTimeout = 5000ms;
   // Requests at once leave several connections in the pool.
   std::vector<std::thread> requests;
+  requests.reserve(8);
   for (int i = 0; i < 8; ++i) {
     requests.emplace_back([&config] { VxServerLink(config).CheckNameAvailable("somebody"); });
   }
