@@ -6,6 +6,8 @@
 
 #include "VxRandom.h"
 #include "VxRefDatabase.h"
+#include "VxRefDatabaseCopy.h"
+#include "VxRefPostgres.h"
 #include "VxRefSecrets.h"
 #include "VxToolbox.h"
 
@@ -243,6 +245,13 @@ VxBenchCommunity& VxBenchSharedCommunity() {
     if (ec) {
       c.mError = "the community cannot be copied: " + ec.message();
       return c;
+    }
+    if (VxRefTestsOnPostgres()) {
+      // On PostgreSQL the server runs on a copy of the file in the data folder's database, with the
+      // planner's statistics of the copied rows.
+      const std::string database = VxRefTestDatabase(c.mData->Path());
+      if (VxRefCopyToPostgres(c.DatabasePath(), database, c.mError) < 0) return c;
+      VxRefPgConnection(database).Exec("ANALYZE");
     }
     c.mServer = std::make_unique<VxRefServerProcess>(c.mData->Path());
     if (!c.mServer->Started()) c.mError = "the server does not start: " + c.mServer->Output();

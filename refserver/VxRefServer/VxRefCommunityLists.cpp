@@ -1,9 +1,12 @@
 // The community's reads: the share check, song lists and chart halves, song information, activity,
 // notifications, comments and artist lists.
+#include <algorithm>
 #include <deque>
+#include <limits>
 #include <queue>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "VxConstants.h"
@@ -22,21 +25,8 @@ struct ListQuery {
   bool mListedOnly = true;
   bool mRanked = false;     // chart rows carry "rank"
   bool mByMe = false;       // ?3 is the requesting member (else the key's user)
-  bool mSuggested = false;  // the followed artists' songs first (kSuggestedWhere)
+  bool mSuggested = false;  // the followed artists' songs first (VX_REF_SUGGESTED_WHERE)
 };
-
-constexpr const char* kLatest = " ORDER BY s.upload_time DESC, s.id DESC ";
-constexpr const char* kMostLiked = " ORDER BY s.likes DESC, s.upload_time DESC, s.id DESC ";
-// Suggested songs: the songs of the artists the member follows first, then the others, each part by
-// score (the chart's order); never the member's own songs nor the songs the member liked. The two
-// parts are read one after the other, each along indexes in its order: the followed artists' songs as
-// a merge of each artist's songs by score (FollowedArtistsSongs), then the chart, passing over those
-// artists.
-constexpr const char* kSuggestedWhere =
-    " AND s.user_id <> ?3 AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?3 AND l.type = s.type "
-    "AND l.song = s.id)";
-constexpr const char* kNotFollowedWhere =
-    " AND NOT EXISTS (SELECT 1 FROM follows f WHERE f.follower_id = ?3 AND f.followed_id = s.user_id)";
 
 std::int64_t Item(const std::vector<std::string>& aItems, std::size_t aIndex, const char* aWhat) {
   return VxRefIntItem(aItems.at(aIndex), aWhat);
@@ -71,35 +61,35 @@ ListQuery QueryOf(std::int64_t aKind, std::int64_t aFilter) {
   switch (aFilter) {
     case VX_FILTER_SUGGESTED:
       if (!browsing) NotOffered(aKind, aFilter);
-      query.mWhere = kSuggestedWhere;
+      query.mWhere = VX_REF_SUGGESTED_WHERE;
       query.mOrder = VX_REF_CHART_ORDER;
       query.mByMe = true;
       query.mSuggested = true;
       break;
     case VX_FILTER_LATEST:
       if (!browsing) NotOffered(aKind, aFilter);
-      query.mOrder = kLatest;
+      query.mOrder = VX_REF_LATEST_ORDER;
       break;
     case VX_FILTER_MOST_LIKED:
       if (!browsing) NotOffered(aKind, aFilter);
-      query.mOrder = kMostLiked;
+      query.mOrder = VX_REF_MOST_LIKED_ORDER;
       break;
     case VX_FILTER_USER_SONGS:
       if (!browsing && !artistSongs) NotOffered(aKind, aFilter);
       query.mWhere = " AND s.user_id = ?3";
-      query.mOrder = kLatest;
+      query.mOrder = VX_REF_LATEST_ORDER;
       break;
     case VX_FILTER_SELECTED_SONG:
       // One song, listed or not (the song a remix was made from may be unlisted).
       if (!browsing) NotOffered(aKind, aFilter);
       query.mWhere = " AND ?4 = s.type AND s.id = ?5";
-      query.mOrder = kLatest;
+      query.mOrder = VX_REF_LATEST_ORDER;
       query.mListedOnly = false;
       break;
     case VX_FILTER_SONG_REMIXES:
       if (!(remixesOfSong || aKind == VX_LIST_REMIXES)) NotOffered(aKind, aFilter);
       query.mWhere = " AND s.origin_type = ?4 AND s.origin_id = ?5";
-      query.mOrder = kLatest;
+      query.mOrder = VX_REF_LATEST_ORDER;
       break;
     case VX_FILTER_CHART_GLOBAL:
     case VX_FILTER_CHART_DISCOVERIES:
@@ -123,57 +113,74 @@ ListQuery QueryOf(std::int64_t aKind, std::int64_t aFilter) {
   return query;
 }
 
-// The songs of the artists aMember follows, in the chart's order, at most aRows: the (type, id) of
-// each. Every artist's songs are read along the artist's own index in that order, a few rows at a
-// time and only as far as the merge of all of them takes them, so that the page and a few rows per
-// artist are read, however many songs the artists have.
+// The songs of the artists aMember follows, in the chart's order, at most aRows: the id of each. Every
+// artist's songs are read along the artist's own index in that order, a few rows at a time and only as
+// far as the merge of all of them takes them, so that the page and a few rows per artist are read,
+// however many songs the artists have. The reads of many artists go in one statement: when an artist
+// runs out of rows read, the others that will soon (the best of those with one row left) are read on
+// too.
 std::vector<std::int64_t> FollowedArtistsSongs(VxRefConnection& aReader, std::int64_t aMember, int aType,
                                                std::int64_t aGenre, std::int64_t aRows) {
+  constexpr std::size_t kArtistsAtOnce = 32;
+  constexpr std::int64_t kRowsAtOnce = 16;
   const bool byGenre = aGenre != VX_GENRE_ALL;
-  const std::string where =
-      std::string("s.user_id = ?1 AND s.type = ?2 AND s.listed = 1") + (byGenre ? " AND s.genre = ?3" : "") +
-      " AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?4 AND l.type = s.type AND l.song = s.id)";
-  const std::string first =
-      "SELECT s.score, s.upload_time, s.id FROM songs s WHERE " + where + VX_REF_CHART_ORDER + "LIMIT ?8";
-  const std::string after = "SELECT s.score, s.upload_time, s.id FROM songs s WHERE " + where +
-                            " AND (s.score, s.upload_time, s.id) < (?5, ?6, ?7)" + VX_REF_CHART_ORDER + "LIMIT ?8";
   struct Row {
     std::int64_t mScore, mTime, mId;
     bool operator<(const Row& aOther) const {
       return std::tie(mScore, mTime, mId) < std::tie(aOther.mScore, aOther.mTime, aOther.mId);
     }
   };
+  constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
   struct Artist {
     std::int64_t mId;
-    std::deque<Row> mRows;  // read and not yet taken
+    std::deque<Row> mRows;            // read and not yet taken
+    Row mLastRead{kTop, kTop, kTop};  // the reads go on after it
     bool mAllRead = false;
   };
   std::vector<Artist> artists;
+  std::unordered_map<std::int64_t, std::size_t> artistOf;
   {
     VxRefStatement followed(aReader, "SELECT followed_id FROM follows WHERE follower_id = ?1");
     followed.Bind(1, aMember);
-    while (followed.Step()) artists.push_back({followed.Int(0), {}, false});
-  }
-  // Reads the artist's next rows (after the last one taken, aLast).
-  const auto readMore = [&](Artist& aArtist, const Row* aLast, std::int64_t aCount) {
-    VxRefStatement next(aReader, aLast ? after : first);
-    next.Bind(1, aArtist.mId).Bind(2, aType).Bind(4, aMember).Bind(8, aCount);
-    if (byGenre) next.Bind(3, aGenre);
-    if (aLast) next.Bind(5, aLast->mScore).Bind(6, aLast->mTime).Bind(7, aLast->mId);
-    std::int64_t got = 0;
-    while (next.Step()) {
-      aArtist.mRows.push_back({next.Int(0), next.Int(1), next.Int(2)});
-      ++got;
+    while (followed.Step()) {
+      artistOf[followed.Int(0)] = artists.size();
+      artists.push_back({followed.Int(0), {}, {kTop, kTop, kTop}, false});
     }
-    aArtist.mAllRead = got < aCount;
+  }
+  VxRefStatement next(aReader, VxRefFollowedArtistSongsText(byGenre, kArtistsAtOnce));
+  // Reads up to aCount more rows of each artist of aBatch (at most kArtistsAtOnce).
+  const auto readMore = [&](const std::vector<std::size_t>& aBatch, std::int64_t aCount) {
+    next.Reset().Bind(1, aType).Bind(2, aMember).Bind(3, aGenre);
+    for (std::size_t n = 0; n < kArtistsAtOnce; ++n) {
+      const int at = 4 + 5 * static_cast<int>(n);
+      const Artist* artist = n < aBatch.size() ? &artists[aBatch[n]] : nullptr;
+      next.Bind(at, artist ? artist->mId : -1);
+      next.Bind(at + 1, artist ? artist->mLastRead.mScore : kTop);
+      next.Bind(at + 2, artist ? artist->mLastRead.mTime : kTop);
+      next.Bind(at + 3, artist ? artist->mLastRead.mId : kTop);
+      next.Bind(at + 4, artist ? aCount : 0);
+    }
+    std::unordered_map<std::size_t, std::int64_t> got;
+    while (next.Step()) {
+      const std::size_t a = artistOf.at(next.Int(0));
+      const Row row{next.Int(1), next.Int(2), next.Int(3)};
+      artists[a].mRows.push_back(row);
+      artists[a].mLastRead = row;
+      ++got[a];
+    }
+    for (const std::size_t a : aBatch) artists[a].mAllRead = got[a] < aCount;
   };
+  // Every artist's first rows.
+  for (std::size_t from = 0; from < artists.size(); from += kArtistsAtOnce) {
+    std::vector<std::size_t> batch;
+    for (std::size_t a = from; a < std::min(artists.size(), from + kArtistsAtOnce); ++a) batch.push_back(a);
+    readMore(batch, 2);
+  }
   // The best row of each artist; the best of them is taken, and its artist's next row comes in.
   std::priority_queue<std::pair<Row, std::size_t>> best;
   for (std::size_t a = 0; a < artists.size(); ++a) {
-    readMore(artists[a], nullptr, 1);
     if (!artists[a].mRows.empty()) best.push({artists[a].mRows.front(), a});
   }
-  constexpr std::int64_t kRowsAtOnce = 16;
   std::vector<std::int64_t> ids;
   while (!best.empty() && static_cast<std::int64_t>(ids.size()) < aRows) {
     const auto [row, a] = best.top();
@@ -182,7 +189,19 @@ std::vector<std::int64_t> FollowedArtistsSongs(VxRefConnection& aReader, std::in
     Artist& artist = artists[a];
     artist.mRows.pop_front();
     if (artist.mRows.empty() && !artist.mAllRead) {
-      readMore(artist, &row, std::min(kRowsAtOnce, aRows - static_cast<std::int64_t>(ids.size())));
+      // This artist, and the artists with one row left whose row is best.
+      std::vector<std::size_t> soon;
+      for (std::size_t other = 0; other < artists.size(); ++other) {
+        if (other != a && !artists[other].mAllRead && artists[other].mRows.size() == 1) soon.push_back(other);
+      }
+      const std::size_t others = std::min(soon.size(), kArtistsAtOnce - 1);
+      std::partial_sort(soon.begin(), soon.begin() + static_cast<std::ptrdiff_t>(others), soon.end(),
+                        [&](std::size_t aLeft, std::size_t aRight) {
+                          return artists[aRight].mRows.front() < artists[aLeft].mRows.front();
+                        });
+      soon.resize(others);
+      soon.insert(soon.begin(), a);
+      readMore(soon, std::min(kRowsAtOnce, aRows - static_cast<std::int64_t>(ids.size())));
     }
     if (!artist.mRows.empty()) best.push({artist.mRows.front(), a});
   }
@@ -190,6 +209,41 @@ std::vector<std::int64_t> FollowedArtistsSongs(VxRefConnection& aReader, std::in
 }
 
 }  // namespace
+
+const char* const VX_REF_LATEST_ORDER = " ORDER BY s.upload_time DESC, s.id DESC ";
+const char* const VX_REF_MOST_LIKED_ORDER = " ORDER BY s.likes DESC, s.upload_time DESC, s.id DESC ";
+// Suggested songs: the songs of the artists the member follows first, then the others, each part by
+// score (the chart's order); never the member's own songs nor the songs the member liked. The two
+// parts are read one after the other, each along indexes in its order: the followed artists' songs as
+// a merge of each artist's songs by score (FollowedArtistsSongs), then the chart, passing over those
+// artists. The likes and follows of the member are looked up for each song read (LIMIT 1 OFFSET 0
+// keeps the look-up from being made a join, which PostgreSQL plans for a member of few likes and
+// follows, and which then reads them all for every song when the member has many).
+const char* const VX_REF_SUGGESTED_WHERE =
+    " AND s.user_id <> ?3 AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?3 AND l.type = s.type "
+    "AND l.song = s.id LIMIT 1 OFFSET 0)";
+const char* const VX_REF_NOT_FOLLOWED_WHERE =
+    " AND NOT EXISTS (SELECT 1 FROM follows f WHERE f.follower_id = ?3 AND f.followed_id = s.user_id LIMIT 1 "
+    "OFFSET 0)";
+const char* const VX_REF_SUGGESTED_ARTISTS_WHERE =
+    " WHERE id <> ?1 AND discoveries + remixes > 0 AND NOT EXISTS (SELECT 1 FROM follows f "
+    "WHERE f.follower_id = ?1 AND f.followed_id = users.id LIMIT 1 OFFSET 0)";
+
+std::string VxRefFollowedArtistSongsText(bool aGenre, std::size_t aArtists) {
+  std::string text;
+  for (std::size_t n = 0; n < aArtists; ++n) {
+    const auto at = [&](int aOffset) { return "?" + std::to_string(4 + 5 * n + static_cast<std::size_t>(aOffset)); };
+    if (n > 0) text += " UNION ALL ";
+    text += "SELECT * FROM (SELECT " + at(0) +
+            " AS artist, s.score, s.upload_time, s.id FROM songs s WHERE s.user_id = " + at(0) +
+            " AND s.type = ?1 AND s.listed = 1" + (aGenre ? " AND s.genre = ?3" : "") +
+            " AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?2 AND l.type = s.type AND l.song = s.id "
+            "LIMIT 1 OFFSET 0) AND (s.score, s.upload_time, s.id) < (" +
+            at(1) + ", " + at(2) + ", " + at(3) + ")" + VX_REF_CHART_ORDER + "LIMIT " + at(4) + ") AS artist" +
+            std::to_string(n);
+  }
+  return text;
+}
 
 VxJson VxRefCommunity::Check(const std::vector<std::string>& aItems) {
   const std::int64_t songId = Item(aItems, 1, "the song id");
@@ -232,7 +286,7 @@ VxJson VxRefCommunity::List(const std::vector<std::string>& aItems) {
     if (query.mListedOnly) where += " AND s.listed = 1";
     if (genre != VX_GENRE_ALL) where += " AND s.genre = ?2";
     where += query.mWhere;
-    if (aNotFollowed) where += kNotFollowedWhere;
+    if (aNotFollowed) where += VX_REF_NOT_FOLLOWED_WHERE;
     return std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS + where + query.mOrder +
            "LIMIT ?6";
   };
@@ -247,12 +301,23 @@ VxJson VxRefCommunity::List(const std::vector<std::string>& aItems) {
     while (find.Step()) result.push_back(VxRefSongRecord(find));
   };
   if (query.mSuggested) {
-    // The followed artists' songs, then each one's record.
-    VxRefStatement record(reader, std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS +
-                                      "WHERE s.type = ?1 AND s.id = ?2");
-    for (const std::int64_t id : FollowedArtistsSongs(reader, member, query.mType, genre, VX_REF_SONG_LIST_ROWS)) {
-      record.Reset().Bind(1, query.mType).Bind(2, id);
-      if (record.Step()) result.push_back(VxRefSongRecord(record));
+    // The followed artists' songs, then their records, read at once and put in the merge's order.
+    const std::vector<std::int64_t> ids =
+        FollowedArtistsSongs(reader, member, query.mType, genre, VX_REF_SONG_LIST_ROWS);
+    if (!ids.empty()) {
+      std::string among;
+      for (std::int64_t n = 0; n < VX_REF_SONG_LIST_ROWS; ++n) among += (n > 0 ? ", ?" : "?") + std::to_string(n + 2);
+      VxRefStatement records(reader, std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" +
+                                         VX_REF_SONG_JOINS + "WHERE s.type = ?1 AND s.id IN (" + among + ")");
+      records.Bind(1, query.mType);
+      for (std::size_t n = 0; n < static_cast<std::size_t>(VX_REF_SONG_LIST_ROWS); ++n)
+        records.Bind(static_cast<int>(n) + 2, n < ids.size() ? ids[n] : -1);
+      std::unordered_map<std::int64_t, VxJson> byId;
+      while (records.Step()) byId[records.Int(1)] = VxRefSongRecord(records);
+      for (const std::int64_t id : ids) {
+        const auto found = byId.find(id);
+        if (found != byId.end()) result.push_back(std::move(found->second));
+      }
     }
     if (static_cast<std::int64_t>(result.size()) < VX_REF_SONG_LIST_ROWS) read(true);
   } else {
@@ -401,9 +466,7 @@ VxJson VxRefCommunity::Artists(const std::vector<std::string>& aItems) {
   switch (mode) {
     case VX_ARTISTS_VIEW_SUGGESTED:
       // Members the user does not follow yet who shared songs, the best first.
-      sql +=
-          " WHERE id <> ?1 AND discoveries + remixes > 0 AND NOT EXISTS (SELECT 1 FROM follows f "
-          "WHERE f.follower_id = ?1 AND f.followed_id = users.id)";
+      sql += VX_REF_SUGGESTED_ARTISTS_WHERE;
       sql += VX_REF_TOP_ARTIST_ORDER;
       break;
     case VX_ARTISTS_VIEW_NEWEST:

@@ -50,6 +50,8 @@ struct VxRefSongRow {
 // writes commit, and none is given twice.
 enum class VxRefNumbered { Discoveries, Remixes, Activity, Notifications };
 std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind);
+// The next aCount numbers of a kind at once (aCount > 0): the last of them; they are the aCount up to it.
+std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int64_t aCount);
 // The counter of the songs of a type.
 VxRefNumbered VxRefSongsOfType(int aType);
 
@@ -100,3 +102,16 @@ std::map<std::int64_t, std::int64_t> VxRefTopArtistRanks(VxRefConnection& aDb);
 extern const char* const VX_REF_TOP_ARTIST_ORDER;
 // The ORDER BY of a chart half.
 extern const char* const VX_REF_CHART_ORDER;
+// Parts of the song lists' statements (VxRefCommunityLists.cpp; ?3 is the member): the orders of the
+// newest and the most liked, the suggested songs' conditions (not the member's own, not liked by
+// the member; not by an artist the member follows), and the members suggested to follow (?1).
+extern const char* const VX_REF_LATEST_ORDER;
+extern const char* const VX_REF_MOST_LIKED_ORDER;
+extern const char* const VX_REF_SUGGESTED_WHERE;
+extern const char* const VX_REF_NOT_FOLLOWED_WHERE;
+extern const char* const VX_REF_SUGGESTED_ARTISTS_WHERE;
+// The statement of aArtists followed artists' songs that the member did not like, each artist's in the
+// chart's order after a row of its own (one part per artist, joined by UNION ALL): ?1 type, ?2 member,
+// ?3 genre (aGenre); the part of artist n (from 0) takes ?(4 + 5n) the artist (also its rows' first
+// column), ?(5 + 5n) .. ?(7 + 5n) the score, time and id to go on after, ?(8 + 5n) its rows.
+std::string VxRefFollowedArtistSongsText(bool aGenre, std::size_t aArtists);

@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include "VxRefKeptMapping.h"
 #include "VxRefPostgres.h"
 
 namespace {
@@ -793,18 +794,18 @@ std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader(bool aBehind) {
   if (IsPostgres()) return std::make_unique<VxRefPooledReader>(std::make_unique<VxRefPgConnection>(mUrl));
   // Each reader serves one thread at a time: SQLite's own locking of the connection is left out.
   sqlite3* reader = nullptr;
-  if (!mDb ||
-      sqlite3_open_v2(mPath.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+  if (!mDb || sqlite3_open_v2(mPath.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                              VxRefKeptMappingVfs()) != SQLITE_OK) {
     const std::string message = Message(reader, "a reader of the database cannot be opened");
     sqlite3_close_v2(reader);
     throw VxRefDatabaseError(message);
   }
   sqlite3_busy_timeout(reader, 5000);
-  // Readers copy the pages they read into a small cache of their own. (Mapping the file instead would
-  // save the copies, but a reader drops its mapping whenever a write came between its transactions, and
-  // mapping and unmapping the file on most reads beside writes costs every processor of the server.)
-  if (sqlite3_exec(reader, "PRAGMA query_only = ON; PRAGMA cache_size = -1024", nullptr, nullptr, nullptr) !=
-      SQLITE_OK) {
+  // Readers read the file through a mapping that they keep between their transactions (VxRefKeptMapping.h):
+  // a write between two of them costs the next no system call for the pages it reads. Pages of the log
+  // are copied into a small cache of their own.
+  if (sqlite3_exec(reader, "PRAGMA query_only = ON; PRAGMA cache_size = -1024; PRAGMA mmap_size = 2147418112", nullptr,
+                   nullptr, nullptr) != SQLITE_OK) {
     const std::string message = Message(reader, "a reader of the database cannot be set up");
     sqlite3_close_v2(reader);
     throw VxRefDatabaseError(message);

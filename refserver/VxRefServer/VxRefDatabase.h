@@ -133,13 +133,14 @@ class VxRefDatabase : public VxRefConnection {
   void MakeSchema(std::string_view aSql);
   // One unit of writing: aUnit(VxRefTransaction&) runs in a transaction of its own under the writer's
   // turn and commits it; its result is Write's. On PostgreSQL a unit that another writer got in the
-  // way of (VxRefDatabaseConflict, also at its commit) is rolled back and runs again from its start, at
-  // most kWriteAttempts times, after a short random pause; so aUnit changes nothing outside the
-  // database, and whatever follows the commit comes after Write. (Writers of one row, such as the
-  // counter of new notifications, pass one after the other: of n at once the last may need n tries.)
+  // way of (VxRefDatabaseConflict, also at its commit) is rolled back and runs again from its start,
+  // after a short random pause, until it has tried for kWriteRetryTime; so aUnit changes nothing outside
+  // the database, and whatever follows the commit comes after Write. (Writers of one row, such as the
+  // counter of new notifications, pass one after the other: of n at once the last may need n tries,
+  // and n grows with the processes and their workers, so the bound is one of time, not of tries.)
   template <typename Unit>
   auto Write(Unit&& aUnit);
-  static constexpr int kWriteAttempts = 32;
+  static constexpr std::chrono::seconds kWriteRetryTime{5};
   // Before a unit of Write takes a new id from a counter row (ids of songs, activity entries and
   // notifications follow the order of the commits): on PostgreSQL the units that take ids run one after
   // the other, each holding the turn of the numbers (a lock of the table id_counters) from its start to
@@ -292,6 +293,7 @@ template <typename Unit>
 auto VxRefDatabase::Write(Unit&& aUnit) {
   // Whether this unit takes new ids: learnt from its first run that took one, for every run after it.
   static std::atomic<bool> takesNumbers{false};
+  const auto giveUp = std::chrono::steady_clock::now() + kWriteRetryTime;
   for (int attempt = 1;; ++attempt) {
     try {
       const VxRefWriteTurn turn = Lock();
@@ -300,10 +302,10 @@ auto VxRefDatabase::Write(Unit&& aUnit) {
       return aUnit(transaction);
     } catch (const VxRefNumbersOutOfTurn&) {
       takesNumbers = true;
-      if (attempt >= kWriteAttempts) throw;
+      if (std::chrono::steady_clock::now() >= giveUp) throw;
       continue;  // at once, in turn
     } catch (const VxRefDatabaseConflict&) {
-      if (attempt >= kWriteAttempts) throw;
+      if (std::chrono::steady_clock::now() >= giveUp) throw;
     }
     PauseBeforeAttempt(attempt);
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <map>
 #include <memory>
@@ -89,6 +90,37 @@ TEST_F(RefDatabaseTest, ManyReadersAtOnceAndAgainAfterTheyAreReturned) {
     for (int r = 0; r < 40; ++r) readers.push_back(std::make_unique<VxRefReader>(mDb));
     for (auto& reader : readers) EXPECT_EQ(ArticleCount(*reader), round + 1);
   }
+}
+
+// A reader keeps the file mapped between its reads: it still sees every change, as the checkpoints copy
+// rows changed in place into the file and as the file grows past what was mapped.
+TEST_F(RefDatabaseTest, AReaderSeesEveryChangeAsCheckpointsRewriteAndGrowTheFile) {
+  mDb.KeepLogShort(4 << 20);
+  const auto body = [](int aValue) { return "printf('%040000d', " + std::to_string(aValue) + ")"; };
+  {
+    auto lock = mDb.Lock();
+    mDb.Exec("CREATE TABLE filler (n INTEGER PRIMARY KEY, body TEXT)");
+  }
+  std::map<int, std::int64_t> values;  // what each row holds
+  for (int n = 1; n <= 300; ++n) {
+    const int rewritten = (n + 1) / 2;
+    {
+      auto lock = mDb.Lock();
+      mDb.Exec("INSERT INTO filler VALUES (" + std::to_string(n) + ", " + body(n) + ")");
+      // An earlier row changes in place: its pages in the file are rewritten by a later checkpoint.
+      mDb.Exec("UPDATE filler SET body = " + body(n * 1000) + " WHERE n = " + std::to_string(rewritten));
+    }
+    values[n] = n;
+    values[rewritten] = static_cast<std::int64_t>(n) * 1000;
+    std::int64_t expected = 0;
+    for (const auto& [row, value] : values) expected += value;
+    VxRefReader reader = mDb.Read();
+    VxRefStatement rows(reader, "SELECT COUNT(*), SUM(CAST(body AS INTEGER)) FROM filler");
+    ASSERT_TRUE(rows.Step());
+    ASSERT_EQ(rows.Int(0), n);
+    ASSERT_EQ(rows.Int(1), expected) << "after row " << n;
+  }
+  EXPECT_GT(std::filesystem::file_size(mData.Path() + "/" + VX_REF_DATABASE_FILE), 8u << 20);
 }
 
 TEST_F(RefDatabaseTest, KeptStatementsStartAfreshForEachUse) {
@@ -236,18 +268,26 @@ void AddMember(VxRefStatement& aAdd, const std::string& aName, std::int64_t aId,
 
 // ---- Suggested songs ----
 
-constexpr int kMembers = 12;
-constexpr int kDiscoveries = 700;
-constexpr int kRemixes = 300;
+constexpr int kMembers = 40;
+constexpr int kDiscoveries = 2100;
+constexpr int kRemixes = 900;
 
 std::string MemberName(int aMember) { return "suggest_" + std::to_string(aMember); }
 std::int64_t MemberId(int aMember) { return UserIdOfName(MemberName(aMember)); }
 
 // Who follows whom: nobody; one artist of few songs; the busiest artist (more songs than a list holds)
-// and others; everyone.
-const std::vector<std::vector<int>> kFollows = {
-    {}, {11}, {0, 5, 9}, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}, {1, 2}, {}, {0}, {}, {3}, {}, {}, {4, 6},
-};
+// and others; many; everyone (more artists than the server reads in one statement).
+const std::vector<std::vector<int>> kFollows = [] {
+  std::vector<std::vector<int>> follows = {
+      {}, {11}, {0, 5, 9}, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}, {1, 2}, {}, {0}, {}, {3}, {}, {}, {4, 6},
+  };
+  follows.emplace_back();
+  for (int m = 0; m < kMembers; ++m) {
+    if (m != 12) follows.back().push_back(m);
+  }
+  follows.resize(kMembers);
+  return follows;
+}();
 
 // Members, songs (uploaders skewed towards the first members; scores, times and genres with many ties),
 // follows and likes.

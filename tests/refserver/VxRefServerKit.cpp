@@ -199,9 +199,7 @@ VxRefTestServer::VxRefTestServer(const std::function<void(VxRefServerConfig&)>& 
 
 VxRefTestServer::~VxRefTestServer() { mServer->Stop(); }
 
-namespace {
-
-VxServerLinkConfig ConfigFor(int aPort) {
+VxServerLinkConfig VxRefClientConfig(int aPort) {
   VxServerLinkConfig config;
   config.mBaseAddress = "http://127.0.0.1:" + std::to_string(aPort);
   config.mSigningText = kRefSigningText;
@@ -210,9 +208,7 @@ VxServerLinkConfig ConfigFor(int aPort) {
   return config;
 }
 
-}  // namespace
-
-VxServerLinkConfig VxRefTestServer::ClientConfig() const { return ConfigFor(mServer->Port()); }
+VxServerLinkConfig VxRefTestServer::ClientConfig() const { return VxRefClientConfig(mServer->Port()); }
 
 // ---- As a process ----
 
@@ -381,7 +377,7 @@ VxRefServerProcess::~VxRefServerProcess() {
   if (mPipe >= 0) close(mPipe);
 }
 
-VxServerLinkConfig VxRefServerProcess::ClientConfig() const { return ConfigFor(mPort); }
+VxServerLinkConfig VxRefServerProcess::ClientConfig() const { return VxRefClientConfig(mPort); }
 
 namespace {
 
@@ -915,4 +911,36 @@ VxJson VxRefDiscoveryShare(std::int64_t aSongId, const std::string& aTitle, cons
                 {"genre", 5},
                 {"remix_level", 0},
                 {"blob", VxJson::binary(aFile)}};
+}
+
+std::vector<std::uint8_t> VxRefTitledSongFile(const std::string& aTitle) {
+  const auto song = std::make_shared<VxTune>();
+  song->SetTitle(aTitle);
+  return song->SaveBlob();
+}
+
+std::vector<VxJson> VxRefRace(const std::vector<std::unique_ptr<VxServerLink>>& aClients,
+                              const std::function<VxJson(VxServerLink&, int)>& aAction) {
+  std::vector<VxJson> answers(aClients.size());
+  std::atomic<int> ready{0};
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  threads.reserve(aClients.size());
+  for (std::size_t c = 0; c < aClients.size(); ++c) {
+    threads.emplace_back([&, c] {
+      ++ready;
+      while (!go) std::this_thread::yield();
+      answers[c] = aAction(*aClients[c], static_cast<int>(c));
+    });
+  }
+  while (ready < static_cast<int>(aClients.size())) std::this_thread::yield();
+  go = true;
+  for (std::thread& t : threads) t.join();
+  return answers;
+}
+
+std::map<std::int64_t, int> VxRefStatusCounts(const std::vector<VxJson>& aAnswers) {
+  std::map<std::int64_t, int> counts;
+  for (const VxJson& answer : aAnswers) ++counts[VxServerLink::ResultCode(answer)];
+  return counts;
 }

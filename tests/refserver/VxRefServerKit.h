@@ -60,6 +60,9 @@ class VxRefScratch {
 // rounds (they keep tests of many registrations quick; the default is the real count).
 VxRefServerConfig VxRefTestConfig(const std::string& aDataFolder, int aHashRounds = 1000);
 
+// A client with the test texts for a server on 127.0.0.1 at aPort.
+VxServerLinkConfig VxRefClientConfig(int aPort);
+
 // The server in this process with a fresh data folder, started on a free loopback port.
 class VxRefTestServer {
  public:
@@ -262,6 +265,14 @@ std::int64_t VxRefRegisterAndSignIn(VxServerLink& aLink, const std::string& aMai
 
 // The request of a listed discovery as the program shares it (no origin, genre 5), with the song file.
 VxJson VxRefDiscoveryShare(std::int64_t aSongId, const std::string& aTitle, const std::vector<std::uint8_t>& aFile);
+// The file of an empty song with this title.
+std::vector<std::uint8_t> VxRefTitledSongFile(const std::string& aTitle);
+
+// Runs aAction on each client at once (the threads released together): the answers, by client.
+std::vector<VxJson> VxRefRace(const std::vector<std::unique_ptr<VxServerLink>>& aClients,
+                              const std::function<VxJson(VxServerLink&, int)>& aAction);
+// How many answers carry each status.
+std::map<std::int64_t, int> VxRefStatusCounts(const std::vector<VxJson>& aAnswers);
 
 // A song file of the largest kind the server takes: its text is just below aTextLimit (the server's
 // mMaxSongText) with notes of many pitches, lengths and velocities, none of them placed, so that the
