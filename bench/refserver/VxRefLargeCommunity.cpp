@@ -237,12 +237,11 @@ std::string VxBenchCommunity::DatabasePath() const {
 VxBenchCommunity& VxBenchSharedCommunity() {
   static VxBenchCommunity community = [] {
     VxBenchCommunity c;
-    std::string cached;
-    c.mError = CachedCommunity(cached, c.mFillSeconds);
+    c.mError = CachedCommunity(c.mKeptFile, c.mFillSeconds);
     if (!c.mError.empty()) return c;
     c.mData = std::make_unique<VxRefScratch>("vxrefserver-large-community");
     std::error_code ec;
-    std::filesystem::copy_file(cached, c.DatabasePath(), ec);
+    std::filesystem::copy_file(c.mKeptFile, c.DatabasePath(), ec);
     if (ec) {
       c.mError = "the community cannot be copied: " + ec.message();
       return c;

@@ -42,6 +42,7 @@ struct VxBenchCommunity {
   std::unique_ptr<VxRefServerProcess> mServer;
   std::string mError;       // why there is none
   double mFillSeconds = 0;  // 0 when the community was kept from an earlier run
+  std::string mKeptFile;    // the community as written, before any server ran on it
   std::string DatabasePath() const;
 };
 VxBenchCommunity& VxBenchSharedCommunity();

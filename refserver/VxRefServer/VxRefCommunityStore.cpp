@@ -40,6 +40,7 @@ std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int6
       name = "notifications";
       break;
   }
+  aDb.TakeNumbersInTurn();
   VxRefStatement take(aDb,
                       "INSERT INTO id_counters (name, last) VALUES (?1, ?2) "
                       "ON CONFLICT (name) DO UPDATE SET last = id_counters.last + ?2 RETURNING last");

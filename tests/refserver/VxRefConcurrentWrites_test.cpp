@@ -9,12 +9,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <numeric>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "VxLog.h"
+#include "VxRefCommunityStore.h"
+#include "VxRefDatabase.h"
 #include "VxRefServerKit.h"
 #include "VxToolbox.h"
 
@@ -189,4 +193,42 @@ TEST_F(RefConcurrentWritesTest, FirstCommentsCountEachMemberOnceAndTheFeedsMissN
   // The activity holds the share and each comment, numbered one after another.
   EXPECT_EQ(Number("SELECT COUNT(*) FROM activity"), 1 + 2 * kCommenters);
   EXPECT_EQ(Number("SELECT MAX(id) - MIN(id) FROM activity"), 2 * kCommenters);
+}
+
+// Units of writing that take new ids, many at once on PostgreSQL, each holding its transaction open a
+// moment after it took its id: they pass one after the other, each run once (but for the first runs,
+// which learn that the unit takes ids), with ids in the order of their commits.
+TEST(RefNumberedWritesTest, UnitsThatTakeIdsAtOnceRunOnceEachInTurn) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "SQLite has one writer";
+  VxRefQuietLog();
+  const VxRefScratch data;
+  VxRefDatabase db;
+  std::string error;
+  ASSERT_TRUE(db.Open(VxRefTestDatabase(data.Path()), error)) << error;
+  constexpr int kWriters = 8;
+  constexpr int kUnitsEach = 10;
+  std::atomic<int> runs{0};
+  std::mutex committedLock;
+  std::vector<std::int64_t> committed;  // the ids, in the order of the commits
+  std::vector<std::thread> writers;
+  writers.reserve(kWriters);
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&] {
+      for (int u = 0; u < kUnitsEach; ++u) {
+        db.Write([&](VxRefTransaction& aTransaction) {
+          ++runs;
+          const std::int64_t id = VxRefTakeNumber(db, VxRefNumbered::Activity);
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          std::lock_guard lock(committedLock);
+          aTransaction.Commit();
+          committed.push_back(id);
+        });
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  EXPECT_LE(runs, kWriters * kUnitsEach + kWriters);
+  std::vector<std::int64_t> inOrder(kWriters * kUnitsEach);
+  std::iota(inOrder.begin(), inOrder.end(), committed.empty() ? 0 : committed.front());
+  EXPECT_EQ(committed, inOrder);
 }

@@ -37,10 +37,7 @@ namespace fs = std::filesystem;
 
 // ---- Databases ----
 
-namespace {
-
-// The address of the database aName on the server of aUrl (its host, port, user and password).
-std::string DatabaseOnServer(const std::string& aUrl, const std::string& aName) {
+std::string VxRefDatabaseOnServer(const std::string& aUrl, const std::string& aName) {
   char* error = nullptr;
   PQconninfoOption* options = PQconninfoParse(aUrl.c_str(), &error);
   PQfreemem(error);
@@ -72,6 +69,8 @@ std::string DatabaseOnServer(const std::string& aUrl, const std::string& aName) 
   PQconninfoFree(options);
   return url;
 }
+
+namespace {
 
 // The databases of this test program: the template, and one per data folder.
 struct TestDatabases {
@@ -135,7 +134,7 @@ std::string VxRefTestDatabase(const std::string& aDataFolder) {
   TestDatabases& databases = TestDatabases::Get();
   std::lock_guard lock(databases.mLock);
   const auto found = databases.mOfFolder.find(aDataFolder);
-  if (found != databases.mOfFolder.end()) return DatabaseOnServer(databases.mServer, found->second);
+  if (found != databases.mOfFolder.end()) return VxRefDatabaseOnServer(databases.mServer, found->second);
   const std::string prefix = "vxtest_" + std::to_string(getpid()) + "_";
   if (databases.mTemplate.empty()) {
     const char* url = std::getenv("VX_TEST_DATABASE_URL");
@@ -145,7 +144,7 @@ std::string VxRefTestDatabase(const std::string& aDataFolder) {
     databases.Run("CREATE DATABASE " + name);
     VxRefDatabase schema;
     std::string error;
-    if (!schema.Open(DatabaseOnServer(databases.mServer, name), error, &VxRefAccounts::UpgradeSchema)) {
+    if (!schema.Open(VxRefDatabaseOnServer(databases.mServer, name), error, &VxRefAccounts::UpgradeSchema)) {
       throw std::runtime_error("the template database cannot be made: " + error);
     }
     schema.Close();
@@ -155,7 +154,7 @@ std::string VxRefTestDatabase(const std::string& aDataFolder) {
   const std::string name = prefix + std::to_string(++databases.mMade);
   databases.Run("CREATE DATABASE " + name + " TEMPLATE " + databases.mTemplate);
   databases.mOfFolder[aDataFolder] = name;
-  return DatabaseOnServer(databases.mServer, name);
+  return VxRefDatabaseOnServer(databases.mServer, name);
 }
 
 // ---- Folders ----

@@ -33,6 +33,9 @@ bool VxRefTestsOnPostgres();
 // The database location of aDataFolder's server: "" for its SQLite file, else its PostgreSQL database
 // (made at the first call for the folder).
 std::string VxRefTestDatabase(const std::string& aDataFolder);
+// The address of the database aName on the PostgreSQL server of aUrl (its host, port, user and
+// password); std::runtime_error when aUrl is no database address.
+std::string VxRefDatabaseOnServer(const std::string& aUrl, const std::string& aName);
 // In a test of SQLite's file (its log, its permissions, the file opened directly): skips the test on
 // PostgreSQL.
 #define VX_REF_SQLITE_ONLY()                                                 \
