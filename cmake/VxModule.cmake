@@ -90,6 +90,7 @@ endfunction()
 #   gui     widgets on the offscreen platform (the default of vx_qt_test)
 #   road    the whole program, the program's own executables or the reference server, end to end
 #   stress  many threads, processes or requests at once, or processes killed on purpose
+#   postgresql  tests of the above once more with the reference server on PostgreSQL (vx_postgresql_test)
 set(VX_TEST_LABELS unit gui road stress postgresql)
 function(vx_check_test_labels name)
   if(NOT ARGN)
@@ -161,6 +162,24 @@ endfunction()
 # helpers of tests/VxWidgetTestKit (label gui unless LABELS says otherwise).
 function(vx_qt_test name)
   vx_add_test(${name} ON gui ${ARGN})
+endfunction()
+
+# vx_postgresql_test(<name> [WIDGETS] [TIMEOUT s]): the tests of a test program once more with the
+# reference server's database on PostgreSQL (label postgresql, names "postgresql:..."; skipped without
+# VX_TEST_DATABASE_URL: tests/refserver/VxRefServerKit.h); WIDGETS for a program of vx_qt_test.
+function(vx_postgresql_test name)
+  cmake_parse_arguments(P "WIDGETS" "TIMEOUT" "" ${ARGN})
+  if(NOT P_TIMEOUT)
+    set(P_TIMEOUT 300)
+  endif()
+  # (One value per property: a list would not reach the tests whole.)
+  set(widgets "")
+  if(P_WIDGETS)
+    set(widgets ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "postgresql:"
+    PROPERTIES TIMEOUT ${P_TIMEOUT} LABELS postgresql ENVIRONMENT "VX_TEST_DATABASE=postgresql" ${widgets}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
 
 # vx_picture_writer(<name> [WIDGETS] SOURCES ... LIBS ...): a program that draws pictures for docs/images

@@ -6,6 +6,8 @@
 
 #include "VxRandom.h"
 #include "VxRefDatabase.h"
+#include "VxRefDatabaseCopy.h"
+#include "VxRefPostgres.h"
 #include "VxRefSecrets.h"
 #include "VxToolbox.h"
 
@@ -235,15 +237,21 @@ std::string VxBenchCommunity::DatabasePath() const {
 VxBenchCommunity& VxBenchSharedCommunity() {
   static VxBenchCommunity community = [] {
     VxBenchCommunity c;
-    std::string cached;
-    c.mError = CachedCommunity(cached, c.mFillSeconds);
+    c.mError = CachedCommunity(c.mKeptFile, c.mFillSeconds);
     if (!c.mError.empty()) return c;
     c.mData = std::make_unique<VxRefScratch>("vxrefserver-large-community");
     std::error_code ec;
-    std::filesystem::copy_file(cached, c.DatabasePath(), ec);
+    std::filesystem::copy_file(c.mKeptFile, c.DatabasePath(), ec);
     if (ec) {
       c.mError = "the community cannot be copied: " + ec.message();
       return c;
+    }
+    if (VxRefTestsOnPostgres()) {
+      // On PostgreSQL the server runs on a copy of the file in the data folder's database, with the
+      // planner's statistics of the copied rows.
+      const std::string database = VxRefTestDatabase(c.mData->Path());
+      if (VxRefCopyToPostgres(c.DatabasePath(), database, c.mError) < 0) return c;
+      VxRefPgConnection(database).Exec("ANALYZE");
     }
     c.mServer = std::make_unique<VxRefServerProcess>(c.mData->Path());
     if (!c.mServer->Started()) c.mError = "the server does not start: " + c.mServer->Output();

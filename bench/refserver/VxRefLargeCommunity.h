@@ -1,6 +1,7 @@
 // The community of the server benchmarks: 10,000 members and 100,000 songs (60,000 discoveries,
 // 40,000 remixes), written straight into a database and kept in the build folder for later runs, and
-// one server process on a fresh copy of it for each benchmark program.
+// one server process on a fresh copy of it for each benchmark program (with VX_TEST_DATABASE=postgresql
+// and VX_TEST_DATABASE_URL, as the server tests take them, a copy in a PostgreSQL database).
 //
 // The uploaders are drawn skewed towards the first member slots: a few members share a large part of
 // the songs (the 300 busiest about a third). Members who sign in ("pw" for everyone, one hash made
@@ -41,6 +42,7 @@ struct VxBenchCommunity {
   std::unique_ptr<VxRefServerProcess> mServer;
   std::string mError;       // why there is none
   double mFillSeconds = 0;  // 0 when the community was kept from an earlier run
+  std::string mKeptFile;    // the community as written, before any server ran on it
   std::string DatabasePath() const;
 };
 VxBenchCommunity& VxBenchSharedCommunity();

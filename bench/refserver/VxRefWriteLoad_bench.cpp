@@ -4,8 +4,13 @@
 // shares); the reads are song lists, song information, comments and artist lists of 16 other members.
 // - BM_WriteCeiling: 32 clients write as fast as the answers come, for 20 s: "writes_per_s" (the write
 //   ceiling; goal at least 1,500), "write_p50_ms", "write_p99_ms" (goal below 100).
-// - BM_WritesOfManyClientsAcrossProcesses/N: the same writes from 128 clients against N processes on one
-//   port (below).
+// - BM_ManyClientsOfOneSqliteProcess, BM_WritesOfManyClientsAcrossProcesses/N: 128 clients (one member
+//   each) read, then write, as fast as the answers come, against the one SQLite process and against N
+//   processes on one port that share a copy of the community in PostgreSQL (below).
+// - BM_KilledProcessesLoseNoAcknowledgedWrite: three processes on PostgreSQL under the writes of 128
+//   clients, killed one by one and PostgreSQL stopped once: no acknowledged write may be lost (below).
+// The PostgreSQL server is VX_BENCH_DATABASE_URL, or else a cluster that the benchmark starts itself
+// in a temporary folder and stops at its end (VxRefBenchPostgres.h).
 // - BM_ReadsBesideWrites: 16 clients read as fast as the answers come, alone and then beside the 32
 //   writing clients at half the ceiling (each round 20 s): "reads_per_s_alone" and "_beside" and their
 //   "read_ratio" (goal at least 0.8), "read_p50_alone_ms" and "_beside" and their "read_p50_ratio" (goal
@@ -19,8 +24,9 @@
 // - BM_LogOverLongMixedLoad: writes at half the ceiling beside the 16 readers for VX_BENCH_MINUTES minutes
 //   (an environment variable; 10 unless set): the largest write-ahead log ("log_max_mb"; goal below 64)
 //   and the reads and writes a second.
-// The server runs on the first eight processors, the reading and the writing clients each on half of
-// the others, where the machine has at least four more. The machine's load average over the last
+// The server runs on the first eight processors (each of N processes on PostgreSQL on two of them), the
+// reading and the writing clients each on half of the others (clients that run alone on all of them,
+// beside the PostgreSQL cluster of the benchmark), where the machine has at least four more. The machine's load average over the last
 // minute is given before and after ("load_before", "load_after"): other work on the machine moves
 // every figure.
 #include <benchmark/benchmark.h>
@@ -35,14 +41,20 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <numeric>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "VxConstants.h"
 #include "VxLog.h"
 #include "VxRandom.h"
+#include "VxRefBenchPostgres.h"
 #include "VxRefLargeCommunity.h"
+#include "VxRefPostgres.h"
 #include "VxToolbox.h"
 #include "VxTune.h"
 
@@ -75,19 +87,62 @@ int ClientProcessors() {
   return processors >= kServerProcessors + kFewestClientProcessors ? processors - kServerProcessors : 0;
 }
 
-// Keeps the calling thread on the reading clients' share of the processors, or on the writing ones'.
-void KeepClientApart(bool aReading) {
+// Where the clients of a round run: on the reading clients' share of the processors beside the
+// server's, on the writing ones', or on all of them (clients that run alone).
+enum class ClientSide { Reading, Writing, Alone };
+
+// Keeps the calling thread on its clients' share of the processors.
+void KeepClientApart(ClientSide aSide) {
   const int processors = ClientProcessors();
   if (processors == 0) return;
   const int reading = processors / 2;
-  const cpu_set_t set = aReading ? VxRefProcessors(kServerProcessors, reading)
-                                 : VxRefProcessors(kServerProcessors + reading, processors - reading);
+  const cpu_set_t set = aSide == ClientSide::Reading ? VxRefProcessors(kServerProcessors, reading)
+                        : aSide == ClientSide::Writing
+                            ? VxRefProcessors(kServerProcessors + reading, processors - reading)
+                            : VxRefProcessors(kServerProcessors, processors);
   sched_setaffinity(0, sizeof set, &set);
 }
 
-// The members of the writing and the reading clients, signed in.
+// Signs in the members of aSlots through the server of aConfig, a few at once (the server hashes two
+// passwords at a time): "" or how many cannot sign in.
+std::string SignIn(const VxServerLinkConfig& aConfig, const std::vector<int>& aSlots,
+                   std::vector<std::unique_ptr<VxServerLink>>& aLinks) {
+  aLinks.resize(aSlots.size());
+  std::atomic<std::size_t> next{0};
+  std::atomic<int> failed{0};
+  std::vector<std::thread> workers;
+  workers.reserve(4);
+  for (int t = 0; t < 4; ++t) {
+    workers.emplace_back([&] {
+      for (std::size_t i = next++; i < aSlots.size(); i = next++) {
+        aLinks[i] = std::make_unique<VxServerLink>(aConfig);
+        if (VxServerLink::ResultCode(aLinks[i]->LogIn(VxBenchMemberId(aSlots[i]), VX_BENCH_PASSWORD)) != 0) ++failed;
+      }
+    });
+  }
+  for (auto& t : workers) t.join();
+  return failed > 0 ? std::to_string(failed.load()) + " members cannot sign in" : "";
+}
+
+std::vector<VxServerLink*> Pointers(const std::vector<std::unique_ptr<VxServerLink>>& aLinks, std::size_t aCount) {
+  std::vector<VxServerLink*> pointers;
+  for (std::size_t i = 0; i < std::min(aCount, aLinks.size()); ++i) pointers.push_back(aLinks[i].get());
+  return pointers;
+}
+
+// The members of the writing clients: kSessionsPerWriter for each, the writing clients one after the
+// other.
+std::vector<int> WriterSlots() {
+  std::vector<int> slots;
+  for (int w = 0; w < kWriters; ++w) {
+    for (int s = 0; s < kSessionsPerWriter; ++s) slots.push_back(100 + w * 100 + s);
+  }
+  return slots;
+}
+
+// The members of the writing and the reading clients on the server of the SQLite community, signed in.
 struct Clients {
-  std::vector<std::vector<std::unique_ptr<VxServerLink>>> mWriters;  // per writing client, its members
+  std::vector<std::unique_ptr<VxServerLink>> mWriters;  // the writing clients' members, one after the other
   std::vector<std::unique_ptr<VxServerLink>> mReaders;
   std::string mError;
 };
@@ -99,31 +154,10 @@ Clients& SignedInClients() {
     c.mError = community.mError;
     if (!c.mError.empty()) return c;
     const VxServerLinkConfig config = community.mServer->ClientConfig();
-    std::vector<std::pair<std::unique_ptr<VxServerLink>*, int>> signIns;
-    c.mWriters.resize(kWriters);
-    for (int w = 0; w < kWriters; ++w) {
-      c.mWriters[w].resize(kSessionsPerWriter);
-      for (int s = 0; s < kSessionsPerWriter; ++s) signIns.push_back({&c.mWriters[w][s], 100 + w * 100 + s});
-    }
-    c.mReaders.resize(kReaders);
-    for (int r = 0; r < kReaders; ++r) signIns.push_back({&c.mReaders[r], 6000 + r});
-    // A few at once: the server hashes two passwords at a time.
-    std::atomic<std::size_t> next{0};
-    std::atomic<int> failed{0};
-    std::vector<std::thread> workers;
-    workers.reserve(4);
-    for (int t = 0; t < 4; ++t) {
-      workers.emplace_back([&] {
-        for (std::size_t i = next++; i < signIns.size(); i = next++) {
-          auto link = std::make_unique<VxServerLink>(config);
-          if (VxServerLink::ResultCode(link->LogIn(VxBenchMemberId(signIns[i].second), VX_BENCH_PASSWORD)) != 0)
-            ++failed;
-          *signIns[i].first = std::move(link);
-        }
-      });
-    }
-    for (auto& t : workers) t.join();
-    if (failed > 0) c.mError = std::to_string(failed.load()) + " members cannot sign in";
+    std::vector<int> readers(kReaders);
+    std::iota(readers.begin(), readers.end(), 6000);
+    c.mError = SignIn(config, WriterSlots(), c.mWriters);
+    if (c.mError.empty()) c.mError = SignIn(config, readers, c.mReaders);
     if (ClientProcessors() > 0) VxRefPinProcess(community.mServer->Pid(), VxRefProcessors(0, kServerProcessors));
     return c;
   }();
@@ -180,11 +214,13 @@ class WriteTimes {
     std::lock_guard lock(mLock);
     mTimes[aKind].push_back(aMilliseconds);
   }
-  // The 99th percentile of each kind as counters "<kind>_p99_ms", and forgets them.
+  // The median and the 99th percentile of each kind as counters "<kind>_p50_ms" and "<kind>_p99_ms",
+  // and forgets them.
   void TakeInto(benchmark::State& aState) {
     std::lock_guard lock(mLock);
     const char* names[Kinds] = {"play", "like", "comment", "share"};
     for (int k = 0; k < Kinds; ++k) {
+      aState.counters[std::string(names[k]) + "_p50_ms"] = Percentile(mTimes[k], 50);
       aState.counters[std::string(names[k]) + "_p99_ms"] = Percentile(mTimes[k], 99);
       mTimes[k].clear();
     }
@@ -196,8 +232,17 @@ class WriteTimes {
 };
 WriteTimes gWriteTimes;
 
-// One write of the mix on the member's session; true when the server took it.
-bool MixedWrite(VxServerLink& aLink, VxPcg64& aRandom) {
+// One write of the mix on the member's session: its kind, its song, the answer, and whether the
+// server took it.
+struct Written {
+  WriteTimes::Kind mKind = WriteTimes::Play;
+  std::int64_t mType = 0;
+  std::int64_t mId = 0;
+  VxJson mAnswer;
+  bool mTaken = false;
+};
+constexpr const char* kCommentText = "A comment of the write benchmark.";
+Written MixedWrite(VxServerLink& aLink, VxPcg64& aRandom, const std::string& aComment = kCommentText) {
   static std::atomic<std::int64_t> nextSongId{50'000'000};
   const std::int64_t pick = aRandom.Integers(0, 100);
   const bool discovery = aRandom.Integers(0, 5) < 3;
@@ -214,13 +259,14 @@ bool MixedWrite(VxServerLink& aLink, VxPcg64& aRandom) {
     if (VxServerLink::ResultCode(answer) == VX_REF_ALREADY_LIKED) answer = VxJson{{"status", 0}};  // it was there
   } else if (pick < 98) {
     kind = WriteTimes::Comment;
-    answer = aLink.PostComment(type, id, 0, "A comment of the write benchmark.");
+    answer = aLink.PostComment(type, id, 0, aComment);
   } else {
     kind = WriteTimes::Share;
     answer = aLink.UploadCommunitySong(Share(nextSongId++));
   }
   gWriteTimes.Note(kind, Milliseconds(Clock::now() - start));
-  return gFailures.Note(answer);
+  const bool taken = gFailures.Note(answer);
+  return {kind, type, id, std::move(answer), taken};
 }
 
 // One read of the mix.
@@ -266,7 +312,7 @@ struct Round {
 
 // Runs aClients threads for aLength (on the reading or the writing clients' processors), each calling
 // aOne(client, random) at most aPerSecondEach times a second (0: as fast as the answers come).
-Round RunClients(int aClients, Clock::duration aLength, double aPerSecondEach, bool aReading,
+Round RunClients(int aClients, Clock::duration aLength, double aPerSecondEach, ClientSide aSide,
                  const std::function<bool(int, VxPcg64&)>& aOne) {
   std::vector<std::vector<double>> times(static_cast<std::size_t>(aClients));
   std::atomic<int> failed{0};
@@ -276,7 +322,7 @@ Round RunClients(int aClients, Clock::duration aLength, double aPerSecondEach, b
   const Clock::time_point end = start + aLength;
   for (int c = 0; c < aClients; ++c) {
     threads.emplace_back([&, c] {
-      KeepClientApart(aReading);
+      KeepClientApart(aSide);
       VxPcg64 random(static_cast<std::uint64_t>(1000 + c));
       const auto interval =
           aPerSecondEach > 0
@@ -304,30 +350,37 @@ Round RunClients(int aClients, Clock::duration aLength, double aPerSecondEach, b
   return round;
 }
 
-// Mixed writes of aClients clients, which share the signed-in members of the writing clients out among
-// them: client c takes turns with the members c, c + aClients, c + 2 x aClients, ..., at most aMembersEach
-// of them (each member's session is a connection of its own).
-Round Writes(Clock::duration aLength, double aPerSecond, int aClients = kWriters,
-             std::size_t aMembersEach = kSessionsPerWriter) {
-  Clients& clients = SignedInClients();
-  std::vector<VxServerLink*> members;
-  for (const auto& own : clients.mWriters) {
-    for (const auto& member : own) members.push_back(member.get());
-  }
+// Mixed writes of aClients clients, which share the members aMembers out among them: client c takes
+// turns with the members c, c + aClients, c + 2 x aClients, ..., at most aMembersEach of them (each
+// member's session is a connection of its own).
+Round Writes(const std::vector<VxServerLink*>& aMembers, Clock::duration aLength, double aPerSecond, int aClients,
+             std::size_t aMembersEach, ClientSide aSide = ClientSide::Writing) {
   const auto count = static_cast<std::size_t>(aClients);
   std::vector<std::size_t> turn(count, 0);
-  return RunClients(aClients, aLength, aPerSecond / aClients, false, [&](int aClient, VxPcg64& aRandom) {
+  return RunClients(aClients, aLength, aPerSecond / aClients, aSide, [&](int aClient, VxPcg64& aRandom) {
     const auto client = static_cast<std::size_t>(aClient);
-    const std::size_t own = std::min(aMembersEach, (members.size() - client + count - 1) / count);
-    return MixedWrite(*members[client + count * (turn[client]++ % own)], aRandom);
+    const std::size_t own = std::min(aMembersEach, (aMembers.size() - client + count - 1) / count);
+    return MixedWrite(*aMembers[client + count * (turn[client]++ % own)], aRandom).mTaken;
+  });
+}
+
+// The writes of the writing clients on the SQLite community.
+Round Writes(Clock::duration aLength, double aPerSecond) {
+  const Clients& clients = SignedInClients();
+  return Writes(Pointers(clients.mWriters, clients.mWriters.size()), aLength, aPerSecond, kWriters, kSessionsPerWriter);
+}
+
+// Mixed reads, one client for each member.
+Round Reads(const std::vector<VxServerLink*>& aMembers, Clock::duration aLength,
+            ClientSide aSide = ClientSide::Reading) {
+  return RunClients(static_cast<int>(aMembers.size()), aLength, 0, aSide, [&](int aClient, VxPcg64& aRandom) {
+    return MixedRead(*aMembers[static_cast<std::size_t>(aClient)], aRandom);
   });
 }
 
 Round Reads(Clock::duration aLength) {
-  Clients& clients = SignedInClients();
-  return RunClients(kReaders, aLength, 0, true, [&](int aClient, VxPcg64& aRandom) {
-    return MixedRead(*clients.mReaders[static_cast<std::size_t>(aClient)], aRandom);
-  });
+  const Clients& clients = SignedInClients();
+  return Reads(Pointers(clients.mReaders, kReaders), aLength);
 }
 
 // The largest size of the write-ahead log while it runs.
@@ -388,41 +441,364 @@ void BM_WriteCeiling(benchmark::State& aState) {
 }
 BENCHMARK(BM_WriteCeiling)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The scale-out: 128 clients write as fast as the answers come, for 20 s, against 1, 2 and 4 server
-// processes on one port: "writes_per_s", "write_p50_ms", "write_p99_ms" (goal at 4 processes: at
-// least 2,000 a second, 99 % within 100 ms), beside BM_WriteCeiling's figures of the same run. Several
-// processes need a database that several processes write (PostgreSQL); on the SQLite file of the
-// benchmark community only the one process runs and the other counts are skipped.
+// ---- Several processes on PostgreSQL ----
+
 constexpr int kScaleOutClients = 128;
-void BM_WritesOfManyClientsAcrossProcesses(benchmark::State& aState) {
+constexpr int kMostProcesses = 4;
+// Each process of PostgreSQL has processors of its own, as if on a machine of its own: the four of
+// the largest round together have the server processors of the SQLite process.
+constexpr int kProcessorsEachProcess = kServerProcessors / kMostProcesses;
+
+// The processors of the PostgreSQL cluster: those beside the server processes (with the clients), or
+// any where the machine has too few to keep them apart.
+std::string ClusterProcessors() {
+  const int processors = ClientProcessors();
+  return processors == 0 ? ""
+                         : std::to_string(kServerProcessors) + "-" + std::to_string(kServerProcessors + processors - 1);
+}
+
+VxBenchPostgres& Postgres() { return VxBenchPostgres::Shared(ClusterProcessors()); }
+
+// What a round of many clients did: reads, then writes, of the same clients on the same data.
+struct ReadsThenWrites {
+  Round mReads;
+  Round mWrites;
+};
+
+// aMembers (one client each, kScaleOutClients of them) read as fast as the answers come for a round,
+// then write the mix as fast as the answers come for a round.
+ReadsThenWrites ReadThenWrite(const std::vector<VxServerLink*>& aMembers) {
+  ReadsThenWrites r;
+  r.mReads = Reads(aMembers, kRound, ClientSide::Alone);
+  r.mWrites = Writes(aMembers, kRound, 0, kScaleOutClients, 1, ClientSide::Alone);
+  return r;
+}
+
+void CountReadsThenWrites(benchmark::State& aState, const ReadsThenWrites& aRound, double aLoadBefore) {
+  aState.counters["clients"] = kScaleOutClients;
+  aState.counters["reads_per_s"] = aRound.mReads.mPerSecond;
+  aState.counters["read_p50_ms"] = Percentile(aRound.mReads.mMilliseconds, 50);
+  aState.counters["read_p99_ms"] = Percentile(aRound.mReads.mMilliseconds, 99);
+  aState.counters["writes_per_s"] = aRound.mWrites.mPerSecond;
+  aState.counters["write_p50_ms"] = Percentile(aRound.mWrites.mMilliseconds, 50);
+  aState.counters["write_p99_ms"] = Percentile(aRound.mWrites.mMilliseconds, 99);
+  aState.counters["failed"] = aRound.mReads.mFailed + aRound.mWrites.mFailed;
+  gWriteTimes.TakeInto(aState);
+  aState.counters["load_before"] = aLoadBefore;
+  aState.counters["load_after"] = VxRefLoadAverage();
+}
+
+// The reference of the scale-out: the same 128 clients and rounds against the one SQLite process (on
+// the eight server processors).
+void BM_ManyClientsOfOneSqliteProcess(benchmark::State& aState) {
   if (!Ready(aState)) return;
+  const double loadBefore = VxRefLoadAverage();
+  ReadsThenWrites round;
+  // One member each: the clients share one address, whose bound of connections (128) holds them all.
+  for (auto _ : aState) round = ReadThenWrite(Pointers(SignedInClients().mWriters, kScaleOutClients));
+  CountReadsThenWrites(aState, round, loadBefore);
+  aState.SetLabel(gFailures.Take());
+}
+BENCHMARK(BM_ManyClientsOfOneSqliteProcess)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The server processes of a fresh copy of the community in PostgreSQL, and the members that sign in
+// through them.
+struct PostgresServers {
+  std::unique_ptr<VxBenchCommunityCopy> mDatabase;
+  std::unique_ptr<VxBenchServerGroup> mServers;
+  std::vector<std::unique_ptr<VxServerLink>> mMembers;
+  std::string mError;
+
+  PostgresServers(const std::string& aDatabase, int aProcesses, const std::vector<int>& aSlots) {
+    VxRefQuietLog();
+    mError = Postgres().Error();
+    if (!mError.empty()) return;
+    mDatabase = std::make_unique<VxBenchCommunityCopy>(aDatabase);
+    mError = mDatabase->Error();
+    if (!mError.empty()) return;
+    mServers = std::make_unique<VxBenchServerGroup>(mDatabase->Url(), aProcesses,
+                                                    ClientProcessors() > 0 ? kProcessorsEachProcess : 0);
+    mError = mServers->Error();
+    if (mError.empty()) mError = SignIn(mServers->ClientConfig(), aSlots, mMembers);
+  }
+  ~PostgresServers() {
+    mMembers.clear();  // before the servers, before their database
+    mServers.reset();
+  }
+};
+
+// The reads a second of one process, for the reads of more.
+double gReadsOfOneProcess = 0;
+
+// The scale-out: 128 clients read, then write, as fast as the answers come, for a round each, against
+// 1, 2 and 4 server processes on one port, each on two processors of its own, on a fresh copy of the
+// community in PostgreSQL (with fsync and synchronous_commit on: every acknowledged write is on disk):
+// "reads_per_s" (goal at 2 processes: 1.7 x one process's, "reads_vs_one_process"), "writes_per_s",
+// "write_p50_ms", "write_p99_ms" (goal at 4 processes: at least 2,000 a second, 99 % within 100 ms),
+// beside the figures of the one SQLite process (BM_ManyClientsOfOneSqliteProcess) of the same run.
+void BM_WritesOfManyClientsAcrossProcesses(benchmark::State& aState) {
   const auto processes = static_cast<int>(aState.range(0));
-  if (processes > 1) {
-    aState.SkipWithError("several processes need the PostgreSQL database; the benchmark community is one SQLite file");
+  std::vector<int> slots = WriterSlots();
+  slots.resize(kScaleOutClients);
+  PostgresServers servers("vxbench_scale_out", processes, slots);
+  if (!servers.mError.empty()) {
+    aState.SkipWithError(servers.mError.c_str());
     return;
   }
   const double loadBefore = VxRefLoadAverage();
-  Round round;
-  // One member each: the clients share one address, whose bound of connections (128) holds them all.
-  for (auto _ : aState) round = Writes(kRound, 0, kScaleOutClients, 1);
+  ReadsThenWrites round;
+  for (auto _ : aState) round = ReadThenWrite(Pointers(servers.mMembers, kScaleOutClients));
   aState.counters["processes"] = processes;
-  aState.counters["clients"] = kScaleOutClients;
-  aState.counters["writes_per_s"] = round.mPerSecond;
-  aState.counters["write_p50_ms"] = Percentile(round.mMilliseconds, 50);
-  aState.counters["write_p99_ms"] = Percentile(round.mMilliseconds, 99);
-  aState.counters["failed"] = round.mFailed;
-  aState.SetLabel(gFailures.Take());
-  gWriteTimes.TakeInto(aState);
-  aState.counters["load_before"] = loadBefore;
-  aState.counters["load_after"] = VxRefLoadAverage();
+  aState.counters["processors_each"] = ClientProcessors() > 0 ? kProcessorsEachProcess : 0;
+  aState.counters["community_copy_s"] = VxBenchCommunityCopy::CopySeconds();
+  if (processes == 1) gReadsOfOneProcess = round.mReads.mPerSecond;
+  if (processes > 1 && gReadsOfOneProcess > 0) {
+    aState.counters["reads_vs_one_process"] = round.mReads.mPerSecond / gReadsOfOneProcess;
+  }
+  CountReadsThenWrites(aState, round, loadBefore);
+  const std::string failures = gFailures.Take();
+  aState.SetLabel(Postgres().Settings() + (failures.empty() ? "" : "; " + failures));
 }
 BENCHMARK(BM_WritesOfManyClientsAcrossProcesses)
     ->Arg(1)
     ->Arg(2)
-    ->Arg(4)
+    ->Arg(kMostProcesses)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// ---- Killed processes ----
+
+// What the clients of the kill run were told was done, and when their failed writes were sent.
+struct Acknowledged {
+  std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> mLikes;  // member, song type, song
+  std::set<std::string> mComments;                                        // their texts, each its own
+  std::set<std::int64_t> mUploads;                                        // the shared discoveries' ids
+  std::vector<std::pair<Clock::time_point, Clock::time_point>> mFailed;   // sent, answered
+  std::int64_t mWrites = 0;
+  void Add(const Acknowledged& aOther) {
+    mLikes.insert(aOther.mLikes.begin(), aOther.mLikes.end());
+    mComments.insert(aOther.mComments.begin(), aOther.mComments.end());
+    mUploads.insert(aOther.mUploads.begin(), aOther.mUploads.end());
+    mFailed.insert(mFailed.end(), aOther.mFailed.begin(), aOther.mFailed.end());
+    mWrites += aOther.mWrites;
+  }
+};
+
+// Each song's counters less the rows they count: a write that counts its rows keeps them as they were.
+constexpr const char* kCounterGaps =
+    "SELECT s.type, s.id, s.likes - COALESCE(l.rows, 0) AS likes_gap, s.comments - COALESCE(c.rows, 0) AS "
+    "comments_gap, s.commenters - COALESCE(c.members, 0) AS commenters_gap FROM songs s LEFT JOIN (SELECT type, "
+    "song, COUNT(*) AS rows FROM likes GROUP BY type, song) l ON l.type = s.type AND l.song = s.id LEFT JOIN "
+    "(SELECT type, song, COUNT(*) AS rows, COUNT(DISTINCT user_id) AS members FROM comments GROUP BY type, song) c "
+    "ON c.type = s.type AND c.song = s.id";
+
+// What of the acknowledged writes the database does not hold, and the songs whose counters do not
+// follow their rows.
+struct Lost {
+  std::int64_t mLikes = 0;
+  std::int64_t mComments = 0;
+  std::int64_t mUploads = 0;
+  std::int64_t mFiles = 0;  // acknowledged uploads whose file does not download as it was sent
+  std::int64_t mCounters = 0;
+};
+
+Lost LostOf(const Acknowledged& aDone, const std::string& aDatabase, const VxServerLinkConfig& aConfig) {
+  Lost lost;
+  VxRefPgConnection db(aDatabase);
+  std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> likes;
+  for (VxRefPgStatement rows(db, "SELECT user_id, type, song FROM likes"); rows.Step();) {
+    likes.insert({rows.Int(0), rows.Int(1), rows.Int(2)});
+  }
+  for (const auto& like : aDone.mLikes) lost.mLikes += likes.count(like) == 0 ? 1 : 0;
+  std::set<std::string> comments;
+  for (VxRefPgStatement rows(db, "SELECT comment FROM comments WHERE comment LIKE 'A comment of the kill run%'");
+       rows.Step();) {
+    comments.insert(rows.Text(0));
+  }
+  for (const std::string& comment : aDone.mComments) lost.mComments += comments.count(comment) == 0 ? 1 : 0;
+  std::set<std::int64_t> songs;
+  for (VxRefPgStatement rows(db, "SELECT id FROM songs WHERE type = 1"); rows.Step();) songs.insert(rows.Int(0));
+  for (const std::int64_t id : aDone.mUploads) lost.mUploads += songs.count(id) == 0 ? 1 : 0;
+  VxRefPgStatement counters(db,
+                            std::string("SELECT COUNT(*) FROM (") + kCounterGaps +
+                                ") now LEFT JOIN counter_gaps_before b ON b.type = now.type AND b.id = now.id WHERE "
+                                "now.likes_gap <> COALESCE(b.likes_gap, 0) OR now.comments_gap <> "
+                                "COALESCE(b.comments_gap, 0) OR now.commenters_gap <> COALESCE(b.commenters_gap, 0)");
+  if (counters.Step()) lost.mCounters = counters.Int(0);
+  // Every acknowledged upload's file, through the server as the program downloads it.
+  const std::vector<std::int64_t> uploads(aDone.mUploads.begin(), aDone.mUploads.end());
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::int64_t> missing{0};
+  constexpr int kDownloaders = 8;
+  std::vector<std::thread> downloaders;
+  downloaders.reserve(kDownloaders);
+  for (int d = 0; d < kDownloaders; ++d) {
+    downloaders.emplace_back([&, d] {
+      VxServerLink link(aConfig);
+      link.LogIn(VxBenchMemberId(6000 + d), VX_BENCH_PASSWORD);
+      for (std::size_t i = next++; i < uploads.size(); i = next++) {
+        const VxJson info = link.FetchSongInfo(1, uploads[i]);
+        const VxJson found = info.value("result", VxJson::array());
+        const auto [code, bytes] = found.size() == 1 ? link.DownloadCommunitySong(1, found[0].value("songfile", ""))
+                                                     : std::pair<int, std::optional<std::vector<std::uint8_t>>>{-1, {}};
+        if (code != 0 || !bytes || *bytes != SmallSongFile()) ++missing;
+      }
+    });
+  }
+  for (auto& d : downloaders) d.join();
+  lost.mFiles = missing;
+  return lost;
+}
+
+constexpr int kKillProcesses = 3;
+constexpr auto kKillEvery = std::chrono::seconds(10);
+constexpr int kWritesOfOneMember = 200;  // then the client signs in as its next member (limits an hour)
+
+// Writes of one client of the kill run until aEnd: the members 100 + aClient + 128 x t one after the
+// other, each for kWritesOfOneMember writes; what the server acknowledged is noted.
+Acknowledged KillRunClient(int aClient, const VxServerLinkConfig& aConfig, Clock::time_point aEnd) {
+  KeepClientApart(ClientSide::Alone);
+  Acknowledged done;
+  VxPcg64 random(static_cast<std::uint64_t>(7000 + aClient));
+  for (int turn = 0; Clock::now() < aEnd; ++turn) {
+    const int slot = 100 + aClient + kScaleOutClients * (turn % 70);
+    const std::int64_t member = VxBenchMemberId(slot);
+    VxServerLink link(aConfig);
+    // A sign-in is no write of the count; it is tried again until it passes.
+    while (Clock::now() < aEnd && VxServerLink::ResultCode(link.LogIn(member, VX_BENCH_PASSWORD)) != 0) {
+      std::this_thread::sleep_for(milliseconds(50));
+    }
+    for (int w = 0; w < kWritesOfOneMember && Clock::now() < aEnd; ++w) {
+      const std::string comment =
+          "A comment of the kill run " + std::to_string(aClient) + "-" + std::to_string(done.mWrites);
+      const Clock::time_point sent = Clock::now();
+      const Written written = MixedWrite(link, random, comment);
+      ++done.mWrites;
+      if (!written.mTaken) {
+        done.mFailed.push_back({sent, Clock::now()});
+      } else if (written.mKind == WriteTimes::Like) {
+        done.mLikes.insert({member, written.mType, written.mId});
+      } else if (written.mKind == WriteTimes::Comment) {
+        done.mComments.insert(comment);
+      } else if (written.mKind == WriteTimes::Share) {
+        done.mUploads.insert(written.mAnswer.value("new_id", std::int64_t{0}));
+      }
+    }
+  }
+  return done;
+}
+
+// Three processes under the load of the scale-out (128 clients writing the mix as fast as the answers
+// come) on a fresh copy of the community in PostgreSQL (fsync and synchronous_commit on); every 10 s one
+// of them is killed with SIGKILL and started again, and once, halfway, PostgreSQL is stopped at once
+// ("pg_ctl stop -m immediate", as a crash would) and started again 3 s later. The run lasts
+// VX_BENCH_KILL_SECONDS seconds (100 unless set). Afterwards: every acknowledged like, comment and
+// upload must be in the database and every acknowledged upload's file must download as sent ("lost",
+// goal 0; "files_missing"), and every song's counters must follow its rows as they did before the run
+// ("counters_off": likes, comments, commenters = the distinct members who commented; plays are left
+// out). Failures are counted by when they were sent: in flight at a kill (sent before it or within
+// 0.1 s after it, answered after it), while the database was stopped (until 1 s after it was started
+// again), and otherwise (goal 0).
+void BM_KilledProcessesLoseNoAcknowledgedWrite(benchmark::State& aState) {
+  const char* secondsText = std::getenv("VX_BENCH_KILL_SECONDS");
+  const double seconds = secondsText ? std::max(10.0, std::atof(secondsText)) : 100.0;
+  const auto length = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  PostgresServers servers("vxbench_kill_run", kKillProcesses, {});
+  if (!servers.mError.empty()) {
+    aState.SkipWithError(servers.mError.c_str());
+    return;
+  }
+  VxBenchPostgres& postgres = Postgres();
+  const std::string database = servers.mDatabase->Url();
+  VxRefPgConnection(database).Exec(std::string("CREATE TABLE counter_gaps_before AS ") + kCounterGaps);
+  const double loadBefore = VxRefLoadAverage();
+  const VxServerLinkConfig config = servers.mServers->ClientConfig();
+  Acknowledged done;
+  std::vector<Clock::time_point> kills;
+  Clock::time_point databaseStopped;
+  Clock::time_point databaseBack;
+  bool databaseRestarted = false;
+  int restartsFailed = 0;
+  for (auto _ : aState) {
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point end = start + length;
+    std::vector<Acknowledged> ofClient(kScaleOutClients);
+    std::vector<std::thread> clients;
+    clients.reserve(kScaleOutClients);
+    for (int c = 0; c < kScaleOutClients; ++c) {
+      clients.emplace_back([&, c] { ofClient[static_cast<std::size_t>(c)] = KillRunClient(c, config, end); });
+    }
+    std::thread crash([&] {
+      if (!postgres.OwnCluster()) return;
+      std::this_thread::sleep_until(start + length * 45 / 100);
+      databaseStopped = Clock::now();
+      if (!postgres.StopAtOnce()) return;
+      std::this_thread::sleep_for(std::chrono::seconds(3));
+      databaseRestarted = postgres.StartAgain();
+      databaseBack = Clock::now();
+    });
+    for (int k = 1; start + kKillEvery * k < end; ++k) {
+      std::this_thread::sleep_until(start + kKillEvery * k);
+      const int victim = k % kKillProcesses;
+      kills.push_back(Clock::now());
+      servers.mServers->Kill(victim);
+      // A start while the database is stopped fails; it is tried again until the database is back.
+      bool restarted = servers.mServers->Restart(victim);
+      for (int attempt = 0; !restarted && attempt < 20; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        restarted = servers.mServers->Restart(victim);
+      }
+      if (!restarted) ++restartsFailed;
+    }
+    for (auto& c : clients) c.join();
+    crash.join();
+    for (const Acknowledged& mine : ofClient) done.Add(mine);
+  }
+  const double loadAfter = VxRefLoadAverage();
+  const Lost lost = LostOf(done, database, config);
+  int atKill = 0;
+  int whileStopped = 0;
+  for (const auto& [sent, answered] : done.mFailed) {
+    const bool inFlightAtKill = std::any_of(kills.begin(), kills.end(), [sent = sent, answered = answered](auto aKill) {
+      return sent <= aKill + milliseconds(100) && answered >= aKill;
+    });
+    if (inFlightAtKill) {
+      ++atKill;
+    } else if (databaseRestarted && sent <= databaseBack + std::chrono::seconds(1) && answered >= databaseStopped) {
+      ++whileStopped;
+    }
+  }
+  aState.counters["seconds"] = seconds;
+  aState.counters["processes"] = kKillProcesses;
+  aState.counters["kills"] = static_cast<double>(kills.size());
+  aState.counters["restarts_failed"] = restartsFailed;
+  aState.counters["database_restarted"] = databaseRestarted ? 1 : 0;
+  aState.counters["database_down_s"] =
+      databaseRestarted ? std::chrono::duration<double>(databaseBack - databaseStopped).count() : 0;
+  aState.counters["writes"] = static_cast<double>(done.mWrites);
+  aState.counters["writes_per_s"] = static_cast<double>(done.mWrites) / seconds;
+  aState.counters["acknowledged_likes"] = static_cast<double>(done.mLikes.size());
+  aState.counters["acknowledged_comments"] = static_cast<double>(done.mComments.size());
+  aState.counters["acknowledged_uploads"] = static_cast<double>(done.mUploads.size());
+  aState.counters["lost"] = static_cast<double>(lost.mLikes + lost.mComments + lost.mUploads);
+  aState.counters["lost_likes"] = static_cast<double>(lost.mLikes);
+  aState.counters["lost_comments"] = static_cast<double>(lost.mComments);
+  aState.counters["lost_uploads"] = static_cast<double>(lost.mUploads);
+  aState.counters["files_missing"] = static_cast<double>(lost.mFiles);
+  aState.counters["counters_off"] = static_cast<double>(lost.mCounters);
+  aState.counters["failed"] = static_cast<double>(done.mFailed.size());
+  aState.counters["failed_at_kill"] = atKill;
+  aState.counters["failed_database_stopped"] = whileStopped;
+  aState.counters["failed_otherwise"] = static_cast<double>(done.mFailed.size()) - atKill - whileStopped;
+  aState.counters["load_before"] = loadBefore;
+  aState.counters["load_after"] = loadAfter;
+  gWriteTimes.TakeInto(aState);
+  const std::string failures = gFailures.Take();
+  aState.SetLabel(postgres.Settings() + (postgres.OwnCluster() ? "" : " (not stopped: not the benchmark's own)") +
+                  (failures.empty() ? "" : "; " + failures));
+}
+BENCHMARK(BM_KilledProcessesLoseNoAcknowledgedWrite)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ReadsBesideWrites(benchmark::State& aState) {
   if (!Ready(aState)) return;
@@ -466,7 +842,7 @@ void BM_ShareOfAMemberWithTenThousandFollowers(benchmark::State& aState) {
     aState.SkipWithError("the member with the followers cannot sign in");
     return;
   }
-  VxServerLink& player = *SignedInClients().mWriters[0][0];
+  VxServerLink& player = *SignedInClients().mWriters[0];
   static std::int64_t nextSongId = 60'000'000;
   std::vector<double> shares;
   double before = 0;

@@ -22,21 +22,8 @@ struct ListQuery {
   bool mListedOnly = true;
   bool mRanked = false;     // chart rows carry "rank"
   bool mByMe = false;       // ?3 is the requesting member (else the key's user)
-  bool mSuggested = false;  // the followed artists' songs first (kSuggestedWhere)
+  bool mSuggested = false;  // the followed artists' songs first (VX_REF_SUGGESTED_WHERE)
 };
-
-constexpr const char* kLatest = " ORDER BY s.upload_time DESC, s.id DESC ";
-constexpr const char* kMostLiked = " ORDER BY s.likes DESC, s.upload_time DESC, s.id DESC ";
-// Suggested songs: the songs of the artists the member follows first, then the others, each part by
-// score (the chart's order); never the member's own songs nor the songs the member liked. The two
-// parts are read one after the other, each along indexes in its order: the followed artists' songs as
-// a merge of each artist's songs by score (FollowedArtistsSongs), then the chart, passing over those
-// artists.
-constexpr const char* kSuggestedWhere =
-    " AND s.user_id <> ?3 AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?3 AND l.type = s.type "
-    "AND l.song = s.id)";
-constexpr const char* kNotFollowedWhere =
-    " AND NOT EXISTS (SELECT 1 FROM follows f WHERE f.follower_id = ?3 AND f.followed_id = s.user_id)";
 
 std::int64_t Item(const std::vector<std::string>& aItems, std::size_t aIndex, const char* aWhat) {
   return VxRefIntItem(aItems.at(aIndex), aWhat);
@@ -71,35 +58,35 @@ ListQuery QueryOf(std::int64_t aKind, std::int64_t aFilter) {
   switch (aFilter) {
     case VX_FILTER_SUGGESTED:
       if (!browsing) NotOffered(aKind, aFilter);
-      query.mWhere = kSuggestedWhere;
+      query.mWhere = VX_REF_SUGGESTED_WHERE;
       query.mOrder = VX_REF_CHART_ORDER;
       query.mByMe = true;
       query.mSuggested = true;
       break;
     case VX_FILTER_LATEST:
       if (!browsing) NotOffered(aKind, aFilter);
-      query.mOrder = kLatest;
+      query.mOrder = VX_REF_LATEST_ORDER;
       break;
     case VX_FILTER_MOST_LIKED:
       if (!browsing) NotOffered(aKind, aFilter);
-      query.mOrder = kMostLiked;
+      query.mOrder = VX_REF_MOST_LIKED_ORDER;
       break;
     case VX_FILTER_USER_SONGS:
       if (!browsing && !artistSongs) NotOffered(aKind, aFilter);
       query.mWhere = " AND s.user_id = ?3";
-      query.mOrder = kLatest;
+      query.mOrder = VX_REF_LATEST_ORDER;
       break;
     case VX_FILTER_SELECTED_SONG:
       // One song, listed or not (the song a remix was made from may be unlisted).
       if (!browsing) NotOffered(aKind, aFilter);
       query.mWhere = " AND ?4 = s.type AND s.id = ?5";
-      query.mOrder = kLatest;
+      query.mOrder = VX_REF_LATEST_ORDER;
       query.mListedOnly = false;
       break;
     case VX_FILTER_SONG_REMIXES:
       if (!(remixesOfSong || aKind == VX_LIST_REMIXES)) NotOffered(aKind, aFilter);
       query.mWhere = " AND s.origin_type = ?4 AND s.origin_id = ?5";
-      query.mOrder = kLatest;
+      query.mOrder = VX_REF_LATEST_ORDER;
       break;
     case VX_FILTER_CHART_GLOBAL:
     case VX_FILTER_CHART_DISCOVERIES:
@@ -130,13 +117,8 @@ ListQuery QueryOf(std::int64_t aKind, std::int64_t aFilter) {
 std::vector<std::int64_t> FollowedArtistsSongs(VxRefConnection& aReader, std::int64_t aMember, int aType,
                                                std::int64_t aGenre, std::int64_t aRows) {
   const bool byGenre = aGenre != VX_GENRE_ALL;
-  const std::string where =
-      std::string("s.user_id = ?1 AND s.type = ?2 AND s.listed = 1") + (byGenre ? " AND s.genre = ?3" : "") +
-      " AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?4 AND l.type = s.type AND l.song = s.id)";
-  const std::string first =
-      "SELECT s.score, s.upload_time, s.id FROM songs s WHERE " + where + VX_REF_CHART_ORDER + "LIMIT ?8";
-  const std::string after = "SELECT s.score, s.upload_time, s.id FROM songs s WHERE " + where +
-                            " AND (s.score, s.upload_time, s.id) < (?5, ?6, ?7)" + VX_REF_CHART_ORDER + "LIMIT ?8";
+  const std::string first = VxRefFollowedArtistSongsText(byGenre, false);
+  const std::string after = VxRefFollowedArtistSongsText(byGenre, true);
   struct Row {
     std::int64_t mScore, mTime, mId;
     bool operator<(const Row& aOther) const {
@@ -191,6 +173,35 @@ std::vector<std::int64_t> FollowedArtistsSongs(VxRefConnection& aReader, std::in
 
 }  // namespace
 
+const char* const VX_REF_LATEST_ORDER = " ORDER BY s.upload_time DESC, s.id DESC ";
+const char* const VX_REF_MOST_LIKED_ORDER = " ORDER BY s.likes DESC, s.upload_time DESC, s.id DESC ";
+// Suggested songs: the songs of the artists the member follows first, then the others, each part by
+// score (the chart's order); never the member's own songs nor the songs the member liked. The two
+// parts are read one after the other, each along indexes in its order: the followed artists' songs as
+// a merge of each artist's songs by score (FollowedArtistsSongs), then the chart, passing over those
+// artists. The likes and follows of the member are looked up for each song read (LIMIT 1 OFFSET 0
+// keeps the look-up from being made a join, which PostgreSQL plans for a member of few likes and
+// follows, and which then reads them all for every song when the member has many).
+const char* const VX_REF_SUGGESTED_WHERE =
+    " AND s.user_id <> ?3 AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?3 AND l.type = s.type "
+    "AND l.song = s.id LIMIT 1 OFFSET 0)";
+const char* const VX_REF_NOT_FOLLOWED_WHERE =
+    " AND NOT EXISTS (SELECT 1 FROM follows f WHERE f.follower_id = ?3 AND f.followed_id = s.user_id LIMIT 1 "
+    "OFFSET 0)";
+const char* const VX_REF_SUGGESTED_ARTISTS_WHERE =
+    " WHERE id <> ?1 AND discoveries + remixes > 0 AND NOT EXISTS (SELECT 1 FROM follows f "
+    "WHERE f.follower_id = ?1 AND f.followed_id = users.id LIMIT 1 OFFSET 0)";
+
+std::string VxRefFollowedArtistSongsText(bool aGenre, bool aAfter) {
+  return std::string(
+             "SELECT s.score, s.upload_time, s.id FROM songs s WHERE s.user_id = ?1 AND s.type = ?2 AND "
+             "s.listed = 1") +
+         (aGenre ? " AND s.genre = ?3" : "") +
+         " AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?4 AND l.type = s.type AND l.song = s.id LIMIT 1 "
+         "OFFSET 0)" +
+         (aAfter ? " AND (s.score, s.upload_time, s.id) < (?5, ?6, ?7)" : "") + VX_REF_CHART_ORDER + "LIMIT ?8";
+}
+
 VxJson VxRefCommunity::Check(const std::vector<std::string>& aItems) {
   const std::int64_t songId = Item(aItems, 1, "the song id");
   NeedSession(aItems);
@@ -232,7 +243,7 @@ VxJson VxRefCommunity::List(const std::vector<std::string>& aItems) {
     if (query.mListedOnly) where += " AND s.listed = 1";
     if (genre != VX_GENRE_ALL) where += " AND s.genre = ?2";
     where += query.mWhere;
-    if (aNotFollowed) where += kNotFollowedWhere;
+    if (aNotFollowed) where += VX_REF_NOT_FOLLOWED_WHERE;
     return std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS + where + query.mOrder +
            "LIMIT ?6";
   };
@@ -401,9 +412,7 @@ VxJson VxRefCommunity::Artists(const std::vector<std::string>& aItems) {
   switch (mode) {
     case VX_ARTISTS_VIEW_SUGGESTED:
       // Members the user does not follow yet who shared songs, the best first.
-      sql +=
-          " WHERE id <> ?1 AND discoveries + remixes > 0 AND NOT EXISTS (SELECT 1 FROM follows f "
-          "WHERE f.follower_id = ?1 AND f.followed_id = users.id)";
+      sql += VX_REF_SUGGESTED_ARTISTS_WHERE;
       sql += VX_REF_TOP_ARTIST_ORDER;
       break;
     case VX_ARTISTS_VIEW_NEWEST:

@@ -1,5 +1,6 @@
 #include "VxRefCommunityStore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <string_view>
@@ -22,7 +23,9 @@ const char* const VX_REF_ARTIST_COLUMNS =
 const char* const VX_REF_TOP_ARTIST_ORDER = " ORDER BY score DESC, followers DESC, register_time, id ";
 const char* const VX_REF_CHART_ORDER = " ORDER BY s.score DESC, s.upload_time DESC, s.id DESC ";
 
-std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind) {
+std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind) { return VxRefTakeNumbers(aDb, aKind, 1); }
+
+std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int64_t aCount) {
   const char* name = "discoveries";
   switch (aKind) {
     case VxRefNumbered::Discoveries:
@@ -37,10 +40,11 @@ std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind) {
       name = "notifications";
       break;
   }
+  aDb.TakeNumbersInTurn();
   VxRefStatement take(aDb,
-                      "INSERT INTO id_counters (name, last) VALUES (?1, 1) "
-                      "ON CONFLICT (name) DO UPDATE SET last = id_counters.last + 1 RETURNING last");
-  take.Bind(1, name);
+                      "INSERT INTO id_counters (name, last) VALUES (?1, ?2) "
+                      "ON CONFLICT (name) DO UPDATE SET last = id_counters.last + ?2 RETURNING last");
+  take.Bind(1, name).Bind(2, aCount);
   if (!take.Step()) throw VxRefDatabaseError("no number was taken from the counter " + std::string(name));
   return take.Int(0);
 }
@@ -148,6 +152,36 @@ void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActo
   trim.Bind(1, aRecipient).Bind(2, VX_REF_NOTIFICATIONS_KEPT).Run();
 }
 
+namespace {
+
+// The notifications of a share for aFollowers (the sharer's followers above aFrom, ascending), as
+// VxRefNotify would write them one after the other (numbers in the followers' order, each member's
+// newest kept), in three statements however many they are.
+void NotifyFollowersBetween(VxRefDatabase& aDb, std::int64_t aSharer, std::int64_t aFrom,
+                            const std::vector<std::int64_t>& aFollowers, std::int64_t aTime, int aKind, int aType,
+                            std::int64_t aSong) {
+  const auto notified = static_cast<std::int64_t>(std::count_if(
+      aFollowers.begin(), aFollowers.end(), [&](std::int64_t aFollower) { return aFollower != aSharer; }));
+  if (notified == 0) return;
+  const std::int64_t last = VxRefTakeNumbers(aDb, VxRefNumbered::Notifications, notified);
+  VxRefStatement add(aDb,
+                     "INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, song_type, song) "
+                     "SELECT ?1 + ROW_NUMBER() OVER (ORDER BY follower_id), follower_id, ?2, ?3, ?4, ?5, ?6 "
+                     "FROM follows WHERE followed_id = ?2 AND follower_id > ?7 AND follower_id <= ?8 "
+                     "AND follower_id <> ?2");
+  add.Bind(1, last - notified).Bind(2, aSharer).Bind(3, aTime).Bind(4, aKind).Bind(5, aType).Bind(6, aSong);
+  add.Bind(7, aFrom).Bind(8, aFollowers.back()).Run();
+  if (aDb.Changes() != notified) throw VxRefDatabaseError("the followers of a share changed within its write");
+  VxRefStatement trim(aDb,
+                      "DELETE FROM notifications WHERE id IN (SELECT id FROM (SELECT n.id, ROW_NUMBER() OVER "
+                      "(PARTITION BY n.user_id ORDER BY n.id DESC) AS place FROM notifications n JOIN follows f "
+                      "ON f.follower_id = n.user_id WHERE f.followed_id = ?1 AND f.follower_id > ?2 "
+                      "AND f.follower_id <= ?3 AND f.follower_id <> ?1) AS ranked WHERE place > ?4)");
+  trim.Bind(1, aSharer).Bind(2, aFrom).Bind(3, aFollowers.back()).Bind(4, VX_REF_NOTIFICATIONS_KEPT).Run();
+}
+
+}  // namespace
+
 std::int64_t VxRefAnnounceShare(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t aTime) {
   VxRefAddActivity(aDb, aSong.mUser, aTime, 0, aSong.mType, aSong.mId);
   const int kind = aSong.mType == VX_REF_DISCOVERY ? VX_NOTIFY_DISCOVERY : VX_NOTIFY_REMIX;
@@ -197,17 +231,19 @@ void VxRefNotifyFollowers(VxRefDatabase& aDb, std::int64_t aAnnouncement) {
       const auto stepEnds = std::chrono::steady_clock::now() + kStep;
       bool done = false;
       while (!done && std::chrono::steady_clock::now() < stepEnds) {
+        const std::int64_t from = after.value_or(std::numeric_limits<std::int64_t>::min());
         std::vector<std::int64_t> followers;
         {
           VxRefStatement next(aDb,
                               "SELECT follower_id FROM follows WHERE followed_id = ?1 AND follower_id > ?2 "
                               "ORDER BY follower_id LIMIT ?3");
-          next.Bind(1, sharer).Bind(2, after.value_or(std::numeric_limits<std::int64_t>::min()));
-          next.Bind(3, kFollowersAtOnce);
+          next.Bind(1, sharer).Bind(2, from).Bind(3, kFollowersAtOnce);
           while (next.Step()) followers.push_back(next.Int(0));
         }
-        for (const std::int64_t follower : followers) VxRefNotify(aDb, follower, sharer, time, kind, 0, type, song);
-        if (!followers.empty()) after = followers.back();
+        if (!followers.empty()) {
+          NotifyFollowersBetween(aDb, sharer, from, followers, time, kind, type, song);
+          after = followers.back();
+        }
         done = static_cast<std::int64_t>(followers.size()) < kFollowersAtOnce;
       }
       if (done) {

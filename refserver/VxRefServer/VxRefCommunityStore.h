@@ -50,6 +50,8 @@ struct VxRefSongRow {
 // writes commit, and none is given twice.
 enum class VxRefNumbered { Discoveries, Remixes, Activity, Notifications };
 std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind);
+// The next aCount numbers of a kind at once (aCount > 0): the last of them; they are the aCount up to it.
+std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int64_t aCount);
 // The counter of the songs of a type.
 VxRefNumbered VxRefSongsOfType(int aType);
 
@@ -100,3 +102,15 @@ std::map<std::int64_t, std::int64_t> VxRefTopArtistRanks(VxRefConnection& aDb);
 extern const char* const VX_REF_TOP_ARTIST_ORDER;
 // The ORDER BY of a chart half.
 extern const char* const VX_REF_CHART_ORDER;
+// Parts of the song lists' statements (VxRefCommunityLists.cpp; ?3 is the member): the orders of the
+// newest and the most liked, the suggested songs' conditions (not the member's own, not liked by
+// the member; not by an artist the member follows), and the members suggested to follow (?1).
+extern const char* const VX_REF_LATEST_ORDER;
+extern const char* const VX_REF_MOST_LIKED_ORDER;
+extern const char* const VX_REF_SUGGESTED_WHERE;
+extern const char* const VX_REF_NOT_FOLLOWED_WHERE;
+extern const char* const VX_REF_SUGGESTED_ARTISTS_WHERE;
+// The statement of one followed artist's songs in the chart's order that the member did not like:
+// ?1 artist, ?2 type, ?3 genre (aGenre), ?4 member, ?5 .. ?7 the score, time and id to go on after
+// (aAfter), ?8 rows.
+std::string VxRefFollowedArtistSongsText(bool aGenre, bool aAfter);

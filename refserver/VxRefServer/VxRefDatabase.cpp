@@ -432,8 +432,18 @@ namespace {
 struct VxRefLentConnection {
   const VxRefDatabase* mLender;
   std::unique_ptr<VxRefPooledReader> mConnection;
+  bool mInUnit = false;         // a unit of Write runs on it
+  bool mNumbersInTurn = false;  // and holds the turn of the numbers
 };
+
 thread_local std::vector<VxRefLentConnection> tLentConnections;
+
+VxRefLentConnection* LentBy(const VxRefDatabase* aLender) {
+  for (VxRefLentConnection& lent : tLentConnections) {
+    if (lent.mLender == aLender) return &lent;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -453,10 +463,26 @@ bool VxRefIsPostgresLocation(std::string_view aLocation) {
 VxRefPgConnection* VxRefConnection::PostgresLink() const { return mLender ? mLender->LentOrOwn() : mPg; }
 
 VxRefPgConnection* VxRefDatabase::LentOrOwn() const {
-  for (const VxRefLentConnection& lent : tLentConnections) {
-    if (lent.mLender == this) return lent.mConnection->mPg.get();
+  const VxRefLentConnection* lent = LentBy(this);
+  return lent ? lent->mConnection->mPg.get() : mOwnPg.get();
+}
+
+void VxRefDatabase::StartUnit(bool aTakesNumbers) {
+  VxRefLentConnection* lent = LentBy(this);
+  if (!lent) return;  // SQLite
+  lent->mInUnit = true;
+  if (aTakesNumbers) {
+    // A lock of a table taken before the transaction reads anything comes before its snapshot.
+    Exec("LOCK TABLE id_counters IN SHARE ROW EXCLUSIVE MODE");
+    lent->mNumbersInTurn = true;
   }
-  return mOwnPg.get();
+}
+
+void VxRefDatabase::TakeNumbersInTurn() {
+  const VxRefLentConnection* lent = LentBy(this);
+  if (lent && lent->mInUnit && !lent->mNumbersInTurn) {
+    throw VxRefNumbersOutOfTurn("a unit takes new ids without the turn of the numbers");
+  }
 }
 
 VxRefWriteTurn VxRefDatabase::Lock() {
@@ -757,10 +783,11 @@ std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader(bool aBehind) {
     std::lock_guard lock(mReadersLock);
     if (aBehind) replica = mReplicaUrl;
     auto& idle = replica.empty() ? mIdleReaders : mIdleReplicaReaders;
-    if (!idle.empty()) {
+    while (!idle.empty()) {
       std::unique_ptr<VxRefPooledReader> reader = std::move(idle.back());
       idle.pop_back();
-      return reader;
+      // A connection that the database server ended while it waited (a restart) is dropped.
+      if (!reader->mPg || reader->mPg->Usable()) return reader;
     }
   }
   if (!replica.empty()) return std::make_unique<VxRefPooledReader>(std::make_unique<VxRefPgConnection>(replica), true);
@@ -787,6 +814,7 @@ std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader(bool aBehind) {
 }
 
 void VxRefDatabase::GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader) {
+  if (aReader->mPg && !aReader->mPg->Usable()) return;  // lost: the next unit opens a new one
   std::lock_guard lock(mReadersLock);
   // The most recently returned reader is taken first; beyond the readers kept, they are closed. A
   // reader of a replica set aside meanwhile is closed.

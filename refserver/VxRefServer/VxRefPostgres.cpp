@@ -1,6 +1,7 @@
 #include "VxRefPostgres.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <charconv>
@@ -106,6 +107,14 @@ void VxRefPgConnection::Exec(std::string_view aSql) {
 }
 
 bool VxRefPgConnection::InTransaction() const { return PQtransactionStatus(mConn) != PQTRANS_IDLE; }
+
+bool VxRefPgConnection::Usable() const {
+  if (PQstatus(mConn) != CONNECTION_OK) return false;
+  // Between transactions nothing is owed: input (or the end of the connection) means the server
+  // ended it.
+  pollfd idle{PQsocket(mConn), POLLIN, 0};
+  return poll(&idle, 1, 0) == 0;
+}
 
 const std::string& VxRefPgConnection::Prepared(const std::string& aText, const std::vector<unsigned>& aTypes) {
   std::string key = aText;

@@ -37,6 +37,10 @@ class VxRefPgConnection {
   int Changes() const { return mChanges; }
   // True while a transaction is open (also one that failed and waits for its rollback).
   bool InTransaction() const;
+  // False for a connection that is lost: it failed, or the server ended it (as a restart of the
+  // server does) or sent something while it waited between transactions, which only an ending
+  // server does. A pool keeps only usable connections.
+  bool Usable() const;
 
  private:
   friend class VxRefPgStatement;

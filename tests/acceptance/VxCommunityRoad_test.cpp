@@ -44,6 +44,7 @@
 #include "VxLayoutLoader.h"
 #include "VxMarkup.h"
 #include "VxPackedLayout.h"
+#include "VxRefDatabaseCopy.h"
 #include "VxRefServerKit.h"
 #include "VxScreenStack.h"
 #include "VxSecretStore.h"
@@ -266,8 +267,15 @@ class CommunityRoad : public ::testing::Test {
     const int status = std::system(command.c_str());
     unsetenv("TUVORA_SEED_PASSWORD");
     ASSERT_EQ(status, 0) << "the seeding tool failed";
+    // On PostgreSQL the server runs on a copy of the seeded file, as an operator moves one there.
+    const std::string database = VxRefTestDatabase(data);
+    if (!database.empty()) {
+      std::string error;
+      ASSERT_GE(VxRefCopyToPostgres(data + "/" + VX_REF_DATABASE_FILE, database, error), 0) << error;
+    }
     sServer = new VxRefTestServer([&](VxRefServerConfig& aConfig) {
       aConfig.mDataFolder = data;
+      aConfig.mDatabase = database;
       aConfig.mLibraryFolder = VxEngineLibraryFolder();
     });
   }

@@ -9,15 +9,18 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <numeric>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "VxLog.h"
+#include "VxRefCommunityStore.h"
+#include "VxRefDatabase.h"
 #include "VxRefServerKit.h"
 #include "VxToolbox.h"
-#include "VxTune.h"
 
 namespace {
 
@@ -27,38 +30,6 @@ constexpr int kCommentsPerSong = 3;
 constexpr int kCommenters = 8;
 
 std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
-
-std::vector<std::uint8_t> SongFile(const std::string& aTitle) {
-  const auto song = std::make_shared<VxTune>();
-  song->SetTitle(aTitle);
-  return song->SaveBlob();
-}
-
-// Runs aAction on each client at once (released together): the answers, by client.
-std::vector<VxJson> Race(const std::vector<std::unique_ptr<VxServerLink>>& aClients,
-                         const std::function<VxJson(VxServerLink&, int)>& aAction) {
-  std::vector<VxJson> answers(aClients.size());
-  std::atomic<int> ready{0};
-  std::atomic<bool> go{false};
-  std::vector<std::thread> threads;
-  for (std::size_t c = 0; c < aClients.size(); ++c) {
-    threads.emplace_back([&, c] {
-      ++ready;
-      while (!go) std::this_thread::yield();
-      answers[c] = aAction(*aClients[c], static_cast<int>(c));
-    });
-  }
-  while (ready < static_cast<int>(aClients.size())) std::this_thread::yield();
-  go = true;
-  for (std::thread& t : threads) t.join();
-  return answers;
-}
-
-std::map<std::int64_t, int> StatusCounts(const std::vector<VxJson>& aAnswers) {
-  std::map<std::int64_t, int> counts;
-  for (const VxJson& answer : aAnswers) ++counts[StatusOf(answer)];
-  return counts;
-}
 
 // A server whose clock stands still, its uploader "ann" with one song, and the racer "bob" signed in on
 // kRacers clients of his own (each a session of its own, as on several devices).
@@ -73,7 +44,7 @@ class RefConcurrentWritesTest : public ::testing::Test {
       aConfig.mMaxSongFile = 64 * 1024;
     });
     mAnn = SignedIn("ann", true);
-    const VxJson shared = mAnn->UploadCommunitySong(VxRefDiscoveryShare(5000, "Raced", SongFile("Raced")));
+    const VxJson shared = mAnn->UploadCommunitySong(VxRefDiscoveryShare(5000, "Raced", VxRefTitledSongFile("Raced")));
     ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
     mSong = shared["new_id"].get<std::int64_t>();
     mBob.push_back(SignedIn("bob", true));
@@ -115,7 +86,7 @@ TEST_F(RefConcurrentWritesTest, OneMembersRacingWritesPassExactlyTheirLimits) {
       {"uploads in a window",
        [](VxServerLink& aLink, int aClient) {
          const std::string title = "Upload " + std::to_string(aClient);
-         return aLink.UploadCommunitySong(VxRefDiscoveryShare(6000 + aClient, title, SongFile(title)));
+         return aLink.UploadCommunitySong(VxRefDiscoveryShare(6000 + aClient, title, VxRefTitledSongFile(title)));
        },
        kUploadsAllowed, VX_REF_TRY_LATER,
        [&] {
@@ -144,10 +115,10 @@ TEST_F(RefConcurrentWritesTest, OneMembersRacingWritesPassExactlyTheirLimits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mWhat);
-    const std::vector<VxJson> answers = Race(mBob, c.mWrite);
+    const std::vector<VxJson> answers = VxRefRace(mBob, c.mWrite);
     std::map<std::int64_t, int> expected = {{0, c.mPassing}};
     if (c.mPassing < kRacers) expected[c.mRefused] = kRacers - c.mPassing;
-    EXPECT_EQ(StatusCounts(answers), expected);
+    EXPECT_EQ(VxRefStatusCounts(answers), expected);
     c.mCheck();
   }
   // The score follows the counts that passed: one commenter, one play.
@@ -158,8 +129,8 @@ TEST_F(RefConcurrentWritesTest, OneMembersRacingWritesPassExactlyTheirLimits) {
 TEST_F(RefConcurrentWritesTest, RacingUploadsTakeIdsAndFilesOfTheirOwn) {
   std::vector<std::vector<std::uint8_t>> files;
   files.reserve(kRacers);
-  for (int c = 0; c < kRacers; ++c) files.push_back(SongFile("Own " + std::to_string(c)));
-  const std::vector<VxJson> answers = Race(mBob, [&](VxServerLink& aLink, int aClient) {
+  for (int c = 0; c < kRacers; ++c) files.push_back(VxRefTitledSongFile("Own " + std::to_string(c)));
+  const std::vector<VxJson> answers = VxRefRace(mBob, [&](VxServerLink& aLink, int aClient) {
     return aLink.UploadCommunitySong(VxRefDiscoveryShare(7000 + aClient, "Own " + std::to_string(aClient),
                                                          files[static_cast<std::size_t>(aClient)]));
   });
@@ -205,12 +176,12 @@ TEST_F(RefConcurrentWritesTest, FirstCommentsCountEachMemberOnceAndTheFeedsMissN
       }
     }
   });
-  const std::vector<VxJson> answers = Race(clients, [&](VxServerLink& aLink, int aClient) {
+  const std::vector<VxJson> answers = VxRefRace(clients, [&](VxServerLink& aLink, int aClient) {
     return aLink.PostComment(1, mSong, UserIdOfName("ann"), "hello " + std::to_string(aClient));
   });
   done = true;
   pager.join();
-  EXPECT_EQ(StatusCounts(answers), (std::map<std::int64_t, int>{{0, 2 * kCommenters}}));
+  EXPECT_EQ(VxRefStatusCounts(answers), (std::map<std::int64_t, int>{{0, 2 * kCommenters}}));
   EXPECT_EQ(Number("SELECT commenters FROM songs" + OfSong()), kCommenters);
   EXPECT_EQ(Number("SELECT COUNT(*) FROM commenters"), kCommenters);
   EXPECT_EQ(Number("SELECT score FROM songs" + OfSong()), 4 * kCommenters);
@@ -222,4 +193,42 @@ TEST_F(RefConcurrentWritesTest, FirstCommentsCountEachMemberOnceAndTheFeedsMissN
   // The activity holds the share and each comment, numbered one after another.
   EXPECT_EQ(Number("SELECT COUNT(*) FROM activity"), 1 + 2 * kCommenters);
   EXPECT_EQ(Number("SELECT MAX(id) - MIN(id) FROM activity"), 2 * kCommenters);
+}
+
+// Units of writing that take new ids, many at once on PostgreSQL, each holding its transaction open a
+// moment after it took its id: they pass one after the other, each run once (but for the first runs,
+// which learn that the unit takes ids), with ids in the order of their commits.
+TEST(RefNumberedWritesTest, UnitsThatTakeIdsAtOnceRunOnceEachInTurn) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "SQLite has one writer";
+  VxRefQuietLog();
+  const VxRefScratch data;
+  VxRefDatabase db;
+  std::string error;
+  ASSERT_TRUE(db.Open(VxRefTestDatabase(data.Path()), error)) << error;
+  constexpr int kWriters = 8;
+  constexpr int kUnitsEach = 10;
+  std::atomic<int> runs{0};
+  std::mutex committedLock;
+  std::vector<std::int64_t> committed;  // the ids, in the order of the commits
+  std::vector<std::thread> writers;
+  writers.reserve(kWriters);
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&] {
+      for (int u = 0; u < kUnitsEach; ++u) {
+        db.Write([&](VxRefTransaction& aTransaction) {
+          ++runs;
+          const std::int64_t id = VxRefTakeNumber(db, VxRefNumbered::Activity);
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          std::lock_guard lock(committedLock);
+          aTransaction.Commit();
+          committed.push_back(id);
+        });
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  EXPECT_LE(runs, kWriters * kUnitsEach + kWriters);
+  std::vector<std::int64_t> inOrder(kWriters * kUnitsEach);
+  std::iota(inOrder.begin(), inOrder.end(), committed.empty() ? 0 : committed.front());
+  EXPECT_EQ(committed, inOrder);
 }

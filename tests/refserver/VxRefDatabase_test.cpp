@@ -268,18 +268,26 @@ void AddMember(VxRefStatement& aAdd, const std::string& aName, std::int64_t aId,
 
 // ---- Suggested songs ----
 
-constexpr int kMembers = 12;
-constexpr int kDiscoveries = 700;
-constexpr int kRemixes = 300;
+constexpr int kMembers = 40;
+constexpr int kDiscoveries = 2100;
+constexpr int kRemixes = 900;
 
 std::string MemberName(int aMember) { return "suggest_" + std::to_string(aMember); }
 std::int64_t MemberId(int aMember) { return UserIdOfName(MemberName(aMember)); }
 
 // Who follows whom: nobody; one artist of few songs; the busiest artist (more songs than a list holds)
-// and others; everyone.
-const std::vector<std::vector<int>> kFollows = {
-    {}, {11}, {0, 5, 9}, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}, {1, 2}, {}, {0}, {}, {3}, {}, {}, {4, 6},
-};
+// and others; many; everyone (more artists than the server reads in one statement).
+const std::vector<std::vector<int>> kFollows = [] {
+  std::vector<std::vector<int>> follows = {
+      {}, {11}, {0, 5, 9}, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}, {1, 2}, {}, {0}, {}, {3}, {}, {}, {4, 6},
+  };
+  follows.emplace_back();
+  for (int m = 0; m < kMembers; ++m) {
+    if (m != 12) follows.back().push_back(m);
+  }
+  follows.resize(kMembers);
+  return follows;
+}();
 
 // Members, songs (uploaders skewed towards the first members; scores, times and genres with many ties),
 // follows and likes.

@@ -289,6 +289,38 @@ TEST_F(RefOperatorTest, ProcessesThatStartTogetherOnANewPostgresqlDatabaseAllSer
   }
 }
 
+TEST_F(RefOperatorTest, AServerServesAgainOnceThePostgresqlServerEndedItsConnections) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a restart of the PostgreSQL server";
+  VxRefTestServer server;
+  VxServerLinkConfig config = server.ClientConfig();
+  config.mTimeout = 5000ms;
+  // Requests at once leave several connections in the pool.
+  std::vector<std::thread> requests;
+  requests.reserve(8);
+  for (int i = 0; i < 8; ++i) {
+    requests.emplace_back([&config] { VxServerLink(config).CheckNameAvailable("somebody"); });
+  }
+  for (std::thread& request : requests) request.join();
+  // As a restart does: the PostgreSQL server ends every connection of the database.
+  VxRefPgConnection admin(VxRefTestDatabase(server.DataFolder()));
+  const std::string others = "FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()";
+  admin.Exec("SELECT pg_terminate_backend(pid) " + others);
+  for (int look = 0; look < 500; ++look) {
+    VxRefPgStatement left(admin, "SELECT COUNT(*) " + others);
+    if (left.Step() && left.Int(0) == 0) break;
+    std::this_thread::sleep_for(10ms);
+  }
+  // Each request after it is served, reads and writes alike, the first one included.
+  VxServerLink link(config);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(VxServerLink::ResultCode(link.CheckNameAvailable("somebody")), 0) << i;
+    EXPECT_EQ(VxServerLink::ResultCode(link.RequestEmailVerification("some" + std::to_string(i),
+                                                                     "some" + std::to_string(i) + "@example.org")),
+              0)
+        << i;
+  }
+}
+
 TEST_F(RefOperatorTest, ProcessesOfASharedDatabaseMakeNoKeysOfTheirOwn) {
   VxRefScratch scratch;
   const VxRefProgramRun run = VxRefRunServerProgram({"--data", scratch.Path() + "/fresh", "--shared"});

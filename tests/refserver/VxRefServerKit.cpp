@@ -37,10 +37,7 @@ namespace fs = std::filesystem;
 
 // ---- Databases ----
 
-namespace {
-
-// The address of the database aName on the server of aUrl (its host, port, user and password).
-std::string DatabaseOnServer(const std::string& aUrl, const std::string& aName) {
+std::string VxRefDatabaseOnServer(const std::string& aUrl, const std::string& aName) {
   char* error = nullptr;
   PQconninfoOption* options = PQconninfoParse(aUrl.c_str(), &error);
   PQfreemem(error);
@@ -72,6 +69,8 @@ std::string DatabaseOnServer(const std::string& aUrl, const std::string& aName) 
   PQconninfoFree(options);
   return url;
 }
+
+namespace {
 
 // The databases of this test program: the template, and one per data folder.
 struct TestDatabases {
@@ -135,7 +134,7 @@ std::string VxRefTestDatabase(const std::string& aDataFolder) {
   TestDatabases& databases = TestDatabases::Get();
   std::lock_guard lock(databases.mLock);
   const auto found = databases.mOfFolder.find(aDataFolder);
-  if (found != databases.mOfFolder.end()) return DatabaseOnServer(databases.mServer, found->second);
+  if (found != databases.mOfFolder.end()) return VxRefDatabaseOnServer(databases.mServer, found->second);
   const std::string prefix = "vxtest_" + std::to_string(getpid()) + "_";
   if (databases.mTemplate.empty()) {
     const char* url = std::getenv("VX_TEST_DATABASE_URL");
@@ -145,7 +144,7 @@ std::string VxRefTestDatabase(const std::string& aDataFolder) {
     databases.Run("CREATE DATABASE " + name);
     VxRefDatabase schema;
     std::string error;
-    if (!schema.Open(DatabaseOnServer(databases.mServer, name), error, &VxRefAccounts::UpgradeSchema)) {
+    if (!schema.Open(VxRefDatabaseOnServer(databases.mServer, name), error, &VxRefAccounts::UpgradeSchema)) {
       throw std::runtime_error("the template database cannot be made: " + error);
     }
     schema.Close();
@@ -155,7 +154,7 @@ std::string VxRefTestDatabase(const std::string& aDataFolder) {
   const std::string name = prefix + std::to_string(++databases.mMade);
   databases.Run("CREATE DATABASE " + name + " TEMPLATE " + databases.mTemplate);
   databases.mOfFolder[aDataFolder] = name;
-  return DatabaseOnServer(databases.mServer, name);
+  return VxRefDatabaseOnServer(databases.mServer, name);
 }
 
 // ---- Folders ----
@@ -200,9 +199,7 @@ VxRefTestServer::VxRefTestServer(const std::function<void(VxRefServerConfig&)>& 
 
 VxRefTestServer::~VxRefTestServer() { mServer->Stop(); }
 
-namespace {
-
-VxServerLinkConfig ConfigFor(int aPort) {
+VxServerLinkConfig VxRefClientConfig(int aPort) {
   VxServerLinkConfig config;
   config.mBaseAddress = "http://127.0.0.1:" + std::to_string(aPort);
   config.mSigningText = kRefSigningText;
@@ -211,9 +208,7 @@ VxServerLinkConfig ConfigFor(int aPort) {
   return config;
 }
 
-}  // namespace
-
-VxServerLinkConfig VxRefTestServer::ClientConfig() const { return ConfigFor(mServer->Port()); }
+VxServerLinkConfig VxRefTestServer::ClientConfig() const { return VxRefClientConfig(mServer->Port()); }
 
 // ---- As a process ----
 
@@ -382,7 +377,7 @@ VxRefServerProcess::~VxRefServerProcess() {
   if (mPipe >= 0) close(mPipe);
 }
 
-VxServerLinkConfig VxRefServerProcess::ClientConfig() const { return ConfigFor(mPort); }
+VxServerLinkConfig VxRefServerProcess::ClientConfig() const { return VxRefClientConfig(mPort); }
 
 namespace {
 
@@ -916,4 +911,36 @@ VxJson VxRefDiscoveryShare(std::int64_t aSongId, const std::string& aTitle, cons
                 {"genre", 5},
                 {"remix_level", 0},
                 {"blob", VxJson::binary(aFile)}};
+}
+
+std::vector<std::uint8_t> VxRefTitledSongFile(const std::string& aTitle) {
+  const auto song = std::make_shared<VxTune>();
+  song->SetTitle(aTitle);
+  return song->SaveBlob();
+}
+
+std::vector<VxJson> VxRefRace(const std::vector<std::unique_ptr<VxServerLink>>& aClients,
+                              const std::function<VxJson(VxServerLink&, int)>& aAction) {
+  std::vector<VxJson> answers(aClients.size());
+  std::atomic<int> ready{0};
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  threads.reserve(aClients.size());
+  for (std::size_t c = 0; c < aClients.size(); ++c) {
+    threads.emplace_back([&, c] {
+      ++ready;
+      while (!go) std::this_thread::yield();
+      answers[c] = aAction(*aClients[c], static_cast<int>(c));
+    });
+  }
+  while (ready < static_cast<int>(aClients.size())) std::this_thread::yield();
+  go = true;
+  for (std::thread& t : threads) t.join();
+  return answers;
+}
+
+std::map<std::int64_t, int> VxRefStatusCounts(const std::vector<VxJson>& aAnswers) {
+  std::map<std::int64_t, int> counts;
+  for (const VxJson& answer : aAnswers) ++counts[VxServerLink::ResultCode(answer)];
+  return counts;
 }

@@ -33,6 +33,9 @@ bool VxRefTestsOnPostgres();
 // The database location of aDataFolder's server: "" for its SQLite file, else its PostgreSQL database
 // (made at the first call for the folder).
 std::string VxRefTestDatabase(const std::string& aDataFolder);
+// The address of the database aName on the PostgreSQL server of aUrl (its host, port, user and
+// password); std::runtime_error when aUrl is no database address.
+std::string VxRefDatabaseOnServer(const std::string& aUrl, const std::string& aName);
 // In a test of SQLite's file (its log, its permissions, the file opened directly): skips the test on
 // PostgreSQL.
 #define VX_REF_SQLITE_ONLY()                                                 \
@@ -56,6 +59,9 @@ class VxRefScratch {
 // The settings of a test server in aDataFolder: the test texts, a free loopback port, and few hash
 // rounds (they keep tests of many registrations quick; the default is the real count).
 VxRefServerConfig VxRefTestConfig(const std::string& aDataFolder, int aHashRounds = 1000);
+
+// A client with the test texts for a server on 127.0.0.1 at aPort.
+VxServerLinkConfig VxRefClientConfig(int aPort);
 
 // The server in this process with a fresh data folder, started on a free loopback port.
 class VxRefTestServer {
@@ -259,6 +265,14 @@ std::int64_t VxRefRegisterAndSignIn(VxServerLink& aLink, const std::string& aMai
 
 // The request of a listed discovery as the program shares it (no origin, genre 5), with the song file.
 VxJson VxRefDiscoveryShare(std::int64_t aSongId, const std::string& aTitle, const std::vector<std::uint8_t>& aFile);
+// The file of an empty song with this title.
+std::vector<std::uint8_t> VxRefTitledSongFile(const std::string& aTitle);
+
+// Runs aAction on each client at once (the threads released together): the answers, by client.
+std::vector<VxJson> VxRefRace(const std::vector<std::unique_ptr<VxServerLink>>& aClients,
+                              const std::function<VxJson(VxServerLink&, int)>& aAction);
+// How many answers carry each status.
+std::map<std::int64_t, int> VxRefStatusCounts(const std::vector<VxJson>& aAnswers);
 
 // A song file of the largest kind the server takes: its text is just below aTextLimit (the server's
 // mMaxSongText) with notes of many pitches, lengths and velocities, none of them placed, so that the

@@ -1,0 +1,320 @@
+// Writes that race each other across server processes: 64 clients of one member, spread over two
+// TuvoraServer processes of one PostgreSQL database (on SQLite, whose file a second process cannot
+// share, all of them on one process), against the limits the program keeps by default (uploads an
+// hour, comments per song), the once-only counts (one counted play per window, each member once
+// among a song's commenters) and the paging of the feeds, which clients of every process page while
+// the races run: a client that paged past an id never misses a lower one committed later.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "VxLog.h"
+#include "VxRefServerKit.h"
+#include "VxToolbox.h"
+
+namespace {
+
+constexpr int kClients = 64;
+constexpr int kCommentingMembers = kClients / 2;  // two clients each
+constexpr const char* kPassword = "pw";
+
+// The limits of the server program, which the processes run with.
+const VxRefServerConfig kProgramDefaults;
+
+std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
+
+bool StartsWith(const VxJson& aAnswer, const std::string& aWords) {
+  return aAnswer.value("message", std::string()).rfind(aWords, 0) == 0;
+}
+
+// An upload again while the server says that it reads as many song files as it can: the race is the
+// one of the limit, not of the queue before it.
+VxJson UploadPastTheQueue(VxServerLink& aLink, const VxJson& aSong) {
+  for (;;) {
+    VxJson answer = aLink.UploadCommunitySong(aSong);
+    if (StatusOf(answer) != VX_REF_TRY_LATER || !StartsWith(answer, "the server is busy")) return answer;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// One feed read page after page by a client of its own, each time only for the entries above the
+// newest one it has seen (as the program asks): every page is newest first, above that id, and holds
+// no entry seen before; what went wrong is kept for the test.
+class FeedPager {
+ public:
+  FeedPager(std::unique_ptr<VxServerLink> aLink, const std::string& aFeed) : mLink(std::move(aLink)), mFeed(aFeed) {
+    // Where the client stands when the races begin: the newest entry there is.
+    for (const std::int64_t id : Page(0)) mLast = std::max(mLast, id);
+    mStart = mLast;
+    mThread = std::thread([this] {
+      for (bool finalRound = false; !finalRound;) {
+        finalRound = mStop;
+        for (const std::int64_t id : Page(mLast)) {
+          if (!mSeen.insert(id).second) mFaults.push_back(mFeed + ": id " + std::to_string(id) + " came twice");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+  }
+  ~FeedPager() { Finish(); }
+  FeedPager(const FeedPager&) = delete;
+  FeedPager& operator=(const FeedPager&) = delete;
+
+  // Stops after a last page; then the ids it saw above where it stood, and what went wrong.
+  void Finish() {
+    mStop = true;
+    if (mThread.joinable()) mThread.join();
+  }
+  std::int64_t Start() const { return mStart; }
+  const std::set<std::int64_t>& Seen() const { return mSeen; }
+  const std::vector<std::string>& Faults() const { return mFaults; }
+
+ private:
+  std::vector<std::int64_t> Page(std::int64_t aAbove) {
+    const bool activity = mFeed == "activity";
+    const VxJson page = activity ? mLink->FetchActivity(aAbove) : mLink->FetchNotifications(aAbove);
+    std::vector<std::int64_t> ids;
+    if (StatusOf(page) != 0) {
+      mFaults.push_back(mFeed + ": " + JsonPayloadText(page));
+      return ids;
+    }
+    for (const VxJson& entry : page["result"]) {
+      const std::int64_t id = entry[activity ? "activity_id" : "notif_id"].get<std::int64_t>();
+      if (aAbove > 0 && id <= aAbove) mFaults.push_back(mFeed + ": id " + std::to_string(id) + " on a page above it");
+      if (!ids.empty() && id >= ids.back()) mFaults.push_back(mFeed + ": a page not newest first");
+      ids.push_back(id);
+      mLast = std::max(mLast, id);
+    }
+    return ids;
+  }
+
+  std::unique_ptr<VxServerLink> mLink;
+  std::string mFeed;
+  std::int64_t mLast = 0;
+  std::int64_t mStart = 0;
+  std::set<std::int64_t> mSeen;
+  std::vector<std::string> mFaults;
+  std::atomic<bool> mStop{false};
+  std::thread mThread;
+};
+
+// The uploader "ann" with one song, "bob" who races, and kCommentingMembers members with a song each,
+// who comment:
+// registered by a server in this process (with quick password hashes), which then stops; the
+// processes serve what it stored, and the clients sign in on them in turn.
+class RefProcessRacesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VxRefQuietLog();
+    {
+      VxRefServer setup(VxRefTestConfig(mData.Path()));
+      std::string error;
+      ASSERT_TRUE(setup.Start(error)) << error;
+      const auto registered = [&](const std::string& aName) {
+        auto link = std::make_unique<VxServerLink>(VxRefClientConfig(setup.Port()));
+        EXPECT_EQ(VxRefRegisterAndSignIn(*link, setup.MailDropFolder(), aName, aName + "@example.org", kPassword), 0);
+        return link;
+      };
+      const auto share = [&](VxServerLink& aLink, int aSongId) {
+        const std::string title = "Raced " + std::to_string(aSongId);
+        const VxJson shared =
+            aLink.UploadCommunitySong(VxRefDiscoveryShare(aSongId, title, VxRefTitledSongFile(title)));
+        EXPECT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+        return shared.value("new_id", std::int64_t{0});
+      };
+      mSong = share(*registered("ann"), 5000);
+      registered("bob");
+      for (int m = 0; m < kCommentingMembers; ++m) mMembersSongs.push_back(share(*registered(MemberName(m)), 5001 + m));
+      setup.Stop();
+    }
+    const int processes = VxRefTestsOnPostgres() ? 2 : 1;
+    for (int p = 0; p < processes; ++p) {
+      mServers.push_back(std::make_unique<VxRefServerProcess>(mData.Path()));
+      ASSERT_TRUE(mServers.back()->Started()) << mServers.back()->Output();
+    }
+    for (int p = 0; p < processes; ++p) {
+      for (const char* feed : {"activity", "notifications"}) {
+        mPagers.push_back(std::make_unique<FeedPager>(SignedIn("ann", p), feed));
+      }
+    }
+  }
+  void TearDown() override { ResetLogSeams(); }
+
+  static std::string MemberName(int aMember) { return "member" + std::to_string(aMember); }
+  // A client of aName on the process that aClient falls to (the clients take turns).
+  std::unique_ptr<VxServerLink> SignedIn(const std::string& aName, int aClient) {
+    const VxRefServerProcess& server = *mServers[static_cast<std::size_t>(aClient) % mServers.size()];
+    auto link = std::make_unique<VxServerLink>(server.ClientConfig());
+    EXPECT_EQ(StatusOf(link->LogIn(UserIdOfName(aName), kPassword)), 0) << aName;
+    return link;
+  }
+  std::int64_t Number(const std::string& aSql) const { return VxRefQueryNumber(mData.Path(), aSql); }
+  std::string OfSong() const { return " WHERE type = 1 AND id = " + std::to_string(mSong); }
+
+  VxRefScratch mData{"vxrefserver-races"};
+  std::int64_t mSong = 0;
+  std::vector<std::int64_t> mMembersSongs;  // a song of each commenting member
+  std::vector<std::unique_ptr<VxRefServerProcess>> mServers;
+  std::vector<std::unique_ptr<VxServerLink>> mRacers;
+  std::vector<std::unique_ptr<FeedPager>> mPagers;
+};
+
+}  // namespace
+
+TEST_F(RefProcessRacesTest, ExactlyTheLimitsPassAndEveryPagerSeesEveryEntryOnce) {
+  const std::int64_t bob = UserIdOfName("bob");
+  const std::int64_t ann = UserIdOfName("ann");
+  const int uploadsAllowed = kProgramDefaults.mUploadsAllowed;
+  const int commentsAllowed = kProgramDefaults.mCommentsPerSongAllowed;
+  ASSERT_LT(uploadsAllowed, kClients);
+  ASSERT_LT(commentsAllowed, kClients);
+  std::vector<std::vector<std::uint8_t>> files;
+  files.reserve(kClients);
+  for (int c = 0; c < kClients; ++c) files.push_back(VxRefTitledSongFile("Upload " + std::to_string(c)));
+
+  struct Case {
+    const char* mWhat;
+    bool mManyMembers;  // the clients: bob's, or two of each commenting member
+    std::function<VxJson(VxServerLink&, int)> mWrite;
+    int mPassing;
+    const char* mRefusal;  // the message of the others' 1011
+    std::function<void(const std::vector<VxJson>&)> mCheck;
+  };
+  const std::vector<Case> cases = {
+      // Each passing upload takes the next id of its own, and its file is the one it sent.
+      {"uploads in an hour", false,
+       [&](VxServerLink& aLink, int aClient) {
+         return UploadPastTheQueue(aLink, VxRefDiscoveryShare(6000 + aClient, "Upload " + std::to_string(aClient),
+                                                              files[static_cast<std::size_t>(aClient)]));
+       },
+       uploadsAllowed, "too many songs were shared",
+       [&](const std::vector<VxJson>& aAnswers) {
+         EXPECT_EQ(Number("SELECT COUNT(*) FROM songs WHERE user_id = " + std::to_string(bob)), uploadsAllowed);
+         std::set<std::int64_t> ids;
+         for (std::size_t c = 0; c < aAnswers.size(); ++c) {
+           if (StatusOf(aAnswers[c]) != 0) continue;
+           const std::int64_t id = aAnswers[c]["new_id"].get<std::int64_t>();
+           EXPECT_TRUE(ids.insert(id).second) << id;
+           const VxJson info = mRacers[0]->FetchSongInfo(1, id);
+           ASSERT_EQ(info["result"].size(), 1u) << JsonPayloadText(info);
+           const auto [code, bytes] =
+               mRacers[0]->DownloadCommunitySong(1, info["result"][0]["songfile"].get<std::string>());
+           EXPECT_EQ(code, 0) << id;
+           EXPECT_TRUE(bytes && *bytes == files[c]) << "the file of " << id;
+         }
+         ASSERT_FALSE(ids.empty());
+         EXPECT_EQ(*ids.begin(), mMembersSongs.back() + 1);
+         EXPECT_EQ(*ids.rbegin(), mMembersSongs.back() + uploadsAllowed);
+       }},
+      {"comments of one member on one song", false,
+       [&](VxServerLink& aLink, int aClient) {
+         return aLink.PostComment(1, mSong, ann, "comment " + std::to_string(aClient));
+       },
+       commentsAllowed, "too many comments",
+       [&](const std::vector<VxJson>&) {
+         EXPECT_EQ(Number("SELECT comments FROM songs" + OfSong()), commentsAllowed);
+         EXPECT_EQ(Number("SELECT commenters FROM songs" + OfSong()), 1);
+       }},
+      // A play within the window is taken and not counted: every answer is OK, the member's last play
+      // of the song is the one row of the window, and one play is counted. On PostgreSQL a counted
+      // play waits in the play log until a process sums it into the counter (both in one snapshot).
+      {"plays in one window", false,
+       [&](VxServerLink& aLink, int) {
+         return aLink.SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", mSong}});
+       },
+       kClients, "",
+       [&](const std::vector<VxJson>&) {
+         EXPECT_EQ(Number("SELECT COUNT(*) FROM plays WHERE user_id = " + std::to_string(bob)), 1);
+         const std::string logged =
+             VxRefTestsOnPostgres()
+                 ? " + (SELECT COUNT(*) FROM play_log WHERE song_type = 1 AND song = " + std::to_string(mSong) + ")"
+                 : "";
+         EXPECT_EQ(Number("SELECT plays" + logged + " FROM songs" + OfSong()), 1);
+       }},
+      // Every member's two clients comment at once: each member is one commenter.
+      {"first comments of many members", true,
+       [&](VxServerLink& aLink, int aClient) {
+         return aLink.PostComment(1, mSong, ann, "hello " + std::to_string(aClient));
+       },
+       kClients, "",
+       [&](const std::vector<VxJson>&) {
+         EXPECT_EQ(Number("SELECT comments FROM songs" + OfSong()), commentsAllowed + kClients);
+         EXPECT_EQ(Number("SELECT COUNT(*) FROM comments"), commentsAllowed + kClients);
+         EXPECT_EQ(Number("SELECT commenters FROM songs" + OfSong()), 1 + kCommentingMembers);
+         EXPECT_EQ(Number("SELECT COUNT(*) FROM commenters"), 1 + kCommentingMembers);
+       }},
+      // Comments on the songs of many uploaders, two on each (of other members), which share no row
+      // but the feed's order.
+      {"comments on the songs of other members", true,
+       [&](VxServerLink& aLink, int aClient) {
+         const int uploader = (aClient / 2 + 1 + aClient % 2) % kCommentingMembers;
+         return aLink.PostComment(1, mMembersSongs[static_cast<std::size_t>(uploader)],
+                                  UserIdOfName(MemberName(uploader)), "yours");
+       },
+       kClients, "",
+       [&](const std::vector<VxJson>&) {
+         EXPECT_EQ(Number("SELECT COUNT(*) FROM songs WHERE commenters = 2 AND comments = 2"), kCommentingMembers);
+       }},
+  };
+  // The clients of a race are signed in when it begins, those of the one before it gone: the racers
+  // and the pagers stay within the connections one address may hold (128), also on one process.
+  std::optional<bool> signedIn;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mWhat);
+    if (signedIn != c.mManyMembers) {
+      mRacers.clear();
+      for (int client = 0; client < kClients; ++client) {
+        mRacers.push_back(SignedIn(c.mManyMembers ? MemberName(client / 2) : "bob", client));
+      }
+      signedIn = c.mManyMembers;
+    }
+    const std::vector<VxJson> answers = VxRefRace(mRacers, c.mWrite);
+    std::map<std::int64_t, int> expected = {{0, c.mPassing}};
+    if (c.mPassing < kClients) expected[VX_REF_TRY_LATER] = kClients - c.mPassing;
+    EXPECT_EQ(VxRefStatusCounts(answers), expected);
+    for (const VxJson& answer : answers) {
+      if (StatusOf(answer) != 0) {
+        EXPECT_TRUE(StartsWith(answer, c.mRefusal)) << JsonPayloadText(answer);
+      }
+    }
+    c.mCheck(answers);
+  }
+
+  // Every pager, on every process, saw each entry written while it paged exactly once: the ids of
+  // each feed follow one another without a gap, and none was committed below one already seen.
+  const std::map<std::string, std::string> feedIds = {
+      {"activity", "SELECT id FROM activity WHERE id > "},
+      {"notifications", "SELECT id FROM notifications WHERE user_id = " + std::to_string(ann) + " AND id > "}};
+  for (std::size_t p = 0; p < mPagers.size(); ++p) {
+    FeedPager& pager = *mPagers[p];
+    const std::string feed = p % 2 == 0 ? "activity" : "notifications";
+    SCOPED_TRACE(feed + " on process " + std::to_string(p / 2));
+    pager.Finish();
+    EXPECT_EQ(pager.Faults(), std::vector<std::string>{});
+    std::set<std::int64_t> stored;
+    for (const std::string& id : VxRefQueryTexts(mData.Path(), feedIds.at(feed) + std::to_string(pager.Start()))) {
+      stored.insert(std::stoll(id));
+    }
+    // Activity: the uploads that passed and every comment; notifications: ann's, of every comment.
+    const std::size_t written =
+        feed == "activity" ? uploadsAllowed + commentsAllowed + 2 * kClients : commentsAllowed + kClients;
+    ASSERT_EQ(stored.size(), written);
+    EXPECT_EQ(*stored.rbegin() - *stored.begin() + 1, static_cast<std::int64_t>(written));
+    std::vector<std::int64_t> missed;
+    std::set_difference(stored.begin(), stored.end(), pager.Seen().begin(), pager.Seen().end(),
+                        std::back_inserter(missed));
+    EXPECT_EQ(missed, std::vector<std::int64_t>{}) << "ids the pager never saw";
+    EXPECT_EQ(pager.Seen().size(), stored.size());
+  }
+}
