@@ -123,7 +123,7 @@ std::int64_t VxRefCopyToPostgres(const std::string& aSource, const std::string& 
   }
   try {
     const std::vector<Table> tables = TablesOf(source);
-    return target.Write([&](VxRefTransaction& aTransaction) -> std::int64_t {
+    const std::int64_t copied = target.Write([&](VxRefTransaction& aTransaction) -> std::int64_t {
       for (const Table& table : tables) {
         if (!TargetHas(target, table.mName)) target.Exec(IfNotExists(table.mCreate, "TABLE"));
         for (const std::string& index : table.mIndexes) target.Exec(IfNotExists(index, "INDEX"));
@@ -152,6 +152,10 @@ std::int64_t VxRefCopyToPostgres(const std::string& aSource, const std::string& 
       aTransaction.Commit();
       return copied;
     });
+    // The planner's statistics of the rows copied: without them it takes the lists' plans for tables
+    // of a few rows until the database's own analysis comes round.
+    if (copied >= 0) target.Exec("ANALYZE");
+    return copied;
   } catch (const VxRefDatabaseError& e) {
     aError = std::string("the copy failed: ") + e.what();
     return -1;

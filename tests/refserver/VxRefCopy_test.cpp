@@ -88,6 +88,11 @@ TEST(RefCopyTest, TheServerOnACopyInPostgresqlAnswersAsOnTheFile) {
   const std::string target = VxRefTestDatabase(elsewhere.Path());
   std::string error;
   EXPECT_GT(VxRefCopyToPostgres(file, target, error), 0) << error;
+  // The copy is analysed: the planner knows its rows.
+  EXPECT_EQ(VxRefQueryNumber(elsewhere.Path(),
+                             "SELECT COUNT(*) FROM pg_stat_user_tables WHERE relname = 'songs' "
+                             "AND last_analyze IS NOT NULL"),
+            1);
   // Into a database that holds rows already, nothing is copied.
   EXPECT_EQ(VxRefCopyToPostgres(file, target, error), -1);
   EXPECT_NE(error.find("is not empty"), std::string::npos) << error;
