@@ -497,7 +497,7 @@ std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int6
                                         std::int64_t aTime, bool aCountComment) {
   if (aText.empty()) throw VxRefFieldError("the comment is empty");
   NeedTextSize(aText, VX_REF_COMMENT_MAX, "comment");
-  return mDb.Write([&](VxRefTransaction& aTransaction) {
+  const std::int64_t added = mDb.Write([&](VxRefTransaction& aTransaction) {
     const VxRefSongRow song = NeedSong(mDb, aType, aId);
     const std::string member = VxRefAccountSubject(aUser);
     const std::string onSong = member + ":song:" + std::to_string(aType) + ":" + std::to_string(aId);
@@ -523,6 +523,8 @@ std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int6
     aTransaction.Commit();
     return comment;
   });
+  VxRefNumberNewFeedEntries(mDb);
+  return added;
 }
 
 VxJson VxRefCommunity::Comment(const VxJson& aData) {
@@ -540,7 +542,7 @@ VxJson VxRefCommunity::Comment(const VxJson& aData) {
 
 bool VxRefCommunity::AddFollow(std::int64_t aFollower, std::int64_t aFollowed, std::int64_t aTime) {
   if (aFollower == aFollowed) throw VxRefFieldError("a member does not follow themselves");
-  return mDb.Write([&](VxRefTransaction& aTransaction) {
+  const bool followed = mDb.Write([&](VxRefTransaction& aTransaction) {
     if (!VxRefMemberExists(mDb, aFollowed)) throw VxRefRefused(VX_REF_UNKNOWN_USER, "no account with this user id");
     VxRefStatement follow(
         mDb, "INSERT INTO follows (follower_id, followed_id, time) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
@@ -552,6 +554,8 @@ bool VxRefCommunity::AddFollow(std::int64_t aFollower, std::int64_t aFollowed, s
     aTransaction.Commit();
     return true;
   });
+  if (followed) VxRefNumberNewFeedEntries(mDb);
+  return followed;
 }
 
 VxJson VxRefCommunity::Follow(const VxJson& aData) {

@@ -1,5 +1,6 @@
 // The community's reads: the share check, song lists and chart halves, song information, activity,
 // notifications, comments and artist lists.
+#include <algorithm>
 #include <deque>
 #include <queue>
 #include <string>
@@ -329,7 +330,8 @@ VxJson VxRefCommunity::Activity(const std::vector<std::string>& aItems) {
                       "s.cover, s.artist, s.title FROM activity a JOIN users u ON u.id = a.user_id "
                       "LEFT JOIN songs s ON s.type = a.song_type AND s.id = a.song "
                       "WHERE a.id > ?1 ORDER BY a.id DESC LIMIT ?2");
-  find.Bind(1, after).Bind(2, VX_REF_ACTIVITY_ROWS);
+  // Entries below 0 wait for their number (VxRefNumberNewFeedEntries): no list shows them.
+  find.Bind(1, std::max<std::int64_t>(after, 0)).Bind(2, VX_REF_ACTIVITY_ROWS);
   while (find.Step()) {
     VxJson entry = VxJson::object();
     entry["activity_id"] = find.Int(0);
@@ -357,7 +359,7 @@ VxJson VxRefCommunity::Notifications(const std::vector<std::string>& aItems) {
                       "JOIN users u ON u.id = n.action_user_id "
                       "LEFT JOIN songs s ON s.type = n.song_type AND s.id = n.song "
                       "WHERE n.user_id = ?1 AND n.id > ?2 ORDER BY n.id DESC LIMIT ?3");
-  find.Bind(1, me).Bind(2, after).Bind(3, VX_REF_ACTIVITY_ROWS);
+  find.Bind(1, me).Bind(2, std::max<std::int64_t>(after, 0)).Bind(3, VX_REF_ACTIVITY_ROWS);
   while (find.Step()) {
     VxJson entry = VxJson::object();
     entry["notif_id"] = find.Int(0);

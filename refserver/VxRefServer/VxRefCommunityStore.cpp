@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "VxConstants.h"
+#include "VxLog.h"
 #include "VxRefCommunity.h"
 #include "VxRefDatabase.h"
 
@@ -23,30 +24,73 @@ const char* const VX_REF_ARTIST_COLUMNS =
 const char* const VX_REF_TOP_ARTIST_ORDER = " ORDER BY score DESC, followers DESC, register_time, id ";
 const char* const VX_REF_CHART_ORDER = " ORDER BY s.score DESC, s.upload_time DESC, s.id DESC ";
 
-std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind) { return VxRefTakeNumbers(aDb, aKind, 1); }
+namespace {
 
-std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int64_t aCount) {
-  const char* name = "discoveries";
+// The counter row of a kind (SQLite) and its sequence (PostgreSQL).
+struct NumberSource {
+  const char* mCounter;
+  const char* mTakeNext;
+};
+
+NumberSource SourceOf(VxRefNumbered aKind) {
   switch (aKind) {
     case VxRefNumbered::Discoveries:
       break;
     case VxRefNumbered::Remixes:
-      name = "remixes";
-      break;
+      return {"remixes", "SELECT nextval('remix_numbers')"};
     case VxRefNumbered::Activity:
-      name = "activity";
-      break;
+      return {"activity", "SELECT -nextval('pending_feed_numbers')"};
     case VxRefNumbered::Notifications:
-      name = "notifications";
-      break;
+      return {"notifications", "SELECT -nextval('pending_feed_numbers')"};
   }
-  aDb.TakeNumbersInTurn();
+  return {"discoveries", "SELECT nextval('discovery_numbers')"};
+}
+
+}  // namespace
+
+std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind) { return VxRefTakeNumbers(aDb, aKind, 1); }
+
+std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int64_t aCount) {
+  const NumberSource source = SourceOf(aKind);
+  if (aDb.IsPostgres()) {
+    if (aCount != 1) throw VxRefDatabaseError("numbers of PostgreSQL are taken one at a time");
+    VxRefStatement take(aDb, source.mTakeNext);
+    if (!take.Step()) throw VxRefDatabaseError("no number was taken for " + std::string(source.mCounter));
+    return take.Int(0);
+  }
   VxRefStatement take(aDb,
                       "INSERT INTO id_counters (name, last) VALUES (?1, ?2) "
                       "ON CONFLICT (name) DO UPDATE SET last = id_counters.last + ?2 RETURNING last");
-  take.Bind(1, name).Bind(2, aCount);
-  if (!take.Step()) throw VxRefDatabaseError("no number was taken from the counter " + std::string(name));
+  take.Bind(1, source.mCounter).Bind(2, aCount);
+  if (!take.Step()) throw VxRefDatabaseError("no number was taken from the counter " + std::string(source.mCounter));
   return take.Int(0);
+}
+
+void VxRefNumberNewFeedEntries(VxRefDatabase& aDb) {
+  if (!aDb.IsPostgres()) return;
+  // One round trip: the turn of the numbers, every waiting entry numbered in the order in which it was
+  // written, the oldest activity beyond the kept trimmed, the commit. READ COMMITTED, so that each
+  // statement sees what the writers committed before it, the turn's holder before this one included.
+  static const std::string numbering =
+      "BEGIN ISOLATION LEVEL READ COMMITTED; SELECT pg_advisory_xact_lock(" + std::to_string(VX_REF_FEED_NUMBERS_LOCK) +
+      "); "
+      "UPDATE activity SET id = numbered.id FROM (SELECT waiting.id AS pending, nextval('activity_numbers') AS id "
+      "FROM (SELECT id FROM activity WHERE id < 0 ORDER BY id DESC) AS waiting) AS numbered "
+      "WHERE activity.id = numbered.pending; "
+      "UPDATE notifications SET id = numbered.id FROM (SELECT waiting.id AS pending, "
+      "nextval('notification_numbers') AS id FROM (SELECT id FROM notifications WHERE id < 0 ORDER BY id DESC) "
+      "AS waiting) AS numbered WHERE notifications.id = numbered.pending; "
+      "DELETE FROM activity WHERE id > 0 AND id <= (SELECT MAX(id) FROM activity) - " +
+      std::to_string(VX_REF_ACTIVITY_KEPT) + "; COMMIT";
+  try {
+    const VxRefWriteTurn turn = aDb.Lock();
+    aDb.Exec(numbering);
+  } catch (const VxRefDatabaseError& e) {
+    // The write itself is committed: its entries wait for the next numbering (of any writer, or of the
+    // play log's turn).
+    LogError(std::string("The new activity entries and notifications were not numbered: ") + e.what(), 29340716,
+             "SERVER");
+  }
 }
 
 VxRefNumbered VxRefSongsOfType(int aType) {
@@ -131,6 +175,9 @@ void VxRefAddActivity(VxRefDatabase& aDb, std::int64_t aUser, std::int64_t aTime
   add.Bind(1, entry).Bind(2, aUser).Bind(3, aTime);
   aComment > 0 ? add.Bind(4, aComment) : add.BindNull(4);
   add.Bind(5, aType).Bind(6, aId).Run();
+  // On PostgreSQL the entries waiting for their number are numbered, and the oldest trimmed, after the
+  // commit (VxRefNumberNewFeedEntries).
+  if (aDb.IsPostgres()) return;
   VxRefStatement trim(aDb, "DELETE FROM activity WHERE id <= ?1");
   trim.Bind(1, entry - VX_REF_ACTIVITY_KEPT).Run();
 }
@@ -147,8 +194,8 @@ void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActo
   aComment > 0 ? add.Bind(6, aComment) : add.BindNull(6);
   add.Bind(7, aType).Bind(8, aId).Run();
   VxRefStatement trim(aDb,
-                      "DELETE FROM notifications WHERE user_id = ?1 AND id <= (SELECT id FROM notifications "
-                      "WHERE user_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)");
+                      "DELETE FROM notifications WHERE user_id = ?1 AND id > 0 AND id <= (SELECT id FROM notifications "
+                      "WHERE user_id = ?1 AND id > 0 ORDER BY id DESC LIMIT 1 OFFSET ?2)");
   trim.Bind(1, aRecipient).Bind(2, VX_REF_NOTIFICATIONS_KEPT).Run();
 }
 
@@ -163,19 +210,24 @@ void NotifyFollowersBetween(VxRefDatabase& aDb, std::int64_t aSharer, std::int64
   const auto notified = static_cast<std::int64_t>(std::count_if(
       aFollowers.begin(), aFollowers.end(), [&](std::int64_t aFollower) { return aFollower != aSharer; }));
   if (notified == 0) return;
-  const std::int64_t last = VxRefTakeNumbers(aDb, VxRefNumbered::Notifications, notified);
-  VxRefStatement add(aDb,
-                     "INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, song_type, song) "
-                     "SELECT ?1 + ROW_NUMBER() OVER (ORDER BY follower_id), follower_id, ?2, ?3, ?4, ?5, ?6 "
-                     "FROM follows WHERE followed_id = ?2 AND follower_id > ?7 AND follower_id <= ?8 "
-                     "AND follower_id <> ?2");
-  add.Bind(1, last - notified).Bind(2, aSharer).Bind(3, aTime).Bind(4, aKind).Bind(5, aType).Bind(6, aSong);
-  add.Bind(7, aFrom).Bind(8, aFollowers.back()).Run();
+  // Numbers in the followers' order; on PostgreSQL numbers that wait for the commit (VxRefTakeNumber).
+  const bool waiting = aDb.IsPostgres();
+  VxRefStatement add(
+      aDb, std::string("INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, "
+                       "song_type, song) SELECT ") +
+               (waiting ? "-nextval('pending_feed_numbers')" : "?8 + ROW_NUMBER() OVER (ORDER BY follower_id)") +
+               ", follower_id, ?1, ?2, ?3, ?4, ?5 FROM (SELECT follower_id FROM follows "
+               "WHERE followed_id = ?1 AND follower_id > ?6 AND follower_id <= ?7 "
+               "AND follower_id <> ?1 ORDER BY follower_id) AS notified");
+  add.Bind(1, aSharer).Bind(2, aTime).Bind(3, aKind).Bind(4, aType).Bind(5, aSong).Bind(6, aFrom);
+  add.Bind(7, aFollowers.back());
+  if (!waiting) add.Bind(8, VxRefTakeNumbers(aDb, VxRefNumbered::Notifications, notified) - notified);
+  add.Run();
   if (aDb.Changes() != notified) throw VxRefDatabaseError("the followers of a share changed within its write");
   VxRefStatement trim(aDb,
                       "DELETE FROM notifications WHERE id IN (SELECT id FROM (SELECT n.id, ROW_NUMBER() OVER "
                       "(PARTITION BY n.user_id ORDER BY n.id DESC) AS place FROM notifications n JOIN follows f "
-                      "ON f.follower_id = n.user_id WHERE f.followed_id = ?1 AND f.follower_id > ?2 "
+                      "ON f.follower_id = n.user_id WHERE n.id > 0 AND f.followed_id = ?1 AND f.follower_id > ?2 "
                       "AND f.follower_id <= ?3 AND f.follower_id <> ?1) AS ranked WHERE place > ?4)");
   trim.Bind(1, aSharer).Bind(2, aFrom).Bind(3, aFollowers.back()).Bind(4, VX_REF_NOTIFICATIONS_KEPT).Run();
 }
@@ -257,6 +309,7 @@ void VxRefNotifyFollowers(VxRefDatabase& aDb, std::int64_t aAnnouncement) {
       aTransaction.Commit();
       return !(done && aAnnouncement > 0);
     });
+    VxRefNumberNewFeedEntries(aDb);
     if (!goOn) return;
   }
 }

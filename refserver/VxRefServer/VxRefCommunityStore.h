@@ -46,12 +46,24 @@ struct VxRefSongRow {
 };
 
 // The next number of a kind (a new song's upload id, an activity entry, a notification), taken inside
-// the caller's write from the kind's counter row: numbers of one kind follow the order in which their
-// writes commit, and none is given twice.
+// the caller's write; none is given twice. On SQLite from the kind's counter row, so that the numbers
+// of one kind follow the order in which their writes commit. On PostgreSQL, whose writers run side by
+// side, a song's from a sequence of its type; an activity entry or a notification is written with a
+// number that waits (below 0, which no list shows), and VxRefNumberNewFeedEntries numbers it after the
+// commit, in the order of those numberings: a client that saw an entry never misses one below it
+// that commits later.
 enum class VxRefNumbered { Discoveries, Remixes, Activity, Notifications };
 std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind);
 // The next aCount numbers of a kind at once (aCount > 0): the last of them; they are the aCount up to it.
+// (SQLite; PostgreSQL takes one at a time.)
 std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int64_t aCount);
+// After a write that added activity entries or notifications (the caller holds no turn): on PostgreSQL
+// numbers every entry that waits for its number, the writes of other processes included, in a
+// transaction of its own under a lock of the database (VX_REF_FEED_NUMBERS_LOCK), and trims the
+// activity to VX_REF_ACTIVITY_KEPT. The numberings pass one after the other, each taking the entries of
+// every write committed before it: the more writers, the more entries each numbers. Nothing on SQLite.
+void VxRefNumberNewFeedEntries(VxRefDatabase& aDb);
+inline constexpr std::int64_t VX_REF_FEED_NUMBERS_LOCK = 0x5678466565644e6f;
 // The counter of the songs of a type.
 VxRefNumbered VxRefSongsOfType(int aType);
 

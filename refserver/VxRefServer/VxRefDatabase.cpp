@@ -334,6 +334,26 @@ UPDATE id_counters SET last = (SELECT MAX(id) FROM notifications)
   WHERE name = 'notifications' AND last < (SELECT MAX(id) FROM notifications);
 )sql";
 
+// On PostgreSQL, whose writers run side by side, new numbers come from sequences (their writes never
+// meet on a counter row): a song's of its type's, an activity entry's or a notification's once its
+// write committed (before that the entry waits with a number below 0 of its own sequence). The
+// sequences start after the counters, which the step above brought past every number in the tables.
+constexpr const char* kPostgresNumbersCatchUp = R"sql(
+CREATE SEQUENCE IF NOT EXISTS discovery_numbers;
+CREATE SEQUENCE IF NOT EXISTS remix_numbers;
+CREATE SEQUENCE IF NOT EXISTS activity_numbers;
+CREATE SEQUENCE IF NOT EXISTS notification_numbers;
+CREATE SEQUENCE IF NOT EXISTS pending_feed_numbers;
+SELECT setval('discovery_numbers', last) FROM id_counters WHERE name = 'discoveries'
+  AND last > (SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM discovery_numbers);
+SELECT setval('remix_numbers', last) FROM id_counters WHERE name = 'remixes'
+  AND last > (SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM remix_numbers);
+SELECT setval('activity_numbers', last) FROM id_counters WHERE name = 'activity'
+  AND last > (SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM activity_numbers);
+SELECT setval('notification_numbers', last) FROM id_counters WHERE name = 'notifications'
+  AND last > (SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM notification_numbers);
+)sql";
+
 // The lock of PostgreSQL under which the schema is made (held to the end of the transaction).
 constexpr const char* kTakeSchemaLock = "SELECT pg_advisory_xact_lock(7265101)";
 
@@ -432,8 +452,6 @@ namespace {
 struct VxRefLentConnection {
   const VxRefDatabase* mLender;
   std::unique_ptr<VxRefPooledReader> mConnection;
-  bool mInUnit = false;         // a unit of Write runs on it
-  bool mNumbersInTurn = false;  // and holds the turn of the numbers
 };
 
 thread_local std::vector<VxRefLentConnection> tLentConnections;
@@ -465,24 +483,6 @@ VxRefPgConnection* VxRefConnection::PostgresLink() const { return mLender ? mLen
 VxRefPgConnection* VxRefDatabase::LentOrOwn() const {
   const VxRefLentConnection* lent = LentBy(this);
   return lent ? lent->mConnection->mPg.get() : mOwnPg.get();
-}
-
-void VxRefDatabase::StartUnit(bool aTakesNumbers) {
-  VxRefLentConnection* lent = LentBy(this);
-  if (!lent) return;  // SQLite
-  lent->mInUnit = true;
-  if (aTakesNumbers) {
-    // A lock of a table taken before the transaction reads anything comes before its snapshot.
-    Exec("LOCK TABLE id_counters IN SHARE ROW EXCLUSIVE MODE");
-    lent->mNumbersInTurn = true;
-  }
-}
-
-void VxRefDatabase::TakeNumbersInTurn() {
-  const VxRefLentConnection* lent = LentBy(this);
-  if (lent && lent->mInUnit && !lent->mNumbersInTurn) {
-    throw VxRefNumbersOutOfTurn("a unit takes new ids without the turn of the numbers");
-  }
 }
 
 VxRefWriteTurn VxRefDatabase::Lock() {
@@ -926,6 +926,7 @@ void VxRefDatabase::MigratePostgres(const Upgrade& aUpgrade) {
   }
   VxRefStatement(*this, "UPDATE schema_version SET version = ?1").Bind(1, std::int64_t{kSteps}).Run();
   Exec(kIdCountersCatchUp);
+  Exec(kPostgresNumbersCatchUp);
   transaction.Commit();
 }
 

@@ -48,13 +48,6 @@ class VxRefDatabaseConflict : public VxRefDatabaseError {
   using VxRefDatabaseError::VxRefDatabaseError;
 };
 
-// A unit of writing on PostgreSQL that takes a new id (VxRefDatabase::TakeNumbersInTurn) without the
-// turn of the numbers: it runs again at once, in turn.
-class VxRefNumbersOutOfTurn : public VxRefDatabaseConflict {
- public:
-  using VxRefDatabaseConflict::VxRefDatabaseConflict;
-};
-
 // True when aLocation names a PostgreSQL database ("postgresql://..." or "postgres://...") rather than
 // an SQLite file.
 bool VxRefIsPostgresLocation(std::string_view aLocation);
@@ -141,15 +134,6 @@ class VxRefDatabase : public VxRefConnection {
   template <typename Unit>
   auto Write(Unit&& aUnit);
   static constexpr std::chrono::seconds kWriteRetryTime{5};
-  // Before a unit of Write takes a new id from a counter row (ids of songs, activity entries and
-  // notifications follow the order of the commits): on PostgreSQL the units that take ids run one after
-  // the other, each holding the turn of the numbers (a lock of the table id_counters) from its start to
-  // its end. A unit that met the counter row in its SERIALIZABLE transaction only after another writer
-  // changed it would fail to serialize, and of n at once the last would run n times; in turn each runs
-  // once, its snapshot taken after the one before committed. A unit that takes an id without the turn
-  // runs again at once with it (VxRefNumbersOutOfTurn), and so does every later run of that unit.
-  // Nothing on SQLite (one writer) and outside a unit of Write.
-  void TakeNumbersInTurn();
   // For work done in steps, each under the lock (the caller holds it not): lets the writers that wait
   // for the lock now have it once before the caller takes it again (at most aLongest). A lock taken
   // again at once would go to the caller again and again, however many waited. (Nothing on
@@ -189,9 +173,6 @@ class VxRefDatabase : public VxRefConnection {
   void Migrate(const Upgrade& aUpgrade);
   void MigratePostgres(const Upgrade& aUpgrade);
   static void PauseBeforeAttempt(int aAttempt);
-  // Marks the unit of Write that runs on this thread's turn, with the turn of the numbers when it
-  // takes ids (its transaction begun, nothing read yet).
-  void StartUnit(bool aTakesNumbers);
   // The connection lent to this thread's writer, else the database's own.
   VxRefPgConnection* LentOrOwn() const;
   void GiveBackLent();
@@ -291,19 +272,12 @@ class VxRefTransaction {
 
 template <typename Unit>
 auto VxRefDatabase::Write(Unit&& aUnit) {
-  // Whether this unit takes new ids: learnt from its first run that took one, for every run after it.
-  static std::atomic<bool> takesNumbers{false};
   const auto giveUp = std::chrono::steady_clock::now() + kWriteRetryTime;
   for (int attempt = 1;; ++attempt) {
     try {
       const VxRefWriteTurn turn = Lock();
       VxRefTransaction transaction(*this);
-      StartUnit(takesNumbers);
       return aUnit(transaction);
-    } catch (const VxRefNumbersOutOfTurn&) {
-      takesNumbers = true;
-      if (std::chrono::steady_clock::now() >= giveUp) throw;
-      continue;  // at once, in turn
     } catch (const VxRefDatabaseConflict&) {
       if (std::chrono::steady_clock::now() >= giveUp) throw;
     }

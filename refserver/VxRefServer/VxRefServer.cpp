@@ -28,6 +28,7 @@
 #include "VxPhrasePacks.h"
 #include "VxRefAccounts.h"
 #include "VxRefCommunity.h"
+#include "VxRefCommunityStore.h"
 #include "VxRefDatabase.h"
 #include "VxRefFields.h"
 #include "VxRefFileStore.h"
@@ -774,8 +775,11 @@ bool VxRefServer::Impl::Start(std::string& aError) {
       "The sweep of song files", std::chrono::seconds(std::max<std::int64_t>(1, mConfig.mOrphanSweepSeconds)),
       [this] { mCommunity->SweepSongFiles(); });
   if (mDb.IsPostgres()) {
+    // Also numbers the activity entries and notifications that a process left waiting when it stopped
+    // between a write's commit and their numbering.
     mPlayLogSum = std::make_unique<VxRefPeriodicTask>("The sum of the play log", mConfig.mPlayLogTurn, [this] {
       mCommunity->SumLoggedPlays(VxRefPlayLogTurn::UnlessAnotherSums);
+      VxRefNumberNewFeedEntries(mDb);
     });
   }
   mRunning = true;
