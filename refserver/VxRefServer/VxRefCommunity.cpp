@@ -119,12 +119,13 @@ VxRefCommunity::VxRefCommunity(VxRefDatabase& aDb, VxRefAccounts& aAccounts, con
       mUploads("song_upload", aConfig.mUploadsAllowed, aConfig.mUploadWindowSeconds),
       mComments("comment", aConfig.mCommentsAllowed, aConfig.mCommentWindowSeconds),
       mCommentsOnSong("comment_song", aConfig.mCommentsPerSongAllowed, aConfig.mCommentWindowSeconds),
-      mSongReads(aConfig.mSongReadsAtOnce, aConfig.mSongReadsWaiting) {
+      mSongReads(aConfig.mSongReadsAtOnce, aConfig.mSongReadsWaiting),
+      mFeedNumbering(aDb) {
   // What a stop left unfinished: the followers of a share who were not notified yet. Song files that
   // no song names are swept by the server, at its start and from then on (SweepSongFiles).
   EnsureSongFileTable(mDb);
   if (mDb.IsPostgres()) EnsurePlayLogTable(mDb);
-  VxRefNotifyFollowers(mDb);
+  VxRefNotifyFollowers(mDb, mFeedNumbering);
 }
 
 std::int64_t VxRefCommunity::Now() const {
@@ -186,7 +187,7 @@ void VxRefCommunity::CountUpload(const std::string& aSubject, std::int64_t aTime
 }
 
 std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSong, std::span<const std::uint8_t> aFile,
-                                     std::int64_t aTime, bool aCountUpload) {
+                                     std::int64_t aTime, bool aCountUpload, const std::function<void()>& aStored) {
   NeedSongFields(aSong);
   if (aFile.empty()) throw VxRefRefused(VX_REF_BAD_SONG, "the upload carries no song file");
   if (aFile.size() > mConfig.mMaxSongFile) {
@@ -227,6 +228,7 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
       if (!mNamed) mFiles.Remove(mStored);
     }
   } unnamed{mFiles, stored};
+  if (aStored) aStored();
   std::int64_t announcement = 0;
   const std::int64_t id = mDb.Write([&](VxRefTransaction& aTransaction) {
     announcement = 0;
@@ -284,11 +286,11 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
     return row.mId;
   });
   unnamed.mNamed = true;
-  VxRefNotifyFollowers(mDb, announcement);
+  VxRefNotifyFollowers(mDb, mFeedNumbering, announcement);
   return id;
 }
 
-VxJson VxRefCommunity::Upload(const VxJson& aData, const std::string* aFile) {
+VxJson VxRefCommunity::Upload(const VxJson& aData, const std::string* aFile, const std::function<void()>& aStored) {
   VxRefNewSong song;
   song.mType = NeedSongType(aData, "type");
   song.mSongId = NeedSongId(aData);
@@ -305,7 +307,7 @@ VxJson VxRefCommunity::Upload(const VxJson& aData, const std::string* aFile) {
   const std::span<const std::uint8_t> file =
       aFile ? std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(aFile->data()), aFile->size())
             : std::span<const std::uint8_t>();
-  const std::int64_t id = AddSong(user, song, file, Now(), true);
+  const std::int64_t id = AddSong(user, song, file, Now(), true, aStored);
   print_("Shared " + std::string(song.mType == VX_REF_DISCOVERY ? "discovery " : "remix ") + std::to_string(id) +
              " of user " + std::to_string(user),
          "SERVER");
@@ -405,7 +407,7 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
     aTransaction.Commit();
     return answer;
   });
-  VxRefNotifyFollowers(mDb, announcement);
+  VxRefNotifyFollowers(mDb, mFeedNumbering, announcement);
   return edited;
 }
 
@@ -523,7 +525,7 @@ std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int6
     aTransaction.Commit();
     return comment;
   });
-  VxRefNumberNewFeedEntries(mDb);
+  mFeedNumbering.NumberNewEntries();
   return added;
 }
 
@@ -554,7 +556,7 @@ bool VxRefCommunity::AddFollow(std::int64_t aFollower, std::int64_t aFollowed, s
     aTransaction.Commit();
     return true;
   });
-  if (followed) VxRefNumberNewFeedEntries(mDb);
+  if (followed) mFeedNumbering.NumberNewEntries();
   return followed;
 }
 

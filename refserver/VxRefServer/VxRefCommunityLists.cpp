@@ -330,7 +330,7 @@ VxJson VxRefCommunity::Activity(const std::vector<std::string>& aItems) {
                       "s.cover, s.artist, s.title FROM activity a JOIN users u ON u.id = a.user_id "
                       "LEFT JOIN songs s ON s.type = a.song_type AND s.id = a.song "
                       "WHERE a.id > ?1 ORDER BY a.id DESC LIMIT ?2");
-  // Entries below 0 wait for their number (VxRefNumberNewFeedEntries): no list shows them.
+  // Entries below 0 wait for their number (VxRefFeedNumbering): no list shows them.
   find.Bind(1, std::max<std::int64_t>(after, 0)).Bind(2, VX_REF_ACTIVITY_ROWS);
   while (find.Step()) {
     VxJson entry = VxJson::object();

@@ -66,8 +66,28 @@ std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int6
   return take.Int(0);
 }
 
-void VxRefNumberNewFeedEntries(VxRefDatabase& aDb) {
-  if (!aDb.IsPostgres()) return;
+void VxRefFeedNumbering::NumberNewEntries() {
+  if (!mDb.IsPostgres()) return;
+  std::unique_lock lock(mLock);
+  // A numbering that runs now may have read the entries before this caller's commit: the next one.
+  const std::int64_t wanted = mBegun + 1;
+  while (mDone < wanted) {
+    if (mRunning) {
+      mEnded.wait(lock);
+      continue;
+    }
+    mRunning = true;
+    const std::int64_t numbering = ++mBegun;
+    lock.unlock();
+    RunNumbering();
+    lock.lock();
+    mDone = numbering;
+    mRunning = false;
+    mEnded.notify_all();
+  }
+}
+
+void VxRefFeedNumbering::RunNumbering() {
   // One round trip: the turn of the numbers, every waiting entry numbered in the order in which it was
   // written, the oldest activity beyond the kept trimmed, the commit. READ COMMITTED, so that each
   // statement sees what the writers committed before it, the turn's holder before this one included.
@@ -83,8 +103,8 @@ void VxRefNumberNewFeedEntries(VxRefDatabase& aDb) {
       "DELETE FROM activity WHERE id > 0 AND id <= (SELECT MAX(id) FROM activity) - " +
       std::to_string(VX_REF_ACTIVITY_KEPT) + "; COMMIT";
   try {
-    const VxRefWriteTurn turn = aDb.Lock();
-    aDb.Exec(numbering);
+    const VxRefWriteTurn turn = mDb.Lock();
+    mDb.Exec(numbering);
   } catch (const VxRefDatabaseError& e) {
     // The write itself is committed: its entries wait for the next numbering (of any writer, or of the
     // play log's turn).
@@ -176,7 +196,7 @@ void VxRefAddActivity(VxRefDatabase& aDb, std::int64_t aUser, std::int64_t aTime
   aComment > 0 ? add.Bind(4, aComment) : add.BindNull(4);
   add.Bind(5, aType).Bind(6, aId).Run();
   // On PostgreSQL the entries waiting for their number are numbered, and the oldest trimmed, after the
-  // commit (VxRefNumberNewFeedEntries).
+  // commit (VxRefFeedNumbering).
   if (aDb.IsPostgres()) return;
   VxRefStatement trim(aDb, "DELETE FROM activity WHERE id <= ?1");
   trim.Bind(1, entry - VX_REF_ACTIVITY_KEPT).Run();
@@ -257,7 +277,7 @@ std::int64_t VxRefAnnounceShare(VxRefDatabase& aDb, const VxRefSongRow& aSong, s
   return VxRefInsertedId(pending);
 }
 
-void VxRefNotifyFollowers(VxRefDatabase& aDb, std::int64_t aAnnouncement) {
+void VxRefNotifyFollowers(VxRefDatabase& aDb, VxRefFeedNumbering& aNumbering, std::int64_t aAnnouncement) {
   // A step holds the writer's lock about this long; the followers are taken a few at a time, and the
   // writes that waited meanwhile go before the next step.
   constexpr auto kStep = std::chrono::milliseconds(5);
@@ -309,7 +329,7 @@ void VxRefNotifyFollowers(VxRefDatabase& aDb, std::int64_t aAnnouncement) {
       aTransaction.Commit();
       return !(done && aAnnouncement > 0);
     });
-    VxRefNumberNewFeedEntries(aDb);
+    aNumbering.NumberNewEntries();
     if (!goOn) return;
   }
 }

@@ -208,6 +208,7 @@ TEST(RefNumberedWritesTest, EntriesWrittenAtOnceAreNumberedSoThatAPagerMissesNon
   ASSERT_TRUE(db.Open(onPostgres.empty() ? data.Path() + "/" + VX_REF_DATABASE_FILE : onPostgres, error)) << error;
   constexpr int kWriters = 8;
   constexpr int kUnitsEach = 10;
+  VxRefFeedNumbering numbering(db);
   std::atomic<int> runs{0};
   std::atomic<bool> written{false};
   std::set<std::int64_t> seen;  // the times of the entries the pager saw (each unit's own)
@@ -235,7 +236,7 @@ TEST(RefNumberedWritesTest, EntriesWrittenAtOnceAreNumberedSoThatAPagerMissesNon
           std::this_thread::sleep_for(std::chrono::milliseconds(2));
           aTransaction.Commit();
         });
-        VxRefNumberNewFeedEntries(db);
+        numbering.NumberNewEntries();
       }
     });
   }
