@@ -187,17 +187,33 @@ void VxRefListSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t a
   member.Bind(1, aSong.mScore).Bind(2, aSong.mUser).Run();
 }
 
+namespace {
+
+// The new entry's id in an insert of an activity entry or a notification: on PostgreSQL a number that
+// waits for the commit, taken in the insert itself; on SQLite the parameter aParameter (VxRefTakeNumber).
+std::string NewFeedEntryId(const VxRefDatabase& aDb, const char* aParameter) {
+  return aDb.IsPostgres() ? "-nextval('pending_feed_numbers')" : aParameter;
+}
+
+}  // namespace
+
 void VxRefAddActivity(VxRefDatabase& aDb, std::int64_t aUser, std::int64_t aTime, std::int64_t aComment, int aType,
                       std::int64_t aId) {
-  const std::int64_t entry = VxRefTakeNumber(aDb, VxRefNumbered::Activity);
-  VxRefStatement add(
-      aDb, "INSERT INTO activity (id, user_id, time, comment_id, song_type, song) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-  add.Bind(1, entry).Bind(2, aUser).Bind(3, aTime);
-  aComment > 0 ? add.Bind(4, aComment) : add.BindNull(4);
-  add.Bind(5, aType).Bind(6, aId).Run();
+  VxRefStatement add(aDb,
+                     "INSERT INTO activity (user_id, time, comment_id, song_type, song, id) VALUES (?1, ?2, ?3, "
+                     "?4, ?5, " +
+                         NewFeedEntryId(aDb, "?6") + ")");
+  add.Bind(1, aUser).Bind(2, aTime);
+  aComment > 0 ? add.Bind(3, aComment) : add.BindNull(3);
+  add.Bind(4, aType).Bind(5, aId);
   // On PostgreSQL the entries waiting for their number are numbered, and the oldest trimmed, after the
   // commit (VxRefFeedNumbering).
-  if (aDb.IsPostgres()) return;
+  if (aDb.IsPostgres()) {
+    add.Run();
+    return;
+  }
+  const std::int64_t entry = VxRefTakeNumber(aDb, VxRefNumbered::Activity);
+  add.Bind(6, entry).Run();
   VxRefStatement trim(aDb, "DELETE FROM activity WHERE id <= ?1");
   trim.Bind(1, entry - VX_REF_ACTIVITY_KEPT).Run();
 }
@@ -205,14 +221,15 @@ void VxRefAddActivity(VxRefDatabase& aDb, std::int64_t aUser, std::int64_t aTime
 void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActor, std::int64_t aTime, int aKind,
                  std::int64_t aComment, int aType, std::int64_t aId) {
   if (aRecipient == aActor) return;
-  VxRefStatement add(
-      aDb,
-      "INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, comment_id, song_type, song) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-  add.Bind(1, VxRefTakeNumber(aDb, VxRefNumbered::Notifications)).Bind(2, aRecipient).Bind(3, aActor);
-  add.Bind(4, aTime).Bind(5, aKind);
-  aComment > 0 ? add.Bind(6, aComment) : add.BindNull(6);
-  add.Bind(7, aType).Bind(8, aId).Run();
+  VxRefStatement add(aDb,
+                     "INSERT INTO notifications (user_id, action_user_id, time, notif_type, comment_id, song_type, "
+                     "song, id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, " +
+                         NewFeedEntryId(aDb, "?8") + ")");
+  add.Bind(1, aRecipient).Bind(2, aActor).Bind(3, aTime).Bind(4, aKind);
+  aComment > 0 ? add.Bind(5, aComment) : add.BindNull(5);
+  add.Bind(6, aType).Bind(7, aId);
+  if (!aDb.IsPostgres()) add.Bind(8, VxRefTakeNumber(aDb, VxRefNumbered::Notifications));
+  add.Run();
   VxRefStatement trim(aDb,
                       "DELETE FROM notifications WHERE user_id = ?1 AND id > 0 AND id <= (SELECT id FROM notifications "
                       "WHERE user_id = ?1 AND id > 0 ORDER BY id DESC LIMIT 1 OFFSET ?2)");
@@ -232,13 +249,12 @@ void NotifyFollowersBetween(VxRefDatabase& aDb, std::int64_t aSharer, std::int64
   if (notified == 0) return;
   // Numbers in the followers' order; on PostgreSQL numbers that wait for the commit (VxRefTakeNumber).
   const bool waiting = aDb.IsPostgres();
-  VxRefStatement add(
-      aDb, std::string("INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, "
-                       "song_type, song) SELECT ") +
-               (waiting ? "-nextval('pending_feed_numbers')" : "?8 + ROW_NUMBER() OVER (ORDER BY follower_id)") +
-               ", follower_id, ?1, ?2, ?3, ?4, ?5 FROM (SELECT follower_id FROM follows "
-               "WHERE followed_id = ?1 AND follower_id > ?6 AND follower_id <= ?7 "
-               "AND follower_id <> ?1 ORDER BY follower_id) AS notified");
+  VxRefStatement add(aDb, std::string("INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, "
+                                      "song_type, song) SELECT ") +
+                              NewFeedEntryId(aDb, "?8 + ROW_NUMBER() OVER (ORDER BY follower_id)") +
+                              ", follower_id, ?1, ?2, ?3, ?4, ?5 FROM (SELECT follower_id FROM follows "
+                              "WHERE followed_id = ?1 AND follower_id > ?6 AND follower_id <= ?7 "
+                              "AND follower_id <> ?1 ORDER BY follower_id) AS notified");
   add.Bind(1, aSharer).Bind(2, aTime).Bind(3, aKind).Bind(4, aType).Bind(5, aSong).Bind(6, aFrom);
   add.Bind(7, aFollowers.back());
   if (!waiting) add.Bind(8, VxRefTakeNumbers(aDb, VxRefNumbered::Notifications, notified) - notified);

@@ -719,6 +719,8 @@ void VxRefDatabase::Close() {
 
 VxRefReader VxRefDatabase::Read() { return VxRefReader(*this); }
 
+VxRefReader VxRefDatabase::ReadOneSelect() { return VxRefReader(*this, VxRefReader::Kind::OneSelect); }
+
 namespace {
 
 std::int64_t MachineMs() {
@@ -761,7 +763,7 @@ void VxRefDatabase::ReadBehindFrom(std::string aUrl) {
   mReplicaUrl = std::move(aUrl);
 }
 
-VxRefReader VxRefDatabase::ReadBehind() { return VxRefReader(*this, true); }
+VxRefReader VxRefDatabase::ReadBehind() { return VxRefReader(*this, VxRefReader::Kind::Behind); }
 
 void VxRefDatabase::LetWaitingWritersGo(std::chrono::milliseconds aLongest) {
   if (IsPostgres()) return;
@@ -823,10 +825,14 @@ void VxRefDatabase::GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader) {
   if (idle.size() < mIdleReadersKept) idle.push_back(std::move(aReader));
 }
 
-VxRefReader::VxRefReader(VxRefDatabase& aDb, bool aBehind) : mPool(aDb), mReader(aDb.TakeReader(aBehind)) {
+VxRefReader::VxRefReader(VxRefDatabase& aDb, Kind aKind) : mPool(aDb), mReader(aDb.TakeReader(aKind == Kind::Behind)) {
   mDb = mReader->mDb;
   mStatements = mReader->mStatements.get();
   mPg = mReader->mPg.get();
+  if (mPg && aKind == Kind::OneSelect) {
+    mSelectsOnly = true;
+    return;
+  }
   try {
     VxRefRunControl(*this, mPg ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" : "BEGIN");
   } catch (const VxRefDatabaseError&) {
@@ -839,7 +845,7 @@ VxRefReader::~VxRefReader() {
   // A read transaction ends without changes; a reader whose transaction cannot end is not reused.
   bool ended = false;
   try {
-    VxRefRunControl(*this, "COMMIT");
+    if (!mSelectsOnly) VxRefRunControl(*this, "COMMIT");
     ended = true;
   } catch (const VxRefDatabaseError&) {
     ended = mPg ? !mPg->InTransaction() : sqlite3_get_autocommit(mDb) != 0;
@@ -933,6 +939,9 @@ void VxRefDatabase::MigratePostgres(const Upgrade& aUpgrade) {
 // ---- Statements ----
 
 VxRefStatement::VxRefStatement(VxRefConnection& aDb, std::string_view aSql) : mDb(aDb) {
+  if (aDb.mSelectsOnly && !aSql.starts_with("SELECT ")) {
+    throw VxRefDatabaseError("a reader of one SELECT takes no other statement");
+  }
   if (VxRefPgConnection* pg = aDb.PostgresLink()) {
     mPg = std::make_unique<VxRefPgStatement>(*pg, aSql);
     return;

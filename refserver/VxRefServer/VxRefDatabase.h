@@ -79,6 +79,7 @@ class VxRefConnection {
   VxRefStatementCache* mStatements = nullptr;  // the statements this connection prepared
   VxRefPgConnection* mPg = nullptr;            // a reader's connection, or the database's own
   const VxRefDatabase* mLender = nullptr;      // the database itself: its writers' connections are lent
+  bool mSelectsOnly = false;                   // a reader without a transaction of its own
 };
 
 // The writer's turn for one unit of work, from VxRefDatabase::Lock(): on SQLite the writer's lock, on
@@ -141,6 +142,9 @@ class VxRefDatabase : public VxRefConnection {
   void LetWaitingWritersGo(std::chrono::milliseconds aLongest = std::chrono::milliseconds(100));
   // A reader of the pool for one unit of reading (a new one is opened when every reader is taken).
   VxRefReader Read();
+  // A reader for one SELECT (nothing else is taken): on PostgreSQL without a transaction around it (the
+  // statement reads one snapshot of its own), which spares the round trips that begin and end one.
+  VxRefReader ReadOneSelect();
   // On PostgreSQL: the units of reading of ReadBehind connect to aUrl, a read replica of the database,
   // in a pool of their own. (Writes, and the reads of Read, stay on the database itself.)
   void ReadBehindFrom(std::string aUrl);
@@ -204,7 +208,8 @@ class VxRefDatabase : public VxRefConnection {
 // Returned to the pool with the object.
 class VxRefReader : public VxRefConnection {
  public:
-  explicit VxRefReader(VxRefDatabase& aDb, bool aBehind = false);
+  enum class Kind { Unit, Behind, OneSelect };
+  explicit VxRefReader(VxRefDatabase& aDb, Kind aKind = Kind::Unit);
   ~VxRefReader();
 
  private:
