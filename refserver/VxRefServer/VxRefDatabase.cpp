@@ -829,23 +829,25 @@ VxRefReader::VxRefReader(VxRefDatabase& aDb, Kind aKind) : mPool(aDb), mReader(a
   mDb = mReader->mDb;
   mStatements = mReader->mStatements.get();
   mPg = mReader->mPg.get();
-  if (mPg && aKind == Kind::OneSelect) {
-    mSelectsOnly = true;
-    return;
+  // SQLite begins and ends a transaction in the process (nothing to spare): the one SELECT is in one too.
+  mInTransaction = !mPg || aKind != Kind::OneSelect;
+  if (mInTransaction) {
+    try {
+      VxRefRunControl(*this, mPg ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" : "BEGIN");
+    } catch (const VxRefDatabaseError&) {
+      mPool.GiveBackReader(std::move(mReader));
+      throw;
+    }
   }
-  try {
-    VxRefRunControl(*this, mPg ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" : "BEGIN");
-  } catch (const VxRefDatabaseError&) {
-    mPool.GiveBackReader(std::move(mReader));
-    throw;
-  }
+  mSelectsOnly = aKind == Kind::OneSelect;
 }
 
 VxRefReader::~VxRefReader() {
   // A read transaction ends without changes; a reader whose transaction cannot end is not reused.
   bool ended = false;
   try {
-    if (!mSelectsOnly) VxRefRunControl(*this, "COMMIT");
+    mSelectsOnly = false;
+    if (mInTransaction) VxRefRunControl(*this, "COMMIT");
     ended = true;
   } catch (const VxRefDatabaseError&) {
     ended = mPg ? !mPg->InTransaction() : sqlite3_get_autocommit(mDb) != 0;

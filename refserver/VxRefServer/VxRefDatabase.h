@@ -215,6 +215,7 @@ class VxRefReader : public VxRefConnection {
  private:
   VxRefDatabase& mPool;
   std::unique_ptr<VxRefPooledReader> mReader;
+  bool mInTransaction = true;
 };
 
 // A prepared statement, bound and stepped by the caller (under the writer's lock, or on a reader). It

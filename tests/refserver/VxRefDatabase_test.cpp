@@ -76,6 +76,10 @@ TEST_F(RefDatabaseTest, ReadersChangeNothing) {
     SCOPED_TRACE(change);
     EXPECT_THROW(reader.Exec(change), VxRefDatabaseError);
   }
+  // A reader of one SELECT (on PostgreSQL outside a transaction) takes that and nothing else.
+  VxRefReader oneSelect = mDb.ReadOneSelect();
+  EXPECT_EQ(ArticleCount(oneSelect), 0);
+  EXPECT_THROW(VxRefStatement(oneSelect, "DELETE FROM articles"), VxRefDatabaseError);
 }
 
 TEST_F(RefDatabaseTest, ManyReadersAtOnceAndAgainAfterTheyAreReturned) {
