@@ -144,3 +144,10 @@ extern const char* const VX_REF_SUGGESTED_ARTISTS_WHERE;
 // ?1 artist, ?2 type, ?3 genre (aGenre), ?4 member, ?5 .. ?7 the score, time and id to go on after
 // (aAfter), ?8 rows.
 std::string VxRefFollowedArtistSongsText(bool aGenre, bool aAfter);
+// The statements of the followed artists' part of the suggested songs on PostgreSQL, with the
+// parameters of a song list (?1 type, ?2 genre when aGenre, ?3 member, ?6 rows): the score, time and
+// id that the page lies at or above (no row when the artists have less than a page in all, or too few
+// songs each to tell), and the page's song records in the chart's order, at or above the bound ?7 ..
+// ?9 when aBounded.
+std::string VxRefFollowedArtistsBoundText(bool aGenre);
+std::string VxRefFollowedArtistsPageText(bool aGenre, bool aBounded);
