@@ -128,6 +128,16 @@ VxRefCommunity::VxRefCommunity(VxRefDatabase& aDb, VxRefAccounts& aAccounts, con
   VxRefNotifyFollowers(mDb, mFeedNumbering);
 }
 
+void VxRefCommunity::NotifyFollowersOf(std::int64_t aAnnouncement) {
+  // A share that no follower waits for has only its own entries to be numbered (the shares that a stop
+  // cut short are taken up at the start).
+  if (aAnnouncement > 0) {
+    VxRefNotifyFollowers(mDb, mFeedNumbering, aAnnouncement);
+  } else {
+    mFeedNumbering.NumberNewEntries();
+  }
+}
+
 std::int64_t VxRefCommunity::Now() const {
   if (mConfig.mClock) return mConfig.mClock();
   return mDb.NowSeconds();
@@ -286,7 +296,7 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
     return row.mId;
   });
   unnamed.mNamed = true;
-  VxRefNotifyFollowers(mDb, mFeedNumbering, announcement);
+  NotifyFollowersOf(announcement);
   return id;
 }
 
@@ -407,7 +417,7 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
     aTransaction.Commit();
     return answer;
   });
-  VxRefNotifyFollowers(mDb, mFeedNumbering, announcement);
+  NotifyFollowersOf(announcement);
   return edited;
 }
 

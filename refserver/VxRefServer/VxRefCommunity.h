@@ -136,6 +136,9 @@ class VxRefCommunity {
 
  private:
   std::int64_t Now() const;
+  // After a share's write: the notifications of its followers (VxRefAnnounceShare's number), else the
+  // numbers of its entries.
+  void NotifyFollowersOf(std::int64_t aAnnouncement);
   // The user id of a request whose "user_id" and "token" (or first and last path items) name a live
   // session; VxRefRefused(VX_REF_NOT_SIGNED_IN) otherwise.
   std::int64_t NeedSession(const VxJson& aData);
