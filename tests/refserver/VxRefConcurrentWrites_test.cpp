@@ -148,9 +148,16 @@ TEST_F(RefConcurrentWritesTest, RacingUploadsTakeIdsAndFilesOfTheirOwn) {
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, files[c]);
   }
-  std::set<std::int64_t> expected;
-  for (std::int64_t id = mSong + 1; id <= mSong + kUploadsAllowed; ++id) expected.insert(id);
-  EXPECT_EQ(ids, expected);
+  if (VxRefTestsOnPostgres()) {
+    // A sequence gives the ids: one taken by a write that another got in the way of, and that ran again,
+    // stays unused.
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(kUploadsAllowed));
+    EXPECT_GT(*ids.begin(), mSong);
+  } else {
+    std::set<std::int64_t> expected;
+    for (std::int64_t id = mSong + 1; id <= mSong + kUploadsAllowed; ++id) expected.insert(id);
+    EXPECT_EQ(ids, expected);
+  }
 }
 
 TEST_F(RefConcurrentWritesTest, FirstCommentsCountEachMemberOnceAndTheFeedsMissNothing) {
