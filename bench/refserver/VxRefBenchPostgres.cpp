@@ -10,7 +10,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <random>
+#include <sstream>
+#include <string>
 
 #include "VxRefDatabase.h"
 #include "VxRefDatabaseCopy.h"
@@ -246,6 +249,20 @@ std::unique_ptr<VxRefServerProcess> VxBenchServerGroup::StartOne(int aIndex) {
 }
 
 VxServerLinkConfig VxBenchServerGroup::ClientConfig() const { return mProcesses.front()->ClientConfig(); }
+
+std::string VxBenchServerGroup::FailedRequests() const {
+  std::map<std::string, int> causes;
+  for (const auto& process : mProcesses) {
+    std::istringstream output(process->Output());
+    for (std::string line; std::getline(output, line);) {
+      if (const std::size_t failed = line.find(" failed: "); failed != std::string::npos)
+        ++causes[line.substr(failed + 9)];
+    }
+  }
+  std::string text;
+  for (const auto& [cause, count] : causes) text += (text.empty() ? "" : "; ") + std::to_string(count) + " x " + cause;
+  return text;
+}
 
 void VxBenchServerGroup::Kill(int aIndex) {
   if (mProcesses[static_cast<std::size_t>(aIndex)]->Pid() > 0) {

@@ -88,6 +88,9 @@ class VxBenchServerGroup {
   // Error()) when it does not start.
   void Kill(int aIndex);
   bool Restart(int aIndex);
+  // The requests that failed in the processes' logs ("... failed: <cause>"), each cause once with its
+  // count: what a failure of the server side was.
+  std::string FailedRequests() const;
 
  private:
   std::unique_ptr<VxRefServerProcess> StartOne(int aIndex);

@@ -557,7 +557,9 @@ void BM_WritesOfManyClientsAcrossProcesses(benchmark::State& aState) {
   }
   CountReadsThenWrites(aState, round, loadBefore);
   const std::string failures = gFailures.Take();
-  aState.SetLabel(Postgres().Settings() + (failures.empty() ? "" : "; " + failures));
+  const std::string causes = failures.empty() ? "" : servers.mServers->FailedRequests();
+  aState.SetLabel(Postgres().Settings() + (failures.empty() ? "" : "; " + failures) +
+                  (causes.empty() ? "" : " (" + causes + ")"));
 }
 BENCHMARK(BM_WritesOfManyClientsAcrossProcesses)
     ->Arg(1)

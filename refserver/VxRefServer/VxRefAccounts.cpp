@@ -271,7 +271,7 @@ VxRefSlowHash VxRefAccounts::NewHash(const std::string& aSecret) {
 
 bool VxRefAccounts::HasSession(std::int64_t aUser, const std::string& aToken) {
   if (aToken.empty() || aToken.size() > VX_REF_TOKEN_MAX) return false;
-  auto reader = mDb.Read();
+  auto reader = mDb.ReadOneSelect();
   VxRefStatement find(reader, "SELECT user_id FROM sessions WHERE token_hash = ?1 AND expires > ?2");
   find.Bind(1, TokenDigest(aToken)).Bind(2, Now());
   return find.Step() && find.Int(0) == aUser;

@@ -119,12 +119,23 @@ VxRefCommunity::VxRefCommunity(VxRefDatabase& aDb, VxRefAccounts& aAccounts, con
       mUploads("song_upload", aConfig.mUploadsAllowed, aConfig.mUploadWindowSeconds),
       mComments("comment", aConfig.mCommentsAllowed, aConfig.mCommentWindowSeconds),
       mCommentsOnSong("comment_song", aConfig.mCommentsPerSongAllowed, aConfig.mCommentWindowSeconds),
-      mSongReads(aConfig.mSongReadsAtOnce, aConfig.mSongReadsWaiting) {
+      mSongReads(aConfig.mSongReadsAtOnce, aConfig.mSongReadsWaiting),
+      mFeedNumbering(aDb) {
   // What a stop left unfinished: the followers of a share who were not notified yet. Song files that
   // no song names are swept by the server, at its start and from then on (SweepSongFiles).
   EnsureSongFileTable(mDb);
   if (mDb.IsPostgres()) EnsurePlayLogTable(mDb);
-  VxRefNotifyFollowers(mDb);
+  VxRefNotifyFollowers(mDb, mFeedNumbering);
+}
+
+void VxRefCommunity::NotifyFollowersOf(std::int64_t aAnnouncement) {
+  // A share that no follower waits for has only its own entries to be numbered (the shares that a stop
+  // cut short are taken up at the start).
+  if (aAnnouncement > 0) {
+    VxRefNotifyFollowers(mDb, mFeedNumbering, aAnnouncement);
+  } else {
+    mFeedNumbering.NumberNewEntries();
+  }
 }
 
 std::int64_t VxRefCommunity::Now() const {
@@ -186,7 +197,7 @@ void VxRefCommunity::CountUpload(const std::string& aSubject, std::int64_t aTime
 }
 
 std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSong, std::span<const std::uint8_t> aFile,
-                                     std::int64_t aTime, bool aCountUpload) {
+                                     std::int64_t aTime, bool aCountUpload, const std::function<void()>& aStored) {
   NeedSongFields(aSong);
   if (aFile.empty()) throw VxRefRefused(VX_REF_BAD_SONG, "the upload carries no song file");
   if (aFile.size() > mConfig.mMaxSongFile) {
@@ -227,6 +238,7 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
       if (!mNamed) mFiles.Remove(mStored);
     }
   } unnamed{mFiles, stored};
+  if (aStored) aStored();
   std::int64_t announcement = 0;
   const std::int64_t id = mDb.Write([&](VxRefTransaction& aTransaction) {
     announcement = 0;
@@ -284,11 +296,11 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
     return row.mId;
   });
   unnamed.mNamed = true;
-  VxRefNotifyFollowers(mDb, announcement);
+  NotifyFollowersOf(announcement);
   return id;
 }
 
-VxJson VxRefCommunity::Upload(const VxJson& aData, const std::string* aFile) {
+VxJson VxRefCommunity::Upload(const VxJson& aData, const std::string* aFile, const std::function<void()>& aStored) {
   VxRefNewSong song;
   song.mType = NeedSongType(aData, "type");
   song.mSongId = NeedSongId(aData);
@@ -305,7 +317,7 @@ VxJson VxRefCommunity::Upload(const VxJson& aData, const std::string* aFile) {
   const std::span<const std::uint8_t> file =
       aFile ? std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(aFile->data()), aFile->size())
             : std::span<const std::uint8_t>();
-  const std::int64_t id = AddSong(user, song, file, Now(), true);
+  const std::int64_t id = AddSong(user, song, file, Now(), true, aStored);
   print_("Shared " + std::string(song.mType == VX_REF_DISCOVERY ? "discovery " : "remix ") + std::to_string(id) +
              " of user " + std::to_string(user),
          "SERVER");
@@ -405,7 +417,7 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
     aTransaction.Commit();
     return answer;
   });
-  VxRefNotifyFollowers(mDb, announcement);
+  NotifyFollowersOf(announcement);
   return edited;
 }
 
@@ -497,7 +509,7 @@ std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int6
                                         std::int64_t aTime, bool aCountComment) {
   if (aText.empty()) throw VxRefFieldError("the comment is empty");
   NeedTextSize(aText, VX_REF_COMMENT_MAX, "comment");
-  return mDb.Write([&](VxRefTransaction& aTransaction) {
+  const std::int64_t added = mDb.Write([&](VxRefTransaction& aTransaction) {
     const VxRefSongRow song = NeedSong(mDb, aType, aId);
     const std::string member = VxRefAccountSubject(aUser);
     const std::string onSong = member + ":song:" + std::to_string(aType) + ":" + std::to_string(aId);
@@ -523,6 +535,8 @@ std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int6
     aTransaction.Commit();
     return comment;
   });
+  mFeedNumbering.NumberNewEntries();
+  return added;
 }
 
 VxJson VxRefCommunity::Comment(const VxJson& aData) {
@@ -540,7 +554,7 @@ VxJson VxRefCommunity::Comment(const VxJson& aData) {
 
 bool VxRefCommunity::AddFollow(std::int64_t aFollower, std::int64_t aFollowed, std::int64_t aTime) {
   if (aFollower == aFollowed) throw VxRefFieldError("a member does not follow themselves");
-  return mDb.Write([&](VxRefTransaction& aTransaction) {
+  const bool followed = mDb.Write([&](VxRefTransaction& aTransaction) {
     if (!VxRefMemberExists(mDb, aFollowed)) throw VxRefRefused(VX_REF_UNKNOWN_USER, "no account with this user id");
     VxRefStatement follow(
         mDb, "INSERT INTO follows (follower_id, followed_id, time) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
@@ -552,6 +566,8 @@ bool VxRefCommunity::AddFollow(std::int64_t aFollower, std::int64_t aFollowed, s
     aTransaction.Commit();
     return true;
   });
+  if (followed) mFeedNumbering.NumberNewEntries();
+  return followed;
 }
 
 VxJson VxRefCommunity::Follow(const VxJson& aData) {

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -34,6 +35,7 @@
 #include <vector>
 
 #include "VxJsonText.h"
+#include "VxRefCommunityStore.h"
 #include "VxRefCounters.h"
 #include "VxRefFileStore.h"
 #include "VxRefSecrets.h"
@@ -80,8 +82,9 @@ class VxRefCommunity {
 
   // ---- Endpoints: the checked request (POST data or GET path items) in, the answer out ----
   VxJson Check(const std::vector<std::string>& aItems);
-  // aFile: the bytes of the upload's file part, none when it had none.
-  VxJson Upload(const VxJson& aData, const std::string* aFile);
+  // aFile: the bytes of the upload's file part, none when it had none. aStored (when set) is called
+  // once the file is stored, before the song's write: aFile is not read after it.
+  VxJson Upload(const VxJson& aData, const std::string* aFile, const std::function<void()>& aStored = {});
   VxJson Edit(const VxJson& aData);
   VxJson List(const std::vector<std::string>& aItems);
   VxJson SongInfo(const std::vector<std::string>& aItems);
@@ -109,8 +112,9 @@ class VxRefCommunity {
   // song file); nothing is stored then.
   // Checks the song file with the song blob reader, stores it and the song: the new upload id. With
   // aCountUpload the upload counts against the member's uploads per window (VX_REF_TRY_LATER beyond).
+  // aStored (when set) is called once the file is stored: aFile is not read after it.
   std::int64_t AddSong(std::int64_t aUser, const VxRefNewSong& aSong, std::span<const std::uint8_t> aFile,
-                       std::int64_t aTime, bool aCountUpload = false);
+                       std::int64_t aTime, bool aCountUpload = false, const std::function<void()>& aStored = {});
   // Counts a play unless the member played the song within VxRefServerConfig::mPlayWindowSeconds;
   // true when it was counted.
   bool AddPlay(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime);
@@ -118,6 +122,9 @@ class VxRefCommunity {
   // members who own them (listed songs), in one write under an advisory lock that makes one process
   // the summer at a time; the plays summed. Nothing on SQLite, where AddPlay counts at once.
   std::int64_t SumLoggedPlays(VxRefPlayLogTurn aTurn);
+  // Numbers the activity entries and notifications that wait for their number (VxRefFeedNumbering):
+  // those of a process that stopped between a write's commit and their numbering.
+  void NumberWaitingFeedEntries() { mFeedNumbering.NumberNewEntries(); }
   // True when the like is new (a member likes a song once).
   bool AddLike(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime);
   // A comment counts in the song's "comments"; in its score only when it is the member's first on the
@@ -129,6 +136,9 @@ class VxRefCommunity {
 
  private:
   std::int64_t Now() const;
+  // After a share's write: the notifications of its followers (VxRefAnnounceShare's number), else the
+  // numbers of its entries.
+  void NotifyFollowersOf(std::int64_t aAnnouncement);
   // The user id of a request whose "user_id" and "token" (or first and last path items) name a live
   // session; VxRefRefused(VX_REF_NOT_SIGNED_IN) otherwise.
   std::int64_t NeedSession(const VxJson& aData);
@@ -145,4 +155,5 @@ class VxRefCommunity {
   const VxRefCounter mComments;        // a member's comments
   const VxRefCounter mCommentsOnSong;  // a member's comments on one song
   VxRefWorkThreads mSongReads;         // song files read at once (VxRefServerConfig::mSongReadsAtOnce)
+  VxRefFeedNumbering mFeedNumbering;
 };

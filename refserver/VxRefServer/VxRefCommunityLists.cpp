@@ -1,5 +1,6 @@
 // The community's reads: the share check, song lists and chart halves, song information, activity,
 // notifications, comments and artist lists.
+#include <algorithm>
 #include <deque>
 #include <queue>
 #include <string>
@@ -178,8 +179,9 @@ const char* const VX_REF_MOST_LIKED_ORDER = " ORDER BY s.likes DESC, s.upload_ti
 // Suggested songs: the songs of the artists the member follows first, then the others, each part by
 // score (the chart's order); never the member's own songs nor the songs the member liked. The two
 // parts are read one after the other, each along indexes in its order: the followed artists' songs as
-// a merge of each artist's songs by score (FollowedArtistsSongs), then the chart, passing over those
-// artists. The likes and follows of the member are looked up for each song read (LIMIT 1 OFFSET 0
+// a merge of each artist's songs by score (FollowedArtistsSongs; on PostgreSQL, where each statement
+// is a round trip, two statements that read each artist's songs down to a bound of the page,
+// VxRefFollowedArtistsBoundText), then the chart, passing over those artists. The likes and follows of the member are looked up for each song read (LIMIT 1 OFFSET 0
 // keeps the look-up from being made a join, which PostgreSQL plans for a member of few likes and
 // follows, and which then reads them all for every song when the member has many).
 const char* const VX_REF_SUGGESTED_WHERE =
@@ -192,14 +194,45 @@ const char* const VX_REF_SUGGESTED_ARTISTS_WHERE =
     " WHERE id <> ?1 AND discoveries + remixes > 0 AND NOT EXISTS (SELECT 1 FROM follows f "
     "WHERE f.follower_id = ?1 AND f.followed_id = users.id LIMIT 1 OFFSET 0)";
 
+namespace {
+
+// One followed artist's songs of the type that the member did not like, in the chart's order, along
+// the artist's own index in that order (songs_user_chart, songs_user_genre_chart): the placeholders or
+// expressions of the artist, type, genre (none: every genre) and member, a further condition and the
+// rows.
+std::string ArtistSongsText(const char* aColumns, const char* aArtist, const char* aType, const char* aGenre,
+                            const char* aMember, const char* aCondition, const char* aRows) {
+  return std::string("SELECT ") + aColumns + " FROM songs s WHERE s.user_id = " + aArtist + " AND s.type = " + aType +
+         " AND s.listed = 1" + (aGenre ? std::string(" AND s.genre = ") + aGenre : "") +
+         " AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = " + aMember +
+         " AND l.type = s.type AND l.song = s.id LIMIT 1 OFFSET 0)" + aCondition + VX_REF_CHART_ORDER + "LIMIT " +
+         aRows;
+}
+
+}  // namespace
+
 std::string VxRefFollowedArtistSongsText(bool aGenre, bool aAfter) {
-  return std::string(
-             "SELECT s.score, s.upload_time, s.id FROM songs s WHERE s.user_id = ?1 AND s.type = ?2 AND "
-             "s.listed = 1") +
-         (aGenre ? " AND s.genre = ?3" : "") +
-         " AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?4 AND l.type = s.type AND l.song = s.id LIMIT 1 "
-         "OFFSET 0)" +
-         (aAfter ? " AND (s.score, s.upload_time, s.id) < (?5, ?6, ?7)" : "") + VX_REF_CHART_ORDER + "LIMIT ?8";
+  return ArtistSongsText("s.score, s.upload_time, s.id", "?1", "?2", aGenre ? "?3" : nullptr, "?4",
+                         aAfter ? " AND (s.score, s.upload_time, s.id) < (?5, ?6, ?7)" : "", "?8");
+}
+
+// A sample of the followed artists' songs: the first few of each artist, about two pages in all. Its
+// page-th row is a real row of the list, so that the page lies at it or above it.
+std::string VxRefFollowedArtistsBoundText(bool aGenre) {
+  return "SELECT s.score, s.upload_time, s.id FROM follows f CROSS JOIN LATERAL (" +
+         ArtistSongsText(
+             "s.score, s.upload_time, s.id", "f.followed_id", "?1", aGenre ? "?2" : nullptr, "?3", "",
+             "(SELECT (2 * ?6 + COUNT(*) - 1) / GREATEST(COUNT(*), 1) FROM follows WHERE follower_id = ?3)") +
+         ") s WHERE f.follower_id = ?3" + VX_REF_CHART_ORDER + "OFFSET ?6 - 1 LIMIT 1";
+}
+
+// Each followed artist's songs down to the bound at most, the best page of all of them, then the
+// records of that page.
+std::string VxRefFollowedArtistsPageText(bool aGenre, bool aBounded) {
+  return std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM (SELECT s.* FROM follows f CROSS JOIN LATERAL (" +
+         ArtistSongsText("*", "f.followed_id", "?1", aGenre ? "?2" : nullptr, "?3",
+                         aBounded ? " AND (s.score, s.upload_time, s.id) >= (?7, ?8, ?9)" : "", "?6") +
+         ") s WHERE f.follower_id = ?3" + VX_REF_CHART_ORDER + "LIMIT ?6) s" + VX_REF_SONG_JOINS + VX_REF_CHART_ORDER;
 }
 
 VxJson VxRefCommunity::Check(const std::vector<std::string>& aItems) {
@@ -257,8 +290,21 @@ VxJson VxRefCommunity::List(const std::vector<std::string>& aItems) {
     find.Bind(6, VX_REF_SONG_LIST_ROWS - static_cast<std::int64_t>(result.size()));
     while (find.Step()) result.push_back(VxRefSongRecord(find));
   };
-  if (query.mSuggested) {
-    // The followed artists' songs, then each one's record.
+  if (query.mSuggested && mDb.IsPostgres()) {
+    // The followed artists' songs with their records in two statements (each one a round trip to the
+    // database): the bound that the page lies above, then the page, each artist's songs read only
+    // down to it (without one, when the artists have few songs, as far as a page).
+    const bool byGenre = genre != VX_GENRE_ALL;
+    VxRefStatement bound(reader, VxRefFollowedArtistsBoundText(byGenre));
+    bound.Bind(1, query.mType).Bind(2, genre).Bind(3, member).Bind(6, VX_REF_SONG_LIST_ROWS);
+    const bool bounded = bound.Step();
+    VxRefStatement followed(reader, VxRefFollowedArtistsPageText(byGenre, bounded));
+    followed.Bind(1, query.mType).Bind(2, genre).Bind(3, member).Bind(6, VX_REF_SONG_LIST_ROWS);
+    if (bounded) followed.Bind(7, bound.Int(0)).Bind(8, bound.Int(1)).Bind(9, bound.Int(2));
+    while (followed.Step()) result.push_back(VxRefSongRecord(followed));
+    if (static_cast<std::int64_t>(result.size()) < VX_REF_SONG_LIST_ROWS) read(true);
+  } else if (query.mSuggested) {
+    // The followed artists' songs, then each one's record (statements of SQLite cost no round trip).
     VxRefStatement record(reader, std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS +
                                       "WHERE s.type = ?1 AND s.id = ?2");
     for (const std::int64_t id : FollowedArtistsSongs(reader, member, query.mType, genre, VX_REF_SONG_LIST_ROWS)) {
@@ -329,7 +375,8 @@ VxJson VxRefCommunity::Activity(const std::vector<std::string>& aItems) {
                       "s.cover, s.artist, s.title FROM activity a JOIN users u ON u.id = a.user_id "
                       "LEFT JOIN songs s ON s.type = a.song_type AND s.id = a.song "
                       "WHERE a.id > ?1 ORDER BY a.id DESC LIMIT ?2");
-  find.Bind(1, after).Bind(2, VX_REF_ACTIVITY_ROWS);
+  // Entries below 0 wait for their number (VxRefFeedNumbering): no list shows them.
+  find.Bind(1, std::max<std::int64_t>(after, 0)).Bind(2, VX_REF_ACTIVITY_ROWS);
   while (find.Step()) {
     VxJson entry = VxJson::object();
     entry["activity_id"] = find.Int(0);
@@ -357,7 +404,7 @@ VxJson VxRefCommunity::Notifications(const std::vector<std::string>& aItems) {
                       "JOIN users u ON u.id = n.action_user_id "
                       "LEFT JOIN songs s ON s.type = n.song_type AND s.id = n.song "
                       "WHERE n.user_id = ?1 AND n.id > ?2 ORDER BY n.id DESC LIMIT ?3");
-  find.Bind(1, me).Bind(2, after).Bind(3, VX_REF_ACTIVITY_ROWS);
+  find.Bind(1, me).Bind(2, std::max<std::int64_t>(after, 0)).Bind(3, VX_REF_ACTIVITY_ROWS);
   while (find.Step()) {
     VxJson entry = VxJson::object();
     entry["notif_id"] = find.Int(0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "VxConstants.h"
+#include "VxLog.h"
 #include "VxRefCommunity.h"
 #include "VxRefDatabase.h"
 
@@ -23,30 +24,93 @@ const char* const VX_REF_ARTIST_COLUMNS =
 const char* const VX_REF_TOP_ARTIST_ORDER = " ORDER BY score DESC, followers DESC, register_time, id ";
 const char* const VX_REF_CHART_ORDER = " ORDER BY s.score DESC, s.upload_time DESC, s.id DESC ";
 
-std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind) { return VxRefTakeNumbers(aDb, aKind, 1); }
+namespace {
 
-std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int64_t aCount) {
-  const char* name = "discoveries";
+// The counter row of a kind (SQLite) and its sequence (PostgreSQL).
+struct NumberSource {
+  const char* mCounter;
+  const char* mTakeNext;
+};
+
+NumberSource SourceOf(VxRefNumbered aKind) {
   switch (aKind) {
     case VxRefNumbered::Discoveries:
       break;
     case VxRefNumbered::Remixes:
-      name = "remixes";
-      break;
+      return {"remixes", "SELECT nextval('remix_numbers')"};
     case VxRefNumbered::Activity:
-      name = "activity";
-      break;
+      return {"activity", "SELECT -nextval('pending_feed_numbers')"};
     case VxRefNumbered::Notifications:
-      name = "notifications";
-      break;
+      return {"notifications", "SELECT -nextval('pending_feed_numbers')"};
   }
-  aDb.TakeNumbersInTurn();
+  return {"discoveries", "SELECT nextval('discovery_numbers')"};
+}
+
+}  // namespace
+
+std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind) { return VxRefTakeNumbers(aDb, aKind, 1); }
+
+std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int64_t aCount) {
+  const NumberSource source = SourceOf(aKind);
+  if (aDb.IsPostgres()) {
+    if (aCount != 1) throw VxRefDatabaseError("numbers of PostgreSQL are taken one at a time");
+    VxRefStatement take(aDb, source.mTakeNext);
+    if (!take.Step()) throw VxRefDatabaseError("no number was taken for " + std::string(source.mCounter));
+    return take.Int(0);
+  }
   VxRefStatement take(aDb,
                       "INSERT INTO id_counters (name, last) VALUES (?1, ?2) "
                       "ON CONFLICT (name) DO UPDATE SET last = id_counters.last + ?2 RETURNING last");
-  take.Bind(1, name).Bind(2, aCount);
-  if (!take.Step()) throw VxRefDatabaseError("no number was taken from the counter " + std::string(name));
+  take.Bind(1, source.mCounter).Bind(2, aCount);
+  if (!take.Step()) throw VxRefDatabaseError("no number was taken from the counter " + std::string(source.mCounter));
   return take.Int(0);
+}
+
+void VxRefFeedNumbering::NumberNewEntries() {
+  if (!mDb.IsPostgres()) return;
+  std::unique_lock lock(mLock);
+  // A numbering that runs now may have read the entries before this caller's commit: the next one.
+  const std::int64_t wanted = mBegun + 1;
+  while (mDone < wanted) {
+    if (mRunning) {
+      mEnded.wait(lock);
+      continue;
+    }
+    mRunning = true;
+    const std::int64_t numbering = ++mBegun;
+    lock.unlock();
+    RunNumbering();
+    lock.lock();
+    mDone = numbering;
+    mRunning = false;
+    mEnded.notify_all();
+  }
+}
+
+void VxRefFeedNumbering::RunNumbering() {
+  // One round trip: the turn of the numbers, every waiting entry numbered in the order in which it was
+  // written, the oldest activity beyond the kept trimmed, the commit. READ COMMITTED, so that each
+  // statement sees what the writers committed before it, the turn's holder before this one included.
+  static const std::string numbering =
+      "BEGIN ISOLATION LEVEL READ COMMITTED; SELECT pg_advisory_xact_lock(" + std::to_string(VX_REF_FEED_NUMBERS_LOCK) +
+      "); "
+      "UPDATE activity SET id = numbered.id FROM (SELECT waiting.id AS pending, nextval('activity_numbers') AS id "
+      "FROM (SELECT id FROM activity WHERE id < 0 ORDER BY id DESC) AS waiting) AS numbered "
+      "WHERE activity.id = numbered.pending; "
+      "UPDATE notifications SET id = numbered.id FROM (SELECT waiting.id AS pending, "
+      "nextval('notification_numbers') AS id FROM (SELECT id FROM notifications WHERE id < 0 ORDER BY id DESC) "
+      "AS waiting) AS numbered WHERE notifications.id = numbered.pending; "
+      "DELETE FROM activity WHERE id > 0 AND id <= (SELECT MAX(id) FROM activity) - " +
+      std::to_string(VX_REF_ACTIVITY_KEPT) + "; COMMIT";
+  try {
+    const VxRefWriteTurn turn = mDb.Lock();
+    mDb.Exec(numbering);
+  } catch (const VxRefDatabaseError& e) {
+    // The write itself is committed: its entries wait for the next numbering (of any writer, or of the
+    // play log's turn).
+    LogError(std::string("The new activity entries and notifications were not numbered: ") + e.what(), 29340716,
+             "SERVER");
+  }
 }
 
 VxRefNumbered VxRefSongsOfType(int aType) {
@@ -123,14 +187,33 @@ void VxRefListSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t a
   member.Bind(1, aSong.mScore).Bind(2, aSong.mUser).Run();
 }
 
+namespace {
+
+// The new entry's id in an insert of an activity entry or a notification: on PostgreSQL a number that
+// waits for the commit, taken in the insert itself; on SQLite the parameter aParameter (VxRefTakeNumber).
+std::string NewFeedEntryId(const VxRefDatabase& aDb, const char* aParameter) {
+  return aDb.IsPostgres() ? "-nextval('pending_feed_numbers')" : aParameter;
+}
+
+}  // namespace
+
 void VxRefAddActivity(VxRefDatabase& aDb, std::int64_t aUser, std::int64_t aTime, std::int64_t aComment, int aType,
                       std::int64_t aId) {
+  VxRefStatement add(aDb,
+                     "INSERT INTO activity (user_id, time, comment_id, song_type, song, id) VALUES (?1, ?2, ?3, "
+                     "?4, ?5, " +
+                         NewFeedEntryId(aDb, "?6") + ")");
+  add.Bind(1, aUser).Bind(2, aTime);
+  aComment > 0 ? add.Bind(3, aComment) : add.BindNull(3);
+  add.Bind(4, aType).Bind(5, aId);
+  // On PostgreSQL the entries waiting for their number are numbered, and the oldest trimmed, after the
+  // commit (VxRefFeedNumbering).
+  if (aDb.IsPostgres()) {
+    add.Run();
+    return;
+  }
   const std::int64_t entry = VxRefTakeNumber(aDb, VxRefNumbered::Activity);
-  VxRefStatement add(
-      aDb, "INSERT INTO activity (id, user_id, time, comment_id, song_type, song) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-  add.Bind(1, entry).Bind(2, aUser).Bind(3, aTime);
-  aComment > 0 ? add.Bind(4, aComment) : add.BindNull(4);
-  add.Bind(5, aType).Bind(6, aId).Run();
+  add.Bind(6, entry).Run();
   VxRefStatement trim(aDb, "DELETE FROM activity WHERE id <= ?1");
   trim.Bind(1, entry - VX_REF_ACTIVITY_KEPT).Run();
 }
@@ -138,17 +221,18 @@ void VxRefAddActivity(VxRefDatabase& aDb, std::int64_t aUser, std::int64_t aTime
 void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActor, std::int64_t aTime, int aKind,
                  std::int64_t aComment, int aType, std::int64_t aId) {
   if (aRecipient == aActor) return;
-  VxRefStatement add(
-      aDb,
-      "INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, comment_id, song_type, song) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-  add.Bind(1, VxRefTakeNumber(aDb, VxRefNumbered::Notifications)).Bind(2, aRecipient).Bind(3, aActor);
-  add.Bind(4, aTime).Bind(5, aKind);
-  aComment > 0 ? add.Bind(6, aComment) : add.BindNull(6);
-  add.Bind(7, aType).Bind(8, aId).Run();
+  VxRefStatement add(aDb,
+                     "INSERT INTO notifications (user_id, action_user_id, time, notif_type, comment_id, song_type, "
+                     "song, id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, " +
+                         NewFeedEntryId(aDb, "?8") + ")");
+  add.Bind(1, aRecipient).Bind(2, aActor).Bind(3, aTime).Bind(4, aKind);
+  aComment > 0 ? add.Bind(5, aComment) : add.BindNull(5);
+  add.Bind(6, aType).Bind(7, aId);
+  if (!aDb.IsPostgres()) add.Bind(8, VxRefTakeNumber(aDb, VxRefNumbered::Notifications));
+  add.Run();
   VxRefStatement trim(aDb,
-                      "DELETE FROM notifications WHERE user_id = ?1 AND id <= (SELECT id FROM notifications "
-                      "WHERE user_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)");
+                      "DELETE FROM notifications WHERE user_id = ?1 AND id > 0 AND id <= (SELECT id FROM notifications "
+                      "WHERE user_id = ?1 AND id > 0 ORDER BY id DESC LIMIT 1 OFFSET ?2)");
   trim.Bind(1, aRecipient).Bind(2, VX_REF_NOTIFICATIONS_KEPT).Run();
 }
 
@@ -163,19 +247,23 @@ void NotifyFollowersBetween(VxRefDatabase& aDb, std::int64_t aSharer, std::int64
   const auto notified = static_cast<std::int64_t>(std::count_if(
       aFollowers.begin(), aFollowers.end(), [&](std::int64_t aFollower) { return aFollower != aSharer; }));
   if (notified == 0) return;
-  const std::int64_t last = VxRefTakeNumbers(aDb, VxRefNumbered::Notifications, notified);
-  VxRefStatement add(aDb,
-                     "INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, song_type, song) "
-                     "SELECT ?1 + ROW_NUMBER() OVER (ORDER BY follower_id), follower_id, ?2, ?3, ?4, ?5, ?6 "
-                     "FROM follows WHERE followed_id = ?2 AND follower_id > ?7 AND follower_id <= ?8 "
-                     "AND follower_id <> ?2");
-  add.Bind(1, last - notified).Bind(2, aSharer).Bind(3, aTime).Bind(4, aKind).Bind(5, aType).Bind(6, aSong);
-  add.Bind(7, aFrom).Bind(8, aFollowers.back()).Run();
+  // Numbers in the followers' order; on PostgreSQL numbers that wait for the commit (VxRefTakeNumber).
+  const bool waiting = aDb.IsPostgres();
+  VxRefStatement add(aDb, std::string("INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, "
+                                      "song_type, song) SELECT ") +
+                              NewFeedEntryId(aDb, "?8 + ROW_NUMBER() OVER (ORDER BY follower_id)") +
+                              ", follower_id, ?1, ?2, ?3, ?4, ?5 FROM (SELECT follower_id FROM follows "
+                              "WHERE followed_id = ?1 AND follower_id > ?6 AND follower_id <= ?7 "
+                              "AND follower_id <> ?1 ORDER BY follower_id) AS notified");
+  add.Bind(1, aSharer).Bind(2, aTime).Bind(3, aKind).Bind(4, aType).Bind(5, aSong).Bind(6, aFrom);
+  add.Bind(7, aFollowers.back());
+  if (!waiting) add.Bind(8, VxRefTakeNumbers(aDb, VxRefNumbered::Notifications, notified) - notified);
+  add.Run();
   if (aDb.Changes() != notified) throw VxRefDatabaseError("the followers of a share changed within its write");
   VxRefStatement trim(aDb,
                       "DELETE FROM notifications WHERE id IN (SELECT id FROM (SELECT n.id, ROW_NUMBER() OVER "
                       "(PARTITION BY n.user_id ORDER BY n.id DESC) AS place FROM notifications n JOIN follows f "
-                      "ON f.follower_id = n.user_id WHERE f.followed_id = ?1 AND f.follower_id > ?2 "
+                      "ON f.follower_id = n.user_id WHERE n.id > 0 AND f.followed_id = ?1 AND f.follower_id > ?2 "
                       "AND f.follower_id <= ?3 AND f.follower_id <> ?1) AS ranked WHERE place > ?4)");
   trim.Bind(1, aSharer).Bind(2, aFrom).Bind(3, aFollowers.back()).Bind(4, VX_REF_NOTIFICATIONS_KEPT).Run();
 }
@@ -205,7 +293,7 @@ std::int64_t VxRefAnnounceShare(VxRefDatabase& aDb, const VxRefSongRow& aSong, s
   return VxRefInsertedId(pending);
 }
 
-void VxRefNotifyFollowers(VxRefDatabase& aDb, std::int64_t aAnnouncement) {
+void VxRefNotifyFollowers(VxRefDatabase& aDb, VxRefFeedNumbering& aNumbering, std::int64_t aAnnouncement) {
   // A step holds the writer's lock about this long; the followers are taken a few at a time, and the
   // writes that waited meanwhile go before the next step.
   constexpr auto kStep = std::chrono::milliseconds(5);
@@ -257,6 +345,7 @@ void VxRefNotifyFollowers(VxRefDatabase& aDb, std::int64_t aAnnouncement) {
       aTransaction.Commit();
       return !(done && aAnnouncement > 0);
     });
+    aNumbering.NumberNewEntries();
     if (!goOn) return;
   }
 }

@@ -5,8 +5,10 @@
 // functions that only read).
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -46,12 +48,40 @@ struct VxRefSongRow {
 };
 
 // The next number of a kind (a new song's upload id, an activity entry, a notification), taken inside
-// the caller's write from the kind's counter row: numbers of one kind follow the order in which their
-// writes commit, and none is given twice.
+// the caller's write; none is given twice. On SQLite from the kind's counter row, so that the numbers
+// of one kind follow the order in which their writes commit. On PostgreSQL, whose writers run side by
+// side, a song's from a sequence of its type; an activity entry or a notification is written with a
+// number that waits (below 0, which no list shows), and VxRefFeedNumbering numbers it after the
+// commit, in the order of those numberings: a client that saw an entry never misses one below it
+// that commits later.
 enum class VxRefNumbered { Discoveries, Remixes, Activity, Notifications };
 std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind);
 // The next aCount numbers of a kind at once (aCount > 0): the last of them; they are the aCount up to it.
+// (SQLite; PostgreSQL takes one at a time.)
 std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int64_t aCount);
+// The numbering of the activity entries and notifications that wait for their number, on PostgreSQL
+// (nothing on SQLite): one per process. After a write that added entries (the caller holds no turn),
+// NumberNewEntries returns once a numbering that began after the call has ended: every entry that
+// waits, the writes of other processes included, is numbered in a transaction of its own under a lock
+// of the database (VX_REF_FEED_NUMBERS_LOCK), and the activity trimmed to VX_REF_ACTIVITY_KEPT. The
+// numberings pass one after the other across the processes, each taking the entries of every write
+// committed before it, and a process runs one at a time for all its writers that wait: the more
+// writers, the more entries one numbering takes.
+class VxRefFeedNumbering {
+ public:
+  explicit VxRefFeedNumbering(VxRefDatabase& aDb) : mDb(aDb) {}
+  void NumberNewEntries();
+
+ private:
+  void RunNumbering();
+  VxRefDatabase& mDb;
+  std::mutex mLock;
+  std::condition_variable mEnded;
+  bool mRunning = false;
+  std::int64_t mBegun = 0;  // numberings begun in this process
+  std::int64_t mDone = 0;   // the last of them that ended
+};
+inline constexpr std::int64_t VX_REF_FEED_NUMBERS_LOCK = 0x5678466565644e6f;
 // The counter of the songs of a type.
 VxRefNumbered VxRefSongsOfType(int aType);
 
@@ -80,7 +110,7 @@ std::int64_t VxRefAnnounceShare(VxRefDatabase& aDb, const VxRefSongRow& aSong, s
 // all notified yet when 0), in steps of a few milliseconds, each a transaction of its own under the
 // writer's lock, which the caller does not hold. A share that a stop cut short goes on from its last
 // step.
-void VxRefNotifyFollowers(VxRefDatabase& aDb, std::int64_t aAnnouncement = 0);
+void VxRefNotifyFollowers(VxRefDatabase& aDb, VxRefFeedNumbering& aNumbering, std::int64_t aAnnouncement = 0);
 
 // The columns of a song record (after "SELECT ") and the joins that give them (after "FROM songs s").
 extern const char* const VX_REF_SONG_COLUMNS;
@@ -114,3 +144,10 @@ extern const char* const VX_REF_SUGGESTED_ARTISTS_WHERE;
 // ?1 artist, ?2 type, ?3 genre (aGenre), ?4 member, ?5 .. ?7 the score, time and id to go on after
 // (aAfter), ?8 rows.
 std::string VxRefFollowedArtistSongsText(bool aGenre, bool aAfter);
+// The statements of the followed artists' part of the suggested songs on PostgreSQL, with the
+// parameters of a song list (?1 type, ?2 genre when aGenre, ?3 member, ?6 rows): the score, time and
+// id that the page lies at or above (no row when the artists have less than a page in all, or too few
+// songs each to tell), and the page's song records in the chart's order, at or above the bound ?7 ..
+// ?9 when aBounded.
+std::string VxRefFollowedArtistsBoundText(bool aGenre);
+std::string VxRefFollowedArtistsPageText(bool aGenre, bool aBounded);

@@ -334,6 +334,26 @@ UPDATE id_counters SET last = (SELECT MAX(id) FROM notifications)
   WHERE name = 'notifications' AND last < (SELECT MAX(id) FROM notifications);
 )sql";
 
+// On PostgreSQL, whose writers run side by side, new numbers come from sequences (their writes never
+// meet on a counter row): a song's of its type's, an activity entry's or a notification's once its
+// write committed (before that the entry waits with a number below 0 of its own sequence). The
+// sequences start after the counters, which the step above brought past every number in the tables.
+constexpr const char* kPostgresNumbersCatchUp = R"sql(
+CREATE SEQUENCE IF NOT EXISTS discovery_numbers;
+CREATE SEQUENCE IF NOT EXISTS remix_numbers;
+CREATE SEQUENCE IF NOT EXISTS activity_numbers;
+CREATE SEQUENCE IF NOT EXISTS notification_numbers;
+CREATE SEQUENCE IF NOT EXISTS pending_feed_numbers;
+SELECT setval('discovery_numbers', last) FROM id_counters WHERE name = 'discoveries'
+  AND last > (SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM discovery_numbers);
+SELECT setval('remix_numbers', last) FROM id_counters WHERE name = 'remixes'
+  AND last > (SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM remix_numbers);
+SELECT setval('activity_numbers', last) FROM id_counters WHERE name = 'activity'
+  AND last > (SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM activity_numbers);
+SELECT setval('notification_numbers', last) FROM id_counters WHERE name = 'notifications'
+  AND last > (SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM notification_numbers);
+)sql";
+
 // The lock of PostgreSQL under which the schema is made (held to the end of the transaction).
 constexpr const char* kTakeSchemaLock = "SELECT pg_advisory_xact_lock(7265101)";
 
@@ -432,8 +452,6 @@ namespace {
 struct VxRefLentConnection {
   const VxRefDatabase* mLender;
   std::unique_ptr<VxRefPooledReader> mConnection;
-  bool mInUnit = false;         // a unit of Write runs on it
-  bool mNumbersInTurn = false;  // and holds the turn of the numbers
 };
 
 thread_local std::vector<VxRefLentConnection> tLentConnections;
@@ -465,24 +483,6 @@ VxRefPgConnection* VxRefConnection::PostgresLink() const { return mLender ? mLen
 VxRefPgConnection* VxRefDatabase::LentOrOwn() const {
   const VxRefLentConnection* lent = LentBy(this);
   return lent ? lent->mConnection->mPg.get() : mOwnPg.get();
-}
-
-void VxRefDatabase::StartUnit(bool aTakesNumbers) {
-  VxRefLentConnection* lent = LentBy(this);
-  if (!lent) return;  // SQLite
-  lent->mInUnit = true;
-  if (aTakesNumbers) {
-    // A lock of a table taken before the transaction reads anything comes before its snapshot.
-    Exec("LOCK TABLE id_counters IN SHARE ROW EXCLUSIVE MODE");
-    lent->mNumbersInTurn = true;
-  }
-}
-
-void VxRefDatabase::TakeNumbersInTurn() {
-  const VxRefLentConnection* lent = LentBy(this);
-  if (lent && lent->mInUnit && !lent->mNumbersInTurn) {
-    throw VxRefNumbersOutOfTurn("a unit takes new ids without the turn of the numbers");
-  }
 }
 
 VxRefWriteTurn VxRefDatabase::Lock() {
@@ -719,6 +719,8 @@ void VxRefDatabase::Close() {
 
 VxRefReader VxRefDatabase::Read() { return VxRefReader(*this); }
 
+VxRefReader VxRefDatabase::ReadOneSelect() { return VxRefReader(*this, VxRefReader::Kind::OneSelect); }
+
 namespace {
 
 std::int64_t MachineMs() {
@@ -761,7 +763,7 @@ void VxRefDatabase::ReadBehindFrom(std::string aUrl) {
   mReplicaUrl = std::move(aUrl);
 }
 
-VxRefReader VxRefDatabase::ReadBehind() { return VxRefReader(*this, true); }
+VxRefReader VxRefDatabase::ReadBehind() { return VxRefReader(*this, VxRefReader::Kind::Behind); }
 
 void VxRefDatabase::LetWaitingWritersGo(std::chrono::milliseconds aLongest) {
   if (IsPostgres()) return;
@@ -823,23 +825,29 @@ void VxRefDatabase::GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader) {
   if (idle.size() < mIdleReadersKept) idle.push_back(std::move(aReader));
 }
 
-VxRefReader::VxRefReader(VxRefDatabase& aDb, bool aBehind) : mPool(aDb), mReader(aDb.TakeReader(aBehind)) {
+VxRefReader::VxRefReader(VxRefDatabase& aDb, Kind aKind) : mPool(aDb), mReader(aDb.TakeReader(aKind == Kind::Behind)) {
   mDb = mReader->mDb;
   mStatements = mReader->mStatements.get();
   mPg = mReader->mPg.get();
-  try {
-    VxRefRunControl(*this, mPg ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" : "BEGIN");
-  } catch (const VxRefDatabaseError&) {
-    mPool.GiveBackReader(std::move(mReader));
-    throw;
+  // SQLite begins and ends a transaction in the process (nothing to spare): the one SELECT is in one too.
+  mInTransaction = !mPg || aKind != Kind::OneSelect;
+  if (mInTransaction) {
+    try {
+      VxRefRunControl(*this, mPg ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" : "BEGIN");
+    } catch (const VxRefDatabaseError&) {
+      mPool.GiveBackReader(std::move(mReader));
+      throw;
+    }
   }
+  mSelectsOnly = aKind == Kind::OneSelect;
 }
 
 VxRefReader::~VxRefReader() {
   // A read transaction ends without changes; a reader whose transaction cannot end is not reused.
   bool ended = false;
   try {
-    VxRefRunControl(*this, "COMMIT");
+    mSelectsOnly = false;
+    if (mInTransaction) VxRefRunControl(*this, "COMMIT");
     ended = true;
   } catch (const VxRefDatabaseError&) {
     ended = mPg ? !mPg->InTransaction() : sqlite3_get_autocommit(mDb) != 0;
@@ -926,12 +934,16 @@ void VxRefDatabase::MigratePostgres(const Upgrade& aUpgrade) {
   }
   VxRefStatement(*this, "UPDATE schema_version SET version = ?1").Bind(1, std::int64_t{kSteps}).Run();
   Exec(kIdCountersCatchUp);
+  Exec(kPostgresNumbersCatchUp);
   transaction.Commit();
 }
 
 // ---- Statements ----
 
 VxRefStatement::VxRefStatement(VxRefConnection& aDb, std::string_view aSql) : mDb(aDb) {
+  if (aDb.mSelectsOnly && !aSql.starts_with("SELECT ")) {
+    throw VxRefDatabaseError("a reader of one SELECT takes no other statement");
+  }
   if (VxRefPgConnection* pg = aDb.PostgresLink()) {
     mPg = std::make_unique<VxRefPgStatement>(*pg, aSql);
     return;

@@ -48,13 +48,6 @@ class VxRefDatabaseConflict : public VxRefDatabaseError {
   using VxRefDatabaseError::VxRefDatabaseError;
 };
 
-// A unit of writing on PostgreSQL that takes a new id (VxRefDatabase::TakeNumbersInTurn) without the
-// turn of the numbers: it runs again at once, in turn.
-class VxRefNumbersOutOfTurn : public VxRefDatabaseConflict {
- public:
-  using VxRefDatabaseConflict::VxRefDatabaseConflict;
-};
-
 // True when aLocation names a PostgreSQL database ("postgresql://..." or "postgres://...") rather than
 // an SQLite file.
 bool VxRefIsPostgresLocation(std::string_view aLocation);
@@ -86,6 +79,7 @@ class VxRefConnection {
   VxRefStatementCache* mStatements = nullptr;  // the statements this connection prepared
   VxRefPgConnection* mPg = nullptr;            // a reader's connection, or the database's own
   const VxRefDatabase* mLender = nullptr;      // the database itself: its writers' connections are lent
+  bool mSelectsOnly = false;                   // a reader without a transaction of its own
 };
 
 // The writer's turn for one unit of work, from VxRefDatabase::Lock(): on SQLite the writer's lock, on
@@ -141,15 +135,6 @@ class VxRefDatabase : public VxRefConnection {
   template <typename Unit>
   auto Write(Unit&& aUnit);
   static constexpr std::chrono::seconds kWriteRetryTime{5};
-  // Before a unit of Write takes a new id from a counter row (ids of songs, activity entries and
-  // notifications follow the order of the commits): on PostgreSQL the units that take ids run one after
-  // the other, each holding the turn of the numbers (a lock of the table id_counters) from its start to
-  // its end. A unit that met the counter row in its SERIALIZABLE transaction only after another writer
-  // changed it would fail to serialize, and of n at once the last would run n times; in turn each runs
-  // once, its snapshot taken after the one before committed. A unit that takes an id without the turn
-  // runs again at once with it (VxRefNumbersOutOfTurn), and so does every later run of that unit.
-  // Nothing on SQLite (one writer) and outside a unit of Write.
-  void TakeNumbersInTurn();
   // For work done in steps, each under the lock (the caller holds it not): lets the writers that wait
   // for the lock now have it once before the caller takes it again (at most aLongest). A lock taken
   // again at once would go to the caller again and again, however many waited. (Nothing on
@@ -157,6 +142,9 @@ class VxRefDatabase : public VxRefConnection {
   void LetWaitingWritersGo(std::chrono::milliseconds aLongest = std::chrono::milliseconds(100));
   // A reader of the pool for one unit of reading (a new one is opened when every reader is taken).
   VxRefReader Read();
+  // A reader for one SELECT (nothing else is taken): on PostgreSQL without a transaction around it (the
+  // statement reads one snapshot of its own), which spares the round trips that begin and end one.
+  VxRefReader ReadOneSelect();
   // On PostgreSQL: the units of reading of ReadBehind connect to aUrl, a read replica of the database,
   // in a pool of their own. (Writes, and the reads of Read, stay on the database itself.)
   void ReadBehindFrom(std::string aUrl);
@@ -189,9 +177,6 @@ class VxRefDatabase : public VxRefConnection {
   void Migrate(const Upgrade& aUpgrade);
   void MigratePostgres(const Upgrade& aUpgrade);
   static void PauseBeforeAttempt(int aAttempt);
-  // Marks the unit of Write that runs on this thread's turn, with the turn of the numbers when it
-  // takes ids (its transaction begun, nothing read yet).
-  void StartUnit(bool aTakesNumbers);
   // The connection lent to this thread's writer, else the database's own.
   VxRefPgConnection* LentOrOwn() const;
   void GiveBackLent();
@@ -223,12 +208,14 @@ class VxRefDatabase : public VxRefConnection {
 // Returned to the pool with the object.
 class VxRefReader : public VxRefConnection {
  public:
-  explicit VxRefReader(VxRefDatabase& aDb, bool aBehind = false);
+  enum class Kind { Unit, Behind, OneSelect };
+  explicit VxRefReader(VxRefDatabase& aDb, Kind aKind = Kind::Unit);
   ~VxRefReader();
 
  private:
   VxRefDatabase& mPool;
   std::unique_ptr<VxRefPooledReader> mReader;
+  bool mInTransaction = true;
 };
 
 // A prepared statement, bound and stepped by the caller (under the writer's lock, or on a reader). It
@@ -291,19 +278,12 @@ class VxRefTransaction {
 
 template <typename Unit>
 auto VxRefDatabase::Write(Unit&& aUnit) {
-  // Whether this unit takes new ids: learnt from its first run that took one, for every run after it.
-  static std::atomic<bool> takesNumbers{false};
   const auto giveUp = std::chrono::steady_clock::now() + kWriteRetryTime;
   for (int attempt = 1;; ++attempt) {
     try {
       const VxRefWriteTurn turn = Lock();
       VxRefTransaction transaction(*this);
-      StartUnit(takesNumbers);
       return aUnit(transaction);
-    } catch (const VxRefNumbersOutOfTurn&) {
-      takesNumbers = true;
-      if (std::chrono::steady_clock::now() >= giveUp) throw;
-      continue;  // at once, in turn
     } catch (const VxRefDatabaseConflict&) {
       if (std::chrono::steady_clock::now() >= giveUp) throw;
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 struct VxRefSlowHash {
@@ -54,13 +55,18 @@ class VxRefWorkSlots {
   class Turn {
    public:
     Turn(VxRefWorkSlots& aSlots, int aSharedSlot) : mSlots(aSlots), mSharedSlot(aSharedSlot) {}
-    ~Turn() { mSlots.Leave(mSharedSlot); }
+    ~Turn() { End(); }
     Turn(const Turn&) = delete;
     Turn& operator=(const Turn&) = delete;
+    // Ends the turn before the object goes (once; nothing after).
+    void End() {
+      if (!std::exchange(mEnded, true)) mSlots.Leave(mSharedSlot);
+    }
 
    private:
     VxRefWorkSlots& mSlots;
     const int mSharedSlot;  // the lock file held, or -1
+    bool mEnded = false;
   };
   // Waits for a turn; VxRefTryLater when too many wait already.
   [[nodiscard]] Turn Take();

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -53,6 +54,7 @@ struct Call {
   VxJson mData;                        // POST: the data dictionary
   std::vector<std::string> mItems;     // GET: the decoded path items
   const std::string* mFile = nullptr;  // POST: the bytes of a multipart form's "file" part
+  std::function<void()> mFileStored;   // POST: called once the file is stored (PostBody)
 };
 
 // The body of a POST as read: a URL-encoded form, or the parts of a multipart form (name, content).
@@ -60,6 +62,9 @@ struct PostBody {
   bool mMultipart = false;
   std::string mText;
   std::vector<std::pair<std::string, std::string>> mParts;
+  // Called once the "file" part is stored, before the database has the upload: the part's copy of the
+  // song file goes, and so does the turn of taking uploads apart (HandlePost).
+  std::function<void()> mFileStored;
 };
 
 enum class Method { Post, Get };
@@ -181,7 +186,8 @@ struct VxRefServer::Impl {
   void Stop();
   void Handle(const httplib::Request& aReq, httplib::Response& aRes, const PostBody* aBody);
   void HandlePost(const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader& aReader);
-  void ReadPost(const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader& aReader);
+  void ReadPost(const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader& aReader,
+                const std::function<void()>& aFileStored);
   void HandleApi(const httplib::Request& aReq, httplib::Response& aRes, std::string_view aPath, const PostBody* aBody);
   void ServeFile(const httplib::Request& aReq, httplib::Response& aRes, std::string_view aPath);
   void Refuse(httplib::Response& aRes, int aStatus, const std::string& aWhat, const std::string& aReason);
@@ -264,7 +270,7 @@ const Endpoint kEndpoints[] = {
     {Method::Get, "/api/community/check", 3,
      [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Check(c.mItems); }},
     {Method::Post, "/api/community/upload", 0,
-     [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Upload(c.mData, c.mFile); }},
+     [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Upload(c.mData, c.mFile, c.mFileStored); }},
     {Method::Post, "/api/community/edit", 0,
      [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Edit(c.mData); }},
     {Method::Get, "/api/community/list", 8,
@@ -342,17 +348,18 @@ void VxRefServer::Impl::Answer(httplib::Response& aRes, const Endpoint& aEndpoin
 void VxRefServer::Impl::HandlePost(const httplib::Request& aReq, httplib::Response& aRes,
                                    const httplib::ContentReader& aReader) {
   // An upload's parts hold a copy of its song file until it is stored: only a few are taken apart at
-  // once, the others wait (their bodies are whole in the connection gate meanwhile).
+  // once, the others wait (their bodies are whole in the connection gate meanwhile). The turn ends
+  // once the file is stored (PostBody::mFileStored), before the upload's writes in the database.
   if (aReq.path == VX_REF_UPLOAD_PATH) {
-    const VxRefWorkSlots::Turn turn = mUploadTurns->Take();
-    ReadPost(aReq, aRes, aReader);
+    VxRefWorkSlots::Turn turn = mUploadTurns->Take();
+    ReadPost(aReq, aRes, aReader, [&turn] { turn.End(); });
   } else {
-    ReadPost(aReq, aRes, aReader);
+    ReadPost(aReq, aRes, aReader, {});
   }
 }
 
 void VxRefServer::Impl::ReadPost(const httplib::Request& aReq, httplib::Response& aRes,
-                                 const httplib::ContentReader& aReader) {
+                                 const httplib::ContentReader& aReader, const std::function<void()>& aFileStored) {
   // The body is read here rather than by the HTTP library, which refuses URL-encoded forms above 8 KiB.
   // Only the song upload takes a large body; a body announced above the limit is not read at all (the
   // connection is closed after the answer).
@@ -406,6 +413,14 @@ void VxRefServer::Impl::ReadPost(const httplib::Request& aReq, httplib::Response
       Refuse(aRes, 400, aReq.method + " " + LoggedPath(aReq.path), "the body cannot be read");
     }
     return;
+  }
+  if (aFileStored) {
+    body.mFileStored = [&body, &aFileStored] {
+      for (auto& [name, content] : body.mParts) {
+        if (name == "file") std::string().swap(content);
+      }
+      aFileStored();
+    };
   }
   Handle(aReq, aRes, &body);
 }
@@ -537,6 +552,7 @@ void VxRefServer::Impl::HandleApi(const httplib::Request& aReq, httplib::Respons
   }
   requestText = *request;
   call.mFile = file;
+  call.mFileStored = aBody->mFileStored;
   if (!RequestTextWellFormed(requestText) ||
       !SameText(WireSignPost(mConfig.mSigningText, *data), std::string_view(requestText).substr(VX_NONCE_LENGTH))) {
     Refuse(aRes, 403, what, "the request signature does not check");
@@ -774,8 +790,11 @@ bool VxRefServer::Impl::Start(std::string& aError) {
       "The sweep of song files", std::chrono::seconds(std::max<std::int64_t>(1, mConfig.mOrphanSweepSeconds)),
       [this] { mCommunity->SweepSongFiles(); });
   if (mDb.IsPostgres()) {
+    // Also numbers the activity entries and notifications that a process left waiting when it stopped
+    // between a write's commit and their numbering.
     mPlayLogSum = std::make_unique<VxRefPeriodicTask>("The sum of the play log", mConfig.mPlayLogTurn, [this] {
       mCommunity->SumLoggedPlays(VxRefPlayLogTurn::UnlessAnotherSums);
+      mCommunity->NumberWaitingFeedEntries();
     });
   }
   mRunning = true;

@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <numeric>
+#include <chrono>
 #include <set>
 #include <string>
 #include <thread>
@@ -148,9 +148,16 @@ TEST_F(RefConcurrentWritesTest, RacingUploadsTakeIdsAndFilesOfTheirOwn) {
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, files[c]);
   }
-  std::set<std::int64_t> expected;
-  for (std::int64_t id = mSong + 1; id <= mSong + kUploadsAllowed; ++id) expected.insert(id);
-  EXPECT_EQ(ids, expected);
+  if (VxRefTestsOnPostgres()) {
+    // A sequence gives the ids: one taken by a write that another got in the way of, and that ran again,
+    // stays unused.
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(kUploadsAllowed));
+    EXPECT_GT(*ids.begin(), mSong);
+  } else {
+    std::set<std::int64_t> expected;
+    for (std::int64_t id = mSong + 1; id <= mSong + kUploadsAllowed; ++id) expected.insert(id);
+    EXPECT_EQ(ids, expected);
+  }
 }
 
 TEST_F(RefConcurrentWritesTest, FirstCommentsCountEachMemberOnceAndTheFeedsMissNothing) {
@@ -195,40 +202,61 @@ TEST_F(RefConcurrentWritesTest, FirstCommentsCountEachMemberOnceAndTheFeedsMissN
   EXPECT_EQ(Number("SELECT MAX(id) - MIN(id) FROM activity"), 2 * kCommenters);
 }
 
-// Units of writing that take new ids, many at once on PostgreSQL, each holding its transaction open a
-// moment after it took its id: they pass one after the other, each run once (but for the first runs,
-// which learn that the unit takes ids), with ids in the order of their commits.
-TEST(RefNumberedWritesTest, UnitsThatTakeIdsAtOnceRunOnceEachInTurn) {
-  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "SQLite has one writer";
+// Writes that add activity entries, many at once (side by side on PostgreSQL), each holding its
+// transaction open a moment after it wrote its entry, while a reader pages the activity asking only
+// for the entries after the newest it saw: none of the writes runs twice, and the reader sees every
+// entry, however the commits and the numberings after them fall.
+TEST(RefNumberedWritesTest, EntriesWrittenAtOnceAreNumberedSoThatAPagerMissesNone) {
   VxRefQuietLog();
   const VxRefScratch data;
   VxRefDatabase db;
   std::string error;
-  ASSERT_TRUE(db.Open(VxRefTestDatabase(data.Path()), error)) << error;
+  const std::string onPostgres = VxRefTestDatabase(data.Path());
+  ASSERT_TRUE(db.Open(onPostgres.empty() ? data.Path() + "/" + VX_REF_DATABASE_FILE : onPostgres, error)) << error;
   constexpr int kWriters = 8;
   constexpr int kUnitsEach = 10;
+  VxRefFeedNumbering numbering(db);
   std::atomic<int> runs{0};
-  std::mutex committedLock;
-  std::vector<std::int64_t> committed;  // the ids, in the order of the commits
+  std::atomic<bool> written{false};
+  std::set<std::int64_t> seen;  // the times of the entries the pager saw (each unit's own)
+  std::thread pager([&] {
+    std::int64_t last = 0;
+    for (bool done = false; !done;) {
+      done = written;  // one more page after the last write
+      auto reader = db.Read();
+      VxRefStatement page(reader, "SELECT id, time FROM activity WHERE id > ?1 ORDER BY id");
+      page.Bind(1, last);
+      while (page.Step()) {
+        last = page.Int(0);
+        seen.insert(page.Int(1));
+      }
+    }
+  });
   std::vector<std::thread> writers;
   writers.reserve(kWriters);
   for (int w = 0; w < kWriters; ++w) {
-    writers.emplace_back([&] {
+    writers.emplace_back([&, w] {
       for (int u = 0; u < kUnitsEach; ++u) {
         db.Write([&](VxRefTransaction& aTransaction) {
           ++runs;
-          const std::int64_t id = VxRefTakeNumber(db, VxRefNumbered::Activity);
+          VxRefAddActivity(db, 1, w * kUnitsEach + u, 0, 1, 1);
           std::this_thread::sleep_for(std::chrono::milliseconds(2));
-          std::lock_guard lock(committedLock);
           aTransaction.Commit();
-          committed.push_back(id);
         });
+        numbering.NumberNewEntries();
       }
     });
   }
   for (std::thread& writer : writers) writer.join();
-  EXPECT_LE(runs, kWriters * kUnitsEach + kWriters);
-  std::vector<std::int64_t> inOrder(kWriters * kUnitsEach);
-  std::iota(inOrder.begin(), inOrder.end(), committed.empty() ? 0 : committed.front());
-  EXPECT_EQ(committed, inOrder);
+  written = true;
+  pager.join();
+  EXPECT_EQ(runs, kWriters * kUnitsEach);
+  std::set<std::int64_t> every;
+  for (int t = 0; t < kWriters * kUnitsEach; ++t) every.insert(t);
+  EXPECT_EQ(seen, every);
+  auto reader = db.Read();
+  VxRefStatement numbered(reader, "SELECT COUNT(*), MIN(id) FROM activity");
+  ASSERT_TRUE(numbered.Step());
+  EXPECT_EQ(numbered.Int(0), kWriters * kUnitsEach);
+  EXPECT_GT(numbered.Int(1), 0) << "an entry still waits for its number";
 }

@@ -1,5 +1,6 @@
 // The database's readers beside its writer, and the suggested songs, which the server reads in two
-// parts, against the order one plain statement gives on a community written straight into the file.
+// parts, against the order one plain statement gives on a community written straight into the
+// database.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <sqlite3.h>
 
 #include "VxLog.h"
 #include "VxRandom.h"
@@ -76,6 +75,10 @@ TEST_F(RefDatabaseTest, ReadersChangeNothing) {
     SCOPED_TRACE(change);
     EXPECT_THROW(reader.Exec(change), VxRefDatabaseError);
   }
+  // A reader of one SELECT (on PostgreSQL outside a transaction) takes that and nothing else.
+  VxRefReader oneSelect = mDb.ReadOneSelect();
+  EXPECT_EQ(ArticleCount(oneSelect), 0);
+  EXPECT_THROW(VxRefStatement(oneSelect, "DELETE FROM articles"), VxRefDatabaseError);
 }
 
 TEST_F(RefDatabaseTest, ManyReadersAtOnceAndAgainAfterTheyAreReturned) {
@@ -277,13 +280,14 @@ std::int64_t MemberId(int aMember) { return UserIdOfName(MemberName(aMember)); }
 
 // Who follows whom: nobody; one artist of few songs; the busiest artist (more songs than a list holds)
 // and others; many; everyone (more artists than the server reads in one statement).
+constexpr int kFollowsEveryone = 12;
 const std::vector<std::vector<int>> kFollows = [] {
   std::vector<std::vector<int>> follows = {
       {}, {11}, {0, 5, 9}, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}, {1, 2}, {}, {0}, {}, {3}, {}, {}, {4, 6},
   };
   follows.emplace_back();
   for (int m = 0; m < kMembers; ++m) {
-    if (m != 12) follows.back().push_back(m);
+    if (m != kFollowsEveryone) follows.back().push_back(m);
   }
   follows.resize(kMembers);
   return follows;
@@ -294,7 +298,8 @@ const std::vector<std::vector<int>> kFollows = [] {
 void FillCommunity(const std::string& aFolder) {
   VxRefDatabase db;
   std::string error;
-  ASSERT_TRUE(db.Open(aFolder + "/" + VX_REF_DATABASE_FILE, error)) << error;
+  const std::string postgres = VxRefTestDatabase(aFolder);
+  ASSERT_TRUE(db.Open(postgres.empty() ? aFolder + "/" + VX_REF_DATABASE_FILE : postgres, error)) << error;
   VxPcg64 random(77);
   const VxRefSlowHash password = VxRefHashSecret("pw", 1000);
   auto lock = db.Lock();
@@ -322,7 +327,8 @@ void FillCommunity(const std::string& aFolder) {
       follow.Reset();
     }
   }
-  VxRefStatement like(db, "INSERT OR IGNORE INTO likes (user_id, type, song, time) VALUES (?1, ?2, ?3, 1)");
+  VxRefStatement like(db,
+                      "INSERT INTO likes (user_id, type, song, time) VALUES (?1, ?2, ?3, 1) ON CONFLICT DO NOTHING");
   for (int l = 0; l < 2000; ++l) {
     const bool discovery = random.Integers(0, 2) == 0;
     like.Bind(1, MemberId(static_cast<int>(random.Integers(0, kMembers)))).Bind(2, discovery ? 1 : 2);
@@ -335,29 +341,19 @@ void FillCommunity(const std::string& aFolder) {
 // The upload ids of the suggested songs as one statement orders them: the followed artists' first,
 // then by score, newest, higher id.
 std::vector<std::int64_t> ExpectedSuggestions(const std::string& aFolder, int aMember, int aType, int aGenre) {
-  sqlite3* db = nullptr;
-  EXPECT_EQ(sqlite3_open_v2((aFolder + "/" + VX_REF_DATABASE_FILE).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
-            SQLITE_OK);
+  const std::string member = std::to_string(MemberId(aMember));
   const std::string sql =
-      std::string("SELECT s.id FROM songs s WHERE s.type = ?1 AND s.listed = 1") +
-      (aGenre >= 0 ? " AND s.genre = ?2" : "") +
-      " AND s.user_id <> ?3 AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?3 AND l.type = s.type AND "
-      "l.song = s.id) ORDER BY EXISTS (SELECT 1 FROM follows f WHERE f.follower_id = ?3 AND f.followed_id = s.user_id) "
-      "DESC, s.score DESC, s.upload_time DESC, s.id DESC LIMIT 200";
-  sqlite3_stmt* statement = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_bind_int64(statement, 1, aType);
-  sqlite3_bind_int64(statement, 2, aGenre);
-  sqlite3_bind_int64(statement, 3, MemberId(aMember));
+      "SELECT s.id FROM songs s WHERE s.type = " + std::to_string(aType) + " AND s.listed = 1" +
+      (aGenre >= 0 ? " AND s.genre = " + std::to_string(aGenre) : "") + " AND s.user_id <> " + member +
+      " AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = " + member +
+      " AND l.type = s.type AND l.song = s.id) ORDER BY EXISTS (SELECT 1 FROM follows f WHERE f.follower_id = " +
+      member + " AND f.followed_id = s.user_id) DESC, s.score DESC, s.upload_time DESC, s.id DESC LIMIT 200";
   std::vector<std::int64_t> ids;
-  while (sqlite3_step(statement) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(statement, 0));
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
+  for (const std::string& id : VxRefQueryTexts(aFolder, sql)) ids.push_back(std::stoll(id));
   return ids;
 }
 
 TEST(RefSuggestedSongs, AreTheFollowedArtistsSongsFirstThenTheChartInOneOrder) {
-  VX_REF_SQLITE_ONLY();  // the community is written into the file directly
   VxRefQuietLog();
   VxRefScratch data;
   FillCommunity(data.Path());
@@ -384,6 +380,14 @@ TEST(RefSuggestedSongs, AreTheFollowedArtistsSongsFirstThenTheChartInOneOrder) {
       std::vector<std::int64_t> ids;
       for (const VxJson& song : answer["result"]) ids.push_back(song["id"].get<std::int64_t>());
       EXPECT_EQ(ids, ExpectedSuggestions(data.Path(), m, c.mType, c.mGenre));
+      // The records are those of the songs, field for field, as the song's own answer gives them
+      // (checked for the member who follows everyone, whose list is the followed artists' songs).
+      if (m != kFollowsEveryone) continue;
+      for (const VxJson& song : answer["result"]) {
+        const VxJson info = link.FetchSongInfo(c.mType, song["id"].get<std::int64_t>());
+        ASSERT_EQ(VxServerLink::ResultCode(info), 0);
+        EXPECT_EQ(song.dump(), info["result"][0].dump());
+      }
     }
   }
   EXPECT_EQ(server.Stop(), 0) << server.Output();

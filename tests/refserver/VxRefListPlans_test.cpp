@@ -75,7 +75,14 @@ struct Read {
   const char* mName;
   std::string mSql;
   std::vector<std::int64_t> mValues;  // ?1, ?2, ...
+  double mMostSorted = 2.0 * VX_REF_SONG_LIST_ROWS;
+  const char* mStopsAt = nullptr;  // a condition that an index scan of the plan stops at
 };
+
+// The followed artists' songs down to the bound: each artist's scan stops at the bound, and the rows
+// above it, a few of each artist, are merged by a sort (the reader follows 300 artists).
+constexpr double kFollowedRowsSorted = 3.0 * 300;
+constexpr const char* kTheBound = "(ROW(score, upload_time, id) >= ROW(";
 
 std::vector<Read> Reads() {
   constexpr std::int64_t all = -1;  // no genre
@@ -119,6 +126,23 @@ std::vector<Read> Reads() {
        VxRefFollowedArtistSongsText(true, true),
        {kBusiestUploader, 1, 12, kReader, 5000, 1700000000, 100000, 16}},
       {"the followed artists", "SELECT followed_id FROM follows WHERE follower_id = ?1", {kReader}},
+      {"the bound of the followed artists' songs", VxRefFollowedArtistsBoundText(false), {1, all, kReader, 0, 0, rows}},
+      {"the bound of the followed artists' songs of a genre",
+       VxRefFollowedArtistsBoundText(true),
+       {1, 12, kReader, 0, 0, rows}},
+      {"the followed artists' songs down to the bound",
+       VxRefFollowedArtistsPageText(false, true),
+       {1, all, kReader, 0, 0, rows, 500, 1600600000, 10000},
+       kFollowedRowsSorted,
+       kTheBound},
+      {"the followed artists' songs of a genre down to the bound",
+       VxRefFollowedArtistsPageText(true, true),
+       {1, 12, kReader, 0, 0, rows, 500, 1600600000, 10000},
+       kFollowedRowsSorted,
+       kTheBound},
+      {"the followed artists' songs of a light member",
+       VxRefFollowedArtistsPageText(false, false),
+       {1, all, kLight, 0, 0, rows}},
       {"a song's record",
        std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS +
            "WHERE s.type = ?1 AND s.id = ?2",
@@ -192,6 +216,17 @@ void FindFaults(const VxJson& aNode, double aMostSorted, std::vector<std::string
   }
 }
 
+// True when an index scan of the plan has aCondition among its index conditions.
+bool ScanStopsAt(const VxJson& aNode, const std::string& aCondition) {
+  if (aNode.value("Index Cond", "").find(aCondition) != std::string::npos) return true;
+  if (aNode.contains("Plans")) {
+    for (const VxJson& child : aNode["Plans"]) {
+      if (ScanStopsAt(child, aCondition)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 TEST(RefListPlansTest, EveryListReadsAlongAnIndexAndStopsAtItsLimit) {
@@ -217,8 +252,11 @@ TEST(RefListPlansTest, EveryListReadsAlongAnIndexAndStopsAtItsLimit) {
       ASSERT_TRUE(explain.Step());
       const VxJson plan = ParseJsonText(explain.Text(0)).at(0).at("Plan");
       std::vector<std::string> faults;
-      FindFaults(plan, 2.0 * VX_REF_SONG_LIST_ROWS, faults);
+      FindFaults(plan, read.mMostSorted, faults);
       EXPECT_EQ(faults, std::vector<std::string>{}) << mode << "\n" << plan.dump(1);
+      if (read.mStopsAt) {
+        EXPECT_TRUE(ScanStopsAt(plan, read.mStopsAt)) << mode << "\n" << plan.dump(1);
+      }
     }
   }
 }

@@ -214,8 +214,14 @@ TEST_F(RefProcessRacesTest, ExactlyTheLimitsPassAndEveryPagerSeesEveryEntryOnce)
            EXPECT_TRUE(bytes && *bytes == files[c]) << "the file of " << id;
          }
          ASSERT_FALSE(ids.empty());
-         EXPECT_EQ(*ids.begin(), mMembersSongs.back() + 1);
-         EXPECT_EQ(*ids.rbegin(), mMembersSongs.back() + uploadsAllowed);
+         if (VxRefTestsOnPostgres()) {
+           // A sequence gives the ids: one taken by a write that another got in the way of, and that ran
+           // again, stays unused.
+           EXPECT_GT(*ids.begin(), mMembersSongs.back());
+         } else {
+           EXPECT_EQ(*ids.begin(), mMembersSongs.back() + 1);
+           EXPECT_EQ(*ids.rbegin(), mMembersSongs.back() + uploadsAllowed);
+         }
        }},
       {"comments of one member on one song", false,
        [&](VxServerLink& aLink, int aClient) {
