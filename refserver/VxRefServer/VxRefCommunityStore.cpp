@@ -26,10 +26,10 @@ const char* const VX_REF_CHART_ORDER = " ORDER BY s.score DESC, s.upload_time DE
 
 namespace {
 
-// The counter row of a kind (SQLite) and its sequence (PostgreSQL).
+// The counter row of a kind (SQLite) and the next number of its sequence (PostgreSQL).
 struct NumberSource {
   const char* mCounter;
-  const char* mTakeNext;
+  const char* mNextOfSequence;
 };
 
 NumberSource SourceOf(VxRefNumbered aKind) {
@@ -37,13 +37,13 @@ NumberSource SourceOf(VxRefNumbered aKind) {
     case VxRefNumbered::Discoveries:
       break;
     case VxRefNumbered::Remixes:
-      return {"remixes", "SELECT nextval('remix_numbers')"};
+      return {"remixes", "nextval('remix_numbers')"};
     case VxRefNumbered::Activity:
-      return {"activity", "SELECT -nextval('pending_feed_numbers')"};
+      return {"activity", "-nextval('pending_feed_numbers')"};
     case VxRefNumbered::Notifications:
-      return {"notifications", "SELECT -nextval('pending_feed_numbers')"};
+      return {"notifications", "-nextval('pending_feed_numbers')"};
   }
-  return {"discoveries", "SELECT nextval('discovery_numbers')"};
+  return {"discoveries", "nextval('discovery_numbers')"};
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int6
   const NumberSource source = SourceOf(aKind);
   if (aDb.IsPostgres()) {
     if (aCount != 1) throw VxRefDatabaseError("numbers of PostgreSQL are taken one at a time");
-    VxRefStatement take(aDb, source.mTakeNext);
+    VxRefStatement take(aDb, std::string("SELECT ") + source.mNextOfSequence);
     if (!take.Step()) throw VxRefDatabaseError("no number was taken for " + std::string(source.mCounter));
     return take.Int(0);
   }
@@ -192,7 +192,7 @@ namespace {
 // The new entry's id in an insert of an activity entry or a notification: on PostgreSQL a number that
 // waits for the commit, taken in the insert itself; on SQLite the parameter aParameter (VxRefTakeNumber).
 std::string NewFeedEntryId(const VxRefDatabase& aDb, const char* aParameter) {
-  return aDb.IsPostgres() ? "-nextval('pending_feed_numbers')" : aParameter;
+  return aDb.IsPostgres() ? SourceOf(VxRefNumbered::Activity).mNextOfSequence : aParameter;
 }
 
 }  // namespace
