@@ -138,6 +138,11 @@ void VxRefCommunity::NotifyFollowersOf(std::int64_t aAnnouncement) {
   }
 }
 
+void VxRefCommunity::DropEndedCounters() {
+  const VxRefWriteTurn turn = mDb.Lock();
+  VxRefCounter::DropEnded(mDb, Now());
+}
+
 std::int64_t VxRefCommunity::Now() const {
   if (mConfig.mClock) return mConfig.mClock();
   return mDb.NowSeconds();
