@@ -124,7 +124,10 @@ VxRefCommunity::VxRefCommunity(VxRefDatabase& aDb, VxRefAccounts& aAccounts, con
   // What a stop left unfinished: the followers of a share who were not notified yet. Song files that
   // no song names are swept by the server, at its start and from then on (SweepSongFiles).
   EnsureSongFileTable(mDb);
-  if (mDb.IsPostgres()) EnsurePlayLogTable(mDb);
+  if (mDb.IsPostgres()) {
+    EnsurePlayLogTable(mDb);
+    VxRefEnsureScoreLogTable(mDb);
+  }
   VxRefNotifyFollowers(mDb, mFeedNumbering);
 }
 
@@ -301,6 +304,7 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
     return row.mId;
   });
   unnamed.mNamed = true;
+  VxRefAddNewScores(mDb);
   NotifyFollowersOf(announcement);
   return id;
 }
@@ -487,7 +491,7 @@ VxJson VxRefCommunity::Event(const VxJson& aData) {
 }
 
 bool VxRefCommunity::AddLike(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime) {
-  return mDb.Write([&](VxRefTransaction& aTransaction) {
+  const bool liked = mDb.Write([&](VxRefTransaction& aTransaction) {
     const VxRefSongRow song = NeedSong(mDb, aType, aId);
     VxRefStatement like(mDb,
                         "INSERT INTO likes (user_id, type, song, time) VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING");
@@ -497,6 +501,8 @@ bool VxRefCommunity::AddLike(std::int64_t aUser, int aType, std::int64_t aId, st
     aTransaction.Commit();
     return true;
   });
+  VxRefAddNewScores(mDb);
+  return liked;
 }
 
 VxJson VxRefCommunity::Like(const VxJson& aData) {
@@ -540,6 +546,7 @@ std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int6
     aTransaction.Commit();
     return comment;
   });
+  VxRefAddNewScores(mDb);
   mFeedNumbering.NumberNewEntries();
   return added;
 }

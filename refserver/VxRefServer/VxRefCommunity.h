@@ -125,6 +125,8 @@ class VxRefCommunity {
   // Numbers the activity entries and notifications that wait for their number (VxRefFeedNumbering):
   // those of a process that stopped between a write's commit and their numbering.
   void NumberWaitingFeedEntries() { mFeedNumbering.NumberEveryWaitingEntry(); }
+  // Adds the members' scores that wait in the score log (VxRefAddEveryLoggedScore).
+  void AddWaitingScores() { VxRefAddEveryLoggedScore(mDb); }
   // Drops the counters of every kind whose window ended (VxRefCounter::DropEnded), by the windows' clock.
   void DropEndedCounters();
   // True when the like is new (a member likes a song once).

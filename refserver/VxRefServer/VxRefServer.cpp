@@ -791,10 +791,12 @@ bool VxRefServer::Impl::Start(std::string& aError) {
       [this] { mCommunity->SweepSongFiles(); });
   if (mDb.IsPostgres()) {
     // Also numbers the activity entries and notifications that a process left waiting when it stopped
-    // between a write's commit and their numbering, and drops the counters whose window ended.
+    // between a write's commit and their numbering, adds the scores such a process left logged, and
+    // drops the counters whose window ended.
     mPlayLogSum = std::make_unique<VxRefPeriodicTask>("The sum of the play log", mConfig.mPlayLogTurn, [this] {
       mCommunity->SumLoggedPlays(VxRefPlayLogTurn::UnlessAnotherSums);
       mCommunity->NumberWaitingFeedEntries();
+      mCommunity->AddWaitingScores();
       mCommunity->DropEndedCounters();
     });
   }
