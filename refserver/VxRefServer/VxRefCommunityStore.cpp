@@ -267,9 +267,10 @@ void VxRefAddNewScores(VxRefDatabase& aDb) {
   for (const std::int64_t logged : std::exchange(tNewScores, {})) {
     try {
       const VxRefWriteTurn turn = aDb.Lock();
-      VxRefStatement add(aDb,
-                         "WITH taken AS (DELETE FROM score_log WHERE id = ?1 RETURNING user_id, points) "
-                         "UPDATE users SET score = users.score + taken.points FROM taken WHERE users.id = taken.user_id");
+      VxRefStatement add(
+          aDb,
+          "WITH taken AS (DELETE FROM score_log WHERE id = ?1 RETURNING user_id, points) "
+          "UPDATE users SET score = users.score + taken.points FROM taken WHERE users.id = taken.user_id");
       add.Bind(1, logged).Run();
     } catch (const VxRefDatabaseError& e) {
       LogError(std::string("A member's new score waits for the server's turn: ") + e.what(), 29340718, "SERVER");
