@@ -817,8 +817,10 @@ void VxRefServer::Impl::Stop() {
     mPlayLogSum.reset();
     try {
       mCommunity->SumLoggedPlays(VxRefPlayLogTurn::AfterAnotherSums);
+      mCommunity->AddWaitingScores();
     } catch (const std::exception& e) {
-      LogError(std::string("The play log was not summed at the stop: ") + e.what(), 62815094, "SERVER");
+      LogError(std::string("The play log and the score log were not summed at the stop: ") + e.what(), 62815094,
+               "SERVER");
     }
   }
   mOutbox.reset();
