@@ -124,7 +124,10 @@ VxRefCommunity::VxRefCommunity(VxRefDatabase& aDb, VxRefAccounts& aAccounts, con
   // What a stop left unfinished: the followers of a share who were not notified yet. Song files that
   // no song names are swept by the server, at its start and from then on (SweepSongFiles).
   EnsureSongFileTable(mDb);
-  if (mDb.IsPostgres()) EnsurePlayLogTable(mDb);
+  if (mDb.IsPostgres()) {
+    EnsurePlayLogTable(mDb);
+    VxRefEnsureScoreLogTable(mDb);
+  }
   VxRefNotifyFollowers(mDb, mFeedNumbering);
 }
 
@@ -136,6 +139,11 @@ void VxRefCommunity::NotifyFollowersOf(std::int64_t aAnnouncement) {
   } else {
     mFeedNumbering.NumberNewEntries();
   }
+}
+
+void VxRefCommunity::DropEndedCounters() {
+  const VxRefWriteTurn turn = mDb.Lock();
+  VxRefCounter::DropEnded(mDb, Now());
 }
 
 std::int64_t VxRefCommunity::Now() const {
@@ -296,6 +304,7 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
     return row.mId;
   });
   unnamed.mNamed = true;
+  VxRefAddNewScores(mDb);
   NotifyFollowersOf(announcement);
   return id;
 }
@@ -482,7 +491,7 @@ VxJson VxRefCommunity::Event(const VxJson& aData) {
 }
 
 bool VxRefCommunity::AddLike(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime) {
-  return mDb.Write([&](VxRefTransaction& aTransaction) {
+  const bool liked = mDb.Write([&](VxRefTransaction& aTransaction) {
     const VxRefSongRow song = NeedSong(mDb, aType, aId);
     VxRefStatement like(mDb,
                         "INSERT INTO likes (user_id, type, song, time) VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING");
@@ -492,6 +501,8 @@ bool VxRefCommunity::AddLike(std::int64_t aUser, int aType, std::int64_t aId, st
     aTransaction.Commit();
     return true;
   });
+  VxRefAddNewScores(mDb);
+  return liked;
 }
 
 VxJson VxRefCommunity::Like(const VxJson& aData) {
@@ -535,6 +546,7 @@ std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int6
     aTransaction.Commit();
     return comment;
   });
+  VxRefAddNewScores(mDb);
   mFeedNumbering.NumberNewEntries();
   return added;
 }

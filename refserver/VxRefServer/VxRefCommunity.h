@@ -124,7 +124,11 @@ class VxRefCommunity {
   std::int64_t SumLoggedPlays(VxRefPlayLogTurn aTurn);
   // Numbers the activity entries and notifications that wait for their number (VxRefFeedNumbering):
   // those of a process that stopped between a write's commit and their numbering.
-  void NumberWaitingFeedEntries() { mFeedNumbering.NumberNewEntries(); }
+  void NumberWaitingFeedEntries() { mFeedNumbering.NumberEveryWaitingEntry(); }
+  // Adds the members' scores that wait in the score log (VxRefAddEveryLoggedScore).
+  void AddWaitingScores() { VxRefAddEveryLoggedScore(mDb); }
+  // Drops the counters of every kind whose window ended (VxRefCounter::DropEnded), by the windows' clock.
+  void DropEndedCounters();
   // True when the like is new (a member likes a song once).
   bool AddLike(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime);
   // A comment counts in the song's "comments"; in its score only when it is the member's first on the

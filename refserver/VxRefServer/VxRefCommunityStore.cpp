@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "VxConstants.h"
@@ -66,51 +68,109 @@ std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int6
   return take.Int(0);
 }
 
-void VxRefFeedNumbering::NumberNewEntries() {
-  if (!mDb.IsPostgres()) return;
-  std::unique_lock lock(mLock);
-  // A numbering that runs now may have read the entries before this caller's commit: the next one.
-  const std::int64_t wanted = mBegun + 1;
-  while (mDone < wanted) {
-    if (mRunning) {
-      mEnded.wait(lock);
-      continue;
-    }
-    mRunning = true;
-    const std::int64_t numbering = ++mBegun;
-    lock.unlock();
-    RunNumbering();
-    lock.lock();
-    mDone = numbering;
-    mRunning = false;
-    mEnded.notify_all();
+namespace {
+
+// The activity entries and notifications that this thread's writes added with a number that waits
+// (PostgreSQL), and the members those notifications went to, until VxRefFeedNumbering takes them. A
+// write run again may leave the numbers of a try that was rolled back: nothing has them, and the
+// numbering passes them by.
+struct NewFeedEntries {
+  std::vector<std::int64_t> mActivity;
+  std::vector<std::int64_t> mNotifications;
+  std::set<std::int64_t> mRecipients;
+};
+thread_local NewFeedEntries tNewFeedEntries;
+
+// The statement that gives the entries of aTable whose waiting numbers aWaiting names (all that wait
+// when it is empty) the next numbers of aSequence, in the order in which they were written.
+std::string NumberingOf(const char* aTable, const char* aSequence, const std::vector<std::int64_t>& aWaiting,
+                        bool aEvery) {
+  std::string waiting = aEvery ? "id < 0" : "id = ANY('{";
+  if (!aEvery) {
+    for (std::size_t i = 0; i < aWaiting.size(); ++i) waiting += (i > 0 ? "," : "") + std::to_string(aWaiting[i]);
+    waiting += "}'::bigint[])";
+  }
+  return std::string("UPDATE ") + aTable + " SET id = numbered.id FROM (SELECT waiting.id AS pending, nextval('" +
+         aSequence + "') AS id FROM (SELECT id FROM " + aTable + " WHERE " + waiting +
+         " ORDER BY id DESC) AS waiting) AS numbered WHERE " + aTable + ".id = numbered.pending; ";
+}
+
+// One round trip: the turn of the numbers, the entries numbered, the oldest activity beyond the kept
+// trimmed, the commit. READ COMMITTED, so that each statement sees what the writers committed before
+// it, the turn's holder before this one included. False when it failed (logged).
+bool RunNumbering(VxRefDatabase& aDb, const std::vector<std::int64_t>& aActivity,
+                  const std::vector<std::int64_t>& aNotifications, bool aEvery) {
+  std::string numbering = "BEGIN ISOLATION LEVEL READ COMMITTED; SELECT pg_advisory_xact_lock(" +
+                          std::to_string(VX_REF_FEED_NUMBERS_LOCK) + "); ";
+  if (aEvery || !aActivity.empty()) {
+    numbering += NumberingOf("activity", "activity_numbers", aActivity, aEvery);
+    numbering += "DELETE FROM activity WHERE id > 0 AND id <= (SELECT MAX(id) FROM activity) - " +
+                 std::to_string(VX_REF_ACTIVITY_KEPT) + "; ";
+  }
+  if (aEvery || !aNotifications.empty()) {
+    numbering += NumberingOf("notifications", "notification_numbers", aNotifications, aEvery);
+  }
+  numbering += "COMMIT";
+  try {
+    const VxRefWriteTurn turn = aDb.Lock();
+    aDb.Exec(numbering);
+    return true;
+  } catch (const VxRefDatabaseError& e) {
+    // The writes themselves are committed: their entries wait for the next numbering (of any writer,
+    // or of the play log's turn).
+    LogError(std::string("The new activity entries and notifications were not numbered: ") + e.what(), 29340716,
+             "SERVER");
+    return false;
   }
 }
 
-void VxRefFeedNumbering::RunNumbering() {
-  // One round trip: the turn of the numbers, every waiting entry numbered in the order in which it was
-  // written, the oldest activity beyond the kept trimmed, the commit. READ COMMITTED, so that each
-  // statement sees what the writers committed before it, the turn's holder before this one included.
-  static const std::string numbering =
-      "BEGIN ISOLATION LEVEL READ COMMITTED; SELECT pg_advisory_xact_lock(" + std::to_string(VX_REF_FEED_NUMBERS_LOCK) +
-      "); "
-      "UPDATE activity SET id = numbered.id FROM (SELECT waiting.id AS pending, nextval('activity_numbers') AS id "
-      "FROM (SELECT id FROM activity WHERE id < 0 ORDER BY id DESC) AS waiting) AS numbered "
-      "WHERE activity.id = numbered.pending; "
-      "UPDATE notifications SET id = numbered.id FROM (SELECT waiting.id AS pending, "
-      "nextval('notification_numbers') AS id FROM (SELECT id FROM notifications WHERE id < 0 ORDER BY id DESC) "
-      "AS waiting) AS numbered WHERE notifications.id = numbered.pending; "
-      "DELETE FROM activity WHERE id > 0 AND id <= (SELECT MAX(id) FROM activity) - " +
-      std::to_string(VX_REF_ACTIVITY_KEPT) + "; COMMIT";
-  try {
-    const VxRefWriteTurn turn = mDb.Lock();
-    mDb.Exec(numbering);
-  } catch (const VxRefDatabaseError& e) {
-    // The write itself is committed: its entries wait for the next numbering (of any writer, or of the
-    // play log's turn).
-    LogError(std::string("The new activity entries and notifications were not numbered: ") + e.what(), 29340716,
-             "SERVER");
+}  // namespace
+
+void VxRefFeedNumbering::NumberNewEntries() {
+  if (!mDb.IsPostgres()) return;
+  NewFeedEntries mine = std::exchange(tNewFeedEntries, {});
+  if (mine.mActivity.empty() && mine.mNotifications.empty()) return;
+  {
+    std::unique_lock lock(mLock);
+    mActivity.insert(mActivity.end(), mine.mActivity.begin(), mine.mActivity.end());
+    mNotifications.insert(mNotifications.end(), mine.mNotifications.begin(), mine.mNotifications.end());
+    // A numbering that runs now took what waited before: the next one.
+    const std::int64_t wanted = mBegun + 1;
+    while (mDone < wanted) {
+      if (mRunning) {
+        mEnded.wait(lock);
+        continue;
+      }
+      mRunning = true;
+      const std::int64_t numbering = ++mBegun;
+      std::vector<std::int64_t> activity = std::exchange(mActivity, {});
+      std::vector<std::int64_t> notifications = std::exchange(mNotifications, {});
+      lock.unlock();
+      const bool numbered = RunNumbering(mDb, activity, notifications, false);
+      lock.lock();
+      if (!numbered) {
+        mActivity.insert(mActivity.end(), activity.begin(), activity.end());
+        mNotifications.insert(mNotifications.end(), notifications.begin(), notifications.end());
+      }
+      mDone = numbering;
+      mRunning = false;
+      mEnded.notify_all();
+    }
   }
+  // The recipients' oldest notifications beyond the kept go, each member in a statement of its own
+  // outside the write (a trim inside it would read every notification of the member there).
+  for (const std::int64_t recipient : mine.mRecipients) {
+    try {
+      const VxRefWriteTurn turn = mDb.Lock();
+      VxRefTrimNotifications(mDb, recipient);
+    } catch (const VxRefDatabaseError& e) {
+      LogError(std::string("The oldest notifications of a member were not trimmed: ") + e.what(), 29340717, "SERVER");
+    }
+  }
+}
+
+void VxRefFeedNumbering::NumberEveryWaitingEntry() {
+  if (mDb.IsPostgres()) RunNumbering(mDb, {}, {}, true);
 }
 
 VxRefNumbered VxRefSongsOfType(int aType) {
@@ -144,6 +204,28 @@ bool VxRefMemberExists(VxRefConnection& aDb, std::int64_t aUser) {
   return find.Step();
 }
 
+namespace {
+
+// The rows of score_log that this thread's writes added (PostgreSQL), until VxRefAddNewScores takes
+// them (a try that was rolled back may leave some that nothing has).
+thread_local std::vector<std::int64_t> tNewScores;
+
+// Raises a member's score by aPoints: on PostgreSQL through a row of score_log, added to the member
+// after the commit. (Each raise in the write would read and write the member's row there, and every
+// two writes that raise members near each other would meet in SERIALIZABLE's checks.)
+void RaiseMemberScore(VxRefDatabase& aDb, std::int64_t aMember, std::int64_t aPoints) {
+  if (aDb.IsPostgres()) {
+    VxRefStatement log(aDb, "INSERT INTO score_log (user_id, points) VALUES (?1, ?2) RETURNING id");
+    log.Bind(1, aMember).Bind(2, aPoints);
+    tNewScores.push_back(VxRefInsertedId(log));
+    return;
+  }
+  VxRefStatement member(aDb, "UPDATE users SET score = score + ?1 WHERE id = ?2");
+  member.Bind(1, aPoints).Bind(2, aMember).Run();
+}
+
+}  // namespace
+
 void VxRefCountOnSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, VxRefSongCounter aCounter) {
   // The column is chosen among constant statements; nothing of a request reaches the text.
   const char* raise = nullptr;
@@ -171,10 +253,38 @@ void VxRefCountOnSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, VxRefSongCo
   }
   VxRefStatement song(aDb, raise);
   song.Bind(1, aSong.mType).Bind(2, aSong.mId).Run();
-  if (aSong.mListed && weight != 0) {
-    VxRefStatement member(aDb, "UPDATE users SET score = score + ?1 WHERE id = ?2");
-    member.Bind(1, weight).Bind(2, aSong.mUser).Run();
+  if (aSong.mListed && weight != 0) RaiseMemberScore(aDb, aSong.mUser, weight);
+}
+
+void VxRefEnsureScoreLogTable(VxRefDatabase& aDb) {
+  aDb.MakeSchema(
+      "CREATE TABLE IF NOT EXISTS score_log (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, user_id BIGINT NOT "
+      "NULL, points BIGINT NOT NULL)");
+}
+
+void VxRefAddNewScores(VxRefDatabase& aDb) {
+  if (!aDb.IsPostgres()) return;
+  for (const std::int64_t logged : std::exchange(tNewScores, {})) {
+    try {
+      const VxRefWriteTurn turn = aDb.Lock();
+      VxRefStatement add(
+          aDb,
+          "WITH taken AS (DELETE FROM score_log WHERE id = ?1 RETURNING user_id, points) "
+          "UPDATE users SET score = users.score + taken.points FROM taken WHERE users.id = taken.user_id");
+      add.Bind(1, logged).Run();
+    } catch (const VxRefDatabaseError& e) {
+      LogError(std::string("A member's new score waits for the server's turn: ") + e.what(), 29340718, "SERVER");
+    }
   }
+}
+
+void VxRefAddEveryLoggedScore(VxRefDatabase& aDb) {
+  if (!aDb.IsPostgres()) return;
+  const VxRefWriteTurn turn = aDb.Lock();
+  aDb.Exec(
+      "WITH taken AS (DELETE FROM score_log RETURNING user_id, points), owned AS (SELECT user_id, SUM(points) AS "
+      "points FROM taken GROUP BY user_id) UPDATE users SET score = users.score + owned.points FROM owned WHERE "
+      "users.id = owned.user_id");
 }
 
 void VxRefListSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t aTime) {
@@ -202,14 +312,14 @@ void VxRefAddActivity(VxRefDatabase& aDb, std::int64_t aUser, std::int64_t aTime
   VxRefStatement add(aDb,
                      "INSERT INTO activity (user_id, time, comment_id, song_type, song, id) VALUES (?1, ?2, ?3, "
                      "?4, ?5, " +
-                         NewFeedEntryId(aDb, "?6") + ")");
+                         NewFeedEntryId(aDb, "?6") + ")" + (aDb.IsPostgres() ? " RETURNING id" : ""));
   add.Bind(1, aUser).Bind(2, aTime);
   aComment > 0 ? add.Bind(3, aComment) : add.BindNull(3);
   add.Bind(4, aType).Bind(5, aId);
   // On PostgreSQL the entries waiting for their number are numbered, and the oldest trimmed, after the
   // commit (VxRefFeedNumbering).
   if (aDb.IsPostgres()) {
-    add.Run();
+    tNewFeedEntries.mActivity.push_back(VxRefInsertedId(add));
     return;
   }
   const std::int64_t entry = VxRefTakeNumber(aDb, VxRefNumbered::Activity);
@@ -224,12 +334,21 @@ void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActo
   VxRefStatement add(aDb,
                      "INSERT INTO notifications (user_id, action_user_id, time, notif_type, comment_id, song_type, "
                      "song, id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, " +
-                         NewFeedEntryId(aDb, "?8") + ")");
+                         NewFeedEntryId(aDb, "?8") + ")" + (aDb.IsPostgres() ? " RETURNING id" : ""));
   add.Bind(1, aRecipient).Bind(2, aActor).Bind(3, aTime).Bind(4, aKind);
   aComment > 0 ? add.Bind(5, aComment) : add.BindNull(5);
   add.Bind(6, aType).Bind(7, aId);
-  if (!aDb.IsPostgres()) add.Bind(8, VxRefTakeNumber(aDb, VxRefNumbered::Notifications));
-  add.Run();
+  // On PostgreSQL the recipient's oldest go after the commit, with the numbering (VxRefFeedNumbering).
+  if (aDb.IsPostgres()) {
+    tNewFeedEntries.mNotifications.push_back(VxRefInsertedId(add));
+    tNewFeedEntries.mRecipients.insert(aRecipient);
+    return;
+  }
+  add.Bind(8, VxRefTakeNumber(aDb, VxRefNumbered::Notifications)).Run();
+  VxRefTrimNotifications(aDb, aRecipient);
+}
+
+void VxRefTrimNotifications(VxRefDatabase& aDb, std::int64_t aRecipient) {
   VxRefStatement trim(aDb,
                       "DELETE FROM notifications WHERE user_id = ?1 AND id > 0 AND id <= (SELECT id FROM notifications "
                       "WHERE user_id = ?1 AND id > 0 ORDER BY id DESC LIMIT 1 OFFSET ?2)");
@@ -254,12 +373,20 @@ void NotifyFollowersBetween(VxRefDatabase& aDb, std::int64_t aSharer, std::int64
                               NewFeedEntryId(aDb, "?8 + ROW_NUMBER() OVER (ORDER BY follower_id)") +
                               ", follower_id, ?1, ?2, ?3, ?4, ?5 FROM (SELECT follower_id FROM follows "
                               "WHERE followed_id = ?1 AND follower_id > ?6 AND follower_id <= ?7 "
-                              "AND follower_id <> ?1 ORDER BY follower_id) AS notified");
+                              "AND follower_id <> ?1 ORDER BY follower_id) AS notified" +
+                              (waiting ? " RETURNING id" : ""));
   add.Bind(1, aSharer).Bind(2, aTime).Bind(3, aKind).Bind(4, aType).Bind(5, aSong).Bind(6, aFrom);
   add.Bind(7, aFollowers.back());
-  if (!waiting) add.Bind(8, VxRefTakeNumbers(aDb, VxRefNumbered::Notifications, notified) - notified);
-  add.Run();
-  if (aDb.Changes() != notified) throw VxRefDatabaseError("the followers of a share changed within its write");
+  std::int64_t added = 0;
+  if (waiting) {
+    for (; add.Step(); ++added) tNewFeedEntries.mNotifications.push_back(add.Int(0));
+  } else {
+    add.Bind(8, VxRefTakeNumbers(aDb, VxRefNumbered::Notifications, notified) - notified).Run();
+    added = aDb.Changes();
+  }
+  // A step sees each statement's own moment on PostgreSQL (VxRefTransactionKind::AfterCommit): a follow
+  // or an unfollow in between makes it run again.
+  if (added != notified) throw VxRefDatabaseConflict("the followers of a share changed within its step");
   VxRefStatement trim(aDb,
                       "DELETE FROM notifications WHERE id IN (SELECT id FROM (SELECT n.id, ROW_NUMBER() OVER "
                       "(PARTITION BY n.user_id ORDER BY n.id DESC) AS place FROM notifications n JOIN follows f "
@@ -300,51 +427,56 @@ void VxRefNotifyFollowers(VxRefDatabase& aDb, VxRefFeedNumbering& aNumbering, st
   constexpr std::int64_t kFollowersAtOnce = 32;
   for (bool first = true;; first = false) {
     if (!first) aDb.LetWaitingWritersGo();
-    const bool goOn = aDb.Write([&](VxRefTransaction& aTransaction) {
-      VxRefStatement share(aDb, aAnnouncement > 0
-                                    ? "SELECT id, user_id, time, notif_type, song_type, song, after_follower FROM "
-                                      "share_followers WHERE id = ?1"
-                                    : "SELECT id, user_id, time, notif_type, song_type, song, after_follower FROM "
-                                      "share_followers ORDER BY id LIMIT 1");
-      if (aAnnouncement > 0) share.Bind(1, aAnnouncement);
-      if (!share.Step()) return false;
-      const std::int64_t id = share.Int(0);
-      const std::int64_t sharer = share.Int(1);
-      const std::int64_t time = share.Int(2);
-      const int kind = static_cast<int>(share.Int(3));
-      const int type = static_cast<int>(share.Int(4));
-      const std::int64_t song = share.Int(5);
-      std::optional<std::int64_t> after;
-      if (!share.IsNull(6)) after = share.Int(6);
-      const auto stepEnds = std::chrono::steady_clock::now() + kStep;
-      bool done = false;
-      while (!done && std::chrono::steady_clock::now() < stepEnds) {
-        const std::int64_t from = after.value_or(std::numeric_limits<std::int64_t>::min());
-        std::vector<std::int64_t> followers;
-        {
-          VxRefStatement next(aDb,
-                              "SELECT follower_id FROM follows WHERE followed_id = ?1 AND follower_id > ?2 "
-                              "ORDER BY follower_id LIMIT ?3");
-          next.Bind(1, sharer).Bind(2, from).Bind(3, kFollowersAtOnce);
-          while (next.Step()) followers.push_back(next.Int(0));
-        }
-        if (!followers.empty()) {
-          NotifyFollowersBetween(aDb, sharer, from, followers, time, kind, type, song);
-          after = followers.back();
-        }
-        done = static_cast<std::int64_t>(followers.size()) < kFollowersAtOnce;
-      }
-      if (done) {
-        VxRefStatement(aDb, "DELETE FROM share_followers WHERE id = ?1").Bind(1, id).Run();
-      } else {
-        VxRefStatement(aDb, "UPDATE share_followers SET after_follower = ?1 WHERE id = ?2")
-            .Bind(1, *after)
-            .Bind(2, id)
-            .Run();
-      }
-      aTransaction.Commit();
-      return !(done && aAnnouncement > 0);
-    });
+    const bool goOn = aDb.Write(
+        [&](VxRefTransaction& aTransaction) {
+          // The share's row is locked for the step: a second run of its followers waits, then goes on from
+          // where this one left them.
+          VxRefStatement share(
+              aDb, std::string(aAnnouncement > 0 ? "SELECT id, user_id, time, notif_type, song_type, song, "
+                                                   "after_follower FROM share_followers WHERE id = ?1"
+                                                 : "SELECT id, user_id, time, notif_type, song_type, song, "
+                                                   "after_follower FROM share_followers ORDER BY id LIMIT 1") +
+                       (aDb.IsPostgres() ? " FOR UPDATE" : ""));
+          if (aAnnouncement > 0) share.Bind(1, aAnnouncement);
+          if (!share.Step()) return false;
+          const std::int64_t id = share.Int(0);
+          const std::int64_t sharer = share.Int(1);
+          const std::int64_t time = share.Int(2);
+          const int kind = static_cast<int>(share.Int(3));
+          const int type = static_cast<int>(share.Int(4));
+          const std::int64_t song = share.Int(5);
+          std::optional<std::int64_t> after;
+          if (!share.IsNull(6)) after = share.Int(6);
+          const auto stepEnds = std::chrono::steady_clock::now() + kStep;
+          bool done = false;
+          while (!done && std::chrono::steady_clock::now() < stepEnds) {
+            const std::int64_t from = after.value_or(std::numeric_limits<std::int64_t>::min());
+            std::vector<std::int64_t> followers;
+            {
+              VxRefStatement next(aDb,
+                                  "SELECT follower_id FROM follows WHERE followed_id = ?1 AND follower_id > ?2 "
+                                  "ORDER BY follower_id LIMIT ?3");
+              next.Bind(1, sharer).Bind(2, from).Bind(3, kFollowersAtOnce);
+              while (next.Step()) followers.push_back(next.Int(0));
+            }
+            if (!followers.empty()) {
+              NotifyFollowersBetween(aDb, sharer, from, followers, time, kind, type, song);
+              after = followers.back();
+            }
+            done = static_cast<std::int64_t>(followers.size()) < kFollowersAtOnce;
+          }
+          if (done) {
+            VxRefStatement(aDb, "DELETE FROM share_followers WHERE id = ?1").Bind(1, id).Run();
+          } else {
+            VxRefStatement(aDb, "UPDATE share_followers SET after_follower = ?1 WHERE id = ?2")
+                .Bind(1, *after)
+                .Bind(2, id)
+                .Run();
+          }
+          aTransaction.Commit();
+          return !(done && aAnnouncement > 0);
+        },
+        VxRefTransactionKind::AfterCommit);
     aNumbering.NumberNewEntries();
     if (!goOn) return;
   }

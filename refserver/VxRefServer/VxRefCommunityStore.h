@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 #include <utility>
 
 #include "VxJsonText.h"
@@ -61,25 +62,30 @@ std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind);
 std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int64_t aCount);
 // The numbering of the activity entries and notifications that wait for their number, on PostgreSQL
 // (nothing on SQLite): one per process. After a write that added entries (the caller holds no turn),
-// NumberNewEntries returns once a numbering that began after the call has ended: every entry that
-// waits, the writes of other processes included, is numbered in a transaction of its own under a lock
-// of the database (VX_REF_FEED_NUMBERS_LOCK), and the activity trimmed to VX_REF_ACTIVITY_KEPT. The
-// numberings pass one after the other across the processes, each taking the entries of every write
-// committed before it, and a process runs one at a time for all its writers that wait: the more
-// writers, the more entries one numbering takes.
+// NumberNewEntries returns once a numbering that began after the call has ended, which numbered the
+// entries of this thread's writes since its last call, and then trims the oldest notifications of
+// their recipients beyond VX_REF_NOTIFICATIONS_KEPT. A numbering takes the entries that the writers of
+// the process handed over until it began, gives them their numbers in a transaction of its own under
+// a lock of the database (VX_REF_FEED_NUMBERS_LOCK), and trims the activity to VX_REF_ACTIVITY_KEPT;
+// the numberings pass one after the other across the processes, and a process runs one at a time for
+// all its writers that wait: the more writers, the more entries one numbering takes.
+// NumberEveryWaitingEntry numbers every entry that waits, of any process: those that a stopped process
+// or a numbering that failed left.
 class VxRefFeedNumbering {
  public:
   explicit VxRefFeedNumbering(VxRefDatabase& aDb) : mDb(aDb) {}
   void NumberNewEntries();
+  void NumberEveryWaitingEntry();
 
  private:
-  void RunNumbering();
   VxRefDatabase& mDb;
   std::mutex mLock;
   std::condition_variable mEnded;
   bool mRunning = false;
-  std::int64_t mBegun = 0;  // numberings begun in this process
-  std::int64_t mDone = 0;   // the last of them that ended
+  std::int64_t mBegun = 0;                   // numberings begun in this process
+  std::int64_t mDone = 0;                    // the last of them that ended
+  std::vector<std::int64_t> mActivity;       // the waiting numbers handed over for the next numbering
+  std::vector<std::int64_t> mNotifications;  // (of entries that are committed, or of tries rolled back)
 };
 inline constexpr std::int64_t VX_REF_FEED_NUMBERS_LOCK = 0x5678466565644e6f;
 // The counter of the songs of a type.
@@ -89,8 +95,16 @@ std::optional<VxRefSongRow> VxRefFindSong(VxRefConnection& aDb, int aType, std::
 bool VxRefMemberExists(VxRefConnection& aDb, std::int64_t aUser);
 
 // Raises a counter of the song by one; its score follows, and so does its uploader's score while the
-// song is listed.
+// song is listed (on PostgreSQL after the commit, VxRefAddNewScores).
 void VxRefCountOnSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, VxRefSongCounter aCounter);
+// On PostgreSQL the members' scores that a write raised are logged in it (table score_log, made by
+// VxRefEnsureScoreLogTable) and added to the members after its commit: VxRefAddNewScores adds those
+// of this thread's writes since its last call, each in a statement of its own (the caller holds no
+// turn; one that fails is logged and waits), and VxRefAddEveryLoggedScore all that wait (those of a
+// process that stopped in between). Nothing on SQLite, whose writes raise the scores themselves.
+void VxRefEnsureScoreLogTable(VxRefDatabase& aDb);
+void VxRefAddNewScores(VxRefDatabase& aDb);
+void VxRefAddEveryLoggedScore(VxRefDatabase& aDb);
 // Makes an unlisted song listed (shown from aTime on): its uploader's song count and score take it in.
 void VxRefListSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t aTime);
 
@@ -98,9 +112,11 @@ void VxRefListSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t a
 void VxRefAddActivity(VxRefDatabase& aDb, std::int64_t aUser, std::int64_t aTime, std::int64_t aComment, int aType,
                       std::int64_t aId);
 // A notification to aRecipient (none to the actor themselves); the recipient's oldest beyond
-// VX_REF_NOTIFICATIONS_KEPT go.
+// VX_REF_NOTIFICATIONS_KEPT go (on PostgreSQL after the commit, VxRefFeedNumbering).
 void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActor, std::int64_t aTime, int aKind,
                  std::int64_t aComment, int aType, std::int64_t aId);
+// Deletes aRecipient's oldest notifications beyond VX_REF_NOTIFICATIONS_KEPT (of those numbered).
+void VxRefTrimNotifications(VxRefDatabase& aDb, std::int64_t aRecipient);
 // A share: the activity entry and, for a remix, a notification to the uploader of the song it was made
 // from; the notifications of the uploader's followers are written after the share's transaction
 // (VxRefNotifyFollowers with the number returned, 0 when the uploader has no follower), so that a

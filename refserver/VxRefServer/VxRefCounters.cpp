@@ -12,8 +12,8 @@ std::int64_t VxRefCounter::SecondsBlocked(VxRefDatabase& aDb, const std::string&
 }
 
 bool VxRefCounter::CountWithinLimit(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const {
-  DropEnded(aDb, aNow);
-  // A row whose window ended (another writer's, after the drop) starts again from this event.
+  DropEndedInTheWrite(aDb, aNow);
+  // A row whose window ended (not dropped yet) starts again from this event.
   VxRefStatement count(aDb,
                        "INSERT INTO counters (scope, subject, count, expires) VALUES (?1, ?2, 1, ?3) "
                        "ON CONFLICT (scope, subject) DO UPDATE SET "
@@ -32,12 +32,21 @@ void VxRefCounter::DropEnded(VxRefDatabase& aDb, std::int64_t aNow) {
   ended.Bind(1, aNow).Run();
 }
 
+void VxRefCounter::DropEndedInTheWrite(VxRefDatabase& aDb, std::int64_t aNow) {
+  // On PostgreSQL the drop would read the ended counters of every member in each write, and so meet
+  // every writer that counts: the server's turn drops them (VxRefServer).
+  if (!aDb.IsPostgres()) DropEnded(aDb, aNow);
+}
+
 void VxRefCounter::Count(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const {
-  DropEnded(aDb, aNow);
+  DropEndedInTheWrite(aDb, aNow);
   VxRefStatement count(aDb,
                        "INSERT INTO counters (scope, subject, count, expires) VALUES (?1, ?2, 1, ?3) "
-                       "ON CONFLICT (scope, subject) DO UPDATE SET count = counters.count + 1");
-  count.Bind(1, mScope).Bind(2, aSubject).Bind(3, aNow + std::max<std::int64_t>(1, mWindowSeconds)).Run();
+                       "ON CONFLICT (scope, subject) DO UPDATE SET "
+                       "count = CASE WHEN counters.expires <= ?4 THEN 1 ELSE counters.count + 1 END, "
+                       "expires = CASE WHEN counters.expires <= ?4 THEN excluded.expires ELSE counters.expires END");
+  count.Bind(1, mScope).Bind(2, aSubject).Bind(3, aNow + std::max<std::int64_t>(1, mWindowSeconds));
+  count.Bind(4, aNow).Run();
 }
 
 void VxRefCounter::Clear(VxRefDatabase& aDb, const std::string& aSubject) const {

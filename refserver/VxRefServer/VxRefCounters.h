@@ -19,16 +19,19 @@ class VxRefCounter {
   // Seconds until the subject's window ends when it reached the limit; 0 when it may go on.
   std::int64_t SecondsBlocked(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const;
   // Counts one event of the subject unless it reached the limit, in one statement (writers beside each
-  // other cannot all pass the last free place): false, and nothing counted, when it had. Drops every
-  // counter whose window ended.
+  // other cannot all pass the last free place): false, and nothing counted, when it had. On SQLite it
+  // drops every counter whose window ended.
   bool CountWithinLimit(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const;
-  // Counts one event of the subject (and drops every counter whose window ended).
+  // Counts one event of the subject (and on SQLite drops every counter whose window ended).
   void Count(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const;
   // Forgets the subject's events.
   void Clear(VxRefDatabase& aDb, const std::string& aSubject) const;
+  // Drops every counter whose window ended: on PostgreSQL the server's turn does, outside the writes.
+  // A counter whose window ended counts as none until then.
+  static void DropEnded(VxRefDatabase& aDb, std::int64_t aNow);
 
  private:
-  static void DropEnded(VxRefDatabase& aDb, std::int64_t aNow);
+  static void DropEndedInTheWrite(VxRefDatabase& aDb, std::int64_t aNow);
   const char* mScope;
   int mLimit;
   std::int64_t mWindowSeconds;

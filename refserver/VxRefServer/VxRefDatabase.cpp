@@ -1070,7 +1070,8 @@ VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKin
   if (!mDb.IsPostgres()) {
     VxRefRunControl(mDb, "BEGIN IMMEDIATE");
   } else {
-    VxRefRunControl(mDb, aKind == VxRefTransactionKind::Schema ? "BEGIN" : "BEGIN ISOLATION LEVEL SERIALIZABLE");
+    VxRefRunControl(mDb, aKind == VxRefTransactionKind::Write ? "BEGIN ISOLATION LEVEL SERIALIZABLE"
+                                                              : "BEGIN ISOLATION LEVEL READ COMMITTED");
   }
 }
 

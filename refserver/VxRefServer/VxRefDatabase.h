@@ -102,6 +102,16 @@ class VxRefWriteTurn {
   VxRefDatabase* mLender = nullptr;
 };
 
+// The kinds of transaction (VxRefTransaction): a write (Write) is SERIALIZABLE on PostgreSQL. One of
+// the schema (Schema) is READ COMMITTED instead: its statements see what other processes committed
+// before each of them, after the lock of the schema they wait for. So is a step of the work that
+// follows a write's commit (AfterCommit, such as a share's notifications of its followers): whatever
+// the step goes on from it locks first ("SELECT ... FOR UPDATE"), so that another run of the same work
+// waits for it and then reads it as the first left it, and nothing else it reads decides what it
+// writes. It takes no part in the checks of SERIALIZABLE, which made such steps, reading many rows,
+// the writes that other writers most often got in the way of.
+enum class VxRefTransactionKind { Write, Schema, AfterCommit };
+
 class VxRefReader;
 struct VxRefPooledReader;
 
@@ -132,8 +142,9 @@ class VxRefDatabase : public VxRefConnection {
   // the database, and whatever follows the commit comes after Write. (Writers of one row, such as the
   // counter of new notifications, pass one after the other: of n at once the last may need n tries,
   // and n grows with the processes and their workers, so the bound is one of time, not of tries.)
+  // A unit of kind aKind (VxRefTransactionKind) runs in a transaction of that kind.
   template <typename Unit>
-  auto Write(Unit&& aUnit);
+  auto Write(Unit&& aUnit, VxRefTransactionKind aKind = VxRefTransactionKind::Write);
   static constexpr std::chrono::seconds kWriteRetryTime{5};
   // For work done in steps, each under the lock (the caller holds it not): lets the writers that wait
   // for the lock now have it once before the caller takes it again (at most aLongest). A lock taken
@@ -258,11 +269,7 @@ class VxRefStatement {
 // run to its end.
 std::int64_t VxRefInsertedId(VxRefStatement& aInsert);
 
-// Begins a transaction that rolls back unless committed (the caller holds the writer's turn):
-// SERIALIZABLE on PostgreSQL.
-// A transaction of the schema (Schema) is READ COMMITTED on PostgreSQL instead: its statements see
-// what other processes committed before each of them, after the lock of the schema they wait for.
-enum class VxRefTransactionKind { Write, Schema };
+// Begins a transaction of aKind that rolls back unless committed (the caller holds the writer's turn).
 class VxRefTransaction {
  public:
   explicit VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKind = VxRefTransactionKind::Write);
@@ -277,12 +284,12 @@ class VxRefTransaction {
 };
 
 template <typename Unit>
-auto VxRefDatabase::Write(Unit&& aUnit) {
+auto VxRefDatabase::Write(Unit&& aUnit, VxRefTransactionKind aKind) {
   const auto giveUp = std::chrono::steady_clock::now() + kWriteRetryTime;
   for (int attempt = 1;; ++attempt) {
     try {
       const VxRefWriteTurn turn = Lock();
-      VxRefTransaction transaction(*this);
+      VxRefTransaction transaction(*this, aKind);
       return aUnit(transaction);
     } catch (const VxRefDatabaseConflict&) {
       if (std::chrono::steady_clock::now() >= giveUp) throw;

@@ -791,10 +791,13 @@ bool VxRefServer::Impl::Start(std::string& aError) {
       [this] { mCommunity->SweepSongFiles(); });
   if (mDb.IsPostgres()) {
     // Also numbers the activity entries and notifications that a process left waiting when it stopped
-    // between a write's commit and their numbering.
+    // between a write's commit and their numbering, adds the scores such a process left logged, and
+    // drops the counters whose window ended.
     mPlayLogSum = std::make_unique<VxRefPeriodicTask>("The sum of the play log", mConfig.mPlayLogTurn, [this] {
       mCommunity->SumLoggedPlays(VxRefPlayLogTurn::UnlessAnotherSums);
       mCommunity->NumberWaitingFeedEntries();
+      mCommunity->AddWaitingScores();
+      mCommunity->DropEndedCounters();
     });
   }
   mRunning = true;
@@ -814,8 +817,10 @@ void VxRefServer::Impl::Stop() {
     mPlayLogSum.reset();
     try {
       mCommunity->SumLoggedPlays(VxRefPlayLogTurn::AfterAnotherSums);
+      mCommunity->AddWaitingScores();
     } catch (const std::exception& e) {
-      LogError(std::string("The play log was not summed at the stop: ") + e.what(), 62815094, "SERVER");
+      LogError(std::string("The play log and the score log were not summed at the stop: ") + e.what(), 62815094,
+               "SERVER");
     }
   }
   mOutbox.reset();

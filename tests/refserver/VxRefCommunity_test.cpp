@@ -320,7 +320,8 @@ TEST_F(RefCommunityTest, PlaysLikesCommentsAndRemixesRaiseCountersAndScores) {
 }
 
 // On PostgreSQL a counted play waits in the play log: the server's own turn sums it, and so does a stop.
-TEST_F(RefCommunityTest, LoggedPlaysReachTheCountersByTheServersTurnAndAtItsStop) {
+// So does a member's score left in the score log by a process that stopped after the write's commit.
+TEST_F(RefCommunityTest, LoggedPlaysAndScoresReachTheCountersByTheServersTurnAndAtItsStop) {
   if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "plays are counted in their own write on SQLite";
   const std::int64_t disc = Share(Ann(), Upload(1, 710, "Logged"));
   EXPECT_EQ(StatusOf(Bob().SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", disc}})), 0);
@@ -330,11 +331,17 @@ TEST_F(RefCommunityTest, LoggedPlaysReachTheCountersByTheServersTurnAndAtItsStop
   EXPECT_EQ(Song(Ann(), 1, disc)["plays"], 1);
   EXPECT_EQ(Profile(Ann())["score"], 1);
 
+  const std::string ann = std::to_string(Id(Ann()));
+  EXPECT_EQ(VxRefQueryNumber(mServer->DataFolder(),
+                             "INSERT INTO score_log (user_id, points) VALUES (" + ann + ", 5) RETURNING 1"),
+            1);
   EXPECT_EQ(StatusOf(Cid().SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", disc}})), 0);
   mServer->Server().Stop();
   const std::string ofSong = " WHERE type = 1 AND id = " + std::to_string(disc);
   EXPECT_EQ(VxRefQueryNumber(mServer->DataFolder(), "SELECT plays FROM songs" + ofSong), 2);
   EXPECT_EQ(VxRefQueryNumber(mServer->DataFolder(), "SELECT COUNT(*) FROM play_log"), 0);
+  EXPECT_EQ(VxRefQueryNumber(mServer->DataFolder(), "SELECT score FROM users WHERE id = " + ann), 1 + 5 + 1);
+  EXPECT_EQ(VxRefQueryNumber(mServer->DataFolder(), "SELECT COUNT(*) FROM score_log"), 0);
 }
 
 TEST_F(RefCommunityTest, OnlyTheUploaderEditsASongsInformation) {
