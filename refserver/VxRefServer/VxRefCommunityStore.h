@@ -123,9 +123,10 @@ void VxRefTrimNotifications(VxRefDatabase& aDb, std::int64_t aRecipient);
 // member with many followers holds other writes no longer than a short step at a time.
 std::int64_t VxRefAnnounceShare(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t aTime);
 // Writes the followers' notifications of the share aAnnouncement (every share whose followers are not
-// all notified yet when 0), in steps of a few milliseconds, each a transaction of its own under the
-// writer's lock, which the caller does not hold. A share that a stop cut short goes on from its last
-// step.
+// all notified yet when 0), in steps of a few milliseconds, each a transaction of its own (under the
+// writer's lock on SQLite, which the caller does not hold; on PostgreSQL one of
+// VxRefTransactionKind::AfterCommit with the share's row locked), whose entries aNumbering numbers
+// after it. A share that a stop cut short goes on from its last step.
 void VxRefNotifyFollowers(VxRefDatabase& aDb, VxRefFeedNumbering& aNumbering, std::int64_t aAnnouncement = 0);
 
 // The columns of a song record (after "SELECT ") and the joins that give them (after "FROM songs s").
