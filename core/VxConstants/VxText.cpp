@@ -8,8 +8,9 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Decodes one code point at aPos; returns its length in bytes, or 0 for an ill-formed sequence.
-std::size_t DecodeOne(std::string_view aText, std::size_t aPos, char32_t& aOut) {
+}  // namespace
+
+std::size_t DecodeUtf8At(std::string_view aText, std::size_t aPos, char32_t& aOut) {
   const auto b0 = static_cast<unsigned char>(aText[aPos]);
   if (b0 < 0x80) {
     aOut = b0;
@@ -38,8 +39,6 @@ std::size_t DecodeOne(std::string_view aText, std::size_t aPos, char32_t& aOut) 
   return len;
 }
 
-}  // namespace
-
 void AppendUtf8(std::string& aOut, char32_t aCp) {
   if (aCp > 0x10FFFF || (aCp >= 0xD800 && aCp <= 0xDFFF)) aCp = kReplacement;
   if (aCp < 0x80) {
@@ -62,7 +61,7 @@ void AppendUtf8(std::string& aOut, char32_t aCp) {
 bool IsValidUtf8(std::string_view aText) {
   char32_t cp;
   for (std::size_t i = 0; i < aText.size();) {
-    const std::size_t n = DecodeOne(aText, i, cp);
+    const std::size_t n = DecodeUtf8At(aText, i, cp);
     if (n == 0) return false;
     i += n;
   }
@@ -74,7 +73,7 @@ std::u32string ToCodePoints(std::string_view aText) {
   out.reserve(aText.size());
   char32_t cp;
   for (std::size_t i = 0; i < aText.size();) {
-    const std::size_t n = DecodeOne(aText, i, cp);
+    const std::size_t n = DecodeUtf8At(aText, i, cp);
     if (n == 0) {
       out += kReplacement;
       ++i;

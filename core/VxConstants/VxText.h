@@ -12,6 +12,10 @@
 // True when the bytes are well-formed UTF-8 (no surrogates, no overlong forms).
 bool IsValidUtf8(std::string_view aText);
 
+// Decodes the code point at aPos (< aText.size()) into aOut: its length in bytes, or 0 when the bytes
+// there are ill-formed.
+std::size_t DecodeUtf8At(std::string_view aText, std::size_t aPos, char32_t& aOut);
+
 // The code points of a UTF-8 text; each ill-formed byte sequence becomes U+FFFD.
 std::u32string ToCodePoints(std::string_view aText);
 

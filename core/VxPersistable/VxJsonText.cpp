@@ -123,46 +123,59 @@ void AppendQuotedAscii(std::string& aOut, std::string_view aText) {
   aOut += '"';
 }
 
-// The display form of a text.
+// The display form of a text. It works on the UTF-8 bytes: runs of characters that need no escape are
+// copied as they are; each ill-formed byte becomes U+FFFD. (The quote bytes never occur inside a
+// multi-byte sequence.)
 void AppendDisplayString(std::string& aOut, std::string_view aText) {
-  const std::u32string cps = ToCodePoints(aText);
-  const bool hasSingle = std::find(cps.begin(), cps.end(), U'\'') != cps.end();
-  const bool hasDouble = std::find(cps.begin(), cps.end(), U'"') != cps.end();
+  const bool hasSingle = aText.find('\'') != std::string_view::npos;
+  const bool hasDouble = aText.find('"') != std::string_view::npos;
   const char quote = (hasSingle && !hasDouble) ? '"' : '\'';
-  std::u32string plain;
   aOut += quote;
-  auto flush = [&] {
-    if (!plain.empty()) {
-      aOut += FromCodePoints(plain);
-      plain.clear();
+  std::size_t runStart = 0;
+  const auto flush = [&](std::size_t aEnd) { aOut.append(aText.data() + runStart, aEnd - runStart); };
+  for (std::size_t i = 0; i < aText.size();) {
+    const auto b = static_cast<unsigned char>(aText[i]);
+    // Printable ASCII is never hidden; only the quote and the backslash among it are escaped.
+    if (b >= 0x20 && b < 0x7F && b != static_cast<unsigned char>(quote) && b != '\\') {
+      ++i;
+      continue;
     }
-  };
-  for (char32_t cp : cps) {
+    char32_t cp = b;
+    std::size_t length = 1;
+    if (b >= 0x80) {
+      length = DecodeUtf8At(aText, i, cp);
+      if (length == 0) {
+        flush(i);
+        AppendUtf8(aOut, 0xFFFD);
+        runStart = ++i;
+        continue;
+      }
+      if (!IsHidden(cp)) {
+        i += length;
+        continue;
+      }
+    }
+    flush(i);
+    i += length;
+    runStart = i;
     if (cp == static_cast<char32_t>(quote) || cp == U'\\') {
-      flush();
       aOut += '\\';
       aOut += static_cast<char>(cp);
     } else if (cp == U'\n' || cp == U'\r' || cp == U'\t') {
-      flush();
       aOut += '\\';
       aOut += cp == U'\n' ? 'n' : (cp == U'\r' ? 'r' : 't');
-    } else if (IsHidden(cp)) {
-      flush();
-      if (cp <= 0xFF) {
-        aOut += "\\x";
-        AppendHex(aOut, cp, 2);
-      } else if (cp <= 0xFFFF) {
-        aOut += "\\u";
-        AppendHex(aOut, cp, 4);
-      } else {
-        aOut += "\\U";
-        AppendHex(aOut, cp, 8);
-      }
+    } else if (cp <= 0xFF) {
+      aOut += "\\x";
+      AppendHex(aOut, cp, 2);
+    } else if (cp <= 0xFFFF) {
+      aOut += "\\u";
+      AppendHex(aOut, cp, 4);
     } else {
-      plain += cp;
+      aOut += "\\U";
+      AppendHex(aOut, cp, 8);
     }
   }
-  flush();
+  flush(aText.size());
   aOut += quote;
 }
 

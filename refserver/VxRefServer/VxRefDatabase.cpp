@@ -1070,8 +1070,18 @@ VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKin
   if (!mDb.IsPostgres()) {
     VxRefRunControl(mDb, "BEGIN IMMEDIATE");
   } else {
-    VxRefRunControl(mDb, aKind == VxRefTransactionKind::Write ? "BEGIN ISOLATION LEVEL SERIALIZABLE"
-                                                              : "BEGIN ISOLATION LEVEL READ COMMITTED");
+    switch (aKind) {
+      case VxRefTransactionKind::Write:
+        VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL SERIALIZABLE");
+        break;
+      case VxRefTransactionKind::Redone:
+        VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED; SET LOCAL synchronous_commit = off");
+        break;
+      case VxRefTransactionKind::Schema:
+      case VxRefTransactionKind::AfterCommit:
+        VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED");
+        break;
+    }
   }
 }
 

@@ -67,6 +67,8 @@ TEST(JsonText, StylesTable) {
        R"("a\ufffdb")",
        "'a\xEF\xBF\xBD"
        "b'"},
+      {"sequence cut off at the end, C1 control", "a\xe6\xbc\xc2\x85", "\"a\xEF\xBF\xBD\xEF\xBF\xBD\xc2\x85\"",
+       R"("a\ufffd\ufffd\u0085")", "'a\xEF\xBF\xBD\xEF\xBF\xBD\\x85'"},
       {"single quote", "it's", R"("it's")", R"("it's")", R"("it's")"},
       {"both quotes", "it's \"x\"", R"("it's \"x\"")", R"("it's \"x\"")", R"('it\'s "x"')"},
       {"empty map", VxJson::object(), "{}", "{}", "{}"},
