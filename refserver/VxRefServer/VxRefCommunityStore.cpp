@@ -157,17 +157,18 @@ void VxRefFeedNumbering::NumberNewEntries() {
       mEnded.notify_all();
     }
   }
-  // The recipients' oldest notifications beyond the kept go after the write, in a transaction of their
-  // own (a trim inside the write would read every notification of the member there). A trim that a
-  // crash of the database lost comes again with the member's next notification.
-  if (mine.mRecipients.empty()) return;
-  try {
-    const VxRefWriteTurn turn = mDb.Lock();
-    VxRefTransaction transaction(mDb, VxRefTransactionKind::Redone);
-    for (const std::int64_t recipient : mine.mRecipients) VxRefTrimNotifications(mDb, recipient);
-    transaction.Commit();
-  } catch (const VxRefDatabaseError& e) {
-    LogError(std::string("The oldest notifications of members were not trimmed: ") + e.what(), 29340717, "SERVER");
+  // The recipients' oldest notifications beyond the kept go after the write, each member in a
+  // transaction of its own (a trim inside the write would read every notification of the member
+  // there). A trim that a crash of the database lost comes again with the member's next notification.
+  for (const std::int64_t recipient : mine.mRecipients) {
+    try {
+      const VxRefWriteTurn turn = mDb.Lock();
+      VxRefTransaction transaction(mDb, VxRefTransactionKind::Redone);
+      VxRefTrimNotifications(mDb, recipient);
+      transaction.Commit();
+    } catch (const VxRefDatabaseError& e) {
+      LogError(std::string("The oldest notifications of a member were not trimmed: ") + e.what(), 29340717, "SERVER");
+    }
   }
 }
 
@@ -266,23 +267,22 @@ void VxRefEnsureScoreLogTable(VxRefDatabase& aDb) {
 
 void VxRefAddNewScores(VxRefDatabase& aDb) {
   if (!aDb.IsPostgres()) return;
-  const std::vector<std::int64_t> logged = std::exchange(tNewScores, {});
-  if (logged.empty()) return;
-  // A crash of the database may lose the additions, never the log rows they took: those wait for the
-  // server's turn (VxRefAddEveryLoggedScore).
-  try {
-    const VxRefWriteTurn turn = aDb.Lock();
-    VxRefTransaction transaction(aDb, VxRefTransactionKind::Redone);
-    VxRefStatement add(aDb,
-                       "WITH taken AS (DELETE FROM score_log WHERE id = ?1 RETURNING user_id, points) "
-                       "UPDATE users SET score = users.score + taken.points FROM taken WHERE users.id = taken.user_id");
-    for (const std::int64_t row : logged) {
-      add.Bind(1, row).Run();
-      add.Reset();
+  // Each addition in a transaction of its own, which holds one member's row: two that raise the same
+  // members in another order never wait for each other. A crash of the database may lose an addition,
+  // never the log row it took: that waits for the server's turn (VxRefAddEveryLoggedScore).
+  for (const std::int64_t logged : std::exchange(tNewScores, {})) {
+    try {
+      const VxRefWriteTurn turn = aDb.Lock();
+      VxRefTransaction transaction(aDb, VxRefTransactionKind::Redone);
+      VxRefStatement add(
+          aDb,
+          "WITH taken AS (DELETE FROM score_log WHERE id = ?1 RETURNING user_id, points) "
+          "UPDATE users SET score = users.score + taken.points FROM taken WHERE users.id = taken.user_id");
+      add.Bind(1, logged).Run();
+      transaction.Commit();
+    } catch (const VxRefDatabaseError& e) {
+      LogError(std::string("A member's new score waits for the server's turn: ") + e.what(), 29340718, "SERVER");
     }
-    transaction.Commit();
-  } catch (const VxRefDatabaseError& e) {
-    LogError(std::string("A member's new score waits for the server's turn: ") + e.what(), 29340718, "SERVER");
   }
 }
 
