@@ -5,8 +5,9 @@
 // - BM_WriteCeiling: 32 clients write as fast as the answers come, for 20 s: "writes_per_s" (the write
 //   ceiling; goal at least 1,500), "write_p50_ms", "write_p99_ms" (goal below 100).
 // - BM_ManyClientsOfOneSqliteProcess, BM_WritesOfManyClientsAcrossProcesses/N: 128 clients (one member
-//   each) read, then write, as fast as the answers come, against the one SQLite process and against N
-//   processes on one port that share a copy of the community in PostgreSQL (below).
+//   each) read, then write, as fast as the answers come, then 128 others write 2,000 a second together,
+//   against the one SQLite process and against N processes on one port that share a copy of the
+//   community in PostgreSQL (below).
 // - BM_KilledProcessesLoseNoAcknowledgedWrite: three processes on PostgreSQL under the writes of 128
 //   clients, killed one by one and PostgreSQL stopped once: no acknowledged write may be lost (below).
 // The PostgreSQL server is VX_BENCH_DATABASE_URL, or else a cluster that the benchmark starts itself
@@ -214,16 +215,22 @@ class WriteTimes {
     std::lock_guard lock(mLock);
     mTimes[aKind].push_back(aMilliseconds);
   }
-  // The median and the 99th percentile of each kind as counters "<kind>_p50_ms" and "<kind>_p99_ms",
-  // and forgets them.
-  void TakeInto(benchmark::State& aState) {
+  // The median and the 99th percentile of each kind, named "<aPrefix><kind>_p50_ms" and
+  // "<aPrefix><kind>_p99_ms", and forgets them.
+  std::map<std::string, double> Take(const std::string& aPrefix = "") {
     std::lock_guard lock(mLock);
     const char* names[Kinds] = {"play", "like", "comment", "share"};
+    std::map<std::string, double> counters;
     for (int k = 0; k < Kinds; ++k) {
-      aState.counters[std::string(names[k]) + "_p50_ms"] = Percentile(mTimes[k], 50);
-      aState.counters[std::string(names[k]) + "_p99_ms"] = Percentile(mTimes[k], 99);
+      counters[aPrefix + names[k] + "_p50_ms"] = Percentile(mTimes[k], 50);
+      counters[aPrefix + names[k] + "_p99_ms"] = Percentile(mTimes[k], 99);
       mTimes[k].clear();
     }
+    return counters;
+  }
+  // The same as counters of aState.
+  void TakeInto(benchmark::State& aState) {
+    for (const auto& [name, value] : Take()) aState.counters[name] = value;
   }
 
  private:
@@ -242,14 +249,17 @@ struct Written {
   bool mTaken = false;
 };
 constexpr const char* kCommentText = "A comment of the write benchmark.";
-Written MixedWrite(VxServerLink& aLink, VxPcg64& aRandom, const std::string& aComment = kCommentText) {
+// aDue: when the write was to be sent, from which its time counts (a write sent late because the
+// last answer came late waits as long as a user would).
+Written MixedWrite(VxServerLink& aLink, VxPcg64& aRandom, const std::string& aComment = kCommentText,
+                   std::optional<Clock::time_point> aDue = std::nullopt) {
   static std::atomic<std::int64_t> nextSongId{50'000'000};
   const std::int64_t pick = aRandom.Integers(0, 100);
   const bool discovery = aRandom.Integers(0, 5) < 3;
   const std::int64_t type = discovery ? 1 : 2;
   const std::int64_t id = 1 + aRandom.Integers(0, discovery ? VX_BENCH_DISCOVERIES : VX_BENCH_REMIXES);
   VxJson answer;
-  const Clock::time_point start = Clock::now();
+  const Clock::time_point start = std::min(Clock::now(), aDue.value_or(Clock::time_point::max()));
   WriteTimes::Kind kind = WriteTimes::Play;
   if (pick < 70) {
     answer = aLink.SendCommunityEvent(VxJson{{"event", VX_COMMUNITY_EVENT_PLAYED}, {"song_type", type}, {"id", id}});
@@ -311,9 +321,11 @@ struct Round {
 };
 
 // Runs aClients threads for aLength (on the reading or the writing clients' processors), each calling
-// aOne(client, random) at most aPerSecondEach times a second (0: as fast as the answers come).
+// aOne(client, random, due) aPerSecondEach times a second, each call due at its turn (0: as fast as the
+// answers come, each due when the last answer came). A call's time counts from when it was due, so
+// that a client which falls behind its rate counts the wait of the calls it could not send in time.
 Round RunClients(int aClients, Clock::duration aLength, double aPerSecondEach, ClientSide aSide,
-                 const std::function<bool(int, VxPcg64&)>& aOne) {
+                 const std::function<bool(int, VxPcg64&, Clock::time_point)>& aOne) {
   std::vector<std::vector<double>> times(static_cast<std::size_t>(aClients));
   std::atomic<int> failed{0};
   std::vector<std::thread> threads;
@@ -331,12 +343,13 @@ Round RunClients(int aClients, Clock::duration aLength, double aPerSecondEach, C
       // Each client begins at another point of its interval, so that the requests do not come in waves.
       Clock::time_point due = start + interval * c / std::max(1, aClients);
       while (Clock::now() < end) {
+        Clock::time_point began = Clock::now();
         if (interval > Clock::duration::zero()) {
           std::this_thread::sleep_until(due);
+          began = due;
           due += interval;
         }
-        const Clock::time_point began = Clock::now();
-        if (!aOne(c, random)) ++failed;
+        if (!aOne(c, random, began)) ++failed;
         times[static_cast<std::size_t>(c)].push_back(Milliseconds(Clock::now() - began));
       }
     });
@@ -357,11 +370,12 @@ Round Writes(const std::vector<VxServerLink*>& aMembers, Clock::duration aLength
              std::size_t aMembersEach, ClientSide aSide = ClientSide::Writing) {
   const auto count = static_cast<std::size_t>(aClients);
   std::vector<std::size_t> turn(count, 0);
-  return RunClients(aClients, aLength, aPerSecond / aClients, aSide, [&](int aClient, VxPcg64& aRandom) {
-    const auto client = static_cast<std::size_t>(aClient);
-    const std::size_t own = std::min(aMembersEach, (aMembers.size() - client + count - 1) / count);
-    return MixedWrite(*aMembers[client + count * (turn[client]++ % own)], aRandom).mTaken;
-  });
+  return RunClients(
+      aClients, aLength, aPerSecond / aClients, aSide, [&](int aClient, VxPcg64& aRandom, Clock::time_point aDue) {
+        const auto client = static_cast<std::size_t>(aClient);
+        const std::size_t own = std::min(aMembersEach, (aMembers.size() - client + count - 1) / count);
+        return MixedWrite(*aMembers[client + count * (turn[client]++ % own)], aRandom, kCommentText, aDue).mTaken;
+      });
 }
 
 // The writes of the writing clients on the SQLite community.
@@ -373,9 +387,10 @@ Round Writes(Clock::duration aLength, double aPerSecond) {
 // Mixed reads, one client for each member.
 Round Reads(const std::vector<VxServerLink*>& aMembers, Clock::duration aLength,
             ClientSide aSide = ClientSide::Reading) {
-  return RunClients(static_cast<int>(aMembers.size()), aLength, 0, aSide, [&](int aClient, VxPcg64& aRandom) {
-    return MixedRead(*aMembers[static_cast<std::size_t>(aClient)], aRandom);
-  });
+  return RunClients(static_cast<int>(aMembers.size()), aLength, 0, aSide,
+                    [&](int aClient, VxPcg64& aRandom, Clock::time_point) {
+                      return MixedRead(*aMembers[static_cast<std::size_t>(aClient)], aRandom);
+                    });
 }
 
 Round Reads(Clock::duration aLength) {
@@ -459,18 +474,33 @@ std::string ClusterProcessors() {
 
 VxBenchPostgres& Postgres() { return VxBenchPostgres::Shared(ClusterProcessors()); }
 
-// What a round of many clients did: reads, then writes, of the same clients on the same data.
+// The writes a second of the paced round: the scale-out's goal at 4 processes.
+constexpr double kPacedWritesPerSecond = 2000;
+
+// What a round of many clients did: reads, then writes, of the same clients on the same data, then
+// writes at a set pace of as many other clients.
 struct ReadsThenWrites {
   Round mReads;
   Round mWrites;
+  std::map<std::string, double> mWriteKinds;  // the times of each kind of write (WriteTimes::Take)
+  Round mPaced;
+  std::map<std::string, double> mPacedKinds;
 };
 
 // aMembers (one client each, kScaleOutClients of them) read as fast as the answers come for a round,
-// then write the mix as fast as the answers come for a round.
-ReadsThenWrites ReadThenWrite(const std::vector<VxServerLink*>& aMembers) {
+// then write the mix as fast as the answers come for a round. Then aPacedMembers (as many) write the
+// mix for a round at kPacedWritesPerSecond together, each write timed from when it was due. They are
+// other members, so that none of them has written in this round and the limits of comments an hour
+// answer none of their writes.
+ReadsThenWrites ReadThenWrite(const std::vector<VxServerLink*>& aMembers,
+                              const std::vector<VxServerLink*>& aPacedMembers) {
   ReadsThenWrites r;
   r.mReads = Reads(aMembers, kRound, ClientSide::Alone);
+  gWriteTimes.Take();
   r.mWrites = Writes(aMembers, kRound, 0, kScaleOutClients, 1, ClientSide::Alone);
+  r.mWriteKinds = gWriteTimes.Take();
+  r.mPaced = Writes(aPacedMembers, kRound, kPacedWritesPerSecond, kScaleOutClients, 1, ClientSide::Alone);
+  r.mPacedKinds = gWriteTimes.Take("paced_");
   return r;
 }
 
@@ -483,7 +513,13 @@ void CountReadsThenWrites(benchmark::State& aState, const ReadsThenWrites& aRoun
   aState.counters["write_p50_ms"] = Percentile(aRound.mWrites.mMilliseconds, 50);
   aState.counters["write_p99_ms"] = Percentile(aRound.mWrites.mMilliseconds, 99);
   aState.counters["failed"] = aRound.mReads.mFailed + aRound.mWrites.mFailed;
-  gWriteTimes.TakeInto(aState);
+  aState.counters["paced_writes_per_s"] = aRound.mPaced.mPerSecond;
+  aState.counters["paced_p50_ms"] = Percentile(aRound.mPaced.mMilliseconds, 50);
+  aState.counters["paced_p99_ms"] = Percentile(aRound.mPaced.mMilliseconds, 99);
+  aState.counters["paced_failed"] = aRound.mPaced.mFailed;
+  for (const auto& kinds : {aRound.mWriteKinds, aRound.mPacedKinds}) {
+    for (const auto& [name, value] : kinds) aState.counters[name] = value;
+  }
   aState.counters["load_before"] = aLoadBefore;
   aState.counters["load_after"] = VxRefLoadAverage();
 }
@@ -495,7 +531,10 @@ void BM_ManyClientsOfOneSqliteProcess(benchmark::State& aState) {
   const double loadBefore = VxRefLoadAverage();
   ReadsThenWrites round;
   // One member each: the clients share one address, whose bound of connections (128) holds them all.
-  for (auto _ : aState) round = ReadThenWrite(Pointers(SignedInClients().mWriters, kScaleOutClients));
+  const std::vector<VxServerLink*> members = Pointers(SignedInClients().mWriters, 2 * kScaleOutClients);
+  const std::vector<VxServerLink*> first(members.begin(), members.begin() + kScaleOutClients);
+  const std::vector<VxServerLink*> others(members.begin() + kScaleOutClients, members.end());
+  for (auto _ : aState) round = ReadThenWrite(first, others);
   CountReadsThenWrites(aState, round, loadBefore);
   aState.SetLabel(gFailures.Take());
 }
@@ -533,13 +572,16 @@ double gReadsOfOneProcess = 0;
 // The scale-out: 128 clients read, then write, as fast as the answers come, for a round each, against
 // 1, 2 and 4 server processes on one port, each on two processors of its own, on a fresh copy of the
 // community in PostgreSQL (with fsync and synchronous_commit on: every acknowledged write is on disk):
-// "reads_per_s" (goal at 2 processes: 1.7 x one process's, "reads_vs_one_process"), "writes_per_s",
-// "write_p50_ms", "write_p99_ms" (goal at 4 processes: at least 2,000 a second, 99 % within 100 ms),
-// beside the figures of the one SQLite process (BM_ManyClientsOfOneSqliteProcess) of the same run.
+// "reads_per_s" (goal at 2 processes: 1.7 x one process's, "reads_vs_one_process"), "writes_per_s"
+// (the ceiling; goal at 4 processes: at least 2,000 a second), "write_p50_ms", "write_p99_ms" (the
+// times at the ceiling). Then 128 other clients write 2,000 a second together for a round:
+// "paced_writes_per_s", "paced_p50_ms", "paced_p99_ms" (goal at 4 processes: 99 % within 100 ms, each
+// write timed from when it was due). Beside the figures of the one SQLite process
+// (BM_ManyClientsOfOneSqliteProcess) of the same run.
 void BM_WritesOfManyClientsAcrossProcesses(benchmark::State& aState) {
   const auto processes = static_cast<int>(aState.range(0));
   std::vector<int> slots = WriterSlots();
-  slots.resize(kScaleOutClients);
+  slots.resize(2 * kScaleOutClients);  // the clients, then those of the paced round
   PostgresServers servers("vxbench_scale_out", processes, slots);
   if (!servers.mError.empty()) {
     aState.SkipWithError(servers.mError.c_str());
@@ -547,7 +589,10 @@ void BM_WritesOfManyClientsAcrossProcesses(benchmark::State& aState) {
   }
   const double loadBefore = VxRefLoadAverage();
   ReadsThenWrites round;
-  for (auto _ : aState) round = ReadThenWrite(Pointers(servers.mMembers, kScaleOutClients));
+  const std::vector<VxServerLink*> members = Pointers(servers.mMembers, 2 * kScaleOutClients);
+  const std::vector<VxServerLink*> first(members.begin(), members.begin() + kScaleOutClients);
+  const std::vector<VxServerLink*> others(members.begin() + kScaleOutClients, members.end());
+  for (auto _ : aState) round = ReadThenWrite(first, others);
   aState.counters["processes"] = processes;
   aState.counters["processors_each"] = ClientProcessors() > 0 ? kProcessorsEachProcess : 0;
   aState.counters["community_copy_s"] = VxBenchCommunityCopy::CopySeconds();

@@ -454,30 +454,51 @@ bool VxRefCommunity::AddPlay(std::int64_t aUser, int aType, std::int64_t aId, st
 
 std::int64_t VxRefCommunity::SumLoggedPlays(VxRefPlayLogTurn aTurn) {
   if (!mDb.IsPostgres()) return 0;
-  return mDb.Write([&](VxRefTransaction& aTransaction) -> std::int64_t {
-    VxRefStatement turn(mDb, aTurn == VxRefPlayLogTurn::UnlessAnotherSums
-                                 ? "SELECT CASE WHEN pg_try_advisory_xact_lock(?1) THEN 1 ELSE 0 END"
-                                 : "SELECT 1 FROM (SELECT pg_advisory_xact_lock(?1)) AS waited");
-    turn.Bind(1, kPlayLogSummerLock);
-    if (!turn.Step() || turn.Int(0) == 0) return 0;
-    // The rows taken are those of this transaction's snapshot; plays logged meanwhile wait for the next
-    // turn. A song's score column follows its plays; its member's score gains the play's weight.
-    VxRefStatement sum(
-        mDb,
-        "WITH taken AS (DELETE FROM play_log RETURNING song_type, song), "
-        "counted AS (SELECT song_type, song, COUNT(*) AS plays FROM taken GROUP BY song_type, song), "
-        "raised AS (UPDATE songs SET plays = songs.plays + counted.plays FROM counted "
-        "WHERE songs.type = counted.song_type AND songs.id = counted.song "
-        "RETURNING songs.user_id, songs.listed, counted.plays), "
-        "members AS (UPDATE users SET score = users.score + ?1 * owned.plays "
-        "FROM (SELECT user_id, SUM(plays) AS plays FROM raised WHERE listed = 1 GROUP BY user_id) AS owned "
-        "WHERE users.id = owned.user_id) "
-        "SELECT COALESCE(SUM(plays), 0) FROM counted");
-    sum.Bind(1, VX_REF_SCORE_PLAY);
-    const std::int64_t summed = sum.Step() ? sum.Int(0) : 0;
-    aTransaction.Commit();
-    return summed;
-  });
+  // The songs of kPlayLogSongsAtOnce at a time, each such part in a transaction of its own: the sum
+  // of a song raises its row and every index of its score, and the rows a part raised wait for its
+  // end, with every like and comment of those songs. (The sum of all plays of a turn in one, under a
+  // load of plays, held thousands of songs for seconds.) READ COMMITTED, without waiting for the
+  // disk: a SERIALIZABLE part read the whole log, which every play writes, and changed the songs and
+  // members that other writes read, so that nearly every try was refused. A part that a crash of the
+  // database loses leaves its plays in the log for the next turn.
+  const auto until = std::chrono::steady_clock::now() + kPlayLogSumLongest;
+  std::int64_t summed = 0;
+  for (;;) {
+    const auto [plays, songs] = mDb.Write(
+        [&](VxRefTransaction& aTransaction) -> std::pair<std::int64_t, std::int64_t> {
+          VxRefStatement turn(mDb, aTurn == VxRefPlayLogTurn::UnlessAnotherSums
+                                       ? "SELECT CASE WHEN pg_try_advisory_xact_lock(?1) THEN 1 ELSE 0 END"
+                                       : "SELECT 1 FROM (SELECT pg_advisory_xact_lock(?1)) AS waited");
+          turn.Bind(1, kPlayLogSummerLock);
+          if (!turn.Step() || turn.Int(0) == 0) return {0, 0};
+          // The plays taken are those of the statement's snapshot; plays logged meanwhile wait for the
+          // next part. A song's score column follows its plays; its member's score gains the play's
+          // weight. The one statement is the whole part: a song or a member that a write changes
+          // meanwhile gains its plays on top of that write.
+          VxRefStatement sum(
+              mDb,
+              "WITH picked AS (SELECT DISTINCT song_type, song FROM play_log LIMIT ?2), "
+              "taken AS (DELETE FROM play_log USING picked WHERE play_log.song_type = picked.song_type "
+              "AND play_log.song = picked.song RETURNING play_log.song_type, play_log.song), "
+              "counted AS (SELECT song_type, song, COUNT(*) AS plays FROM taken GROUP BY song_type, song), "
+              "raised AS (UPDATE songs SET plays = songs.plays + counted.plays FROM counted "
+              "WHERE songs.type = counted.song_type AND songs.id = counted.song "
+              "RETURNING songs.user_id, songs.listed, counted.plays), "
+              "members AS (UPDATE users SET score = users.score + ?1 * owned.plays "
+              "FROM (SELECT user_id, SUM(plays) AS plays FROM raised WHERE listed = 1 GROUP BY user_id) AS owned "
+              "WHERE users.id = owned.user_id) "
+              "SELECT COALESCE(SUM(plays), 0), COUNT(*) FROM counted");
+          sum.Bind(1, VX_REF_SCORE_PLAY).Bind(2, kPlayLogSongsAtOnce);
+          const std::pair<std::int64_t, std::int64_t> part =
+              sum.Step() ? std::pair{sum.Int(0), sum.Int(1)} : std::pair<std::int64_t, std::int64_t>{0, 0};
+          aTransaction.Commit();
+          return part;
+        },
+        VxRefTransactionKind::Redone);
+    summed += plays;
+    if (songs < kPlayLogSongsAtOnce) return summed;
+    if (aTurn == VxRefPlayLogTurn::UnlessAnotherSums && std::chrono::steady_clock::now() > until) return summed;
+  }
 }
 
 VxJson VxRefCommunity::Event(const VxJson& aData) {

@@ -26,6 +26,7 @@
 // and checking a song file happen outside the lock.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -119,9 +120,13 @@ class VxRefCommunity {
   // true when it was counted.
   bool AddPlay(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime);
   // On PostgreSQL: adds the plays of the play log to their songs' counters and the scores of the
-  // members who own them (listed songs), in one write under an advisory lock that makes one process
-  // the summer at a time; the plays summed. Nothing on SQLite, where AddPlay counts at once.
+  // members who own them (listed songs), the plays of kPlayLogSongsAtOnce songs in each write, under
+  // an advisory lock that makes one process the summer at a time; the plays summed. A turn of the
+  // server's (UnlessAnotherSums) sums for at most kPlayLogSumLongest and leaves the rest to the next.
+  // Nothing on SQLite, where AddPlay counts at once.
   std::int64_t SumLoggedPlays(VxRefPlayLogTurn aTurn);
+  static constexpr std::int64_t kPlayLogSongsAtOnce = 128;
+  static constexpr std::chrono::seconds kPlayLogSumLongest{2};
   // Numbers the activity entries and notifications that wait for their number (VxRefFeedNumbering):
   // those of a process that stopped between a write's commit and their numbering.
   void NumberWaitingFeedEntries() { mFeedNumbering.NumberEveryWaitingEntry(); }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "VxLog.h"
+#include "VxRefCommunity.h"
 #include "VxRefServerKit.h"
 #include "VxToolbox.h"
 #include "VxTune.h"
@@ -342,6 +343,26 @@ TEST_F(RefCommunityTest, LoggedPlaysAndScoresReachTheCountersByTheServersTurnAnd
   EXPECT_EQ(VxRefQueryNumber(mServer->DataFolder(), "SELECT COUNT(*) FROM play_log"), 0);
   EXPECT_EQ(VxRefQueryNumber(mServer->DataFolder(), "SELECT score FROM users WHERE id = " + ann), 1 + 5 + 1);
   EXPECT_EQ(VxRefQueryNumber(mServer->DataFolder(), "SELECT COUNT(*) FROM score_log"), 0);
+}
+
+// The play log is summed a few songs at a time: a log of more songs than one part takes is summed
+// whole, each song's plays once.
+TEST_F(RefCommunityTest, APlayLogOfManySongsIsSummedWhole) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "plays are counted in their own write on SQLite";
+  const std::int64_t disc = Share(Ann(), Upload(1, 720, "Played often"));
+  // Three plays of the song among single plays of more songs than two parts take (songs that are not
+  // there: their plays leave the log all the same).
+  const std::int64_t others = 2 * VxRefCommunity::kPlayLogSongsAtOnce + 7;
+  const std::string logged =
+      "WITH added AS (INSERT INTO play_log (song_type, song) SELECT 1, 1000000 + n FROM "
+      "generate_series(1, " +
+      std::to_string(others) + ") AS n UNION ALL SELECT 1, " + std::to_string(disc) +
+      " FROM generate_series(1, 3) RETURNING 1) SELECT COUNT(*) FROM added";
+  ASSERT_EQ(VxRefQueryNumber(mServer->DataFolder(), logged), others + 3);
+  EXPECT_EQ(mServer->Server().SumLoggedPlays(), others + 3);
+  EXPECT_EQ(VxRefQueryNumber(mServer->DataFolder(), "SELECT COUNT(*) FROM play_log"), 0);
+  EXPECT_EQ(Song(Ann(), 1, disc)["plays"], 3);
+  EXPECT_EQ(Profile(Ann())["score"], 3);
 }
 
 TEST_F(RefCommunityTest, OnlyTheUploaderEditsASongsInformation) {
