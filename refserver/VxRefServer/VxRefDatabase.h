@@ -111,8 +111,8 @@ class VxRefWriteTurn {
 // writes. It takes no part in the checks of SERIALIZABLE, which made such steps, reading many rows,
 // the writes that other writers most often got in the way of. Work after a commit that the server does
 // again by itself when a crash of the database lost it (Redone: adding the logged scores and the logged
-// plays, trimming the oldest notifications) is READ COMMITTED as well, and its commit does not wait for the database's log
-// to reach the disk; it is visible at once all the same.
+// plays, trimming the oldest notifications) is READ COMMITTED as well, and its commit does not wait for
+// the database's log to reach the disk; it is visible at once all the same.
 enum class VxRefTransactionKind { Write, Schema, AfterCommit, Redone };
 
 class VxRefReader;
