@@ -487,19 +487,21 @@ struct ReadsThenWrites {
   std::map<std::string, double> mPacedKinds;
 };
 
-// aMembers (one client each, kScaleOutClients of them) read as fast as the answers come for a round,
-// then write the mix as fast as the answers come for a round. Then aPacedMembers (as many) write the
-// mix for a round at kPacedWritesPerSecond together, each write timed from when it was due. They are
-// other members, so that none of them has written in this round and the limits of comments an hour
-// answer none of their writes.
-ReadsThenWrites ReadThenWrite(const std::vector<VxServerLink*>& aMembers,
-                              const std::vector<VxServerLink*>& aPacedMembers) {
+// The first kScaleOutClients of aMembers (one client each) read as fast as the answers come for a
+// round, then write the mix as fast as the answers come for a round. Then the next kScaleOutClients
+// write the mix for a round at kPacedWritesPerSecond together, each write timed from when it was due.
+// They are other members, so that none of them has written in this round and the limits of comments
+// an hour answer none of their writes.
+ReadsThenWrites ReadThenWrite(const std::vector<VxServerLink*>& aMembers) {
+  const auto half = aMembers.begin() + std::min<std::ptrdiff_t>(kScaleOutClients, std::ssize(aMembers));
+  const std::vector<VxServerLink*> members(aMembers.begin(), half);
+  const std::vector<VxServerLink*> pacedMembers(half, aMembers.end());
   ReadsThenWrites r;
-  r.mReads = Reads(aMembers, kRound, ClientSide::Alone);
+  r.mReads = Reads(members, kRound, ClientSide::Alone);
   gWriteTimes.Take();
-  r.mWrites = Writes(aMembers, kRound, 0, kScaleOutClients, 1, ClientSide::Alone);
+  r.mWrites = Writes(members, kRound, 0, kScaleOutClients, 1, ClientSide::Alone);
   r.mWriteKinds = gWriteTimes.Take();
-  r.mPaced = Writes(aPacedMembers, kRound, kPacedWritesPerSecond, kScaleOutClients, 1, ClientSide::Alone);
+  r.mPaced = Writes(pacedMembers, kRound, kPacedWritesPerSecond, kScaleOutClients, 1, ClientSide::Alone);
   r.mPacedKinds = gWriteTimes.Take("paced_");
   return r;
 }
@@ -531,10 +533,7 @@ void BM_ManyClientsOfOneSqliteProcess(benchmark::State& aState) {
   const double loadBefore = VxRefLoadAverage();
   ReadsThenWrites round;
   // One member each: the clients share one address, whose bound of connections (128) holds them all.
-  const std::vector<VxServerLink*> members = Pointers(SignedInClients().mWriters, 2 * kScaleOutClients);
-  const std::vector<VxServerLink*> first(members.begin(), members.begin() + kScaleOutClients);
-  const std::vector<VxServerLink*> others(members.begin() + kScaleOutClients, members.end());
-  for (auto _ : aState) round = ReadThenWrite(first, others);
+  for (auto _ : aState) round = ReadThenWrite(Pointers(SignedInClients().mWriters, 2 * kScaleOutClients));
   CountReadsThenWrites(aState, round, loadBefore);
   aState.SetLabel(gFailures.Take());
 }
@@ -589,10 +588,7 @@ void BM_WritesOfManyClientsAcrossProcesses(benchmark::State& aState) {
   }
   const double loadBefore = VxRefLoadAverage();
   ReadsThenWrites round;
-  const std::vector<VxServerLink*> members = Pointers(servers.mMembers, 2 * kScaleOutClients);
-  const std::vector<VxServerLink*> first(members.begin(), members.begin() + kScaleOutClients);
-  const std::vector<VxServerLink*> others(members.begin() + kScaleOutClients, members.end());
-  for (auto _ : aState) round = ReadThenWrite(first, others);
+  for (auto _ : aState) round = ReadThenWrite(Pointers(servers.mMembers, 2 * kScaleOutClients));
   aState.counters["processes"] = processes;
   aState.counters["processors_each"] = ClientProcessors() > 0 ? kProcessorsEachProcess : 0;
   aState.counters["community_copy_s"] = VxBenchCommunityCopy::CopySeconds();
