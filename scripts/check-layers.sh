@@ -7,8 +7,8 @@
 # The links are the build's own (cmake --graphviz): every module, program and tool declared in a folder
 # of the table, with what it links. A helper library that sits beside the modules (a static or interface
 # library such as VxQtKit or VxPackKit) is seen through: what it links counts as linked by each target
-# that links it. A target of a numbered layer may link targets of its own layer and of lower layers; a
-# folder outside the layers links the layers its row names (and its own folder). A link the guide lists
+# that links it. A target links the layers that its folder's row names in the "May link" column (and
+# targets of its own folder); a numbered row may name no layer above its own. A link the guide lists
 # under "Declared exceptions" passes; a declared exception the build no longer has fails, so the list
 # stays true. Tests, benchmarks and third-party libraries are left out. Needs python3.
 set -euo pipefail
@@ -57,6 +57,8 @@ for layer, folder, allowed in re.findall(r"^\| *([0-9]+|-) *\| *`([a-z]+)/` *\| 
         allowed_layers = set(range(low, high + 1))
     layer_of[folder] = None if layer == "-" else int(layer)
     allowed_of[folder] = allowed_layers
+    if layer_of[folder] is not None and any(l > layer_of[folder] for l in allowed_layers):
+        sys.exit(f"check-layers: {guide_path}: row {folder}/ of layer {layer} may link a higher layer ('{allowed}')")
 if not layer_of:
     sys.exit(f"check-layers: {guide_path} holds no layer table")
 
@@ -110,17 +112,13 @@ for a in sorted(n for n in folder_of if n not in helpers and n in linked):
         fb = folder_of[b]
         if fb not in layer_of or fb == fa:
             continue
-        if layer_of[fa] is not None:
-            fits = layer_of[fb] is not None and layer_of[fb] <= layer_of[fa]
-        else:
-            fits = layer_of[fb] in allowed_of[fa]
-        if fits:
+        if layer_of[fb] in allowed_of[fa]:
             continue
         if (a, b) in declared:
             passed.add((a, b))
             continue
         where = "layer " + (str(layer_of[fb]) if layer_of[fb] is not None else "-")
-        problems.append(f"{a} ({fa}/) links {b} ({fb}/, {where}), which its layer may not")
+        problems.append(f"{a} ({fa}/) links {b} ({fb}/, {where}), which its row of the table may not link")
 for a, b in sorted(declared - passed):
     problems.append(f"the declared exception {a} -> {b} is no link against the layers any more: "
                     f"take it out of {guide_path}")
