@@ -455,6 +455,8 @@ TEST_F(CommunityBrowseTest, AnArtistsListThatComesBackEmptyLeavesNoMemberOnTheAr
   ASSERT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_NAME)], "<b>x</b>");
   ASSERT_TRUE(mHost.mVisible[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)]);
   ASSERT_TRUE(mHost.mEnabled[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)]);
+  ASSERT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_DISCOVERIES_LABEL)], "Discoveries (2)");
+  ASSERT_EQ(mLists.mLists[std::string(VX_WIDGET_ARTIST_DISCOVERIES_LIST)].mMessage, VX_ARTIST_SONGS_LOAD);
 
   mPage.ShowNewestArtists();
   RunTasks();
@@ -471,6 +473,18 @@ TEST_F(CommunityBrowseTest, AnArtistsListThatComesBackEmptyLeavesNoMemberOnTheAr
     EXPECT_FALSE(mHost.mVisible[std::string(button)]) << button;
     EXPECT_FALSE(mHost.mEnabled[std::string(button)]) << button;
   }
+  // The member's two song lists go with the member: no row of them is left to click, and their counts
+  // read 0.
+  const std::pair<std::string_view, std::string_view> songLists[] = {
+      {VX_WIDGET_ARTIST_DISCOVERIES_LIST, VX_WIDGET_ARTIST_DISCOVERIES_LABEL},
+      {VX_WIDGET_ARTIST_REMIXES_LIST, VX_WIDGET_ARTIST_REMIXES_LABEL}};
+  for (const auto& [list, label] : songLists) {
+    ASSERT_EQ(mHost.mListRows.count(list), 1u) << list;
+    EXPECT_TRUE(mHost.mListRows.find(list)->second.empty()) << list;
+    EXPECT_EQ(mHost.mSelectedRows[std::string(list)], -1) << list;
+  }
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_DISCOVERIES_LABEL)], "Discoveries (0)");
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_REMIXES_LABEL)], "Remixes (0)");
   // The song pages keep what they showed: only the artist page was reset.
   EXPECT_EQ(mHost.mTexts.count(std::string(VX_WIDGET_DISCOVERY_COMMENTS_LABEL)), 0u);
 }
