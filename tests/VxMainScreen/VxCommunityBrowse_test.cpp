@@ -348,9 +348,9 @@ TEST_F(CommunityBrowseTest, ADoubleClickOnAnEntryAsksForItsSongAndOneOfNoSongAsk
   }
 }
 
-// Our choice: the refresh of a stale activity list asks for the activity list ("get_activity" true,
-// "last_activity_id" 0) rather than sending {"last_id": 0}, which holds neither key and would fetch
-// nothing. The notifications are not asked for; a fresh list is not asked for at all.
+// The refresh of a stale activity list asks for what the activity refresh asks for: the activity list
+// ("get_activity" true, "last_activity_id" 0), which the worker sends as the last id 0. The notifications
+// are not asked for; a fresh list is not asked for at all.
 TEST_F(CommunityBrowseTest, TheRefreshOfAStaleActivityListAsksForTheActivityListOnly) {
   mFakes.mBrowse.mCommunityServer = [](const std::string& aCall, const VxJson&) {
     if (aCall == "activity") {
