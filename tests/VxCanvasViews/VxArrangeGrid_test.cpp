@@ -282,31 +282,60 @@ TEST_F(GridModelTest, BlocksOfASlotStartingAtMeasureFour) {
   EXPECT_EQ(mGrid.MainLayer().size(), count);
 }
 
-// Our choice: every label is clipped to the block it names (a part name to its part's block, a passage
-// label to its passage's block), so that a long name never paints over the next block, rather than
-// drawn whole at its own size.
-TEST_F(GridModelTest, LabelsAreClippedToTheirBlocks) {
-  DrawingSong made;
+// A song of two one-measure slots on track 0: the first part's name and its passage's label are wider
+// than their blocks (46 pixels); the second part is short.
+struct WideLabelSong {
+  static constexpr const char* kWideName = "A name far wider than its block";
+  std::shared_ptr<VxTune> song = std::make_shared<VxTune>();
+  std::shared_ptr<VxFormSlot> second;
+  WideLabelSong() {
+    VxAddTrack(*song, "Drums", "Kit");
+    auto wide = std::make_shared<VxPartModel>(0, 0, kWideName);
+    VxPlace(*wide, VxMakePassage(0, 1, 12, 34), 0);
+    auto next = std::make_shared<VxPartModel>(0, 0, "B");
+    VxPlace(*next, VxMakePassage(0, 1), 0);
+    VxAppendSlot(*song, wide);
+    second = VxAppendSlot(*song, next);
+  }
+};
+
+// Labels are drawn whole at their own size, never cut to their blocks; what lies in a later block is
+// painted over by that block, drawn after the label.
+TEST_F(GridModelTest, LabelsAreDrawnWholeAtTheirOwnSizeBeforeTheLaterBlocks) {
+  WideLabelSong made;
   mGrid.SetSong(made.song);
   const VxCanvasLayer& layer = mGrid.MainLayer();
-  const auto labels = VxItemsWhere(layer, [](const VxCanvasItem& aItem) { return aItem.shape == VxCanvasShape::Text; });
-  ASSERT_FALSE(labels.empty());
-  for (const auto& label : labels) {
-    ASSERT_TRUE(label.clip.has_value()) << label.text;
-    const VxCanvasBox clip = *label.clip;
-    EXPECT_EQ(clip.x, label.box.x - 2) << label.text;
-    EXPECT_EQ(
-        VxCountItems(
-            layer, [&](const VxCanvasItem& aItem) { return aItem.shape == VxCanvasShape::Fill && aItem.box == clip; }),
-        1u)
-        << label.text << ": the clip is the label's block";
+  const struct {
+    std::string text;
+    int size;
+    VxCanvasBox box;
+  } wanted[] = {
+      // 31 characters of 8 pixels, 19 high, in the part row (480 to 510): 5 above its bottom.
+      {WideLabelSong::kWideName, 16, {4, 485, 248, 19}},
+      // "M12;V34": 7 characters of 7 pixels, 17 high, in row 1 (450 to 480).
+      {"M12;V34", 14, {4, 456, 49, 17}},
+  };
+  auto indexOf = [&](const std::function<bool(const VxCanvasItem&)>& aTest) {
+    const auto found = std::find_if(layer.begin(), layer.end(), aTest);
+    return found == layer.end() ? -1 : static_cast<int>(found - layer.begin());
+  };
+  // The second slot's part block and passage block.
+  const int laterPart = indexOf([](const auto& aItem) { return aItem.box == VxCanvasBox{52, 482, 46, 26}; });
+  const int laterPassage = indexOf([](const auto& aItem) { return aItem.box == VxCanvasBox{52, 452, 46, 26}; });
+  ASSERT_GE(laterPart, 0);
+  ASSERT_GE(laterPassage, 0);
+  for (const auto& w : wanted) {
+    SCOPED_TRACE(w.text);
+    const int label = indexOf([&](const auto& aItem) {
+      return aItem.shape == VxCanvasShape::Text && aItem.text == w.text && aItem.textSize == w.size;
+    });
+    ASSERT_GE(label, 0);
+    EXPECT_EQ(layer[label].box, w.box);
+    EXPECT_FALSE(layer[label].clip.has_value());
+    EXPECT_EQ(layer[label].Bounds(), w.box);
+    EXPECT_LT(label, laterPart);
+    EXPECT_LT(label, laterPassage);
   }
-  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const auto& aLabel) {
-    return aLabel.textSize == 16 && aLabel.clip == VxCanvasBox{202, 482, 196, 26};
-  }));
-  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const auto& aLabel) {
-    return aLabel.textSize == 14 && aLabel.clip == VxCanvasBox{302, 452, 96, 26};
-  }));
 }
 
 TEST_F(GridModelTest, SelectedPlacementGetsARedFrameAndItsPassageIsWhiteEverywhere) {
@@ -489,6 +518,31 @@ TEST_F(GridWidgetTest, RendersPartsPassagesMutedTracksSelectionAndPlayheadAtBoth
       EXPECT_TRUE(VxSameColour(seen, probe.colour)) << probe.what << " at scale " << scale << ": " << VxColourText(seen)
                                                     << " instead of " << VxColourText(probe.colour);
     }
+  }
+}
+
+// A part name wider than its block, with nothing drawn after it where it runs on (the grid is wider
+// than its one-measure song), shows its letters beyond the block: dark text on the background.
+TEST_F(GridWidgetTest, APartNameWiderThanItsBlockIsPaintedWhole) {
+  auto song = std::make_shared<VxTune>();
+  VxAddTrack(*song, "Drums", "Kit");
+  auto part = std::make_shared<VxPartModel>(0, 0, "A name far wider than its block");
+  VxPlace(*part, VxMakePassage(0, 1), 0);
+  VxAppendSlot(*song, part);
+  mWidget.Model().SetSong(song);
+  ASSERT_EQ(mWidget.width(), 1000);
+  for (int scale : {1, 2}) {
+    const QImage image = VxRender(mWidget, scale);
+    // Beyond the block (2 to 48) and its right-hand part line (50), inside the part row (480 to 510).
+    int letters = 0;
+    for (int x = 56; x < 400; ++x) {
+      for (int y = 482; y < 508; ++y) {
+        if (VxProbe(image, x, y, scale).red() < 6) ++letters;
+      }
+    }
+    EXPECT_GT(letters, 40) << "at scale " << scale;
+    const QColor past = VxProbe(image, 600, 495, scale);
+    EXPECT_TRUE(VxSameColour(past, VxBlend(kBackground, kBackground))) << "past the name: " << VxColourText(past);
   }
 }
 

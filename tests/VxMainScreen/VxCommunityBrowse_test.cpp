@@ -41,6 +41,9 @@ VxJson Artist(std::int64_t aId, std::int64_t aFollowers) {
 
 VxJson Ok(VxJson aResult) { return {{"status", 0}, {"result", std::move(aResult)}}; }
 
+// The reference server's refusal of a song it does not hold ("there is no such song").
+constexpr std::int64_t kNoSuchSong = 1012;
+
 class CommunityBrowseTest : public ::testing::Test {
  protected:
   CommunityBrowseTest() {
@@ -293,30 +296,31 @@ TEST_F(CommunityBrowseTest, ASecondClickOnTheSameListWithinASecondAndThreePixels
   EXPECT_EQ(Calls("songinfo").size(), asked);
 }
 
-// Our choice: a double click on an entry that names no song reports its failed check (93765982) and
-// stops there, rather than going on to ask the server for the song (0, 0), whose answer could only end
-// in a failure box. A discovery wins over a remix; a remix alone is asked for as one.
-TEST_F(CommunityBrowseTest, ADoubleClickOnAnEntryOfNoSongStopsAfterItsCheckInsteadOfAskingForSongZero) {
+// A discovery wins over a remix; a remix alone is asked for as one. An entry that names no song fails
+// its check (93765982) and goes on as the song (0, 0): the server is asked for it and refuses, and the
+// refusal shows as any failed song information does.
+TEST_F(CommunityBrowseTest, ADoubleClickOnAnEntryAsksForItsSongAndOneOfNoSongAsksForSongZero) {
   struct Case {
     const char* mWhat;
     VxJson mDiscovery;
     VxJson mRemix;
-    bool mAsks;
     std::int64_t mSongType;
     std::int64_t mUploadId;
   };
   const Case cases[] = {
-      {"a discovery and a remix", 4711, 12, true, VX_SONG_KIND_DISCOVERY, 4711},
-      {"a remix only", nullptr, 12, true, VX_SONG_KIND_REMIX, 12},
-      {"no song", nullptr, nullptr, false, 0, 0},
+      {"a discovery and a remix", 4711, 12, VX_SONG_KIND_DISCOVERY, 4711},
+      {"a remix only", nullptr, 12, VX_SONG_KIND_REMIX, 12},
+      {"no song", nullptr, nullptr, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mWhat);
+    const bool noSong = c.mSongType == 0;
     const VxJson entry = {
         {"user_id", 3},     {"display_name", "Ann"},       {"avatar", "DEF"},         {"activity_time", 1},
         {"comm_ref_id", 0}, {"disc_ref_id", c.mDiscovery}, {"remix_ref_id", c.mRemix}};
-    mFakes.mBrowse.mCommunityServer = [entry](const std::string& aCall, const VxJson&) {
+    mFakes.mBrowse.mCommunityServer = [entry](const std::string& aCall, const VxJson& aRequest) {
       if (aCall == "activity") return Ok({entry});
+      if (aCall == "songinfo" && aRequest.value("songType", -1) == 0) return VxJson{{"error", kNoSuchSong}};
       return Ok(VxJson::array());
     };
     mNow += 1h;  // the cached activity list is stale: the page downloads the case's entry
@@ -330,21 +334,23 @@ TEST_F(CommunityBrowseTest, ADoubleClickOnAnEntryOfNoSongStopsAfterItsCheckInste
     mPage.OnActivityRowPick(0, "CommunityActivityList");
     mClockMs += 5;
     mPage.OnActivityRowPick(0, "CommunityActivityList");
-    EXPECT_EQ(OpenMessages().size(), c.mAsks ? 1u : 0u) << "the wait box \"Getting song information...\"";
+    EXPECT_EQ(OpenMessages(), std::vector<std::string>{"wait: Getting song information..."});
     RunTasks();
     const auto calls = Calls("songinfo");
-    ASSERT_EQ(calls.size(), asked + (c.mAsks ? 1 : 0));
-    if (c.mAsks) {
-      EXPECT_EQ(calls.back().second, (VxJson{{"songType", c.mSongType}, {"uploadID", c.mUploadId}}));
-    }
-    EXPECT_EQ(log.Contains("93765982"), !c.mAsks);
+    ASSERT_EQ(calls.size(), asked + 1);
+    EXPECT_EQ(calls.back().second, (VxJson{{"songType", c.mSongType}, {"uploadID", c.mUploadId}}));
+    EXPECT_EQ(log.Contains("93765982"), noSong);
+    // The refusal closes the wait box and shows its warning; an answer of no song opens nothing.
+    EXPECT_EQ(OpenMessages(), noSong ? std::vector<std::string>{"Unable to download song info from the server!"}
+                                     : std::vector<std::string>{});
+    EXPECT_EQ(log.Contains(std::to_string(kNoSuchSong)), noSong);
     for (VxPopupId id : mHost.OpenPopups()) mCore.ClosePopup(id);
   }
 }
 
-// Our choice: the refresh of a stale activity list asks for the activity list ("get_activity" true,
-// "last_activity_id" 0) rather than sending {"last_id": 0}, which holds neither key and would fetch
-// nothing. The notifications are not asked for; a fresh list is not asked for at all.
+// The refresh of a stale activity list asks for what the activity refresh asks for: the activity list
+// ("get_activity" true, "last_activity_id" 0), which the worker sends as the last id 0. The notifications
+// are not asked for; a fresh list is not asked for at all.
 TEST_F(CommunityBrowseTest, TheRefreshOfAStaleActivityListAsksForTheActivityListOnly) {
   mFakes.mBrowse.mCommunityServer = [](const std::string& aCall, const VxJson&) {
     if (aCall == "activity") {
@@ -455,6 +461,8 @@ TEST_F(CommunityBrowseTest, AnArtistsListThatComesBackEmptyLeavesNoMemberOnTheAr
   ASSERT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_NAME)], "<b>x</b>");
   ASSERT_TRUE(mHost.mVisible[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)]);
   ASSERT_TRUE(mHost.mEnabled[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)]);
+  ASSERT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_DISCOVERIES_LABEL)], "Discoveries (2)");
+  ASSERT_EQ(mLists.mLists[std::string(VX_WIDGET_ARTIST_DISCOVERIES_LIST)].mMessage, VX_ARTIST_SONGS_LOAD);
 
   mPage.ShowNewestArtists();
   RunTasks();
@@ -471,6 +479,18 @@ TEST_F(CommunityBrowseTest, AnArtistsListThatComesBackEmptyLeavesNoMemberOnTheAr
     EXPECT_FALSE(mHost.mVisible[std::string(button)]) << button;
     EXPECT_FALSE(mHost.mEnabled[std::string(button)]) << button;
   }
+  // The member's two song lists go with the member: no row of them is left to click, and their counts
+  // read 0.
+  const std::pair<std::string_view, std::string_view> songLists[] = {
+      {VX_WIDGET_ARTIST_DISCOVERIES_LIST, VX_WIDGET_ARTIST_DISCOVERIES_LABEL},
+      {VX_WIDGET_ARTIST_REMIXES_LIST, VX_WIDGET_ARTIST_REMIXES_LABEL}};
+  for (const auto& [list, label] : songLists) {
+    ASSERT_EQ(mHost.mListRows.count(list), 1u) << list;
+    EXPECT_TRUE(mHost.mListRows.find(list)->second.empty()) << list;
+    EXPECT_EQ(mHost.mSelectedRows[std::string(list)], -1) << list;
+  }
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_DISCOVERIES_LABEL)], "Discoveries (0)");
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_REMIXES_LABEL)], "Remixes (0)");
   // The song pages keep what they showed: only the artist page was reset.
   EXPECT_EQ(mHost.mTexts.count(std::string(VX_WIDGET_DISCOVERY_COMMENTS_LABEL)), 0u);
 }

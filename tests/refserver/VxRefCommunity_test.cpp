@@ -170,6 +170,31 @@ TEST_F(RefCommunityTest, ASharedSongIsCheckedStoredAndServedByItsFile) {
   EXPECT_EQ(Share(Bob(), Upload(2, 9001, "First Remix", 12, 1, 1, id)), 1);
 }
 
+// The song information of a song the server does not hold is refused as no such song, the song (0, 0)
+// that the program asks for on an activity entry of no song among them; the songs it holds stay served.
+TEST_F(RefCommunityTest, SongInformationOfASongNotHeldIsRefusedAsNoSuchSong) {
+  const std::int64_t discovery = Share(Ann(), Upload(1, 9010, "Held"));
+  ASSERT_EQ(discovery, 1);
+  const struct {
+    const char* mWhat;
+    int mType;
+    std::int64_t mId;
+  } cases[] = {
+      {"no song", 0, 0},
+      {"no type, the id of a held song", 0, discovery},
+      {"a discovery not held", 1, discovery + 1},
+      {"a remix of the held discovery's id", 2, discovery},
+      {"a discovery of no id", 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mWhat);
+    const VxJson answer = Bob().FetchSongInfo(c.mType, c.mId);
+    EXPECT_EQ(StatusOf(answer), VX_REF_NO_SUCH_SONG) << JsonPayloadText(answer);
+    EXPECT_FALSE(answer.contains("result")) << JsonPayloadText(answer);
+  }
+  EXPECT_EQ(Song(Bob(), 1, discovery)["title"], "Held");
+}
+
 TEST_F(RefCommunityTest, SongFilesThatNoSongNamesAreSweptOnceOld) {
   const VxJson request = Upload(1, 9002, "Kept");
   const std::int64_t id = Share(Ann(), request);

@@ -290,12 +290,12 @@ void VxArrangeGridModel::DrawParts() {
     const VxCanvasBox block{left + 2, partBottom + 2, width - 4, rowHeight - 4};
     const VxRgba blockColour = slotSelected ? kWhite : kSlotBlock;
     mMainLayer.push_back(VxFillItem(block, blockColour));
+    // Labels are drawn whole at their own size: a name wider than its block runs on until a later block
+    // paints over it.
     const VxTextSize nameSize = mMeasure(part.GetName(), kPartLabelSize);
-    VxCanvasItem name =
+    mMainLayer.push_back(
         VxTextItem({left + 4, partBottom + (rowHeight - nameSize.height) / 2, nameSize.width, nameSize.height},
-                   part.GetName(), kPartLabelSize, VxTintedColour(kLabelText, blockColour));
-    name.clip = block;
-    mMainLayer.push_back(name);
+                   part.GetName(), kPartLabelSize, VxTintedColour(kLabelText, blockColour)));
     if (slotSelected) {
       mMainLayer.push_back(VxFillItem({left + 2, mBottomEdge, width - 4, top - mBottomEdge - rowHeight}, kShade));
     }
@@ -326,11 +326,9 @@ void VxArrangeGridModel::DrawParts() {
       if (muted) continue;
       const std::string text = PassageLabel(*passage);
       const VxTextSize size = labels[text];
-      VxCanvasItem label =
+      mMainLayer.push_back(
           VxTextItem({passageLeft + 4, bottom + (rowHeight - size.height) / 2, size.width, size.height}, text,
-                     kPassageLabelSize, VxTintedColour(kLabelText, colour));
-      label.clip = passageBlock;
-      mMainLayer.push_back(label);
+                     kPassageLabelSize, VxTintedColour(kLabelText, colour)));
     }
     start += length;
   }

@@ -515,8 +515,9 @@ void VxCommunityBrowse::OnActivityRowPick(int aRow, std::string_view aList) {
   ReportIfFalse(VX_SITE_ACTIVITY_ENTRY, held);
   if (!held) return;
   const auto [type, id] = SongReferenceOf(*entry);
+  // An entry of no song fails its check and goes on as the song (0, 0): no cached list holds it, so the
+  // server is asked, and its refusal is shown as any failed song information is.
   ReportIfFalse(VX_SITE_ACTIVITY_SONG, type != VX_SONG_KIND_REGULAR);
-  if (type == VX_SONG_KIND_REGULAR) return;  // an entry of no song has nothing to open
   const VxRecord song = mBrowsePort.FindSong(type, id);
   if (song && !song->empty()) {
     OpenSongInItsList(*song);

@@ -299,6 +299,11 @@ void VxCommunitySongPage::ResetSongPages(int aKind) {
     host.SetPicture(VX_WIDGET_ARTIST_AVATAR, blank);
     ShowButton(host, VX_WIDGET_FOLLOW_ARTIST_BUTTON, false);
     ShowButton(host, VX_WIDGET_ARTIST_MESSAGE_BUTTON, false);
+    // The member's song lists go with the member: rows left behind would name songs of nobody shown.
+    host.SetText(VX_WIDGET_ARTIST_DISCOVERIES_LABEL, "Discoveries (0)");
+    ShowRows(host, VX_WIDGET_ARTIST_DISCOVERIES_LIST, {});
+    host.SetText(VX_WIDGET_ARTIST_REMIXES_LABEL, "Remixes (0)");
+    ShowRows(host, VX_WIDGET_ARTIST_REMIXES_LIST, {});
   }
 }
 

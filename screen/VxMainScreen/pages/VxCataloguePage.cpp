@@ -46,6 +46,8 @@ void VxCataloguePage::OnAlbumPackArrived(const VxTaskRecord& aRecord) {
     code = AnswerCode(answer);
   }
   if (code <= 0) {
+    // Seeds that the catalogue does not take (a list that does not fit its albums and songs) are warned
+    // about as a failed download is, rather than passed over in silence: the catalogue stays not ready.
     const int stored = mCataloguePort.StoreCatalogueSeeds(
         answer.is_object() && answer.contains("seeds") ? answer["seeds"] : VxJson::array());
     if (stored <= 0) return;
