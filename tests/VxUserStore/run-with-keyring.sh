@@ -2,14 +2,32 @@
 # Runs a test program inside a private D-Bus session that has its own unlocked gnome-keyring, with a
 # temporary home folder, so the desktop's real keyring is never touched. Exits 77 (skipped) when
 # dbus-run-session or gnome-keyring-daemon is missing.
+#
+# With --silent first, the session gets no keyring and VX_SILENT_SESSION is set instead: the program
+# takes the secret service's name itself and plays a service that never answers.
 set -u
-if ! command -v dbus-run-session >/dev/null 2>&1 || ! command -v gnome-keyring-daemon >/dev/null 2>&1; then
-  echo "dbus-run-session or gnome-keyring-daemon is missing: skipped"
+keyring=1
+if [ "${1:-}" = "--silent" ]; then
+  keyring=0
+  shift
+fi
+if ! command -v dbus-run-session >/dev/null 2>&1; then
+  echo "dbus-run-session is missing: skipped"
+  exit 77
+fi
+if [ "$keyring" = 1 ] && ! command -v gnome-keyring-daemon >/dev/null 2>&1; then
+  echo "gnome-keyring-daemon is missing: skipped"
   exit 77
 fi
 home=$(mktemp -d "${TMPDIR:-/tmp}/vx-keyring-XXXXXX") || exit 1
 trap 'rm -rf "$home"' EXIT
 mkdir -m 700 "$home/run"
+if [ "$keyring" = 0 ]; then
+  HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" \
+  XDG_RUNTIME_DIR="$home/run" VX_SILENT_SESSION=1 \
+    dbus-run-session -- "$@"
+  exit $?
+fi
 HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" \
 XDG_RUNTIME_DIR="$home/run" VX_KEYRING_SESSION=1 \
   dbus-run-session -- sh -c '

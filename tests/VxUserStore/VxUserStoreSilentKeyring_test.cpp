@@ -1,0 +1,197 @@
+// The password when the desktop secret service never answers, as one that waits behind a window of its
+// own ("Choose password for new keyring", an unlock) does. run-with-keyring.sh --silent starts a private
+// D-Bus session without a keyring and sets VX_SILENT_SESSION; the test program takes the service's
+// name on a bus connection of its own and drops every call made to it. Without that session the
+// tests are skipped.
+
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "VxLog.h"
+#include "VxUserStoreTestKit.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Scheduling slack on top of a wait: a given-up call returns right when its wait is over.
+constexpr auto kSlack = 1500ms;
+
+// Owns the secret service's name on the session bus and answers no call. The connection stays open
+// until the program ends, so that no call of a test can start a real service in its place.
+class SilentSecretService {
+ public:
+  // Empty when the name is ours; otherwise why not.
+  static std::string Start() {
+    static const std::string failure = TakeName();
+    return failure;
+  }
+
+ private:
+  static std::string TakeName() {
+    GError* error = nullptr;
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!address) return Failure("no session bus", error);
+    GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
+        address,
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
+    g_free(address);
+    if (!connection) return Failure("no connection", error);
+    g_dbus_connection_add_filter(connection, DropCalls, nullptr, nullptr);
+    constexpr guint32 kDoNotQueue = 4;
+    constexpr guint32 kPrimaryOwner = 1;
+    GVariant* reply =
+        g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "RequestName", g_variant_new("(su)", "org.freedesktop.secrets", kDoNotQueue),
+                                    G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+    if (!reply) return Failure("RequestName failed", error);
+    guint32 result = 0;
+    g_variant_get(reply, "(u)", &result);
+    g_variant_unref(reply);
+    if (result != kPrimaryOwner) return "the name belongs to another connection (" + std::to_string(result) + ")";
+    return {};  // the connection is kept on purpose
+  }
+
+  static std::string Failure(const std::string& aWhat, GError* aError) {
+    const std::string text = aWhat + ": " + (aError ? aError->message : "");
+    if (aError) g_error_free(aError);
+    return text;
+  }
+
+  // Runs on the connection's own thread: every incoming call is dropped before it could be answered,
+  // even with an error.
+  static GDBusMessage* DropCalls(GDBusConnection*, GDBusMessage* aMessage, gboolean aIncoming, gpointer) {
+    if (aIncoming && g_dbus_message_get_message_type(aMessage) == G_DBUS_MESSAGE_TYPE_METHOD_CALL) {
+      g_object_unref(aMessage);
+      return nullptr;
+    }
+    return aMessage;
+  }
+};
+
+// The console lines of the log while it lives.
+class LogLines {
+ public:
+  LogLines() {
+    SetLogConsoleWriter([this](std::string_view aLine) {
+      std::lock_guard<std::mutex> lock(mLock);
+      mLines.emplace_back(aLine);
+    });
+  }
+  ~LogLines() { ResetLogSeams(); }
+  std::vector<std::string> Matching(std::string_view aText) const {
+    std::lock_guard<std::mutex> lock(mLock);
+    std::vector<std::string> found;
+    for (const std::string& line : mLines) {
+      if (line.find(aText) != std::string::npos) found.push_back(line);
+    }
+    return found;
+  }
+
+ private:
+  mutable std::mutex mLock;
+  std::vector<std::string> mLines;
+};
+
+class VxUserStoreSilentKeyringTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!::getenv("VX_SILENT_SESSION")) GTEST_SKIP() << "no private session bus (run-with-keyring.sh --silent)";
+    const std::string failure = SilentSecretService::Start();
+    ASSERT_TRUE(failure.empty()) << failure;
+    mFolder = fs::temp_directory_path() / ("vx-user-silent-" + std::to_string(::getpid()));
+    fs::remove_all(mFolder);
+    fs::create_directories(mFolder);
+    mPath = (mFolder / "settings.bin").string();
+  }
+  void TearDown() override {
+    if (!mFolder.empty()) fs::remove_all(mFolder);
+  }
+
+  // How long aCall took.
+  static Clock::duration Timed(const std::function<void()>& aCall) {
+    const auto start = Clock::now();
+    aCall();
+    return Clock::now() - start;
+  }
+
+  fs::path mFolder;
+  std::string mPath;
+};
+
+TEST_F(VxUserStoreSilentKeyringTest, EachCallIsGivenUpAfterItsWait) {
+  struct Case {
+    const char* mName;
+    const char* mConsequence;
+    std::function<bool(VxDesktopSecretStore&)> mCall;  // true when the call reported success
+  };
+  const std::vector<Case> cases = {
+      {"look-up", "no stored password was read",
+       [](VxDesktopSecretStore& aStore) { return aStore.LookupPassword().has_value(); }},
+      {"store", "the password is not kept",
+       [](VxDesktopSecretStore& aStore) { return aStore.StorePassword(vxtest::kPassword); }},
+      {"removal", "the password is not kept", [](VxDesktopSecretStore& aStore) { return aStore.StorePassword(""); }},
+  };
+  constexpr auto kWait = 400ms;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    LogLines log;
+    bool succeeded = true;
+    std::string error;
+    const auto took = Timed([&] {
+      // The store is gone as soon as the call gave up; its abandoned call must not need it.
+      VxDesktopSecretStore store(kWait);
+      succeeded = c.mCall(store);
+      error = store.LastError();
+    });
+    EXPECT_FALSE(succeeded);
+    // It waited for the service (no quick failure of another kind) and not longer than its wait.
+    EXPECT_GE(took, kWait);
+    EXPECT_LT(took, kWait + kSlack);
+    EXPECT_EQ(error, "The secret service did not answer within 400 ms");
+    const auto lines = log.Matching("The secret service did not answer within 400 ms");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(c.mConsequence), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("secret-7Qx"), std::string::npos);
+  }
+}
+
+TEST_F(VxUserStoreSilentKeyringTest, SaveAtExitAndLoadAtStartEndWithinTheWait) {
+  {
+    VxUserStore store;  // the default secret store: the desktop's, with its own wait
+    vxtest::Fill(store);
+    int saved = -1;
+    const auto took = Timed([&] { saved = store.SaveUserSettings(mPath); });
+    EXPECT_LT(took, VX_SECRET_SERVICE_WAIT + kSlack);
+    // The file is written all the same; only the password is not kept.
+    ASSERT_EQ(saved, VX_SETTINGS_DONE);
+  }
+  const std::string bytes = vxtest::ReadBytes(mPath);
+  EXPECT_EQ(vxtest::DecodeSettingsFile(bytes).find("secret-7Qx"), std::string::npos);
+
+  VxUserStore next;  // a later run, with a password typed before the load
+  next.SetPassword("typed");
+  int loaded = -1;
+  const auto took = Timed([&] { loaded = next.LoadUserSettings(mPath); });
+  EXPECT_LT(took, VX_SECRET_SERVICE_WAIT + kSlack);
+  ASSERT_EQ(loaded, VX_SETTINGS_DONE);
+  EXPECT_EQ(next.GetAccountName(), "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m \xE2\x99\xAB");
+  EXPECT_EQ(next.GetPassword(), "typed");  // no entry could be read: the field keeps its value
+}
+
+}  // namespace
