@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,6 +37,7 @@
 #include "VxAccountPage.h"
 #include "VxAppShell.h"
 #include "VxCommunityHub.h"
+#include "VxCurrentSongDisplay.h"
 #include "VxCommunitySongPage.h"
 #include "VxCommunityBrowse.h"
 #include "VxFakeScreenPorts.h"
@@ -48,6 +50,7 @@
 #include "VxScreenStack.h"
 #include "VxTabNavigation.h"
 #include "VxTransportPage.h"
+#include "VxTune.h"
 
 namespace fs = std::filesystem;
 
@@ -388,9 +391,13 @@ TEST_F(AppShellWindow, TheLayoutHoldsEveryWidgetThePagesUse) {
 TEST_F(AppShellWindow, ControlsWhoseActionNoPageRegistersAreDisabled) {
   Build();
   EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_HELP_PANEL_TOGGLE)->isEnabled());
-  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_EXPORT_MIDI_BUTTON)->isEnabled());  // the export page carries it out
-  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_SHARE_SONG_BUTTON)->isEnabled());   // the song pages do
   EXPECT_TRUE(Screen().findChild<QAction*>(QString::fromUtf8(VX_WIDGET_MUTE_TRACK_ITEM.data()))->isEnabled());
+  // The export and share buttons wait for a song; with one they can be pressed, for their actions are
+  // carried out (by the export page and the song pages).
+  mFakes->mCurrentSong.mSong = std::make_shared<VxTune>();
+  Screen().CurrentSongViews().RefreshForCurrentSong();
+  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_EXPORT_MIDI_BUTTON)->isEnabled());
+  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_SHARE_SONG_BUTTON)->isEnabled());
   // A page that carries an action out later registers it before the layout is connected.
   VxMainScreen screen(VxFakeScreenPorts::Ports(mFakes));
   int plays = 0;
@@ -721,6 +728,20 @@ TEST_F(AppShellWindow, TheWindowFitsAFullHdScreenAtTwiceTheScale) {
     QWidget* button = Find(name);
     ASSERT_NE(button, nullptr) << name;
     EXPECT_GE(button->width(), button->sizeHint().width()) << name << " is squeezed";
+  }
+}
+
+TEST_F(AppShellWindow, TheTransportBarsButtonsAreUnavailableWithoutACurrentSong) {
+  StartToTheMainWindow();
+  ASSERT_FALSE(mFakes->mCurrentSong.HasCurrentSong());
+  for (const std::string_view name : VX_CURRENT_SONG_BUTTONS) {
+    auto* button = Find<QAbstractButton>(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_FALSE(button->isEnabled()) << name;
+    // A screen reader hears the same.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(spoken, nullptr) << name;
+    EXPECT_TRUE(spoken->state().disabled) << name;
   }
 }
 
