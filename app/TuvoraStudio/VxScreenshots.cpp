@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -30,6 +32,7 @@
 #include "VxRowList.h"
 #include "VxScreenSetup.h"
 #include "VxScreenStack.h"
+#include "VxSf2File.h"
 
 namespace {
 
@@ -48,6 +51,56 @@ const std::vector<std::vector<Shot>> kCommunityShots = {
     {{"community-charts", VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_CHARTS_TAB}},
     {{"community-artists", VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_ARTISTS_TAB}},
 };
+
+// A small SoundFont with texts as long as some real ones carry: a licence of 40 lines in its comments
+// and a bank name far wider than its place, for the picture of the SoundFont page with such a file.
+bool WriteLongTextSoundfont(const std::string& aPath) {
+  static const char* const kClauses[] = {
+      "Permission is granted to use these sounds in songs of any kind, sold or free.",
+      "The samples may be changed, cut and layered with other sounds.",
+      "A copy of this file that is passed on keeps this text with it.",
+      "The sounds come as they are, without a promise that they fit a purpose.",
+      "The makers answer for no damage that the use of the sounds may cause.",
+  };
+  VxSf2Data data;
+  data.mInfoChunk.mBankName =
+      "The Grand Orchestral and Electronic Collection of Warm Pads, Glass Bells, Soft "
+      "Strings and Every Other Instrument a Long Winter of Recording Sessions Produced";
+  data.mInfoChunk.mDesigners = "The Tuvora Music sound team";
+  data.mInfoChunk.mCopyright = "Free to use: see the comments";
+  data.mInfoChunk.mCreationDate = "2026-12-01";
+  for (int line = 1; line <= 40; ++line) {
+    data.mInfoChunk.mComments += std::to_string(line) + ". " + kClauses[(line - 1) % 5] + "\n";
+  }
+  data.mSampleData.assign(441 + VX_SF2_SAMPLE_GAP, 0);
+  for (int point = 0; point < 441; ++point) {
+    data.mSampleData[static_cast<std::size_t>(point)] =
+        static_cast<std::int16_t>(8000.0 * std::sin(2.0 * M_PI * point / 441.0 * 4.0));
+  }
+  VxSf2Sample sample;
+  sample.mName = "Tone";
+  sample.mEnd = 441;
+  sample.mEndLoop = 441;
+  data.mSamples.push_back(sample);
+  const char* const presets[] = {"Warm Pad", "Glass Bell", "Soft Strings"};
+  for (int number = 0; number < 3; ++number) {
+    VxSf2Instrument instrument;
+    instrument.mName = presets[number];
+    instrument.mZones.push_back(VxSf2Zone{{{VX_SF2_GEN_SAMPLE_ID, 0}}, {}});
+    data.mInstruments.push_back(instrument);
+    VxSf2Preset preset;
+    preset.mName = presets[number];
+    preset.mPreset = static_cast<std::uint16_t>(number);
+    preset.mZones.push_back(VxSf2Zone{{{VX_SF2_GEN_INSTRUMENT, static_cast<std::uint16_t>(number)}}, {}});
+    data.mPresets.push_back(preset);
+  }
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!WriteSf2Bytes(data, bytes, error)) return false;
+  std::ofstream out(aPath, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
 
 template <typename T>
 T* FindNamed(QWidget* aRoot, std::string_view aName) {
@@ -322,6 +375,19 @@ class ScreenshotRun : public QObject {
     screen.Library().OnSoundfontPresetPick(0, "GeneratedMIDIFilePresets");
     Write("library-soundfonts-picked");
     screen.Library().RemoveSelectedSoundfont();
+    // A file with long texts: they wrap and scroll in their places, and the window keeps its size.
+    const std::string longTexts = (mFolder + "/long-texts.sf2").toStdString();
+    if (WriteLongTextSoundfont(longTexts)) {
+      screen.Library().AddSoundfontFile(mFolder.toStdString(), "long-texts.sf2");
+      CloseAllPopups(screen);
+      screen.Library().OnSoundfontFilePick(0, "GeneratedMIDIFileFolder");
+      screen.Library().OnSoundfontPresetPick(1, "GeneratedMIDIFilePresets");
+      Write("library-soundfonts-long-texts");
+      screen.Library().RemoveSelectedSoundfont();
+      QFile::remove(QString::fromStdString(longTexts));
+    } else {
+      ReportError("Cannot write the SoundFont " + longTexts, 0, "APP");
+    }
     // The audio export dialog as the export button opens it.
     screen.Core().OpenPopup(VxPopupRequest{
         "Save Song as Audio",

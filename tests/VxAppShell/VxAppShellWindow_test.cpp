@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QGuiApplication>
 #include <QScreen>
@@ -36,18 +38,22 @@
 #include "VxAccountPage.h"
 #include "VxAppShell.h"
 #include "VxCommunityHub.h"
+#include "VxCurrentSongDisplay.h"
 #include "VxCommunitySongPage.h"
 #include "VxCommunityBrowse.h"
 #include "VxFakeScreenPorts.h"
 #include "VxHomePage.h"
 #include "VxLayoutLoader.h"
+#include "VxLibraryPage.h"
 #include "VxLogCapture.h"
 #include "../VxPersistable/VxLoadCost.h"
 #include "VxPackedLayout.h"
 #include "VxScreenSetup.h"
 #include "VxScreenStack.h"
+#include "VxSf2File.h"
 #include "VxTabNavigation.h"
 #include "VxTransportPage.h"
+#include "VxTune.h"
 
 namespace fs = std::filesystem;
 
@@ -388,9 +394,13 @@ TEST_F(AppShellWindow, TheLayoutHoldsEveryWidgetThePagesUse) {
 TEST_F(AppShellWindow, ControlsWhoseActionNoPageRegistersAreDisabled) {
   Build();
   EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_HELP_PANEL_TOGGLE)->isEnabled());
-  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_EXPORT_MIDI_BUTTON)->isEnabled());  // the export page carries it out
-  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_SHARE_SONG_BUTTON)->isEnabled());   // the song pages do
   EXPECT_TRUE(Screen().findChild<QAction*>(QString::fromUtf8(VX_WIDGET_MUTE_TRACK_ITEM.data()))->isEnabled());
+  // The export and share buttons wait for a song; with one they can be pressed, for their actions are
+  // carried out (by the export page and the song pages).
+  mFakes->mCurrentSong.mSong = std::make_shared<VxTune>();
+  Screen().CurrentSongViews().RefreshForCurrentSong();
+  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_EXPORT_MIDI_BUTTON)->isEnabled());
+  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_SHARE_SONG_BUTTON)->isEnabled());
   // A page that carries an action out later registers it before the layout is connected.
   VxMainScreen screen(VxFakeScreenPorts::Ports(mFakes));
   int plays = 0;
@@ -721,6 +731,150 @@ TEST_F(AppShellWindow, TheWindowFitsAFullHdScreenAtTwiceTheScale) {
     QWidget* button = Find(name);
     ASSERT_NE(button, nullptr) << name;
     EXPECT_GE(button->width(), button->sizeHint().width()) << name << " is squeezed";
+  }
+}
+
+TEST_F(AppShellWindow, TheTransportBarsButtonsAreUnavailableWithoutACurrentSong) {
+  StartToTheMainWindow();
+  ASSERT_FALSE(mFakes->mCurrentSong.HasCurrentSong());
+  for (const std::string_view name : VX_CURRENT_SONG_BUTTONS) {
+    auto* button = Find<QAbstractButton>(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_FALSE(button->isEnabled()) << name;
+    // A screen reader hears the same.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(spoken, nullptr) << name;
+    EXPECT_TRUE(spoken->state().disabled) << name;
+  }
+}
+
+// A text of 40 lines, as long as the licence that some SoundFonts carry in their comments.
+std::string FortyLines() {
+  std::string text;
+  for (int line = 1; line <= 40; ++line) {
+    text += "Line " + std::to_string(line) + " of the licence: permission is granted to use and share this.\n";
+  }
+  return text;
+}
+
+// Lets every layout run: a change of a widget's size reaches the window one layout at a time.
+void SettleLayouts() {
+  for (int round = 0; round < 8; ++round) {
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+  }
+}
+
+// The window neither grew nor asks to grow: its layout wants no more room than the window has.
+void ExpectTheWindowAsItWas(QWidget* aWindow, QSize aSize, QSize aSmallest) {
+  SettleLayouts();
+  EXPECT_EQ(aWindow->size(), aSize);
+  EXPECT_EQ(aWindow->minimumSizeHint(), aSmallest);
+  const QSize wanted = aWindow->sizeHint();
+  EXPECT_LE(wanted.width(), aSize.width());
+  EXPECT_LE(wanted.height(), aSize.height());
+}
+
+// Brings the page that holds the widget to the front, in every tabbed or stacked panel around it.
+void ShowThePageOf(QWidget* aWidget) {
+  for (QWidget* page = aWidget; page && page->parentWidget(); page = page->parentWidget()) {
+    QWidget* holder = page->parentWidget();
+    if (auto* tabs = qobject_cast<QTabWidget*>(holder->parentWidget()); tabs && tabs->indexOf(page) >= 0) {
+      tabs->setCurrentWidget(page);
+    } else if (auto* stack = qobject_cast<QStackedWidget*>(holder); stack && stack->indexOf(page) >= 0) {
+      stack->setCurrentWidget(page);
+    }
+  }
+}
+
+// A SoundFont with one preset whose texts are the given ones.
+void WriteSoundfont(const fs::path& aPath, const std::string& aBankName, const std::string& aComments) {
+  VxSf2Data data;
+  data.mInfoChunk.mBankName = aBankName;
+  data.mInfoChunk.mComments = aComments;
+  data.mInfoChunk.mDesigners = aBankName;
+  data.mSampleData.assign(100 + VX_SF2_SAMPLE_GAP, 0);
+  VxSf2Sample sample;
+  sample.mName = "Hum";
+  sample.mEnd = 100;
+  sample.mEndLoop = 100;
+  data.mSamples.push_back(sample);
+  VxSf2Instrument instrument;
+  instrument.mName = "Hum";
+  instrument.mZones.push_back(VxSf2Zone{{{VX_SF2_GEN_SAMPLE_ID, 0}}, {}});
+  data.mInstruments.push_back(instrument);
+  VxSf2Preset preset;
+  preset.mName = "Hum";
+  preset.mZones.push_back(VxSf2Zone{{{VX_SF2_GEN_INSTRUMENT, 0}}, {}});
+  data.mPresets.push_back(preset);
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(WriteSf2Bytes(data, bytes, error)) << error;
+  std::ofstream(aPath, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(AppShellWindow, ASoundfontWithLongTextsLeavesTheWindowAsItWas) {
+  StartToTheMainWindow();
+  const QSize before = mApp->Screens()->size();
+  const QSize smallest = mApp->Screens()->minimumSizeHint();
+  const std::string longName(2000, 'N');
+  WriteSoundfont(mFolder / "licensed.sf2", longName, FortyLines());
+  Screen().Library().AddSoundfontFile(mFolder.string(), "licensed.sf2");
+  while (Screen().Core().IsPopupOpen()) Screen().Core().CloseTopPopup();
+  Screen().Host().SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_LIBRARY_PAGE);
+  Screen().Host().SetCurrentTab(VX_WIDGET_LIBRARY_LISTS, VX_WIDGET_SOUNDFONTS_TAB);
+  Screen().Library().OnSoundfontFilePick(0, "GeneratedMIDIFileFolder");
+  ExpectTheWindowAsItWas(mApp->Screens(), before, smallest);
+  // The texts are whole: they wrap and scroll within their places.
+  EXPECT_EQ(Screen().Host().Text(VX_WIDGET_SOUNDFONT_BANK_NAME), longName);
+  EXPECT_EQ(Screen().Host().Text(VX_WIDGET_SOUNDFONT_COMMENTS), FortyLines());
+  QWidget* comments = Find(VX_WIDGET_SOUNDFONT_COMMENTS);
+  ASSERT_NE(comments, nullptr);
+  EXPECT_TRUE(comments->isVisible());
+  EXPECT_LT(comments->height(), before.height() / 3);
+  // So are the buttons of the transport bar and the status line.
+  for (const std::string_view name : {VX_WIDGET_SHARE_SONG_BUTTON, VX_WIDGET_STATUS_LINE}) {
+    QWidget* widget = Find(name);
+    ASSERT_NE(widget, nullptr) << name;
+    const QRect shown(widget->mapTo(mApp->Screens(), QPoint(0, 0)), widget->size());
+    EXPECT_TRUE(mApp->Screens()->rect().contains(shown)) << name;
+  }
+}
+
+// Every field that shows a text of a file or of the server keeps to its place, however long the text.
+TEST_F(AppShellWindow, LongTextsOfFilesAndTheServerLeaveTheWindowAsItWas) {
+  StartToTheMainWindow();
+  const QSize before = mApp->Screens()->size();
+  const std::string_view fields[] = {
+      VX_WIDGET_SOUNDFONT_PATH,       VX_WIDGET_SOUNDFONT_BANK_NAME,   VX_WIDGET_SOUNDFONT_DATE,
+      VX_WIDGET_SOUNDFONT_COPYRIGHT,  VX_WIDGET_SOUNDFONT_AUTHOR,      VX_WIDGET_SOUNDFONT_COMMENTS,
+      VX_WIDGET_PRESET_NAME,          VX_WIDGET_PRESET_INSTRUMENTS,    VX_WIDGET_ACCOUNT_USER_NAME,
+      VX_WIDGET_ACCOUNT_DISPLAY_NAME, VX_WIDGET_ACCOUNT_BIO,           VX_WIDGET_NEWS_TITLES[0],
+      VX_WIDGET_NEWS_CONTENTS[0],     VX_WIDGET_NEWS_DATES[0],         VX_WIDGET_RECENT_PROJECT_LABELS[0],
+      VX_WIDGET_ALBUM_ARTIST_TITLE,   VX_WIDGET_ALBUM_GENRE,           VX_WIDGET_PROJECT_TITLE,
+      VX_WIDGET_PROJECT_PATH,         VX_WIDGET_DISCOVERY_ARTIST,      VX_WIDGET_DISCOVERY_TITLE,
+      VX_WIDGET_DISCOVERY_UPLOADER,   VX_WIDGET_DISCOVERY_DESCRIPTION, VX_WIDGET_REMIX_ARTIST,
+      VX_WIDGET_REMIX_TITLE,          VX_WIDGET_REMIX_UPLOADER,        VX_WIDGET_REMIX_DESCRIPTION,
+      VX_WIDGET_REMIX_ORIGIN_ARTIST,  VX_WIDGET_REMIX_ORIGIN_TITLE,    VX_WIDGET_CHART_ARTIST,
+      VX_WIDGET_CHART_TITLE,          VX_WIDGET_CHART_UPLOADER,        VX_WIDGET_CHART_DESCRIPTION,
+      VX_WIDGET_CHART_ORIGIN_ARTIST,  VX_WIDGET_CHART_ORIGIN_TITLE,    VX_WIDGET_ARTIST_NAME,
+      VX_WIDGET_ARTIST_BIO,           VX_WIDGET_CURRENT_SONG_LABEL,    VX_WIDGET_STATUS_LINE,
+  };
+  const std::string texts[] = {FortyLines(), std::string(2000, 'N')};
+  for (const std::string_view field : fields) {
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(std::string(field) + (text.size() == 2000 ? ", a long name" : ", forty lines"));
+      ShowThePageOf(Find(field));
+      SettleLayouts();
+      const QSize smallest = mApp->Screens()->minimumSizeHint();
+      Screen().Host().SetText(field, text);
+      ExpectTheWindowAsItWas(mApp->Screens(), before, smallest);
+      Screen().Host().SetText(field, "");
+      SettleLayouts();
+      mApp->Screens()->resize(before);
+      SettleLayouts();
+    }
   }
 }
 

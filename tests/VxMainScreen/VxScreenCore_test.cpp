@@ -809,13 +809,13 @@ TEST_F(ScreenCore, RefreshForCurrentSong) {
   VxCurrentSongDisplay currentSong(*mCore, mFakes.mCurrentSong, noteView, transport);
 
   currentSong.RefreshForCurrentSong();
-  EXPECT_EQ(
-      mHost.mCalls,
-      (std::vector<std::string>{
-          "SetText currentSongLabel (No song)", "SetText songHintLabel Pick one in the Catalogue",
-          "SetEnabled playButton false", "SetEnabled pauseButton false", "SetEnabled stopButton false",
-          "ShowSong trackHeaders none", "ShowSong arrangementGrid none", "SetScrollPosition arrangementScroll h 0.0",
-          "SetScrollPosition pianoRollScroll v 0.5", "refill menus", "refresh length", "note view"}));
+  EXPECT_EQ(mHost.mCalls,
+            (std::vector<std::string>{
+                "SetText currentSongLabel (No song)", "SetEnabled playButton false", "SetEnabled pauseButton false",
+                "SetEnabled stopButton false", "SetEnabled exportMidiButton false",
+                "SetEnabled exportAudioButton false", "SetEnabled shareSongButton false", "ShowSong trackHeaders none",
+                "ShowSong arrangementGrid none", "SetScrollPosition arrangementScroll h 0.0",
+                "SetScrollPosition pianoRollScroll v 0.5", "refill menus", "refresh length", "note view"}));
   EXPECT_EQ(noteView.mShown, (std::vector<std::shared_ptr<VxNoteSource>>{nullptr}));
 
   mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();
@@ -831,34 +831,11 @@ TEST_F(ScreenCore, RefreshForCurrentSong) {
   EXPECT_EQ(std::count(transport.mCalls.begin(), transport.mCalls.end(), "length"), 3);
 }
 
-// The line under the song's name says what the loaded song is; only without a song does it point to
-// the catalogue.
-TEST_F(ScreenCore, SongHintFollowsTheCurrentSong) {
-  struct Case {
-    std::int64_t genre;
-    std::int64_t tempo;
-    std::string hint;
-  };
-  const std::vector<Case> cases = {
-      {VX_GENRE_AMBIENT, 96, "Ambient \u00b7 96 BPM"},
-      {VX_GENRE_NONE, 140, "140 BPM"},
-      {500, 120, "120 BPM"},  // an id that names no genre
-  };
-  for (const Case& c : cases) {
-    mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();
-    mFakes.mCurrentSong.mSong->SetGenre(c.genre);
-    mFakes.mCurrentSong.mSong->SetTempo(c.tempo);
-    mCurrentSong->RefreshForCurrentSong();
-    EXPECT_EQ(mHost.Text("songHintLabel"), c.hint) << "genre " << c.genre << ", tempo " << c.tempo;
-  }
-  mFakes.mCurrentSong.mSong.reset();
-  mCurrentSong->RefreshForCurrentSong();
-  EXPECT_EQ(mHost.Text("songHintLabel"), "Pick one in the Catalogue");
-}
-
-// The transport buttons can be pressed only while there is a song to play, pause or stop.
+// The transport bar's buttons can be pressed only while there is a song to play, pause, stop, export
+// or share.
 TEST_F(ScreenCore, TheTransportButtonsFollowTheCurrentSong) {
-  const std::string buttons[] = {"playButton", "pauseButton", "stopButton"};
+  const std::string buttons[] = {"playButton",       "pauseButton",       "stopButton",
+                                 "exportMidiButton", "exportAudioButton", "shareSongButton"};
   for (const bool withSong : {true, false, true}) {
     SCOPED_TRACE(withSong);
     mFakes.mCurrentSong.mSong = withSong ? std::make_shared<VxTune>() : nullptr;

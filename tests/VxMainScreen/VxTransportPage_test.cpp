@@ -175,32 +175,6 @@ TEST_F(Transport, PauseToggleAndStopWhilePaused) {
   EXPECT_EQ(Position(), "00:00");
 }
 
-TEST_F(Transport, TheSpaceKeyPlaysPausesAndContinuesTheSong) {
-  struct Case {
-    int mBefore;
-    int mAfter;
-    Calls mCalls;
-  };
-  const Case cases[] = {
-      {VX_SONG_PLAYER_STOPPED, VX_SONG_PLAYER_PLAYING, {"load", "play"}},
-      {VX_SONG_PLAYER_PLAYING, VX_SONG_PLAYER_PAUSED, {"pause"}},
-      {VX_SONG_PLAYER_PAUSED, VX_SONG_PLAYER_PLAYING, {"resume"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.mBefore);
-    mPage->Playback().mSongPlayerState = c.mBefore;
-    mFakes.ClearPlayerCalls();
-    mPage->PlayOrPause();
-    EXPECT_EQ(State(), c.mAfter);
-    EXPECT_EQ(mFakes.PlayerCalls(), c.mCalls);
-  }
-  mFakes.mCurrentSong.mSong.reset();
-  mPage->Playback().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
-  mFakes.ClearPlayerCalls();
-  mPage->PlayOrPause();
-  EXPECT_EQ(mFakes.PlayerCalls(), Calls{}) << "no song, nothing to play";
-}
-
 TEST_F(Transport, TheDisplayFollowsThePlayerAndTheEndRewinds) {
   mPage->Play();
   mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;

@@ -46,7 +46,6 @@ QScrollArea* CanvasIn(std::string_view aScroll, std::string_view aCanvas, int aW
 void BuildScreenFixture(QWidget* aScreen) {
   auto* layout = new QVBoxLayout(aScreen);
   layout->addWidget(Named(new QLabel("(No song)"), VX_WIDGET_CURRENT_SONG_LABEL));
-  layout->addWidget(Named(new QLabel("Pick one in the Catalogue"), VX_WIDGET_SONG_HINT_LABEL));
 
   auto* pages = Named(new QTabWidget(), VX_WIDGET_MAIN_PAGES);
   QWidget* home = Page(pages, VX_WIDGET_HOME_PAGE, "Home");

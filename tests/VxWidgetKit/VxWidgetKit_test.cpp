@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTextDocument>
@@ -422,6 +424,53 @@ TEST(VxElidedLabel, ATextTooWideEndsWithAnEllipsisAndTheWholeTextStays) {
   // Markup is shown as typed.
   label->setText(QStringLiteral("<b>x</b>"));
   EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  // Lines of a text stand on the one line, which is all the label asks room for.
+  const int oneLine = label->sizeHint().height();
+  label->setText(QStringLiteral("first\nsecond\nthird"));
+  EXPECT_EQ(label->sizeHint().height(), oneLine);
+  EXPECT_EQ(label->minimumSizeHint().height(), oneLine);
+  label->resize(400, 30);
+  EXPECT_EQ(label->ShownText(), QStringLiteral("first second third"));
+}
+
+TEST(VxTextView, ALongTextWrapsAndScrollsWithinItsPlaceAndStaysWhole) {
+  std::unique_ptr<QWidget> made(VxCreateRegisteredWidget("VxTextView", nullptr));
+  auto* view = qobject_cast<VxTextView*>(made.get());
+  ASSERT_NE(view, nullptr);
+  view->SetMaximumLines(4);
+  const int line = view->fontMetrics().lineSpacing();
+  const int width = 200;
+  struct Case {
+    const char* mWhat;
+    QString mText;
+    int mLeastLines;  // the height it asks for at the width, in lines
+    int mMostLines;
+  };
+  const Case cases[] = {
+      {"a short text", QStringLiteral("Warm Pads"), 1, 1},
+      {"an empty text", QString(), 1, 1},
+      {"a word wider than the view", QString(200, QLatin1Char('N')), 4, 4},
+      {"two short lines", QStringLiteral("one\ntwo"), 2, 2},
+      {"forty lines", QStringLiteral("A line of the licence.\n").repeated(40), 4, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mWhat);
+    view->setPlainText(c.mText);
+    const int height = view->heightForWidth(width);
+    EXPECT_GE(height, c.mLeastLines * line);
+    EXPECT_LE(height, c.mMostLines * line + 2);
+    // It never asks for more width than a few letters, whatever the text.
+    EXPECT_LE(view->minimumSizeHint().width(), 10 * view->fontMetrics().averageCharWidth());
+    EXPECT_EQ(view->toPlainText(), c.mText);
+  }
+  // Beyond its lines the text scrolls.
+  view->setPlainText(QStringLiteral("A line of the licence.\n").repeated(40));
+  view->resize(width, view->heightForWidth(width));
+  view->show();
+  QApplication::processEvents();
+  EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+  EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(view->isReadOnly());
 }
 
 TEST(VxWidgetFactory, TheLayoutFileCreatesOurWidgetsByClassNameWithTheirSettings) {

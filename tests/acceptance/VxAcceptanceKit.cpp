@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <QScrollArea>
+#include <QTextEdit>
 
 #include "VxAccountPage.h"
 #include "VxAccountPanes.h"
@@ -191,8 +192,10 @@ int VxAcceptanceProgram::Rows(std::string_view aList) {
 }
 
 QString VxAcceptanceProgram::Label(std::string_view aName) {
-  auto* label = Widget<QLabel>(aName);
-  return label ? label->text() : QString();
+  if (auto* label = Widget<QLabel>(aName)) return label->text();
+  // Texts of files and of the server stand in read-only text views.
+  if (auto* view = Widget<QTextEdit>(aName)) return view->toPlainText();
+  return {};
 }
 
 bool VxAcceptanceProgram::IsIdle() {

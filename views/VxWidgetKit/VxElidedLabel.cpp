@@ -19,7 +19,19 @@ VxElidedLabel::VxElidedLabel(QWidget* aParent) : QLabel(aParent) {
 
 QString VxElidedLabel::ShownText() const {
   const int width = contentsRect().width() - 2 * margin() - (indent() > 0 ? indent() : 0);
-  return fontMetrics().elidedText(text(), Qt::ElideRight, width > 0 ? width : 0);
+  QString line = text();
+  line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return fontMetrics().elidedText(line, Qt::ElideRight, width > 0 ? width : 0);
+}
+
+QSize VxElidedLabel::sizeHint() const {
+  const int frame = 2 * (frameWidth() + margin());
+  return {QLabel::sizeHint().width(), fontMetrics().height() + frame};
+}
+
+QSize VxElidedLabel::minimumSizeHint() const {
+  const int frame = 2 * (frameWidth() + margin());
+  return {QLabel::minimumSizeHint().width(), fontMetrics().height() + frame};
 }
 
 void VxElidedLabel::paintEvent(QPaintEvent* /*aEvent*/) {

@@ -12,8 +12,11 @@ class VxElidedLabel : public QLabel {
  public:
   Q_INVOKABLE explicit VxElidedLabel(QWidget* aParent = nullptr);
 
-  // The text as drawn at the label's present width.
+  // The text as drawn at the label's present width, on one line.
   QString ShownText() const;
+  // One line high, whatever the text holds.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* aEvent) override;

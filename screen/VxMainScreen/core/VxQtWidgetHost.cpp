@@ -141,7 +141,12 @@ void VxQtWidgetHost::SetText(std::string_view aWidget, const std::string& aText)
   } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
     line->setText(text);
   } else if (auto* edit = qobject_cast<QTextEdit*>(widget)) {
-    edit->setPlainText(text);
+    // A read-only text view marked "vxMarkup" shows the program's markup too.
+    if (edit->property("vxMarkup").toString().isEmpty()) {
+      edit->setPlainText(text);
+    } else {
+      edit->setHtml(VxMarkupToHtml(text));
+    }
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
     plain->setPlainText(text);
   } else {

@@ -63,7 +63,6 @@ inline constexpr std::string_view VX_TEXT_ORIGINAL = "Original";
 inline constexpr std::string_view VX_TEXT_VARIATION_PREFIX = "Variation ";
 inline constexpr std::string_view VX_TEXT_NO_SONG = "(No song)";
 inline constexpr std::string_view VX_TEXT_CONFIRM_TITLE = "Please Confirm:";
-inline constexpr std::string_view VX_TEXT_PICK_A_SONG = "Pick one in the Catalogue";
 // The five variation operations of the operations menu, kind = position + 1.
 inline constexpr std::array<std::string_view, 5> VX_VARIATION_OPERATIONS{
     "Octave Change", "Random Offset", "Double Voice", "Triple Voice", "Velocity Ramp"};

@@ -1,6 +1,6 @@
 // Every view of the current song, refreshed when another song (or none) becomes current: the song's
-// name and hint, the transport buttons, the structure page's canvases, the phrase menus, the song
-// length and the note view. Built once the phrase page and the transport are there.
+// name, the transport bar's buttons, the structure page's canvases, the phrase menus, the song length
+// and the note view. Built once the phrase page and the transport are there.
 #pragma once
 
 #include "VxPageSeams.h"
@@ -15,8 +15,8 @@ class VxCurrentSongDisplay : public VxCurrentSongViews {
   VxCurrentSongDisplay(const VxCurrentSongDisplay&) = delete;
   VxCurrentSongDisplay& operator=(const VxCurrentSongDisplay&) = delete;
 
-  // The song name and hint, the structure page's canvases and scroll positions, the phrase menus, the
-  // song length and the note view (empty).
+  // The song name, the buttons that act on the song, the structure page's canvases and scroll
+  // positions, the phrase menus, the song length and the note view (empty).
   void RefreshForCurrentSong() override;
   // Leaves no current song (the project page removed it); every view follows.
   void DropCurrentSong();

@@ -96,14 +96,6 @@ void VxTransportPage::Pause() {
   if (mSongPort.HasCurrentSong()) TogglePause();
 }
 
-void VxTransportPage::PlayOrPause() {
-  if (mPlayback.mSongPlayerState == VX_SONG_PLAYER_PLAYING) {
-    Pause();
-  } else {
-    Play();
-  }
-}
-
 void VxTransportPage::Stop() {
   if (mSongPort.HasCurrentSong()) StopSong(true);
 }

@@ -62,8 +62,6 @@ class VxTransportPage : public VxSongTransport, public VxPlaybackEnds {
   void Pause();
   // The stop button: stops the current song, also when paused, and rewinds it.
   void Stop();
-  // The Space key: pauses the current song while it plays, else plays it (a paused one continues).
-  void PlayOrPause();
   // The position slider is pressed: the display stops following the player; true.
   bool OnPositionSliderPressed();
   // The position slider moves: the position label and the grid cursor follow it; true.

@@ -4,6 +4,7 @@
 // uses these constants. A test loads the merged layout and finds every name listed here.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "VxLayoutActions.h"
@@ -66,8 +67,10 @@ inline constexpr std::string_view VX_WIDGET_SONG_LENGTH_LABEL = "songLengthLabel
 inline constexpr std::string_view VX_WIDGET_EXPORT_MIDI_BUTTON = "exportMidiButton";
 inline constexpr std::string_view VX_WIDGET_EXPORT_AUDIO_BUTTON = "exportAudioButton";
 inline constexpr std::string_view VX_WIDGET_SHARE_SONG_BUTTON = "shareSongButton";
-// The line under the song's name: what the song is (genre, tempo), or where to find one.
-inline constexpr std::string_view VX_WIDGET_SONG_HINT_LABEL = "songHintLabel";
+// The buttons of the transport bar that act on the current song: usable only while there is one.
+inline constexpr std::array<std::string_view, 6> VX_CURRENT_SONG_BUTTONS{
+    VX_WIDGET_PLAY_BUTTON,        VX_WIDGET_PAUSE_BUTTON,        VX_WIDGET_STOP_BUTTON,
+    VX_WIDGET_EXPORT_MIDI_BUTTON, VX_WIDGET_EXPORT_AUDIO_BUTTON, VX_WIDGET_SHARE_SONG_BUTTON};
 
 // ================================================================================================
 // Splash screen (a screen of its own beside the main window)
