@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,11 +45,18 @@ class VxRefPgConnection {
 
  private:
   friend class VxRefPgStatement;
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view aText) const { return std::hash<std::string_view>()(aText); }
+  };
+  // The text as PostgreSQL takes it (VxRefPostgresText), mapped once per connection.
+  const std::string& Mapped(std::string_view aSql);
   // The name of the statement prepared for aText with the parameter types aTypes.
   const std::string& Prepared(const std::string& aText, const std::vector<unsigned>& aTypes);
   pg_conn* mConn = nullptr;
   std::unordered_map<std::string, std::string> mPrepared;  // text and types -> statement name
-  std::unordered_map<std::string, std::string> mMapped;    // SQLite's text -> PostgreSQL's text
+  // SQLite's text -> PostgreSQL's text
+  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> mMapped;
   int mChanges = 0;
 };
 
