@@ -10,6 +10,7 @@
 
 #include "VxConstants.h"
 #include "VxLog.h"
+#include "VxRefBackEnd.h"
 #include "VxRefCommunity.h"
 #include "VxRefDatabase.h"
 
@@ -26,15 +27,7 @@ const char* const VX_REF_ARTIST_COLUMNS =
 const char* const VX_REF_TOP_ARTIST_ORDER = " ORDER BY score DESC, followers DESC, register_time, id ";
 const char* const VX_REF_CHART_ORDER = " ORDER BY s.score DESC, s.upload_time DESC, s.id DESC ";
 
-namespace {
-
-// The counter row of a kind (SQLite) and the next number of its sequence (PostgreSQL).
-struct NumberSource {
-  const char* mCounter;
-  const char* mNextOfSequence;
-};
-
-NumberSource SourceOf(VxRefNumbered aKind) {
+VxRefNumberSource VxRefSourceOf(VxRefNumbered aKind) {
   switch (aKind) {
     case VxRefNumbered::Discoveries:
       break;
@@ -48,24 +41,10 @@ NumberSource SourceOf(VxRefNumbered aKind) {
   return {"discoveries", "nextval('discovery_numbers')"};
 }
 
-}  // namespace
-
 std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind) { return VxRefTakeNumbers(aDb, aKind, 1); }
 
 std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int64_t aCount) {
-  const NumberSource source = SourceOf(aKind);
-  if (aDb.IsPostgres()) {
-    if (aCount != 1) throw VxRefDatabaseError("numbers of PostgreSQL are taken one at a time");
-    VxRefStatement take(aDb, std::string("SELECT ") + source.mNextOfSequence);
-    if (!take.Step()) throw VxRefDatabaseError("no number was taken for " + std::string(source.mCounter));
-    return take.Int(0);
-  }
-  VxRefStatement take(aDb,
-                      "INSERT INTO id_counters (name, last) VALUES (?1, ?2) "
-                      "ON CONFLICT (name) DO UPDATE SET last = id_counters.last + ?2 RETURNING last");
-  take.Bind(1, source.mCounter).Bind(2, aCount);
-  if (!take.Step()) throw VxRefDatabaseError("no number was taken from the counter " + std::string(source.mCounter));
-  return take.Int(0);
+  return aDb.BackEnd().TakeNumbers(aDb, aKind, aCount);
 }
 
 namespace {
@@ -310,7 +289,7 @@ namespace {
 // The new entry's id in an insert of an activity entry or a notification: on PostgreSQL a number that
 // waits for the commit, taken in the insert itself; on SQLite the parameter aParameter (VxRefTakeNumber).
 std::string NewFeedEntryId(const VxRefDatabase& aDb, const char* aParameter) {
-  return aDb.IsPostgres() ? SourceOf(VxRefNumbered::Activity).mNextOfSequence : aParameter;
+  return aDb.IsPostgres() ? VxRefSourceOf(VxRefNumbered::Activity).mNextOfSequence : aParameter;
 }
 
 }  // namespace
@@ -444,7 +423,7 @@ void VxRefNotifyFollowers(VxRefDatabase& aDb, VxRefFeedNumbering& aNumbering, st
                                                    "after_follower FROM share_followers WHERE id = ?1"
                                                  : "SELECT id, user_id, time, notif_type, song_type, song, "
                                                    "after_follower FROM share_followers ORDER BY id LIMIT 1") +
-                       (aDb.IsPostgres() ? " FOR UPDATE" : ""));
+                       aDb.BackEnd().RowLockOfSelect());
           if (aAnnouncement > 0) share.Bind(1, aAnnouncement);
           if (!share.Step()) return false;
           const std::int64_t id = share.Int(0);

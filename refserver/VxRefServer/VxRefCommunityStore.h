@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "VxJsonText.h"
+#include "VxRefBackEnd.h"
 
 class VxRefConnection;
 class VxRefDatabase;
@@ -56,6 +57,12 @@ struct VxRefSongRow {
 // commit, in the order of those numberings: a client that saw an entry never misses one below it
 // that commits later.
 enum class VxRefNumbered { Discoveries, Remixes, Activity, Notifications };
+// The counter row of a kind (SQLite) and the next number of its sequence (PostgreSQL).
+struct VxRefNumberSource {
+  const char* mCounter;
+  const char* mNextOfSequence;
+};
+VxRefNumberSource VxRefSourceOf(VxRefNumbered aKind);
 std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind);
 // The next aCount numbers of a kind at once (aCount > 0): the last of them; they are the aCount up to it.
 // (SQLite; PostgreSQL takes one at a time.)

@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include "VxRefBackEnd.h"
 #include "VxRefKeptMapping.h"
 #include "VxRefPostgres.h"
 
@@ -531,7 +532,7 @@ void VxRefWriteTurn::Unlock() {
   if (mLender) std::exchange(mLender, nullptr)->GiveBackLent();
 }
 
-VxRefDatabase::VxRefDatabase() = default;
+VxRefDatabase::VxRefDatabase() : mBackEnd(&VxRefSqliteBackEnd()) {}
 
 VxRefDatabase::~VxRefDatabase() { Close(); }
 
@@ -541,6 +542,7 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Up
     try {
       mOwnPg = std::make_unique<VxRefPgConnection>(aPath);
       mUrl = aPath;
+      mBackEnd = &VxRefPostgresBackEnd();
       mLender = this;
       MigratePostgres(aUpgrade);
       ReadDatabaseClock();
@@ -711,6 +713,7 @@ void VxRefDatabase::Close() {
   mLender = nullptr;
   mOwnPg.reset();
   mUrl.clear();
+  mBackEnd = &VxRefSqliteBackEnd();
   if (mDb) {
     sqlite3_close_v2(mDb);
     mDb = nullptr;

@@ -35,6 +35,7 @@ class VxRefStatementCache;
 class VxRefPgConnection;
 class VxRefPgStatement;
 class VxRefDatabase;
+class VxRefBackEnd;
 
 class VxRefDatabaseError : public std::runtime_error {
  public:
@@ -131,6 +132,9 @@ class VxRefDatabase : public VxRefConnection {
   bool Open(const std::string& aPath, std::string& aError, const Upgrade& aUpgrade = {});
   void Close();
   bool IsPostgres() const { return !mUrl.empty(); }
+  // The operations in which the two databases differ (VxRefBackEnd.h), chosen at the open: SQLite's
+  // until then and after Close.
+  const VxRefBackEnd& BackEnd() const { return *mBackEnd; }
 
   // The writer's turn.
   VxRefWriteTurn Lock();
@@ -205,6 +209,7 @@ class VxRefDatabase : public VxRefConnection {
   std::atomic<std::int64_t> mLocksTaken{0};
   std::string mPath;
   std::string mUrl;  // of a PostgreSQL database
+  const VxRefBackEnd* mBackEnd;
   std::unique_ptr<VxRefPgConnection> mOwnPg;
   std::unique_ptr<VxRefStatementCache> mWriterStatements;
   struct LogKeeper;
