@@ -24,6 +24,8 @@ class VxRefBackEnd {
   // What a statement that reads rows it goes on from adds to lock them for the transaction ("" where
   // the writer's lock already keeps every other writer out).
   virtual const char* RowLockOfSelect() const = 0;
+  // The counters whose window ended, dropped within a write that counts (VxRefCounter).
+  virtual void DropEndedCountersInTheWrite(VxRefDatabase& aDb, std::int64_t aNow) const = 0;
 };
 
 // The two implementations (they keep no state of their own: what a thread's writes leave for after

@@ -23,6 +23,10 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
   }
 
   const char* RowLockOfSelect() const override { return " FOR UPDATE"; }
+
+  // The drop would read the ended counters of every member in each write, and so meet every writer
+  // that counts: the server's turn drops them (VxRefServer).
+  void DropEndedCountersInTheWrite(VxRefDatabase&, std::int64_t) const override {}
 };
 
 }  // namespace

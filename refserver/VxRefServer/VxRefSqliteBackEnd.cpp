@@ -6,6 +6,7 @@
 
 #include "VxRefBackEnd.h"
 #include "VxRefCommunityStore.h"
+#include "VxRefCounters.h"
 #include "VxRefDatabase.h"
 
 namespace {
@@ -25,6 +26,10 @@ class VxRefSqliteOperations final : public VxRefBackEnd {
   }
 
   const char* RowLockOfSelect() const override { return ""; }
+
+  void DropEndedCountersInTheWrite(VxRefDatabase& aDb, std::int64_t aNow) const override {
+    VxRefCounter::DropEnded(aDb, aNow);
+  }
 };
 
 }  // namespace
