@@ -24,8 +24,17 @@ class VxRefBackEnd {
   // What a statement that reads rows it goes on from adds to lock them for the transaction ("" where
   // the writer's lock already keeps every other writer out).
   virtual const char* RowLockOfSelect() const = 0;
+  // A member's score raised by aPoints (VxRefCountOnSong).
+  virtual void RaiseMemberScore(VxRefDatabase& aDb, std::int64_t aMember, std::int64_t aPoints) const = 0;
   // The counters whose window ended, dropped within a write that counts (VxRefCounter).
   virtual void DropEndedCountersInTheWrite(VxRefDatabase& aDb, std::int64_t aNow) const = 0;
+
+  // ---- After a write ----
+
+  // The members' scores that this thread's writes raised, added (VxRefAddNewScores), and those that
+  // every process left waiting (VxRefAddEveryLoggedScore).
+  virtual void AddNewScores(VxRefDatabase& aDb) const = 0;
+  virtual void AddEveryLoggedScore(VxRefDatabase& aDb) const = 0;
 };
 
 // The two implementations (they keep no state of their own: what a thread's writes leave for after

@@ -186,28 +186,6 @@ bool VxRefMemberExists(VxRefConnection& aDb, std::int64_t aUser) {
   return find.Step();
 }
 
-namespace {
-
-// The rows of score_log that this thread's writes added (PostgreSQL), until VxRefAddNewScores takes
-// them (a try that was rolled back may leave some that nothing has).
-thread_local std::vector<std::int64_t> tNewScores;
-
-// Raises a member's score by aPoints: on PostgreSQL through a row of score_log, added to the member
-// after the commit. (Each raise in the write would read and write the member's row there, and every
-// two writes that raise members near each other would meet in SERIALIZABLE's checks.)
-void RaiseMemberScore(VxRefDatabase& aDb, std::int64_t aMember, std::int64_t aPoints) {
-  if (aDb.IsPostgres()) {
-    VxRefStatement log(aDb, "INSERT INTO score_log (user_id, points) VALUES (?1, ?2) RETURNING id");
-    log.Bind(1, aMember).Bind(2, aPoints);
-    tNewScores.push_back(VxRefInsertedId(log));
-    return;
-  }
-  VxRefStatement member(aDb, "UPDATE users SET score = score + ?1 WHERE id = ?2");
-  member.Bind(1, aPoints).Bind(2, aMember).Run();
-}
-
-}  // namespace
-
 void VxRefCountOnSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, VxRefSongCounter aCounter) {
   // The column is chosen among constant statements; nothing of a request reaches the text.
   const char* raise = nullptr;
@@ -235,7 +213,7 @@ void VxRefCountOnSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, VxRefSongCo
   }
   VxRefStatement song(aDb, raise);
   song.Bind(1, aSong.mType).Bind(2, aSong.mId).Run();
-  if (aSong.mListed && weight != 0) RaiseMemberScore(aDb, aSong.mUser, weight);
+  if (aSong.mListed && weight != 0) aDb.BackEnd().RaiseMemberScore(aDb, aSong.mUser, weight);
 }
 
 void VxRefEnsureScoreLogTable(VxRefDatabase& aDb) {
@@ -244,35 +222,9 @@ void VxRefEnsureScoreLogTable(VxRefDatabase& aDb) {
       "NULL, points BIGINT NOT NULL)");
 }
 
-void VxRefAddNewScores(VxRefDatabase& aDb) {
-  if (!aDb.IsPostgres()) return;
-  // Each addition in a transaction of its own, which holds one member's row: two that raise the same
-  // members in another order never wait for each other. A crash of the database may lose an addition,
-  // never the log row it took: that waits for the server's turn (VxRefAddEveryLoggedScore).
-  for (const std::int64_t logged : std::exchange(tNewScores, {})) {
-    try {
-      const VxRefWriteTurn turn = aDb.Lock();
-      VxRefTransaction transaction(aDb, VxRefTransactionKind::Redone);
-      VxRefStatement add(
-          aDb,
-          "WITH taken AS (DELETE FROM score_log WHERE id = ?1 RETURNING user_id, points) "
-          "UPDATE users SET score = users.score + taken.points FROM taken WHERE users.id = taken.user_id");
-      add.Bind(1, logged).Run();
-      transaction.Commit();
-    } catch (const VxRefDatabaseError& e) {
-      LogError(std::string("A member's new score waits for the server's turn: ") + e.what(), 29340718, "SERVER");
-    }
-  }
-}
+void VxRefAddNewScores(VxRefDatabase& aDb) { aDb.BackEnd().AddNewScores(aDb); }
 
-void VxRefAddEveryLoggedScore(VxRefDatabase& aDb) {
-  if (!aDb.IsPostgres()) return;
-  const VxRefWriteTurn turn = aDb.Lock();
-  aDb.Exec(
-      "WITH taken AS (DELETE FROM score_log RETURNING user_id, points), owned AS (SELECT user_id, SUM(points) AS "
-      "points FROM taken GROUP BY user_id) UPDATE users SET score = users.score + owned.points FROM owned WHERE "
-      "users.id = owned.user_id");
-}
+void VxRefAddEveryLoggedScore(VxRefDatabase& aDb) { aDb.BackEnd().AddEveryLoggedScore(aDb); }
 
 void VxRefListSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t aTime) {
   if (aSong.mListed) return;

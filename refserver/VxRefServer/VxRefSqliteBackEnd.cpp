@@ -27,9 +27,17 @@ class VxRefSqliteOperations final : public VxRefBackEnd {
 
   const char* RowLockOfSelect() const override { return ""; }
 
+  void RaiseMemberScore(VxRefDatabase& aDb, std::int64_t aMember, std::int64_t aPoints) const override {
+    VxRefStatement member(aDb, "UPDATE users SET score = score + ?1 WHERE id = ?2");
+    member.Bind(1, aPoints).Bind(2, aMember).Run();
+  }
+
   void DropEndedCountersInTheWrite(VxRefDatabase& aDb, std::int64_t aNow) const override {
     VxRefCounter::DropEnded(aDb, aNow);
   }
+
+  void AddNewScores(VxRefDatabase&) const override {}
+  void AddEveryLoggedScore(VxRefDatabase&) const override {}
 };
 
 }  // namespace
