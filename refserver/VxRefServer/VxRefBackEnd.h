@@ -7,11 +7,27 @@
 // named steps and reads as one algorithm for both.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <vector>
 
 class VxRefDatabase;
+class VxRefStatement;
 enum class VxRefNumbered;
+
+// The numberings of the feeds' entries of one process (VxRefFeedNumbering): those that run, and the
+// entries handed over for the next.
+struct VxRefFeedNumberingState {
+  std::mutex mLock;
+  std::condition_variable mEnded;
+  bool mRunning = false;
+  std::int64_t mBegun = 0;                   // numberings begun in this process
+  std::int64_t mDone = 0;                    // the last of them that ended
+  std::vector<std::int64_t> mActivity;       // the waiting numbers handed over for the next numbering
+  std::vector<std::int64_t> mNotifications;  // (of entries that are committed, or of tries rolled back)
+};
 
 class VxRefBackEnd {
  public:
@@ -29,8 +45,27 @@ class VxRefBackEnd {
   // The counters whose window ended, dropped within a write that counts (VxRefCounter).
   virtual void DropEndedCountersInTheWrite(VxRefDatabase& aDb, std::int64_t aNow) const = 0;
 
+  // The new entry's id in an insert of an activity entry or a notification, where aParameter is the
+  // parameter that a number taken before would be bound to, and what the insert adds at its end.
+  virtual std::string NewFeedEntryId(const char* aParameter) const = 0;
+  virtual const char* NewFeedEntryInsertEnd() const = 0;
+  // Runs the insert of an activity entry, written with NewFeedEntryId(?aIdParameter): the oldest
+  // entries beyond the kept go (now, or after the commit with the numbering).
+  virtual void AddActivityEntry(VxRefDatabase& aDb, VxRefStatement& aInsert, int aIdParameter) const = 0;
+  // Runs the insert of a notification to aRecipient, as AddActivityEntry: the recipient's oldest go.
+  virtual void AddNotification(VxRefDatabase& aDb, VxRefStatement& aInsert, int aIdParameter,
+                               std::int64_t aRecipient) const = 0;
+  // Runs the insert of aCount notifications of a share, whose ids are ?aIdParameter + 1 .. + aCount in
+  // the followers' order: the notifications it added.
+  virtual std::int64_t AddFollowerNotifications(VxRefDatabase& aDb, VxRefStatement& aInsert, int aIdParameter,
+                                                std::int64_t aCount) const = 0;
+
   // ---- After a write ----
 
+  // The entries that this thread's writes added since its last call, numbered (VxRefFeedNumbering).
+  virtual void NumberNewFeedEntries(VxRefDatabase& aDb, VxRefFeedNumberingState& aState) const = 0;
+  // Every entry that waits for its number, of any process.
+  virtual void NumberEveryWaitingFeedEntry(VxRefDatabase& aDb) const = 0;
   // The members' scores that this thread's writes raised, added (VxRefAddNewScores), and those that
   // every process left waiting (VxRefAddEveryLoggedScore).
   virtual void AddNewScores(VxRefDatabase& aDb) const = 0;

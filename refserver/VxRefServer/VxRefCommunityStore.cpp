@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
-#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "VxConstants.h"
-#include "VxLog.h"
 #include "VxRefBackEnd.h"
 #include "VxRefCommunity.h"
 #include "VxRefDatabase.h"
@@ -47,113 +45,9 @@ std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int6
   return aDb.BackEnd().TakeNumbers(aDb, aKind, aCount);
 }
 
-namespace {
+void VxRefFeedNumbering::NumberNewEntries() { mDb.BackEnd().NumberNewFeedEntries(mDb, mState); }
 
-// The activity entries and notifications that this thread's writes added with a number that waits
-// (PostgreSQL), and the members those notifications went to, until VxRefFeedNumbering takes them. A
-// write run again may leave the numbers of a try that was rolled back: nothing has them, and the
-// numbering passes them by.
-struct NewFeedEntries {
-  std::vector<std::int64_t> mActivity;
-  std::vector<std::int64_t> mNotifications;
-  std::set<std::int64_t> mRecipients;
-};
-thread_local NewFeedEntries tNewFeedEntries;
-
-// The statement that gives the entries of aTable whose waiting numbers aWaiting names (all that wait
-// when it is empty) the next numbers of aSequence, in the order in which they were written.
-std::string NumberingOf(const char* aTable, const char* aSequence, const std::vector<std::int64_t>& aWaiting,
-                        bool aEvery) {
-  std::string waiting = aEvery ? "id < 0" : "id = ANY('{";
-  if (!aEvery) {
-    for (std::size_t i = 0; i < aWaiting.size(); ++i) waiting += (i > 0 ? "," : "") + std::to_string(aWaiting[i]);
-    waiting += "}'::bigint[])";
-  }
-  return std::string("UPDATE ") + aTable + " SET id = numbered.id FROM (SELECT waiting.id AS pending, nextval('" +
-         aSequence + "') AS id FROM (SELECT id FROM " + aTable + " WHERE " + waiting +
-         " ORDER BY id DESC) AS waiting) AS numbered WHERE " + aTable + ".id = numbered.pending; ";
-}
-
-// One round trip: the turn of the numbers, the entries numbered, the oldest activity beyond the kept
-// trimmed, the commit. READ COMMITTED, so that each statement sees what the writers committed before
-// it, the turn's holder before this one included. False when it failed (logged).
-bool RunNumbering(VxRefDatabase& aDb, const std::vector<std::int64_t>& aActivity,
-                  const std::vector<std::int64_t>& aNotifications, bool aEvery) {
-  std::string numbering = "BEGIN ISOLATION LEVEL READ COMMITTED; SELECT pg_advisory_xact_lock(" +
-                          std::to_string(VX_REF_FEED_NUMBERS_LOCK) + "); ";
-  if (aEvery || !aActivity.empty()) {
-    numbering += NumberingOf("activity", "activity_numbers", aActivity, aEvery);
-    numbering += "DELETE FROM activity WHERE id > 0 AND id <= (SELECT MAX(id) FROM activity) - " +
-                 std::to_string(VX_REF_ACTIVITY_KEPT) + "; ";
-  }
-  if (aEvery || !aNotifications.empty()) {
-    numbering += NumberingOf("notifications", "notification_numbers", aNotifications, aEvery);
-  }
-  numbering += "COMMIT";
-  try {
-    const VxRefWriteTurn turn = aDb.Lock();
-    aDb.Exec(numbering);
-    return true;
-  } catch (const VxRefDatabaseError& e) {
-    // The writes themselves are committed: their entries wait for the next numbering (of any writer,
-    // or of the play log's turn).
-    LogError(std::string("The new activity entries and notifications were not numbered: ") + e.what(), 29340716,
-             "SERVER");
-    return false;
-  }
-}
-
-}  // namespace
-
-void VxRefFeedNumbering::NumberNewEntries() {
-  if (!mDb.IsPostgres()) return;
-  NewFeedEntries mine = std::exchange(tNewFeedEntries, {});
-  if (mine.mActivity.empty() && mine.mNotifications.empty()) return;
-  {
-    std::unique_lock lock(mLock);
-    mActivity.insert(mActivity.end(), mine.mActivity.begin(), mine.mActivity.end());
-    mNotifications.insert(mNotifications.end(), mine.mNotifications.begin(), mine.mNotifications.end());
-    // A numbering that runs now took what waited before: the next one.
-    const std::int64_t wanted = mBegun + 1;
-    while (mDone < wanted) {
-      if (mRunning) {
-        mEnded.wait(lock);
-        continue;
-      }
-      mRunning = true;
-      const std::int64_t numbering = ++mBegun;
-      std::vector<std::int64_t> activity = std::exchange(mActivity, {});
-      std::vector<std::int64_t> notifications = std::exchange(mNotifications, {});
-      lock.unlock();
-      const bool numbered = RunNumbering(mDb, activity, notifications, false);
-      lock.lock();
-      if (!numbered) {
-        mActivity.insert(mActivity.end(), activity.begin(), activity.end());
-        mNotifications.insert(mNotifications.end(), notifications.begin(), notifications.end());
-      }
-      mDone = numbering;
-      mRunning = false;
-      mEnded.notify_all();
-    }
-  }
-  // The recipients' oldest notifications beyond the kept go after the write, each member in a
-  // transaction of its own (a trim inside the write would read every notification of the member
-  // there). A trim that a crash of the database lost comes again with the member's next notification.
-  for (const std::int64_t recipient : mine.mRecipients) {
-    try {
-      const VxRefWriteTurn turn = mDb.Lock();
-      VxRefTransaction transaction(mDb, VxRefTransactionKind::Redone);
-      VxRefTrimNotifications(mDb, recipient);
-      transaction.Commit();
-    } catch (const VxRefDatabaseError& e) {
-      LogError(std::string("The oldest notifications of a member were not trimmed: ") + e.what(), 29340717, "SERVER");
-    }
-  }
-}
-
-void VxRefFeedNumbering::NumberEveryWaitingEntry() {
-  if (mDb.IsPostgres()) RunNumbering(mDb, {}, {}, true);
-}
+void VxRefFeedNumbering::NumberEveryWaitingEntry() { mDb.BackEnd().NumberEveryWaitingFeedEntry(mDb); }
 
 VxRefNumbered VxRefSongsOfType(int aType) {
   return aType == VX_REF_DISCOVERY ? VxRefNumbered::Discoveries : VxRefNumbered::Remixes;
@@ -236,55 +130,31 @@ void VxRefListSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t a
   member.Bind(1, aSong.mScore).Bind(2, aSong.mUser).Run();
 }
 
-namespace {
-
-// The new entry's id in an insert of an activity entry or a notification: on PostgreSQL a number that
-// waits for the commit, taken in the insert itself; on SQLite the parameter aParameter (VxRefTakeNumber).
-std::string NewFeedEntryId(const VxRefDatabase& aDb, const char* aParameter) {
-  return aDb.IsPostgres() ? VxRefSourceOf(VxRefNumbered::Activity).mNextOfSequence : aParameter;
-}
-
-}  // namespace
-
 void VxRefAddActivity(VxRefDatabase& aDb, std::int64_t aUser, std::int64_t aTime, std::int64_t aComment, int aType,
                       std::int64_t aId) {
+  const VxRefBackEnd& backEnd = aDb.BackEnd();
   VxRefStatement add(aDb,
                      "INSERT INTO activity (user_id, time, comment_id, song_type, song, id) VALUES (?1, ?2, ?3, "
                      "?4, ?5, " +
-                         NewFeedEntryId(aDb, "?6") + ")" + (aDb.IsPostgres() ? " RETURNING id" : ""));
+                         backEnd.NewFeedEntryId("?6") + ")" + backEnd.NewFeedEntryInsertEnd());
   add.Bind(1, aUser).Bind(2, aTime);
   aComment > 0 ? add.Bind(3, aComment) : add.BindNull(3);
   add.Bind(4, aType).Bind(5, aId);
-  // On PostgreSQL the entries waiting for their number are numbered, and the oldest trimmed, after the
-  // commit (VxRefFeedNumbering).
-  if (aDb.IsPostgres()) {
-    tNewFeedEntries.mActivity.push_back(VxRefInsertedId(add));
-    return;
-  }
-  const std::int64_t entry = VxRefTakeNumber(aDb, VxRefNumbered::Activity);
-  add.Bind(6, entry).Run();
-  VxRefStatement trim(aDb, "DELETE FROM activity WHERE id <= ?1");
-  trim.Bind(1, entry - VX_REF_ACTIVITY_KEPT).Run();
+  backEnd.AddActivityEntry(aDb, add, 6);
 }
 
 void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActor, std::int64_t aTime, int aKind,
                  std::int64_t aComment, int aType, std::int64_t aId) {
   if (aRecipient == aActor) return;
+  const VxRefBackEnd& backEnd = aDb.BackEnd();
   VxRefStatement add(aDb,
                      "INSERT INTO notifications (user_id, action_user_id, time, notif_type, comment_id, song_type, "
                      "song, id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, " +
-                         NewFeedEntryId(aDb, "?8") + ")" + (aDb.IsPostgres() ? " RETURNING id" : ""));
+                         backEnd.NewFeedEntryId("?8") + ")" + backEnd.NewFeedEntryInsertEnd());
   add.Bind(1, aRecipient).Bind(2, aActor).Bind(3, aTime).Bind(4, aKind);
   aComment > 0 ? add.Bind(5, aComment) : add.BindNull(5);
   add.Bind(6, aType).Bind(7, aId);
-  // On PostgreSQL the recipient's oldest go after the commit, with the numbering (VxRefFeedNumbering).
-  if (aDb.IsPostgres()) {
-    tNewFeedEntries.mNotifications.push_back(VxRefInsertedId(add));
-    tNewFeedEntries.mRecipients.insert(aRecipient);
-    return;
-  }
-  add.Bind(8, VxRefTakeNumber(aDb, VxRefNumbered::Notifications)).Run();
-  VxRefTrimNotifications(aDb, aRecipient);
+  backEnd.AddNotification(aDb, add, 8, aRecipient);
 }
 
 void VxRefTrimNotifications(VxRefDatabase& aDb, std::int64_t aRecipient) {
@@ -306,23 +176,17 @@ void NotifyFollowersBetween(VxRefDatabase& aDb, std::int64_t aSharer, std::int64
       aFollowers.begin(), aFollowers.end(), [&](std::int64_t aFollower) { return aFollower != aSharer; }));
   if (notified == 0) return;
   // Numbers in the followers' order; on PostgreSQL numbers that wait for the commit (VxRefTakeNumber).
-  const bool waiting = aDb.IsPostgres();
+  const VxRefBackEnd& backEnd = aDb.BackEnd();
   VxRefStatement add(aDb, std::string("INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, "
                                       "song_type, song) SELECT ") +
-                              NewFeedEntryId(aDb, "?8 + ROW_NUMBER() OVER (ORDER BY follower_id)") +
+                              backEnd.NewFeedEntryId("?8 + ROW_NUMBER() OVER (ORDER BY follower_id)") +
                               ", follower_id, ?1, ?2, ?3, ?4, ?5 FROM (SELECT follower_id FROM follows "
                               "WHERE followed_id = ?1 AND follower_id > ?6 AND follower_id <= ?7 "
                               "AND follower_id <> ?1 ORDER BY follower_id) AS notified" +
-                              (waiting ? " RETURNING id" : ""));
+                              backEnd.NewFeedEntryInsertEnd());
   add.Bind(1, aSharer).Bind(2, aTime).Bind(3, aKind).Bind(4, aType).Bind(5, aSong).Bind(6, aFrom);
   add.Bind(7, aFollowers.back());
-  std::int64_t added = 0;
-  if (waiting) {
-    for (; add.Step(); ++added) tNewFeedEntries.mNotifications.push_back(add.Int(0));
-  } else {
-    add.Bind(8, VxRefTakeNumbers(aDb, VxRefNumbered::Notifications, notified) - notified).Run();
-    added = aDb.Changes();
-  }
+  const std::int64_t added = backEnd.AddFollowerNotifications(aDb, add, 8, notified);
   // A step sees each statement's own moment on PostgreSQL (VxRefTransactionKind::AfterCommit): a follow
   // or an unfollow in between makes it run again.
   if (added != notified) throw VxRefDatabaseConflict("the followers of a share changed within its step");

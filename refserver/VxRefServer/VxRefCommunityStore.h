@@ -5,10 +5,8 @@
 // functions that only read).
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,13 +84,7 @@ class VxRefFeedNumbering {
 
  private:
   VxRefDatabase& mDb;
-  std::mutex mLock;
-  std::condition_variable mEnded;
-  bool mRunning = false;
-  std::int64_t mBegun = 0;                   // numberings begun in this process
-  std::int64_t mDone = 0;                    // the last of them that ended
-  std::vector<std::int64_t> mActivity;       // the waiting numbers handed over for the next numbering
-  std::vector<std::int64_t> mNotifications;  // (of entries that are committed, or of tries rolled back)
+  VxRefFeedNumberingState mState;
 };
 inline constexpr std::int64_t VX_REF_FEED_NUMBERS_LOCK = 0x5678466565644e6f;
 // The counter of the songs of a type.

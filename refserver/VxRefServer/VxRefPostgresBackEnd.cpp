@@ -4,16 +4,72 @@
 // number below 0 until the numbering after the commit (VxRefFeedNumbering); a member's score is raised
 // through a row of score_log, a song's plays through a row of play_log; the ended counters are
 // dropped by the server's turn, which also takes up what a stopped process left.
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "VxLog.h"
 #include "VxRefBackEnd.h"
+#include "VxRefCommunity.h"
 #include "VxRefCommunityStore.h"
 #include "VxRefDatabase.h"
 
 namespace {
+
+// The activity entries and notifications that this thread's writes added with a number that waits,
+// and the members those notifications went to, until VxRefFeedNumbering takes them. A write run again
+// may leave the numbers of a try that was rolled back: nothing has them, and the numbering passes them
+// by.
+struct NewFeedEntries {
+  std::vector<std::int64_t> mActivity;
+  std::vector<std::int64_t> mNotifications;
+  std::set<std::int64_t> mRecipients;
+};
+thread_local NewFeedEntries tNewFeedEntries;
+
+// The statement that gives the entries of aTable whose waiting numbers aWaiting names (all that wait
+// when it is empty) the next numbers of aSequence, in the order in which they were written.
+std::string NumberingOf(const char* aTable, const char* aSequence, const std::vector<std::int64_t>& aWaiting,
+                        bool aEvery) {
+  std::string waiting = aEvery ? "id < 0" : "id = ANY('{";
+  if (!aEvery) {
+    for (std::size_t i = 0; i < aWaiting.size(); ++i) waiting += (i > 0 ? "," : "") + std::to_string(aWaiting[i]);
+    waiting += "}'::bigint[])";
+  }
+  return std::string("UPDATE ") + aTable + " SET id = numbered.id FROM (SELECT waiting.id AS pending, nextval('" +
+         aSequence + "') AS id FROM (SELECT id FROM " + aTable + " WHERE " + waiting +
+         " ORDER BY id DESC) AS waiting) AS numbered WHERE " + aTable + ".id = numbered.pending; ";
+}
+
+// One round trip: the turn of the numbers, the entries numbered, the oldest activity beyond the kept
+// trimmed, the commit. READ COMMITTED, so that each statement sees what the writers committed before
+// it, the turn's holder before this one included. False when it failed (logged).
+bool RunNumbering(VxRefDatabase& aDb, const std::vector<std::int64_t>& aActivity,
+                  const std::vector<std::int64_t>& aNotifications, bool aEvery) {
+  std::string numbering = "BEGIN ISOLATION LEVEL READ COMMITTED; SELECT pg_advisory_xact_lock(" +
+                          std::to_string(VX_REF_FEED_NUMBERS_LOCK) + "); ";
+  if (aEvery || !aActivity.empty()) {
+    numbering += NumberingOf("activity", "activity_numbers", aActivity, aEvery);
+    numbering += "DELETE FROM activity WHERE id > 0 AND id <= (SELECT MAX(id) FROM activity) - " +
+                 std::to_string(VX_REF_ACTIVITY_KEPT) + "; ";
+  }
+  if (aEvery || !aNotifications.empty()) {
+    numbering += NumberingOf("notifications", "notification_numbers", aNotifications, aEvery);
+  }
+  numbering += "COMMIT";
+  try {
+    const VxRefWriteTurn turn = aDb.Lock();
+    aDb.Exec(numbering);
+    return true;
+  } catch (const VxRefDatabaseError& e) {
+    // The writes themselves are committed: their entries wait for the next numbering (of any writer,
+    // or of the play log's turn).
+    LogError(std::string("The new activity entries and notifications were not numbered: ") + e.what(), 29340716,
+             "SERVER");
+    return false;
+  }
+}
 
 // The rows of score_log that this thread's writes added, until AddNewScores takes them (a try that was
 // rolled back may leave some that nothing has).
@@ -43,6 +99,76 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
   // The drop would read the ended counters of every member in each write, and so meet every writer
   // that counts: the server's turn drops them (VxRefServer).
   void DropEndedCountersInTheWrite(VxRefDatabase&, std::int64_t) const override {}
+
+  std::string NewFeedEntryId(const char*) const override {
+    return VxRefSourceOf(VxRefNumbered::Activity).mNextOfSequence;
+  }
+  const char* NewFeedEntryInsertEnd() const override { return " RETURNING id"; }
+
+  // The entries waiting for their number are numbered, and the oldest trimmed, after the commit
+  // (VxRefFeedNumbering).
+  void AddActivityEntry(VxRefDatabase&, VxRefStatement& aInsert, int) const override {
+    tNewFeedEntries.mActivity.push_back(VxRefInsertedId(aInsert));
+  }
+
+  // The recipient's oldest go after the commit, with the numbering (VxRefFeedNumbering).
+  void AddNotification(VxRefDatabase&, VxRefStatement& aInsert, int, std::int64_t aRecipient) const override {
+    tNewFeedEntries.mNotifications.push_back(VxRefInsertedId(aInsert));
+    tNewFeedEntries.mRecipients.insert(aRecipient);
+  }
+
+  std::int64_t AddFollowerNotifications(VxRefDatabase&, VxRefStatement& aInsert, int, std::int64_t) const override {
+    std::int64_t added = 0;
+    for (; aInsert.Step(); ++added) tNewFeedEntries.mNotifications.push_back(aInsert.Int(0));
+    return added;
+  }
+
+  void NumberNewFeedEntries(VxRefDatabase& aDb, VxRefFeedNumberingState& aState) const override {
+    NewFeedEntries mine = std::exchange(tNewFeedEntries, {});
+    if (mine.mActivity.empty() && mine.mNotifications.empty()) return;
+    {
+      std::unique_lock lock(aState.mLock);
+      aState.mActivity.insert(aState.mActivity.end(), mine.mActivity.begin(), mine.mActivity.end());
+      aState.mNotifications.insert(aState.mNotifications.end(), mine.mNotifications.begin(), mine.mNotifications.end());
+      // A numbering that runs now took what waited before: the next one.
+      const std::int64_t wanted = aState.mBegun + 1;
+      while (aState.mDone < wanted) {
+        if (aState.mRunning) {
+          aState.mEnded.wait(lock);
+          continue;
+        }
+        aState.mRunning = true;
+        const std::int64_t numbering = ++aState.mBegun;
+        std::vector<std::int64_t> activity = std::exchange(aState.mActivity, {});
+        std::vector<std::int64_t> notifications = std::exchange(aState.mNotifications, {});
+        lock.unlock();
+        const bool numbered = RunNumbering(aDb, activity, notifications, false);
+        lock.lock();
+        if (!numbered) {
+          aState.mActivity.insert(aState.mActivity.end(), activity.begin(), activity.end());
+          aState.mNotifications.insert(aState.mNotifications.end(), notifications.begin(), notifications.end());
+        }
+        aState.mDone = numbering;
+        aState.mRunning = false;
+        aState.mEnded.notify_all();
+      }
+    }
+    // The recipients' oldest notifications beyond the kept go after the write, each member in a
+    // transaction of its own (a trim inside the write would read every notification of the member
+    // there). A trim that a crash of the database lost comes again with the member's next notification.
+    for (const std::int64_t recipient : mine.mRecipients) {
+      try {
+        const VxRefWriteTurn turn = aDb.Lock();
+        VxRefTransaction transaction(aDb, VxRefTransactionKind::Redone);
+        VxRefTrimNotifications(aDb, recipient);
+        transaction.Commit();
+      } catch (const VxRefDatabaseError& e) {
+        LogError(std::string("The oldest notifications of a member were not trimmed: ") + e.what(), 29340717, "SERVER");
+      }
+    }
+  }
+
+  void NumberEveryWaitingFeedEntry(VxRefDatabase& aDb) const override { RunNumbering(aDb, {}, {}, true); }
 
   void AddNewScores(VxRefDatabase& aDb) const override {
     // Each addition in a transaction of its own, which holds one member's row: two that raise the same

@@ -3,8 +3,10 @@
 // follow the order of the commits; the feeds are trimmed and the scores raised in the write itself;
 // nothing is left for after the commit.
 #include <string>
+#include <vector>
 
 #include "VxRefBackEnd.h"
+#include "VxRefCommunity.h"
 #include "VxRefCommunityStore.h"
 #include "VxRefCounters.h"
 #include "VxRefDatabase.h"
@@ -36,6 +38,30 @@ class VxRefSqliteOperations final : public VxRefBackEnd {
     VxRefCounter::DropEnded(aDb, aNow);
   }
 
+  std::string NewFeedEntryId(const char* aParameter) const override { return aParameter; }
+  const char* NewFeedEntryInsertEnd() const override { return ""; }
+
+  void AddActivityEntry(VxRefDatabase& aDb, VxRefStatement& aInsert, int aIdParameter) const override {
+    const std::int64_t entry = VxRefTakeNumber(aDb, VxRefNumbered::Activity);
+    aInsert.Bind(aIdParameter, entry).Run();
+    VxRefStatement trim(aDb, "DELETE FROM activity WHERE id <= ?1");
+    trim.Bind(1, entry - VX_REF_ACTIVITY_KEPT).Run();
+  }
+
+  void AddNotification(VxRefDatabase& aDb, VxRefStatement& aInsert, int aIdParameter,
+                       std::int64_t aRecipient) const override {
+    aInsert.Bind(aIdParameter, VxRefTakeNumber(aDb, VxRefNumbered::Notifications)).Run();
+    VxRefTrimNotifications(aDb, aRecipient);
+  }
+
+  std::int64_t AddFollowerNotifications(VxRefDatabase& aDb, VxRefStatement& aInsert, int aIdParameter,
+                                        std::int64_t aCount) const override {
+    aInsert.Bind(aIdParameter, VxRefTakeNumbers(aDb, VxRefNumbered::Notifications, aCount) - aCount).Run();
+    return aDb.Changes();
+  }
+
+  void NumberNewFeedEntries(VxRefDatabase&, VxRefFeedNumberingState&) const override {}
+  void NumberEveryWaitingFeedEntry(VxRefDatabase&) const override {}
   void AddNewScores(VxRefDatabase&) const override {}
   void AddEveryLoggedScore(VxRefDatabase&) const override {}
 };
