@@ -15,7 +15,9 @@
 
 class VxRefDatabase;
 class VxRefStatement;
+struct VxRefSongRow;
 enum class VxRefNumbered;
+enum class VxRefPlayLogTurn;
 
 // The numberings of the feeds' entries of one process (VxRefFeedNumbering): those that run, and the
 // entries handed over for the next.
@@ -42,6 +44,8 @@ class VxRefBackEnd {
   virtual const char* RowLockOfSelect() const = 0;
   // A member's score raised by aPoints (VxRefCountOnSong).
   virtual void RaiseMemberScore(VxRefDatabase& aDb, std::int64_t aMember, std::int64_t aPoints) const = 0;
+  // A counted play of aSong (VxRefCommunity::AddPlay).
+  virtual void CountPlay(VxRefDatabase& aDb, const VxRefSongRow& aSong) const = 0;
   // The counters whose window ended, dropped within a write that counts (VxRefCounter).
   virtual void DropEndedCountersInTheWrite(VxRefDatabase& aDb, std::int64_t aNow) const = 0;
 
@@ -70,6 +74,16 @@ class VxRefBackEnd {
   // every process left waiting (VxRefAddEveryLoggedScore).
   virtual void AddNewScores(VxRefDatabase& aDb) const = 0;
   virtual void AddEveryLoggedScore(VxRefDatabase& aDb) const = 0;
+  // The counted plays summed into their songs (VxRefCommunity::SumLoggedPlays): the plays summed.
+  virtual std::int64_t SumLoggedPlays(VxRefDatabase& aDb, VxRefPlayLogTurn aTurn) const = 0;
+
+  // ---- The community's start and the server's turn ----
+
+  // The tables of the work that follows the commits (made at the community's start).
+  virtual void MakeAfterCommitTables(VxRefDatabase& aDb) const = 0;
+  // True when the writes leave work after their commits that the server's turn takes up when their
+  // writer could not (a process that stopped in between): numbers, scores, plays, ended counters.
+  virtual bool LeavesWorkForTheServersTurn() const = 0;
 };
 
 // The two implementations (they keep no state of their own: what a thread's writes leave for after

@@ -110,12 +110,6 @@ void VxRefCountOnSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, VxRefSongCo
   if (aSong.mListed && weight != 0) aDb.BackEnd().RaiseMemberScore(aDb, aSong.mUser, weight);
 }
 
-void VxRefEnsureScoreLogTable(VxRefDatabase& aDb) {
-  aDb.MakeSchema(
-      "CREATE TABLE IF NOT EXISTS score_log (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, user_id BIGINT NOT "
-      "NULL, points BIGINT NOT NULL)");
-}
-
 void VxRefAddNewScores(VxRefDatabase& aDb) { aDb.BackEnd().AddNewScores(aDb); }
 
 void VxRefAddEveryLoggedScore(VxRefDatabase& aDb) { aDb.BackEnd().AddEveryLoggedScore(aDb); }

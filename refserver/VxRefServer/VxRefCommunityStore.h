@@ -96,12 +96,11 @@ bool VxRefMemberExists(VxRefConnection& aDb, std::int64_t aUser);
 // Raises a counter of the song by one; its score follows, and so does its uploader's score while the
 // song is listed (on PostgreSQL after the commit, VxRefAddNewScores).
 void VxRefCountOnSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, VxRefSongCounter aCounter);
-// On PostgreSQL the members' scores that a write raised are logged in it (table score_log, made by
-// VxRefEnsureScoreLogTable) and added to the members after its commit: VxRefAddNewScores adds those
+// On PostgreSQL the members' scores that a write raised are logged in it (table score_log, made at the
+// community's start, VxRefBackEnd::MakeAfterCommitTables) and added to the members after its commit: VxRefAddNewScores adds those
 // of this thread's writes since its last call, each in a statement of its own (the caller holds no
 // turn; one that fails is logged and waits), and VxRefAddEveryLoggedScore all that wait (those of a
 // process that stopped in between). Nothing on SQLite, whose writes raise the scores themselves.
-void VxRefEnsureScoreLogTable(VxRefDatabase& aDb);
 void VxRefAddNewScores(VxRefDatabase& aDb);
 void VxRefAddEveryLoggedScore(VxRefDatabase& aDb);
 // Makes an unlisted song listed (shown from aTime on): its uploader's song count and score take it in.

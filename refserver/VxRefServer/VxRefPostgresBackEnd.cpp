@@ -4,6 +4,7 @@
 // number below 0 until the numbering after the commit (VxRefFeedNumbering); a member's score is raised
 // through a row of score_log, a song's plays through a row of play_log; the ended counters are
 // dropped by the server's turn, which also takes up what a stopped process left.
+#include <chrono>
 #include <set>
 #include <string>
 #include <utility>
@@ -75,6 +76,21 @@ bool RunNumbering(VxRefDatabase& aDb, const std::vector<std::int64_t>& aActivity
 // rolled back may leave some that nothing has).
 thread_local std::vector<std::int64_t> tNewScores;
 
+// Counted plays waiting to be summed into their songs' counters.
+void EnsurePlayLogTable(VxRefDatabase& aDb) {
+  aDb.MakeSchema("CREATE TABLE IF NOT EXISTS play_log (song_type INTEGER NOT NULL, song INTEGER NOT NULL)");
+}
+
+// Members' scores waiting to be added to the members (the table of score_log).
+void EnsureScoreLogTable(VxRefDatabase& aDb) {
+  aDb.MakeSchema(
+      "CREATE TABLE IF NOT EXISTS score_log (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, user_id BIGINT NOT "
+      "NULL, points BIGINT NOT NULL)");
+}
+
+// The advisory lock of the process that sums the play log (a number of this server's own).
+constexpr std::int64_t kPlayLogSummerLock = 0x56785061794c6f67;
+
 class VxRefPostgresOperations final : public VxRefBackEnd {
  public:
   std::int64_t TakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int64_t aCount) const override {
@@ -94,6 +110,11 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
     VxRefStatement log(aDb, "INSERT INTO score_log (user_id, points) VALUES (?1, ?2) RETURNING id");
     log.Bind(1, aMember).Bind(2, aPoints);
     tNewScores.push_back(VxRefInsertedId(log));
+  }
+
+  void CountPlay(VxRefDatabase& aDb, const VxRefSongRow& aSong) const override {
+    VxRefStatement log(aDb, "INSERT INTO play_log (song_type, song) VALUES (?1, ?2)");
+    log.Bind(1, aSong.mType).Bind(2, aSong.mId).Run();
   }
 
   // The drop would read the ended counters of every member in each write, and so meet every writer
@@ -197,6 +218,62 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
         "points FROM taken GROUP BY user_id) UPDATE users SET score = users.score + owned.points FROM owned WHERE "
         "users.id = owned.user_id");
   }
+
+  std::int64_t SumLoggedPlays(VxRefDatabase& aDb, VxRefPlayLogTurn aTurn) const override {
+    constexpr std::int64_t kPlayLogSongsAtOnce = VxRefCommunity::kPlayLogSongsAtOnce;
+    // The songs of kPlayLogSongsAtOnce at a time, each such part in a transaction of its own: the sum
+    // of a song raises its row and every index of its score, and the rows a part raised wait for its
+    // end, with every like and comment of those songs. (The sum of all plays of a turn in one, under a
+    // load of plays, held thousands of songs for seconds.) READ COMMITTED, without waiting for the
+    // disk: a SERIALIZABLE part read the whole log, which every play writes, and changed the songs and
+    // members that other writes read, so that nearly every try was refused. A part that a crash of the
+    // database loses leaves its plays in the log for the next turn.
+    const auto until = std::chrono::steady_clock::now() + VxRefCommunity::kPlayLogSumLongest;
+    std::int64_t summed = 0;
+    for (;;) {
+      const auto [plays, songs] = aDb.Write(
+          [&](VxRefTransaction& aTransaction) -> std::pair<std::int64_t, std::int64_t> {
+            VxRefStatement turn(aDb, aTurn == VxRefPlayLogTurn::UnlessAnotherSums
+                                         ? "SELECT CASE WHEN pg_try_advisory_xact_lock(?1) THEN 1 ELSE 0 END"
+                                         : "SELECT 1 FROM (SELECT pg_advisory_xact_lock(?1)) AS waited");
+            turn.Bind(1, kPlayLogSummerLock);
+            if (!turn.Step() || turn.Int(0) == 0) return {0, 0};
+            // The plays taken are those of the statement's snapshot; plays logged meanwhile wait for the
+            // next part. A song's score column follows its plays; its member's score gains the play's
+            // weight. The one statement is the whole part: a song or a member that a write changes
+            // meanwhile gains its plays on top of that write.
+            VxRefStatement sum(
+                aDb,
+                "WITH picked AS (SELECT DISTINCT song_type, song FROM play_log LIMIT ?2), "
+                "taken AS (DELETE FROM play_log USING picked WHERE play_log.song_type = picked.song_type "
+                "AND play_log.song = picked.song RETURNING play_log.song_type, play_log.song), "
+                "counted AS (SELECT song_type, song, COUNT(*) AS plays FROM taken GROUP BY song_type, song), "
+                "raised AS (UPDATE songs SET plays = songs.plays + counted.plays FROM counted "
+                "WHERE songs.type = counted.song_type AND songs.id = counted.song "
+                "RETURNING songs.user_id, songs.listed, counted.plays), "
+                "members AS (UPDATE users SET score = users.score + ?1 * owned.plays "
+                "FROM (SELECT user_id, SUM(plays) AS plays FROM raised WHERE listed = 1 GROUP BY user_id) AS owned "
+                "WHERE users.id = owned.user_id) "
+                "SELECT COALESCE(SUM(plays), 0), COUNT(*) FROM counted");
+            sum.Bind(1, VX_REF_SCORE_PLAY).Bind(2, kPlayLogSongsAtOnce);
+            const std::pair<std::int64_t, std::int64_t> part =
+                sum.Step() ? std::pair{sum.Int(0), sum.Int(1)} : std::pair<std::int64_t, std::int64_t>{0, 0};
+            aTransaction.Commit();
+            return part;
+          },
+          VxRefTransactionKind::Redone);
+      summed += plays;
+      if (songs < kPlayLogSongsAtOnce) return summed;
+      if (aTurn == VxRefPlayLogTurn::UnlessAnotherSums && std::chrono::steady_clock::now() > until) return summed;
+    }
+  }
+
+  void MakeAfterCommitTables(VxRefDatabase& aDb) const override {
+    EnsurePlayLogTable(aDb);
+    EnsureScoreLogTable(aDb);
+  }
+
+  bool LeavesWorkForTheServersTurn() const override { return true; }
 };
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "VxPhrasePackFile.h"
 #include "VxPhrasePacks.h"
 #include "VxRefAccounts.h"
+#include "VxRefBackEnd.h"
 #include "VxRefCommunity.h"
 #include "VxRefDatabase.h"
 #include "VxRefFields.h"
@@ -789,7 +790,7 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   mSongFileSweep = std::make_unique<VxRefPeriodicTask>(
       "The sweep of song files", std::chrono::seconds(std::max<std::int64_t>(1, mConfig.mOrphanSweepSeconds)),
       [this] { mCommunity->SweepSongFiles(); });
-  if (mDb.IsPostgres()) {
+  if (mDb.BackEnd().LeavesWorkForTheServersTurn()) {
     // Also numbers the activity entries and notifications that a process left waiting when it stopped
     // between a write's commit and their numbering, adds the scores such a process left logged, and
     // drops the counters whose window ended.

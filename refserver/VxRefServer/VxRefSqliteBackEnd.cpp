@@ -34,6 +34,10 @@ class VxRefSqliteOperations final : public VxRefBackEnd {
     member.Bind(1, aPoints).Bind(2, aMember).Run();
   }
 
+  void CountPlay(VxRefDatabase& aDb, const VxRefSongRow& aSong) const override {
+    VxRefCountOnSong(aDb, aSong, VxRefSongCounter::Plays);
+  }
+
   void DropEndedCountersInTheWrite(VxRefDatabase& aDb, std::int64_t aNow) const override {
     VxRefCounter::DropEnded(aDb, aNow);
   }
@@ -64,6 +68,9 @@ class VxRefSqliteOperations final : public VxRefBackEnd {
   void NumberEveryWaitingFeedEntry(VxRefDatabase&) const override {}
   void AddNewScores(VxRefDatabase&) const override {}
   void AddEveryLoggedScore(VxRefDatabase&) const override {}
+  std::int64_t SumLoggedPlays(VxRefDatabase&, VxRefPlayLogTurn) const override { return 0; }
+  void MakeAfterCommitTables(VxRefDatabase&) const override {}
+  bool LeavesWorkForTheServersTurn() const override { return false; }
 };
 
 }  // namespace
