@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "VxJsonText.h"
+
+class VxRefConnection;
 class VxRefDatabase;
 class VxRefStatement;
 struct VxRefSongRow;
@@ -84,6 +87,14 @@ class VxRefBackEnd {
   // True when the writes leave work after their commits that the server's turn takes up when their
   // writer could not (a process that stopped in between): numbers, scores, plays, ended counters.
   virtual bool LeavesWorkForTheServersTurn() const = 0;
+
+  // ---- Reading ----
+
+  // Appends to aSongs the records of the songs of the artists aMember follows (type aType, genre
+  // aGenre or every one), in the chart's order, up to aRows in all: the first part of the suggested
+  // songs.
+  virtual void AddFollowedArtistsSongs(VxRefConnection& aReader, std::int64_t aMember, int aType, std::int64_t aGenre,
+                                       std::int64_t aRows, VxJson& aSongs) const = 0;
 };
 
 // The two implementations (they keep no state of their own: what a thread's writes leave for after

@@ -165,4 +165,8 @@ std::string VxRefFollowedArtistSongsText(bool aGenre, bool aAfter);
 // songs each to tell), and the page's song records in the chart's order, at or above the bound ?7 ..
 // ?9 when aBounded.
 std::string VxRefFollowedArtistsBoundText(bool aGenre);
+// The songs of the artists aMember follows of the type aType (and the genre aGenre unless
+// VX_GENRE_ALL), in the chart's order, at most aRows: the id of each (VxRefCommunityLists.cpp).
+std::vector<std::int64_t> VxRefFollowedArtistsSongs(VxRefConnection& aReader, std::int64_t aMember, int aType,
+                                                    std::int64_t aGenre, std::int64_t aRows);
 std::string VxRefFollowedArtistsPageText(bool aGenre, bool aBounded);

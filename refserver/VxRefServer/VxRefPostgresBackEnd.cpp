@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "VxConstants.h"
 #include "VxLog.h"
 #include "VxRefBackEnd.h"
 #include "VxRefCommunity.h"
@@ -274,6 +275,21 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
   }
 
   bool LeavesWorkForTheServersTurn() const override { return true; }
+
+  void AddFollowedArtistsSongs(VxRefConnection& aReader, std::int64_t aMember, int aType, std::int64_t aGenre,
+                               std::int64_t aRows, VxJson& aSongs) const override {
+    // The followed artists' songs with their records in two statements (each one a round trip to the
+    // database): the bound that the page lies above, then the page, each artist's songs read only
+    // down to it (without one, when the artists have few songs, as far as a page).
+    const bool byGenre = aGenre != VX_GENRE_ALL;
+    VxRefStatement bound(aReader, VxRefFollowedArtistsBoundText(byGenre));
+    bound.Bind(1, aType).Bind(2, aGenre).Bind(3, aMember).Bind(6, aRows);
+    const bool bounded = bound.Step();
+    VxRefStatement followed(aReader, VxRefFollowedArtistsPageText(byGenre, bounded));
+    followed.Bind(1, aType).Bind(2, aGenre).Bind(3, aMember).Bind(6, aRows);
+    if (bounded) followed.Bind(7, bound.Int(0)).Bind(8, bound.Int(1)).Bind(9, bound.Int(2));
+    while (followed.Step()) aSongs.push_back(VxRefSongRecord(followed));
+  }
 };
 
 }  // namespace

@@ -71,6 +71,17 @@ class VxRefSqliteOperations final : public VxRefBackEnd {
   std::int64_t SumLoggedPlays(VxRefDatabase&, VxRefPlayLogTurn) const override { return 0; }
   void MakeAfterCommitTables(VxRefDatabase&) const override {}
   bool LeavesWorkForTheServersTurn() const override { return false; }
+
+  void AddFollowedArtistsSongs(VxRefConnection& aReader, std::int64_t aMember, int aType, std::int64_t aGenre,
+                               std::int64_t aRows, VxJson& aSongs) const override {
+    // The followed artists' songs, then each one's record (statements of SQLite cost no round trip).
+    VxRefStatement record(aReader, std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS +
+                                       "WHERE s.type = ?1 AND s.id = ?2");
+    for (const std::int64_t id : VxRefFollowedArtistsSongs(aReader, aMember, aType, aGenre, aRows)) {
+      record.Reset().Bind(1, aType).Bind(2, id);
+      if (record.Step()) aSongs.push_back(VxRefSongRecord(record));
+    }
+  }
 };
 
 }  // namespace
