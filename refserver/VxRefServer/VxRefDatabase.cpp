@@ -760,10 +760,15 @@ std::int64_t VxRefDatabase::NowSeconds() {
   return (machine + mClockOffsetMs) / 1000;
 }
 
-void VxRefDatabase::ReadBehindFrom(std::string aUrl) {
+bool VxRefDatabase::ReadBehindFrom(std::string aUrl, std::string& aError) {
+  if (!IsPostgres()) {
+    aError = "a read replica needs a PostgreSQL database";
+    return false;
+  }
   std::lock_guard lock(mReadersLock);
   mIdleReplicaReaders.clear();
   mReplicaUrl = std::move(aUrl);
+  return true;
 }
 
 VxRefReader VxRefDatabase::ReadBehind() { return VxRefReader(*this, VxRefReader::Kind::Behind); }

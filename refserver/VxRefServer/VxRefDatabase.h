@@ -164,8 +164,9 @@ class VxRefDatabase : public VxRefConnection {
   // statement reads one snapshot of its own), which spares the round trips that begin and end one.
   VxRefReader ReadOneSelect();
   // On PostgreSQL: the units of reading of ReadBehind connect to aUrl, a read replica of the database,
-  // in a pool of their own. (Writes, and the reads of Read, stay on the database itself.)
-  void ReadBehindFrom(std::string aUrl);
+  // in a pool of their own. (Writes, and the reads of Read, stay on the database itself.) False with
+  // the reason in aError on SQLite, which has none.
+  bool ReadBehindFrom(std::string aUrl, std::string& aError);
   // A reader for a unit that may see the database as it was a moment ago: on the read replica when one
   // is set (its lag behind the database's commits shows), else as Read.
   VxRefReader ReadBehind();

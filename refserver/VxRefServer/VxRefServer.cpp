@@ -694,12 +694,10 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   }
   if (!mDb.Open(VxRefDatabaseLocation(mConfig), aError, &VxRefAccounts::UpgradeSchema)) return false;
   if (!mConfig.mReadReplica.empty()) {
-    if (!mDb.IsPostgres()) {
-      aError = "a read replica needs a PostgreSQL database";
+    if (!mDb.ReadBehindFrom(mConfig.mReadReplica, aError)) {
       mDb.Close();
       return false;
     }
-    mDb.ReadBehindFrom(mConfig.mReadReplica);
     try {
       // A replica that cannot be read stops the start, not the first list.
       VxRefReader probe = mDb.ReadBehind();
