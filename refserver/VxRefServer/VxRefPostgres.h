@@ -61,23 +61,23 @@ class VxRefPgConnection {
 };
 
 // One statement of a connection: its bound values, and the rows of its last run.
-class VxRefPgStatement {
+class VxRefPgStatement final : public VxRefPreparedStatement {
  public:
   VxRefPgStatement(VxRefPgConnection& aConn, std::string_view aSql);
-  ~VxRefPgStatement();
+  ~VxRefPgStatement() override;
   VxRefPgStatement(const VxRefPgStatement&) = delete;
   VxRefPgStatement& operator=(const VxRefPgStatement&) = delete;
 
-  void Bind(int aIndex, std::int64_t aValue);
-  void Bind(int aIndex, std::string_view aText);
-  void BindBytes(int aIndex, const std::vector<unsigned char>& aBytes);
-  void BindNull(int aIndex);
-  bool Step();
-  void Reset();
-  std::int64_t Int(int aColumn) const;
-  std::string Text(int aColumn) const;
-  std::vector<unsigned char> Blob(int aColumn) const;
-  bool IsNull(int aColumn) const;
+  void Bind(int aIndex, std::int64_t aValue) override;
+  void Bind(int aIndex, std::string_view aText) override;
+  void BindBytes(int aIndex, const std::vector<unsigned char>& aBytes) override;
+  void BindNull(int aIndex) override;
+  bool Step() override;
+  void Reset() override;
+  std::int64_t Int(int aColumn) const override;
+  std::string Text(int aColumn) const override;
+  std::vector<unsigned char> Blob(int aColumn) const override;
+  bool IsNull(int aColumn) const override;
 
  private:
   struct Value {
