@@ -97,14 +97,6 @@ bool SongFileIsNamed(VxRefConnection& aDb, const std::string& aStored) {
   return named.Bind(1, aStored).Step();
 }
 
-// Counted plays waiting to be summed into their songs' counters (PostgreSQL only).
-void EnsurePlayLogTable(VxRefDatabase& aDb) {
-  aDb.MakeSchema("CREATE TABLE IF NOT EXISTS play_log (song_type INTEGER NOT NULL, song INTEGER NOT NULL)");
-}
-
-// The advisory lock of the process that sums the play log (a number of this server's own).
-constexpr std::int64_t kPlayLogSummerLock = 0x56785061794c6f67;
-
 // The folder of the store that holds a type's song files.
 std::string SongStoreFolder(int aType) { return std::string("community/") + FolderOfType(aType) + "/stored"; }
 
@@ -124,10 +116,7 @@ VxRefCommunity::VxRefCommunity(VxRefDatabase& aDb, VxRefAccounts& aAccounts, con
   // What a stop left unfinished: the followers of a share who were not notified yet. Song files that
   // no song names are swept by the server, at its start and from then on (SweepSongFiles).
   EnsureSongFileTable(mDb);
-  if (mDb.IsPostgres()) {
-    EnsurePlayLogTable(mDb);
-    VxRefEnsureScoreLogTable(mDb);
-  }
+  mDb.BackEnd().MakeAfterCommitTables(mDb);
   VxRefNotifyFollowers(mDb, mFeedNumbering);
 }
 
@@ -441,65 +430,13 @@ bool VxRefCommunity::AddPlay(std::int64_t aUser, int aType, std::int64_t aId, st
                         "WHERE excluded.time - plays.time >= ?5");
     seen.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Bind(5, mConfig.mPlayWindowSeconds).Run();
     if (mDb.Changes() == 0) return false;
-    if (mDb.IsPostgres()) {
-      VxRefStatement log(mDb, "INSERT INTO play_log (song_type, song) VALUES (?1, ?2)");
-      log.Bind(1, aType).Bind(2, aId).Run();
-    } else {
-      VxRefCountOnSong(mDb, song, VxRefSongCounter::Plays);
-    }
+    mDb.BackEnd().CountPlay(mDb, song);
     aTransaction.Commit();
     return true;
   });
 }
 
-std::int64_t VxRefCommunity::SumLoggedPlays(VxRefPlayLogTurn aTurn) {
-  if (!mDb.IsPostgres()) return 0;
-  // The songs of kPlayLogSongsAtOnce at a time, each such part in a transaction of its own: the sum
-  // of a song raises its row and every index of its score, and the rows a part raised wait for its
-  // end, with every like and comment of those songs. (The sum of all plays of a turn in one, under a
-  // load of plays, held thousands of songs for seconds.) READ COMMITTED, without waiting for the
-  // disk: a SERIALIZABLE part read the whole log, which every play writes, and changed the songs and
-  // members that other writes read, so that nearly every try was refused. A part that a crash of the
-  // database loses leaves its plays in the log for the next turn.
-  const auto until = std::chrono::steady_clock::now() + kPlayLogSumLongest;
-  std::int64_t summed = 0;
-  for (;;) {
-    const auto [plays, songs] = mDb.Write(
-        [&](VxRefTransaction& aTransaction) -> std::pair<std::int64_t, std::int64_t> {
-          VxRefStatement turn(mDb, aTurn == VxRefPlayLogTurn::UnlessAnotherSums
-                                       ? "SELECT CASE WHEN pg_try_advisory_xact_lock(?1) THEN 1 ELSE 0 END"
-                                       : "SELECT 1 FROM (SELECT pg_advisory_xact_lock(?1)) AS waited");
-          turn.Bind(1, kPlayLogSummerLock);
-          if (!turn.Step() || turn.Int(0) == 0) return {0, 0};
-          // The plays taken are those of the statement's snapshot; plays logged meanwhile wait for the
-          // next part. A song's score column follows its plays; its member's score gains the play's
-          // weight. The one statement is the whole part: a song or a member that a write changes
-          // meanwhile gains its plays on top of that write.
-          VxRefStatement sum(
-              mDb,
-              "WITH picked AS (SELECT DISTINCT song_type, song FROM play_log LIMIT ?2), "
-              "taken AS (DELETE FROM play_log USING picked WHERE play_log.song_type = picked.song_type "
-              "AND play_log.song = picked.song RETURNING play_log.song_type, play_log.song), "
-              "counted AS (SELECT song_type, song, COUNT(*) AS plays FROM taken GROUP BY song_type, song), "
-              "raised AS (UPDATE songs SET plays = songs.plays + counted.plays FROM counted "
-              "WHERE songs.type = counted.song_type AND songs.id = counted.song "
-              "RETURNING songs.user_id, songs.listed, counted.plays), "
-              "members AS (UPDATE users SET score = users.score + ?1 * owned.plays "
-              "FROM (SELECT user_id, SUM(plays) AS plays FROM raised WHERE listed = 1 GROUP BY user_id) AS owned "
-              "WHERE users.id = owned.user_id) "
-              "SELECT COALESCE(SUM(plays), 0), COUNT(*) FROM counted");
-          sum.Bind(1, VX_REF_SCORE_PLAY).Bind(2, kPlayLogSongsAtOnce);
-          const std::pair<std::int64_t, std::int64_t> part =
-              sum.Step() ? std::pair{sum.Int(0), sum.Int(1)} : std::pair<std::int64_t, std::int64_t>{0, 0};
-          aTransaction.Commit();
-          return part;
-        },
-        VxRefTransactionKind::Redone);
-    summed += plays;
-    if (songs < kPlayLogSongsAtOnce) return summed;
-    if (aTurn == VxRefPlayLogTurn::UnlessAnotherSums && std::chrono::steady_clock::now() > until) return summed;
-  }
-}
+std::int64_t VxRefCommunity::SumLoggedPlays(VxRefPlayLogTurn aTurn) { return mDb.BackEnd().SumLoggedPlays(mDb, aTurn); }
 
 VxJson VxRefCommunity::Event(const VxJson& aData) {
   const std::int64_t event = VxRefNeedInt(aData, "event");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "VxConstants.h"
+#include "VxRefBackEnd.h"
 #include "VxRefCommunity.h"
 #include "VxRefCommunityStore.h"
 #include "VxRefDatabase.h"
@@ -111,12 +112,14 @@ ListQuery QueryOf(std::int64_t aKind, std::int64_t aFilter) {
   return query;
 }
 
+}  // namespace
+
 // The songs of the artists aMember follows, in the chart's order, at most aRows: the (type, id) of
 // each. Every artist's songs are read along the artist's own index in that order, a few rows at a
 // time and only as far as the merge of all of them takes them, so that the page and a few rows per
 // artist are read, however many songs the artists have.
-std::vector<std::int64_t> FollowedArtistsSongs(VxRefConnection& aReader, std::int64_t aMember, int aType,
-                                               std::int64_t aGenre, std::int64_t aRows) {
+std::vector<std::int64_t> VxRefFollowedArtistsSongs(VxRefConnection& aReader, std::int64_t aMember, int aType,
+                                                    std::int64_t aGenre, std::int64_t aRows) {
   const bool byGenre = aGenre != VX_GENRE_ALL;
   const std::string first = VxRefFollowedArtistSongsText(byGenre, false);
   const std::string after = VxRefFollowedArtistSongsText(byGenre, true);
@@ -172,14 +175,12 @@ std::vector<std::int64_t> FollowedArtistsSongs(VxRefConnection& aReader, std::in
   return ids;
 }
 
-}  // namespace
-
 const char* const VX_REF_LATEST_ORDER = " ORDER BY s.upload_time DESC, s.id DESC ";
 const char* const VX_REF_MOST_LIKED_ORDER = " ORDER BY s.likes DESC, s.upload_time DESC, s.id DESC ";
 // Suggested songs: the songs of the artists the member follows first, then the others, each part by
 // score (the chart's order); never the member's own songs nor the songs the member liked. The two
 // parts are read one after the other, each along indexes in its order: the followed artists' songs as
-// a merge of each artist's songs by score (FollowedArtistsSongs; on PostgreSQL, where each statement
+// a merge of each artist's songs by score (VxRefFollowedArtistsSongs; on PostgreSQL, where each statement
 // is a round trip, two statements that read each artist's songs down to a bound of the page,
 // VxRefFollowedArtistsBoundText), then the chart, passing over those artists. The likes and follows of the member are looked up for each song read (LIMIT 1 OFFSET 0
 // keeps the look-up from being made a join, which PostgreSQL plans for a member of few likes and
@@ -290,27 +291,8 @@ VxJson VxRefCommunity::List(const std::vector<std::string>& aItems) {
     find.Bind(6, VX_REF_SONG_LIST_ROWS - static_cast<std::int64_t>(result.size()));
     while (find.Step()) result.push_back(VxRefSongRecord(find));
   };
-  if (query.mSuggested && mDb.IsPostgres()) {
-    // The followed artists' songs with their records in two statements (each one a round trip to the
-    // database): the bound that the page lies above, then the page, each artist's songs read only
-    // down to it (without one, when the artists have few songs, as far as a page).
-    const bool byGenre = genre != VX_GENRE_ALL;
-    VxRefStatement bound(reader, VxRefFollowedArtistsBoundText(byGenre));
-    bound.Bind(1, query.mType).Bind(2, genre).Bind(3, member).Bind(6, VX_REF_SONG_LIST_ROWS);
-    const bool bounded = bound.Step();
-    VxRefStatement followed(reader, VxRefFollowedArtistsPageText(byGenre, bounded));
-    followed.Bind(1, query.mType).Bind(2, genre).Bind(3, member).Bind(6, VX_REF_SONG_LIST_ROWS);
-    if (bounded) followed.Bind(7, bound.Int(0)).Bind(8, bound.Int(1)).Bind(9, bound.Int(2));
-    while (followed.Step()) result.push_back(VxRefSongRecord(followed));
-    if (static_cast<std::int64_t>(result.size()) < VX_REF_SONG_LIST_ROWS) read(true);
-  } else if (query.mSuggested) {
-    // The followed artists' songs, then each one's record (statements of SQLite cost no round trip).
-    VxRefStatement record(reader, std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS +
-                                      "WHERE s.type = ?1 AND s.id = ?2");
-    for (const std::int64_t id : FollowedArtistsSongs(reader, member, query.mType, genre, VX_REF_SONG_LIST_ROWS)) {
-      record.Reset().Bind(1, query.mType).Bind(2, id);
-      if (record.Step()) result.push_back(VxRefSongRecord(record));
-    }
+  if (query.mSuggested) {
+    mDb.BackEnd().AddFollowedArtistsSongs(reader, member, query.mType, genre, VX_REF_SONG_LIST_ROWS, result);
     if (static_cast<std::int64_t>(result.size()) < VX_REF_SONG_LIST_ROWS) read(true);
   } else {
     read(false);

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
-#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "VxConstants.h"
-#include "VxLog.h"
+#include "VxRefBackEnd.h"
 #include "VxRefCommunity.h"
 #include "VxRefDatabase.h"
 
@@ -26,15 +25,7 @@ const char* const VX_REF_ARTIST_COLUMNS =
 const char* const VX_REF_TOP_ARTIST_ORDER = " ORDER BY score DESC, followers DESC, register_time, id ";
 const char* const VX_REF_CHART_ORDER = " ORDER BY s.score DESC, s.upload_time DESC, s.id DESC ";
 
-namespace {
-
-// The counter row of a kind (SQLite) and the next number of its sequence (PostgreSQL).
-struct NumberSource {
-  const char* mCounter;
-  const char* mNextOfSequence;
-};
-
-NumberSource SourceOf(VxRefNumbered aKind) {
+VxRefNumberSource VxRefSourceOf(VxRefNumbered aKind) {
   switch (aKind) {
     case VxRefNumbered::Discoveries:
       break;
@@ -48,133 +39,15 @@ NumberSource SourceOf(VxRefNumbered aKind) {
   return {"discoveries", "nextval('discovery_numbers')"};
 }
 
-}  // namespace
-
 std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind) { return VxRefTakeNumbers(aDb, aKind, 1); }
 
 std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int64_t aCount) {
-  const NumberSource source = SourceOf(aKind);
-  if (aDb.IsPostgres()) {
-    if (aCount != 1) throw VxRefDatabaseError("numbers of PostgreSQL are taken one at a time");
-    VxRefStatement take(aDb, std::string("SELECT ") + source.mNextOfSequence);
-    if (!take.Step()) throw VxRefDatabaseError("no number was taken for " + std::string(source.mCounter));
-    return take.Int(0);
-  }
-  VxRefStatement take(aDb,
-                      "INSERT INTO id_counters (name, last) VALUES (?1, ?2) "
-                      "ON CONFLICT (name) DO UPDATE SET last = id_counters.last + ?2 RETURNING last");
-  take.Bind(1, source.mCounter).Bind(2, aCount);
-  if (!take.Step()) throw VxRefDatabaseError("no number was taken from the counter " + std::string(source.mCounter));
-  return take.Int(0);
+  return aDb.BackEnd().TakeNumbers(aDb, aKind, aCount);
 }
 
-namespace {
+void VxRefFeedNumbering::NumberNewEntries() { mDb.BackEnd().NumberNewFeedEntries(mDb, mState); }
 
-// The activity entries and notifications that this thread's writes added with a number that waits
-// (PostgreSQL), and the members those notifications went to, until VxRefFeedNumbering takes them. A
-// write run again may leave the numbers of a try that was rolled back: nothing has them, and the
-// numbering passes them by.
-struct NewFeedEntries {
-  std::vector<std::int64_t> mActivity;
-  std::vector<std::int64_t> mNotifications;
-  std::set<std::int64_t> mRecipients;
-};
-thread_local NewFeedEntries tNewFeedEntries;
-
-// The statement that gives the entries of aTable whose waiting numbers aWaiting names (all that wait
-// when it is empty) the next numbers of aSequence, in the order in which they were written.
-std::string NumberingOf(const char* aTable, const char* aSequence, const std::vector<std::int64_t>& aWaiting,
-                        bool aEvery) {
-  std::string waiting = aEvery ? "id < 0" : "id = ANY('{";
-  if (!aEvery) {
-    for (std::size_t i = 0; i < aWaiting.size(); ++i) waiting += (i > 0 ? "," : "") + std::to_string(aWaiting[i]);
-    waiting += "}'::bigint[])";
-  }
-  return std::string("UPDATE ") + aTable + " SET id = numbered.id FROM (SELECT waiting.id AS pending, nextval('" +
-         aSequence + "') AS id FROM (SELECT id FROM " + aTable + " WHERE " + waiting +
-         " ORDER BY id DESC) AS waiting) AS numbered WHERE " + aTable + ".id = numbered.pending; ";
-}
-
-// One round trip: the turn of the numbers, the entries numbered, the oldest activity beyond the kept
-// trimmed, the commit. READ COMMITTED, so that each statement sees what the writers committed before
-// it, the turn's holder before this one included. False when it failed (logged).
-bool RunNumbering(VxRefDatabase& aDb, const std::vector<std::int64_t>& aActivity,
-                  const std::vector<std::int64_t>& aNotifications, bool aEvery) {
-  std::string numbering = "BEGIN ISOLATION LEVEL READ COMMITTED; SELECT pg_advisory_xact_lock(" +
-                          std::to_string(VX_REF_FEED_NUMBERS_LOCK) + "); ";
-  if (aEvery || !aActivity.empty()) {
-    numbering += NumberingOf("activity", "activity_numbers", aActivity, aEvery);
-    numbering += "DELETE FROM activity WHERE id > 0 AND id <= (SELECT MAX(id) FROM activity) - " +
-                 std::to_string(VX_REF_ACTIVITY_KEPT) + "; ";
-  }
-  if (aEvery || !aNotifications.empty()) {
-    numbering += NumberingOf("notifications", "notification_numbers", aNotifications, aEvery);
-  }
-  numbering += "COMMIT";
-  try {
-    const VxRefWriteTurn turn = aDb.Lock();
-    aDb.Exec(numbering);
-    return true;
-  } catch (const VxRefDatabaseError& e) {
-    // The writes themselves are committed: their entries wait for the next numbering (of any writer,
-    // or of the play log's turn).
-    LogError(std::string("The new activity entries and notifications were not numbered: ") + e.what(), 29340716,
-             "SERVER");
-    return false;
-  }
-}
-
-}  // namespace
-
-void VxRefFeedNumbering::NumberNewEntries() {
-  if (!mDb.IsPostgres()) return;
-  NewFeedEntries mine = std::exchange(tNewFeedEntries, {});
-  if (mine.mActivity.empty() && mine.mNotifications.empty()) return;
-  {
-    std::unique_lock lock(mLock);
-    mActivity.insert(mActivity.end(), mine.mActivity.begin(), mine.mActivity.end());
-    mNotifications.insert(mNotifications.end(), mine.mNotifications.begin(), mine.mNotifications.end());
-    // A numbering that runs now took what waited before: the next one.
-    const std::int64_t wanted = mBegun + 1;
-    while (mDone < wanted) {
-      if (mRunning) {
-        mEnded.wait(lock);
-        continue;
-      }
-      mRunning = true;
-      const std::int64_t numbering = ++mBegun;
-      std::vector<std::int64_t> activity = std::exchange(mActivity, {});
-      std::vector<std::int64_t> notifications = std::exchange(mNotifications, {});
-      lock.unlock();
-      const bool numbered = RunNumbering(mDb, activity, notifications, false);
-      lock.lock();
-      if (!numbered) {
-        mActivity.insert(mActivity.end(), activity.begin(), activity.end());
-        mNotifications.insert(mNotifications.end(), notifications.begin(), notifications.end());
-      }
-      mDone = numbering;
-      mRunning = false;
-      mEnded.notify_all();
-    }
-  }
-  // The recipients' oldest notifications beyond the kept go after the write, each member in a
-  // transaction of its own (a trim inside the write would read every notification of the member
-  // there). A trim that a crash of the database lost comes again with the member's next notification.
-  for (const std::int64_t recipient : mine.mRecipients) {
-    try {
-      const VxRefWriteTurn turn = mDb.Lock();
-      VxRefTransaction transaction(mDb, VxRefTransactionKind::Redone);
-      VxRefTrimNotifications(mDb, recipient);
-      transaction.Commit();
-    } catch (const VxRefDatabaseError& e) {
-      LogError(std::string("The oldest notifications of a member were not trimmed: ") + e.what(), 29340717, "SERVER");
-    }
-  }
-}
-
-void VxRefFeedNumbering::NumberEveryWaitingEntry() {
-  if (mDb.IsPostgres()) RunNumbering(mDb, {}, {}, true);
-}
+void VxRefFeedNumbering::NumberEveryWaitingEntry() { mDb.BackEnd().NumberEveryWaitingFeedEntry(mDb); }
 
 VxRefNumbered VxRefSongsOfType(int aType) {
   return aType == VX_REF_DISCOVERY ? VxRefNumbered::Discoveries : VxRefNumbered::Remixes;
@@ -207,28 +80,6 @@ bool VxRefMemberExists(VxRefConnection& aDb, std::int64_t aUser) {
   return find.Step();
 }
 
-namespace {
-
-// The rows of score_log that this thread's writes added (PostgreSQL), until VxRefAddNewScores takes
-// them (a try that was rolled back may leave some that nothing has).
-thread_local std::vector<std::int64_t> tNewScores;
-
-// Raises a member's score by aPoints: on PostgreSQL through a row of score_log, added to the member
-// after the commit. (Each raise in the write would read and write the member's row there, and every
-// two writes that raise members near each other would meet in SERIALIZABLE's checks.)
-void RaiseMemberScore(VxRefDatabase& aDb, std::int64_t aMember, std::int64_t aPoints) {
-  if (aDb.IsPostgres()) {
-    VxRefStatement log(aDb, "INSERT INTO score_log (user_id, points) VALUES (?1, ?2) RETURNING id");
-    log.Bind(1, aMember).Bind(2, aPoints);
-    tNewScores.push_back(VxRefInsertedId(log));
-    return;
-  }
-  VxRefStatement member(aDb, "UPDATE users SET score = score + ?1 WHERE id = ?2");
-  member.Bind(1, aPoints).Bind(2, aMember).Run();
-}
-
-}  // namespace
-
 void VxRefCountOnSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, VxRefSongCounter aCounter) {
   // The column is chosen among constant statements; nothing of a request reaches the text.
   const char* raise = nullptr;
@@ -256,44 +107,12 @@ void VxRefCountOnSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, VxRefSongCo
   }
   VxRefStatement song(aDb, raise);
   song.Bind(1, aSong.mType).Bind(2, aSong.mId).Run();
-  if (aSong.mListed && weight != 0) RaiseMemberScore(aDb, aSong.mUser, weight);
+  if (aSong.mListed && weight != 0) aDb.BackEnd().RaiseMemberScore(aDb, aSong.mUser, weight);
 }
 
-void VxRefEnsureScoreLogTable(VxRefDatabase& aDb) {
-  aDb.MakeSchema(
-      "CREATE TABLE IF NOT EXISTS score_log (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, user_id BIGINT NOT "
-      "NULL, points BIGINT NOT NULL)");
-}
+void VxRefAddNewScores(VxRefDatabase& aDb) { aDb.BackEnd().AddNewScores(aDb); }
 
-void VxRefAddNewScores(VxRefDatabase& aDb) {
-  if (!aDb.IsPostgres()) return;
-  // Each addition in a transaction of its own, which holds one member's row: two that raise the same
-  // members in another order never wait for each other. A crash of the database may lose an addition,
-  // never the log row it took: that waits for the server's turn (VxRefAddEveryLoggedScore).
-  for (const std::int64_t logged : std::exchange(tNewScores, {})) {
-    try {
-      const VxRefWriteTurn turn = aDb.Lock();
-      VxRefTransaction transaction(aDb, VxRefTransactionKind::Redone);
-      VxRefStatement add(
-          aDb,
-          "WITH taken AS (DELETE FROM score_log WHERE id = ?1 RETURNING user_id, points) "
-          "UPDATE users SET score = users.score + taken.points FROM taken WHERE users.id = taken.user_id");
-      add.Bind(1, logged).Run();
-      transaction.Commit();
-    } catch (const VxRefDatabaseError& e) {
-      LogError(std::string("A member's new score waits for the server's turn: ") + e.what(), 29340718, "SERVER");
-    }
-  }
-}
-
-void VxRefAddEveryLoggedScore(VxRefDatabase& aDb) {
-  if (!aDb.IsPostgres()) return;
-  const VxRefWriteTurn turn = aDb.Lock();
-  aDb.Exec(
-      "WITH taken AS (DELETE FROM score_log RETURNING user_id, points), owned AS (SELECT user_id, SUM(points) AS "
-      "points FROM taken GROUP BY user_id) UPDATE users SET score = users.score + owned.points FROM owned WHERE "
-      "users.id = owned.user_id");
-}
+void VxRefAddEveryLoggedScore(VxRefDatabase& aDb) { aDb.BackEnd().AddEveryLoggedScore(aDb); }
 
 void VxRefListSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t aTime) {
   if (aSong.mListed) return;
@@ -305,55 +124,31 @@ void VxRefListSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t a
   member.Bind(1, aSong.mScore).Bind(2, aSong.mUser).Run();
 }
 
-namespace {
-
-// The new entry's id in an insert of an activity entry or a notification: on PostgreSQL a number that
-// waits for the commit, taken in the insert itself; on SQLite the parameter aParameter (VxRefTakeNumber).
-std::string NewFeedEntryId(const VxRefDatabase& aDb, const char* aParameter) {
-  return aDb.IsPostgres() ? SourceOf(VxRefNumbered::Activity).mNextOfSequence : aParameter;
-}
-
-}  // namespace
-
 void VxRefAddActivity(VxRefDatabase& aDb, std::int64_t aUser, std::int64_t aTime, std::int64_t aComment, int aType,
                       std::int64_t aId) {
+  const VxRefBackEnd& backEnd = aDb.BackEnd();
   VxRefStatement add(aDb,
                      "INSERT INTO activity (user_id, time, comment_id, song_type, song, id) VALUES (?1, ?2, ?3, "
                      "?4, ?5, " +
-                         NewFeedEntryId(aDb, "?6") + ")" + (aDb.IsPostgres() ? " RETURNING id" : ""));
+                         backEnd.NewFeedEntryId("?6") + ")" + backEnd.NewFeedEntryInsertEnd());
   add.Bind(1, aUser).Bind(2, aTime);
   aComment > 0 ? add.Bind(3, aComment) : add.BindNull(3);
   add.Bind(4, aType).Bind(5, aId);
-  // On PostgreSQL the entries waiting for their number are numbered, and the oldest trimmed, after the
-  // commit (VxRefFeedNumbering).
-  if (aDb.IsPostgres()) {
-    tNewFeedEntries.mActivity.push_back(VxRefInsertedId(add));
-    return;
-  }
-  const std::int64_t entry = VxRefTakeNumber(aDb, VxRefNumbered::Activity);
-  add.Bind(6, entry).Run();
-  VxRefStatement trim(aDb, "DELETE FROM activity WHERE id <= ?1");
-  trim.Bind(1, entry - VX_REF_ACTIVITY_KEPT).Run();
+  backEnd.AddActivityEntry(aDb, add, 6);
 }
 
 void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActor, std::int64_t aTime, int aKind,
                  std::int64_t aComment, int aType, std::int64_t aId) {
   if (aRecipient == aActor) return;
+  const VxRefBackEnd& backEnd = aDb.BackEnd();
   VxRefStatement add(aDb,
                      "INSERT INTO notifications (user_id, action_user_id, time, notif_type, comment_id, song_type, "
                      "song, id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, " +
-                         NewFeedEntryId(aDb, "?8") + ")" + (aDb.IsPostgres() ? " RETURNING id" : ""));
+                         backEnd.NewFeedEntryId("?8") + ")" + backEnd.NewFeedEntryInsertEnd());
   add.Bind(1, aRecipient).Bind(2, aActor).Bind(3, aTime).Bind(4, aKind);
   aComment > 0 ? add.Bind(5, aComment) : add.BindNull(5);
   add.Bind(6, aType).Bind(7, aId);
-  // On PostgreSQL the recipient's oldest go after the commit, with the numbering (VxRefFeedNumbering).
-  if (aDb.IsPostgres()) {
-    tNewFeedEntries.mNotifications.push_back(VxRefInsertedId(add));
-    tNewFeedEntries.mRecipients.insert(aRecipient);
-    return;
-  }
-  add.Bind(8, VxRefTakeNumber(aDb, VxRefNumbered::Notifications)).Run();
-  VxRefTrimNotifications(aDb, aRecipient);
+  backEnd.AddNotification(aDb, add, 8, aRecipient);
 }
 
 void VxRefTrimNotifications(VxRefDatabase& aDb, std::int64_t aRecipient) {
@@ -375,23 +170,17 @@ void NotifyFollowersBetween(VxRefDatabase& aDb, std::int64_t aSharer, std::int64
       aFollowers.begin(), aFollowers.end(), [&](std::int64_t aFollower) { return aFollower != aSharer; }));
   if (notified == 0) return;
   // Numbers in the followers' order; on PostgreSQL numbers that wait for the commit (VxRefTakeNumber).
-  const bool waiting = aDb.IsPostgres();
+  const VxRefBackEnd& backEnd = aDb.BackEnd();
   VxRefStatement add(aDb, std::string("INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, "
                                       "song_type, song) SELECT ") +
-                              NewFeedEntryId(aDb, "?8 + ROW_NUMBER() OVER (ORDER BY follower_id)") +
+                              backEnd.NewFeedEntryId("?8 + ROW_NUMBER() OVER (ORDER BY follower_id)") +
                               ", follower_id, ?1, ?2, ?3, ?4, ?5 FROM (SELECT follower_id FROM follows "
                               "WHERE followed_id = ?1 AND follower_id > ?6 AND follower_id <= ?7 "
                               "AND follower_id <> ?1 ORDER BY follower_id) AS notified" +
-                              (waiting ? " RETURNING id" : ""));
+                              backEnd.NewFeedEntryInsertEnd());
   add.Bind(1, aSharer).Bind(2, aTime).Bind(3, aKind).Bind(4, aType).Bind(5, aSong).Bind(6, aFrom);
   add.Bind(7, aFollowers.back());
-  std::int64_t added = 0;
-  if (waiting) {
-    for (; add.Step(); ++added) tNewFeedEntries.mNotifications.push_back(add.Int(0));
-  } else {
-    add.Bind(8, VxRefTakeNumbers(aDb, VxRefNumbered::Notifications, notified) - notified).Run();
-    added = aDb.Changes();
-  }
+  const std::int64_t added = backEnd.AddFollowerNotifications(aDb, add, 8, notified);
   // A step sees each statement's own moment on PostgreSQL (VxRefTransactionKind::AfterCommit): a follow
   // or an unfollow in between makes it run again.
   if (added != notified) throw VxRefDatabaseConflict("the followers of a share changed within its step");
@@ -444,7 +233,7 @@ void VxRefNotifyFollowers(VxRefDatabase& aDb, VxRefFeedNumbering& aNumbering, st
                                                    "after_follower FROM share_followers WHERE id = ?1"
                                                  : "SELECT id, user_id, time, notif_type, song_type, song, "
                                                    "after_follower FROM share_followers ORDER BY id LIMIT 1") +
-                       (aDb.IsPostgres() ? " FOR UPDATE" : ""));
+                       aDb.BackEnd().RowLockOfSelect());
           if (aAnnouncement > 0) share.Bind(1, aAnnouncement);
           if (!share.Step()) return false;
           const std::int64_t id = share.Int(0);

@@ -5,16 +5,15 @@
 // functions that only read).
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 #include <utility>
 
 #include "VxJsonText.h"
+#include "VxRefBackEnd.h"
 
 class VxRefConnection;
 class VxRefDatabase;
@@ -56,6 +55,12 @@ struct VxRefSongRow {
 // commit, in the order of those numberings: a client that saw an entry never misses one below it
 // that commits later.
 enum class VxRefNumbered { Discoveries, Remixes, Activity, Notifications };
+// The counter row of a kind (SQLite) and the next number of its sequence (PostgreSQL).
+struct VxRefNumberSource {
+  const char* mCounter;
+  const char* mNextOfSequence;
+};
+VxRefNumberSource VxRefSourceOf(VxRefNumbered aKind);
 std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind);
 // The next aCount numbers of a kind at once (aCount > 0): the last of them; they are the aCount up to it.
 // (SQLite; PostgreSQL takes one at a time.)
@@ -79,13 +84,7 @@ class VxRefFeedNumbering {
 
  private:
   VxRefDatabase& mDb;
-  std::mutex mLock;
-  std::condition_variable mEnded;
-  bool mRunning = false;
-  std::int64_t mBegun = 0;                   // numberings begun in this process
-  std::int64_t mDone = 0;                    // the last of them that ended
-  std::vector<std::int64_t> mActivity;       // the waiting numbers handed over for the next numbering
-  std::vector<std::int64_t> mNotifications;  // (of entries that are committed, or of tries rolled back)
+  VxRefFeedNumberingState mState;
 };
 inline constexpr std::int64_t VX_REF_FEED_NUMBERS_LOCK = 0x5678466565644e6f;
 // The counter of the songs of a type.
@@ -97,12 +96,11 @@ bool VxRefMemberExists(VxRefConnection& aDb, std::int64_t aUser);
 // Raises a counter of the song by one; its score follows, and so does its uploader's score while the
 // song is listed (on PostgreSQL after the commit, VxRefAddNewScores).
 void VxRefCountOnSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, VxRefSongCounter aCounter);
-// On PostgreSQL the members' scores that a write raised are logged in it (table score_log, made by
-// VxRefEnsureScoreLogTable) and added to the members after its commit: VxRefAddNewScores adds those
+// On PostgreSQL the members' scores that a write raised are logged in it (table score_log, made at the
+// community's start, VxRefBackEnd::MakeAfterCommitTables) and added to the members after its commit: VxRefAddNewScores adds those
 // of this thread's writes since its last call, each in a statement of its own (the caller holds no
 // turn; one that fails is logged and waits), and VxRefAddEveryLoggedScore all that wait (those of a
 // process that stopped in between). Nothing on SQLite, whose writes raise the scores themselves.
-void VxRefEnsureScoreLogTable(VxRefDatabase& aDb);
 void VxRefAddNewScores(VxRefDatabase& aDb);
 void VxRefAddEveryLoggedScore(VxRefDatabase& aDb);
 // Makes an unlisted song listed (shown from aTime on): its uploader's song count and score take it in.
@@ -167,4 +165,8 @@ std::string VxRefFollowedArtistSongsText(bool aGenre, bool aAfter);
 // songs each to tell), and the page's song records in the chart's order, at or above the bound ?7 ..
 // ?9 when aBounded.
 std::string VxRefFollowedArtistsBoundText(bool aGenre);
+// The songs of the artists aMember follows of the type aType (and the genre aGenre unless
+// VX_GENRE_ALL), in the chart's order, at most aRows: the id of each (VxRefCommunityLists.cpp).
+std::vector<std::int64_t> VxRefFollowedArtistsSongs(VxRefConnection& aReader, std::int64_t aMember, int aType,
+                                                    std::int64_t aGenre, std::int64_t aRows);
 std::string VxRefFollowedArtistsPageText(bool aGenre, bool aBounded);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "VxRefBackEnd.h"
 #include "VxRefDatabase.h"
 
 std::int64_t VxRefCounter::SecondsBlocked(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const {
@@ -33,9 +34,7 @@ void VxRefCounter::DropEnded(VxRefDatabase& aDb, std::int64_t aNow) {
 }
 
 void VxRefCounter::DropEndedInTheWrite(VxRefDatabase& aDb, std::int64_t aNow) {
-  // On PostgreSQL the drop would read the ended counters of every member in each write, and so meet
-  // every writer that counts: the server's turn drops them (VxRefServer).
-  if (!aDb.IsPostgres()) DropEnded(aDb, aNow);
+  aDb.BackEnd().DropEndedCountersInTheWrite(aDb, aNow);
 }
 
 void VxRefCounter::Count(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const {

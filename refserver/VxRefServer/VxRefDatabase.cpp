@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include "VxRefBackEnd.h"
 #include "VxRefKeptMapping.h"
 #include "VxRefPostgres.h"
 
@@ -531,7 +532,7 @@ void VxRefWriteTurn::Unlock() {
   if (mLender) std::exchange(mLender, nullptr)->GiveBackLent();
 }
 
-VxRefDatabase::VxRefDatabase() = default;
+VxRefDatabase::VxRefDatabase() : mBackEnd(&VxRefSqliteBackEnd()) {}
 
 VxRefDatabase::~VxRefDatabase() { Close(); }
 
@@ -541,6 +542,7 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Up
     try {
       mOwnPg = std::make_unique<VxRefPgConnection>(aPath);
       mUrl = aPath;
+      mBackEnd = &VxRefPostgresBackEnd();
       mLender = this;
       MigratePostgres(aUpgrade);
       ReadDatabaseClock();
@@ -711,6 +713,7 @@ void VxRefDatabase::Close() {
   mLender = nullptr;
   mOwnPg.reset();
   mUrl.clear();
+  mBackEnd = &VxRefSqliteBackEnd();
   if (mDb) {
     sqlite3_close_v2(mDb);
     mDb = nullptr;
@@ -757,10 +760,15 @@ std::int64_t VxRefDatabase::NowSeconds() {
   return (machine + mClockOffsetMs) / 1000;
 }
 
-void VxRefDatabase::ReadBehindFrom(std::string aUrl) {
+bool VxRefDatabase::ReadBehindFrom(std::string aUrl, std::string& aError) {
+  if (!IsPostgres()) {
+    aError = "a read replica needs a PostgreSQL database";
+    return false;
+  }
   std::lock_guard lock(mReadersLock);
   mIdleReplicaReaders.clear();
   mReplicaUrl = std::move(aUrl);
+  return true;
 }
 
 VxRefReader VxRefDatabase::ReadBehind() { return VxRefReader(*this, VxRefReader::Kind::Behind); }
@@ -940,121 +948,109 @@ void VxRefDatabase::MigratePostgres(const Upgrade& aUpgrade) {
 
 // ---- Statements ----
 
-VxRefStatement::VxRefStatement(VxRefConnection& aDb, std::string_view aSql) : mDb(aDb) {
+namespace {
+
+// A statement of SQLite: one of those the connection keeps, given back when it goes, or (on a
+// connection that keeps none) one prepared for this use alone.
+class VxRefSqliteStatement final : public VxRefPreparedStatement {
+ public:
+  VxRefSqliteStatement(sqlite3* aDb, VxRefStatementCache* aStatements, std::string_view aSql)
+      : mDb(aDb), mStatements(aStatements) {
+    if (mStatements) {
+      std::tie(mStmt, mText) = mStatements->Take(aSql);
+      return;
+    }
+    if (sqlite3_prepare_v2(mDb, aSql.data(), static_cast<int>(aSql.size()), &mStmt, nullptr) != SQLITE_OK) {
+      throw VxRefDatabaseError(Message(mDb, "a statement cannot be prepared"));
+    }
+  }
+  ~VxRefSqliteStatement() override {
+    if (mText) {
+      mStatements->GiveBack(mStmt, *mText);
+    } else {
+      sqlite3_finalize(mStmt);
+    }
+  }
+  VxRefSqliteStatement(const VxRefSqliteStatement&) = delete;
+  VxRefSqliteStatement& operator=(const VxRefSqliteStatement&) = delete;
+
+  void Bind(int aIndex, std::int64_t aValue) override {
+    if (sqlite3_bind_int64(mStmt, aIndex, aValue) != SQLITE_OK) {
+      throw VxRefDatabaseError(Message(mDb, "a value cannot be bound"));
+    }
+  }
+
+  void Bind(int aIndex, std::string_view aText) override {
+    if (sqlite3_bind_text64(mStmt, aIndex, aText.data(), aText.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) {
+      throw VxRefDatabaseError(Message(mDb, "a text cannot be bound"));
+    }
+  }
+
+  void BindBytes(int aIndex, const std::vector<unsigned char>& aBytes) override {
+    // No bytes are bound as an empty value, not as NULL (which SQLite makes of a blob without data).
+    const int rc = aBytes.empty() ? sqlite3_bind_zeroblob(mStmt, aIndex, 0)
+                                  : sqlite3_bind_blob64(mStmt, aIndex, aBytes.data(), aBytes.size(), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) {
+      throw VxRefDatabaseError(Message(mDb, "bytes cannot be bound"));
+    }
+  }
+
+  void BindNull(int aIndex) override {
+    if (sqlite3_bind_null(mStmt, aIndex) != SQLITE_OK) {
+      throw VxRefDatabaseError(Message(mDb, "a null cannot be bound"));
+    }
+  }
+
+  bool Step() override {
+    const int rc = sqlite3_step(mStmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw VxRefDatabaseError(Message(mDb, "a statement failed"));
+  }
+
+  void Reset() override { sqlite3_reset(mStmt); }
+
+  std::int64_t Int(int aColumn) const override { return sqlite3_column_int64(mStmt, aColumn); }
+
+  std::string Text(int aColumn) const override {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mStmt, aColumn));
+    const int size = sqlite3_column_bytes(mStmt, aColumn);
+    return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+  }
+
+  std::vector<unsigned char> Blob(int aColumn) const override {
+    const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(mStmt, aColumn));
+    const int size = sqlite3_column_bytes(mStmt, aColumn);
+    return bytes ? std::vector<unsigned char>(bytes, bytes + size) : std::vector<unsigned char>();
+  }
+
+  bool IsNull(int aColumn) const override { return sqlite3_column_type(mStmt, aColumn) == SQLITE_NULL; }
+
+ private:
+  sqlite3* mDb;
+  VxRefStatementCache* mStatements;  // the connection's (none: the statement is not kept)
+  sqlite3_stmt* mStmt = nullptr;
+  const std::string* mText = nullptr;  // its text as the connection keeps it (none: not kept)
+};
+
+}  // namespace
+
+VxRefStatement::VxRefStatement(VxRefConnection& aDb, std::string_view aSql) {
   if (aDb.mSelectsOnly && !aSql.starts_with("SELECT ")) {
     throw VxRefDatabaseError("a reader of one SELECT takes no other statement");
   }
   if (VxRefPgConnection* pg = aDb.PostgresLink()) {
-    mPg = std::make_unique<VxRefPgStatement>(*pg, aSql);
-    return;
-  }
-  if (aDb.mStatements) {
-    std::tie(mStmt, mText) = aDb.mStatements->Take(aSql);
-    return;
-  }
-  if (sqlite3_prepare_v2(aDb.Handle(), aSql.data(), static_cast<int>(aSql.size()), &mStmt, nullptr) != SQLITE_OK) {
-    throw VxRefDatabaseError(Message(aDb.Handle(), "a statement cannot be prepared"));
-  }
-}
-
-VxRefStatement::~VxRefStatement() {
-  if (mPg) return;
-  if (mText) {
-    mDb.mStatements->GiveBack(mStmt, *mText);
+    mPrepared = std::make_unique<VxRefPgStatement>(*pg, aSql);
   } else {
-    sqlite3_finalize(mStmt);
+    mPrepared = std::make_unique<VxRefSqliteStatement>(aDb.Handle(), aDb.mStatements, aSql);
   }
 }
 
-VxRefStatement& VxRefStatement::Bind(int aIndex, std::int64_t aValue) {
-  if (mPg) {
-    mPg->Bind(aIndex, aValue);
-    return *this;
-  }
-  if (sqlite3_bind_int64(mStmt, aIndex, aValue) != SQLITE_OK) {
-    throw VxRefDatabaseError(Message(mDb.Handle(), "a value cannot be bound"));
-  }
-  return *this;
-}
-
-VxRefStatement& VxRefStatement::Bind(int aIndex, std::string_view aText) {
-  if (mPg) {
-    mPg->Bind(aIndex, aText);
-    return *this;
-  }
-  if (sqlite3_bind_text64(mStmt, aIndex, aText.data(), aText.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) {
-    throw VxRefDatabaseError(Message(mDb.Handle(), "a text cannot be bound"));
-  }
-  return *this;
-}
-
-VxRefStatement& VxRefStatement::BindBlob(int aIndex, const std::vector<unsigned char>& aBytes) {
-  if (mPg) {
-    mPg->BindBytes(aIndex, aBytes);
-    return *this;
-  }
-  // No bytes are bound as an empty value, not as NULL (which SQLite makes of a blob without data).
-  const int rc = aBytes.empty() ? sqlite3_bind_zeroblob(mStmt, aIndex, 0)
-                                : sqlite3_bind_blob64(mStmt, aIndex, aBytes.data(), aBytes.size(), SQLITE_TRANSIENT);
-  if (rc != SQLITE_OK) {
-    throw VxRefDatabaseError(Message(mDb.Handle(), "bytes cannot be bound"));
-  }
-  return *this;
-}
-
-VxRefStatement& VxRefStatement::BindNull(int aIndex) {
-  if (mPg) {
-    mPg->BindNull(aIndex);
-    return *this;
-  }
-  if (sqlite3_bind_null(mStmt, aIndex) != SQLITE_OK) {
-    throw VxRefDatabaseError(Message(mDb.Handle(), "a null cannot be bound"));
-  }
-  return *this;
-}
-
-bool VxRefStatement::Step() {
-  if (mPg) return mPg->Step();
-  const int rc = sqlite3_step(mStmt);
-  if (rc == SQLITE_ROW) return true;
-  if (rc == SQLITE_DONE) return false;
-  throw VxRefDatabaseError(Message(mDb.Handle(), "a statement failed"));
-}
+VxRefStatement::~VxRefStatement() = default;
 
 void VxRefStatement::Run() {
   while (Step()) {
   }
-}
-
-VxRefStatement& VxRefStatement::Reset() {
-  if (mPg) {
-    mPg->Reset();
-    return *this;
-  }
-  sqlite3_reset(mStmt);
-  return *this;
-}
-
-std::int64_t VxRefStatement::Int(int aColumn) const {
-  return mPg ? mPg->Int(aColumn) : sqlite3_column_int64(mStmt, aColumn);
-}
-
-std::string VxRefStatement::Text(int aColumn) const {
-  if (mPg) return mPg->Text(aColumn);
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mStmt, aColumn));
-  const int size = sqlite3_column_bytes(mStmt, aColumn);
-  return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
-}
-
-std::vector<unsigned char> VxRefStatement::Blob(int aColumn) const {
-  if (mPg) return mPg->Blob(aColumn);
-  const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(mStmt, aColumn));
-  const int size = sqlite3_column_bytes(mStmt, aColumn);
-  return bytes ? std::vector<unsigned char>(bytes, bytes + size) : std::vector<unsigned char>();
-}
-
-bool VxRefStatement::IsNull(int aColumn) const {
-  return mPg ? mPg->IsNull(aColumn) : sqlite3_column_type(mStmt, aColumn) == SQLITE_NULL;
 }
 
 std::int64_t VxRefInsertedId(VxRefStatement& aInsert) {

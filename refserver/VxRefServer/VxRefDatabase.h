@@ -30,11 +30,10 @@
 #include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 class VxRefStatementCache;
 class VxRefPgConnection;
-class VxRefPgStatement;
 class VxRefDatabase;
+class VxRefBackEnd;
 
 class VxRefDatabaseError : public std::runtime_error {
  public:
@@ -131,6 +130,9 @@ class VxRefDatabase : public VxRefConnection {
   bool Open(const std::string& aPath, std::string& aError, const Upgrade& aUpgrade = {});
   void Close();
   bool IsPostgres() const { return !mUrl.empty(); }
+  // The operations in which the two databases differ (VxRefBackEnd.h), chosen at the open: SQLite's
+  // until then and after Close.
+  const VxRefBackEnd& BackEnd() const { return *mBackEnd; }
 
   // The writer's turn.
   VxRefWriteTurn Lock();
@@ -160,8 +162,9 @@ class VxRefDatabase : public VxRefConnection {
   // statement reads one snapshot of its own), which spares the round trips that begin and end one.
   VxRefReader ReadOneSelect();
   // On PostgreSQL: the units of reading of ReadBehind connect to aUrl, a read replica of the database,
-  // in a pool of their own. (Writes, and the reads of Read, stay on the database itself.)
-  void ReadBehindFrom(std::string aUrl);
+  // in a pool of their own. (Writes, and the reads of Read, stay on the database itself.) False with
+  // the reason in aError on SQLite, which has none.
+  bool ReadBehindFrom(std::string aUrl, std::string& aError);
   // A reader for a unit that may see the database as it was a moment ago: on the read replica when one
   // is set (its lag behind the database's commits shows), else as Read.
   VxRefReader ReadBehind();
@@ -205,6 +208,7 @@ class VxRefDatabase : public VxRefConnection {
   std::atomic<std::int64_t> mLocksTaken{0};
   std::string mPath;
   std::string mUrl;  // of a PostgreSQL database
+  const VxRefBackEnd* mBackEnd;
   std::unique_ptr<VxRefPgConnection> mOwnPg;
   std::unique_ptr<VxRefStatementCache> mWriterStatements;
   struct LogKeeper;
@@ -232,6 +236,23 @@ class VxRefReader : public VxRefConnection {
   bool mInTransaction = true;
 };
 
+// A prepared statement of one of the two databases, behind VxRefStatement: SQLite's (VxRefDatabase.cpp)
+// or PostgreSQL's (VxRefPgStatement, VxRefPostgres.h). Parameters are numbered from 1, columns from 0.
+class VxRefPreparedStatement {
+ public:
+  virtual ~VxRefPreparedStatement() = default;
+  virtual void Bind(int aIndex, std::int64_t aValue) = 0;
+  virtual void Bind(int aIndex, std::string_view aText) = 0;
+  virtual void BindBytes(int aIndex, const std::vector<unsigned char>& aBytes) = 0;
+  virtual void BindNull(int aIndex) = 0;
+  virtual bool Step() = 0;
+  virtual void Reset() = 0;
+  virtual std::int64_t Int(int aColumn) const = 0;
+  virtual std::string Text(int aColumn) const = 0;
+  virtual std::vector<unsigned char> Blob(int aColumn) const = 0;
+  virtual bool IsNull(int aColumn) const = 0;
+};
+
 // A prepared statement, bound and stepped by the caller (under the writer's lock, or on a reader). It
 // is taken from the statements the connection keeps (prepared there the first time) and given back
 // reset, its parameters cleared, when the object goes.
@@ -243,29 +264,41 @@ class VxRefStatement {
   VxRefStatement& operator=(const VxRefStatement&) = delete;
 
   // Parameters are numbered from 1.
-  VxRefStatement& Bind(int aIndex, std::int64_t aValue);
-  VxRefStatement& Bind(int aIndex, std::string_view aText);
-  VxRefStatement& BindBlob(int aIndex, const std::vector<unsigned char>& aBytes);
-  VxRefStatement& BindNull(int aIndex);
+  VxRefStatement& Bind(int aIndex, std::int64_t aValue) {
+    mPrepared->Bind(aIndex, aValue);
+    return *this;
+  }
+  VxRefStatement& Bind(int aIndex, std::string_view aText) {
+    mPrepared->Bind(aIndex, aText);
+    return *this;
+  }
+  VxRefStatement& BindBlob(int aIndex, const std::vector<unsigned char>& aBytes) {
+    mPrepared->BindBytes(aIndex, aBytes);
+    return *this;
+  }
+  VxRefStatement& BindNull(int aIndex) {
+    mPrepared->BindNull(aIndex);
+    return *this;
+  }
 
   // True while a row is ready; false when the statement is done.
-  bool Step();
+  bool Step() { return mPrepared->Step(); }
   // Steps to the end (statements that return no rows).
   void Run();
   // Makes the statement ready to step again from its first row (its parameters keep their values).
-  VxRefStatement& Reset();
+  VxRefStatement& Reset() {
+    mPrepared->Reset();
+    return *this;
+  }
 
   // Columns of the current row, numbered from 0.
-  std::int64_t Int(int aColumn) const;
-  std::string Text(int aColumn) const;
-  std::vector<unsigned char> Blob(int aColumn) const;
-  bool IsNull(int aColumn) const;
+  std::int64_t Int(int aColumn) const { return mPrepared->Int(aColumn); }
+  std::string Text(int aColumn) const { return mPrepared->Text(aColumn); }
+  std::vector<unsigned char> Blob(int aColumn) const { return mPrepared->Blob(aColumn); }
+  bool IsNull(int aColumn) const { return mPrepared->IsNull(aColumn); }
 
  private:
-  VxRefConnection& mDb;
-  sqlite3_stmt* mStmt = nullptr;
-  const std::string* mText = nullptr;  // its text as the connection keeps it (none: not kept)
-  std::unique_ptr<VxRefPgStatement> mPg;
+  std::unique_ptr<VxRefPreparedStatement> mPrepared;  // of the connection's database
 };
 
 // The id of the row an insert added, from its first result row ("... RETURNING id"); the statement is

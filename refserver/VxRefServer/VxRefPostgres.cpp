@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <regex>
 
@@ -55,9 +56,22 @@ std::string NumberParameters(std::string_view aText) {
   return out;
 }
 
+// True when no mapping of VxRefPostgresText changes aText: it holds no parameter and none of the words
+// that the mappings look for (found without regard to case, as the mappings find them).
+bool LeftAsWritten(std::string_view aText) {
+  if (aText.find('?') != std::string_view::npos) return false;
+  std::string lower(aText);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string_view word : {"integer", "blob", "collate", "sqlite_sequence"}) {
+    if (lower.find(word) != std::string::npos) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string VxRefPostgresText(std::string_view aSqliteText) {
+  if (LeftAsWritten(aSqliteText)) return std::string(aSqliteText);
   struct Mapping {
     std::regex mFrom;
     const char* mTo;
@@ -100,7 +114,10 @@ VxRefPgConnection::VxRefPgConnection(const std::string& aUrl) {
 VxRefPgConnection::~VxRefPgConnection() { PQfinish(mConn); }
 
 void VxRefPgConnection::Exec(std::string_view aSql) {
-  PGresult* result = PQexec(mConn, VxRefPostgresText(aSql).c_str());
+  // A text that no mapping changes (a transaction's, or one made anew for each call) is sent as it is;
+  // any other is mapped once per connection, as a statement's text is.
+  PGresult* result =
+      LeftAsWritten(aSql) ? PQexec(mConn, std::string(aSql).c_str()) : PQexec(mConn, Mapped(aSql).c_str());
   const ExecStatusType status = PQresultStatus(result);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(mConn, result, "database statement failed");
   mChanges = std::atoi(PQcmdTuples(result));
@@ -115,6 +132,12 @@ bool VxRefPgConnection::Usable() const {
   // ended it.
   pollfd idle{PQsocket(mConn), POLLIN, 0};
   return poll(&idle, 1, 0) == 0;
+}
+
+const std::string& VxRefPgConnection::Mapped(std::string_view aSql) {
+  const auto found = mMapped.find(aSql);
+  if (found != mMapped.end()) return found->second;
+  return mMapped.emplace(std::string(aSql), VxRefPostgresText(aSql)).first->second;
 }
 
 const std::string& VxRefPgConnection::Prepared(const std::string& aText, const std::vector<unsigned>& aTypes) {
@@ -134,11 +157,7 @@ const std::string& VxRefPgConnection::Prepared(const std::string& aText, const s
 // ---- Statement ----
 
 VxRefPgStatement::VxRefPgStatement(VxRefPgConnection& aConn, std::string_view aSql)
-    : mConn(aConn), mText([&]() -> const std::string& {
-        const auto found = aConn.mMapped.find(std::string(aSql));
-        if (found != aConn.mMapped.end()) return found->second;
-        return aConn.mMapped.emplace(std::string(aSql), VxRefPostgresText(aSql)).first->second;
-      }()) {}
+    : mConn(aConn), mText(aConn.Mapped(aSql)) {}
 
 VxRefPgStatement::~VxRefPgStatement() { PQclear(mResult); }
 

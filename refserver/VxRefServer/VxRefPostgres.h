@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,32 +45,39 @@ class VxRefPgConnection {
 
  private:
   friend class VxRefPgStatement;
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view aText) const { return std::hash<std::string_view>()(aText); }
+  };
+  // The text as PostgreSQL takes it (VxRefPostgresText), mapped once per connection.
+  const std::string& Mapped(std::string_view aSql);
   // The name of the statement prepared for aText with the parameter types aTypes.
   const std::string& Prepared(const std::string& aText, const std::vector<unsigned>& aTypes);
   pg_conn* mConn = nullptr;
   std::unordered_map<std::string, std::string> mPrepared;  // text and types -> statement name
-  std::unordered_map<std::string, std::string> mMapped;    // SQLite's text -> PostgreSQL's text
+  // SQLite's text -> PostgreSQL's text
+  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> mMapped;
   int mChanges = 0;
 };
 
 // One statement of a connection: its bound values, and the rows of its last run.
-class VxRefPgStatement {
+class VxRefPgStatement final : public VxRefPreparedStatement {
  public:
   VxRefPgStatement(VxRefPgConnection& aConn, std::string_view aSql);
-  ~VxRefPgStatement();
+  ~VxRefPgStatement() override;
   VxRefPgStatement(const VxRefPgStatement&) = delete;
   VxRefPgStatement& operator=(const VxRefPgStatement&) = delete;
 
-  void Bind(int aIndex, std::int64_t aValue);
-  void Bind(int aIndex, std::string_view aText);
-  void BindBytes(int aIndex, const std::vector<unsigned char>& aBytes);
-  void BindNull(int aIndex);
-  bool Step();
-  void Reset();
-  std::int64_t Int(int aColumn) const;
-  std::string Text(int aColumn) const;
-  std::vector<unsigned char> Blob(int aColumn) const;
-  bool IsNull(int aColumn) const;
+  void Bind(int aIndex, std::int64_t aValue) override;
+  void Bind(int aIndex, std::string_view aText) override;
+  void BindBytes(int aIndex, const std::vector<unsigned char>& aBytes) override;
+  void BindNull(int aIndex) override;
+  bool Step() override;
+  void Reset() override;
+  std::int64_t Int(int aColumn) const override;
+  std::string Text(int aColumn) const override;
+  std::vector<unsigned char> Blob(int aColumn) const override;
+  bool IsNull(int aColumn) const override;
 
  private:
   struct Value {

@@ -28,6 +28,7 @@
 #include "VxPhrasePackFile.h"
 #include "VxPhrasePacks.h"
 #include "VxRefAccounts.h"
+#include "VxRefBackEnd.h"
 #include "VxRefCommunity.h"
 #include "VxRefDatabase.h"
 #include "VxRefFields.h"
@@ -693,12 +694,10 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   }
   if (!mDb.Open(VxRefDatabaseLocation(mConfig), aError, &VxRefAccounts::UpgradeSchema)) return false;
   if (!mConfig.mReadReplica.empty()) {
-    if (!mDb.IsPostgres()) {
-      aError = "a read replica needs a PostgreSQL database";
+    if (!mDb.ReadBehindFrom(mConfig.mReadReplica, aError)) {
       mDb.Close();
       return false;
     }
-    mDb.ReadBehindFrom(mConfig.mReadReplica);
     try {
       // A replica that cannot be read stops the start, not the first list.
       VxRefReader probe = mDb.ReadBehind();
@@ -789,7 +788,7 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   mSongFileSweep = std::make_unique<VxRefPeriodicTask>(
       "The sweep of song files", std::chrono::seconds(std::max<std::int64_t>(1, mConfig.mOrphanSweepSeconds)),
       [this] { mCommunity->SweepSongFiles(); });
-  if (mDb.IsPostgres()) {
+  if (mDb.BackEnd().LeavesWorkForTheServersTurn()) {
     // Also numbers the activity entries and notifications that a process left waiting when it stopped
     // between a write's commit and their numbering, adds the scores such a process left logged, and
     // drops the counters whose window ended.

@@ -315,6 +315,15 @@ TEST(RefServerEnvelope, StartFailuresAreReported) {
   VxRefServer fourth(newerConfig);
   EXPECT_FALSE(fourth.Start(error));
   EXPECT_NE(error.find("newer server"), std::string::npos) << error;
+
+  // A read replica is one of PostgreSQL, for a database of PostgreSQL: not beside an SQLite file.
+  VxRefScratch file;
+  VxRefServerConfig replicaOfFile;
+  replicaOfFile.mDataFolder = file.Path();
+  replicaOfFile.mReadReplica = "postgresql://127.0.0.1:1/replica";
+  VxRefServer fifth(replicaOfFile);
+  EXPECT_FALSE(fifth.Start(error));
+  EXPECT_EQ(error, "a read replica needs a PostgreSQL database");
 }
 
 TEST(RefServerEnvelope, ProgramStartsOnAFreePortAndStopsOnSigterm) {

@@ -28,6 +28,10 @@ TEST(RefPostgresTextTest, StatementsOfSqliteAreSpelledAsPostgresqlTakesThem) {
        "SELECT COALESCE(NULL::BIGINT, 0)"},
       // Words that only contain a type's name stay.
       {"SELECT blobs, integers FROM t", "SELECT blobs, integers FROM t"},
+      // The words are found in any case; a text without any of them and without parameters stays whole.
+      {"create table t (n integer, b blob)", "create table t (n BIGINT, b BYTEA)"},
+      {"CREATE INDEX i ON u(name collate nocase)", "CREATE INDEX i ON u(name)"},
+      {"BEGIN ISOLATION LEVEL SERIALIZABLE", "BEGIN ISOLATION LEVEL SERIALIZABLE"},
   };
   for (const auto& c : cases) EXPECT_EQ(VxRefPostgresText(c.mSqlite), c.mPostgres) << c.mSqlite;
 }

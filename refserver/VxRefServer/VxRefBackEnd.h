@@ -1,0 +1,103 @@
+// The operations in which the two databases of the server differ, one implementation each: SQLite's
+// (VxRefSqliteBackEnd.cpp), whose one writer at a time does a write's whole work inside it, and
+// PostgreSQL's (VxRefPostgresBackEnd.cpp), whose writers run side by side: what would make them meet
+// (a counter row of new numbers, a member's score, a song's plays, the trims of the feeds) is logged in
+// the write and done after its commit, by the writer or by the server's turn. VxRefDatabase::Open
+// chooses the one of its database (VxRefDatabase::BackEnd()); the community's code calls it at the
+// named steps and reads as one algorithm for both.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "VxJsonText.h"
+
+class VxRefConnection;
+class VxRefDatabase;
+class VxRefStatement;
+struct VxRefSongRow;
+enum class VxRefNumbered;
+enum class VxRefPlayLogTurn;
+
+// The numberings of the feeds' entries of one process (VxRefFeedNumbering): those that run, and the
+// entries handed over for the next.
+struct VxRefFeedNumberingState {
+  std::mutex mLock;
+  std::condition_variable mEnded;
+  bool mRunning = false;
+  std::int64_t mBegun = 0;                   // numberings begun in this process
+  std::int64_t mDone = 0;                    // the last of them that ended
+  std::vector<std::int64_t> mActivity;       // the waiting numbers handed over for the next numbering
+  std::vector<std::int64_t> mNotifications;  // (of entries that are committed, or of tries rolled back)
+};
+
+class VxRefBackEnd {
+ public:
+  virtual ~VxRefBackEnd() = default;
+
+  // ---- Inside a write ----
+
+  // The next aCount numbers of a kind (VxRefTakeNumbers): the last of them.
+  virtual std::int64_t TakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int64_t aCount) const = 0;
+  // What a statement that reads rows it goes on from adds to lock them for the transaction ("" where
+  // the writer's lock already keeps every other writer out).
+  virtual const char* RowLockOfSelect() const = 0;
+  // A member's score raised by aPoints (VxRefCountOnSong).
+  virtual void RaiseMemberScore(VxRefDatabase& aDb, std::int64_t aMember, std::int64_t aPoints) const = 0;
+  // A counted play of aSong (VxRefCommunity::AddPlay).
+  virtual void CountPlay(VxRefDatabase& aDb, const VxRefSongRow& aSong) const = 0;
+  // The counters whose window ended, dropped within a write that counts (VxRefCounter).
+  virtual void DropEndedCountersInTheWrite(VxRefDatabase& aDb, std::int64_t aNow) const = 0;
+
+  // The new entry's id in an insert of an activity entry or a notification, where aParameter is the
+  // parameter that a number taken before would be bound to, and what the insert adds at its end.
+  virtual std::string NewFeedEntryId(const char* aParameter) const = 0;
+  virtual const char* NewFeedEntryInsertEnd() const = 0;
+  // Runs the insert of an activity entry, written with NewFeedEntryId(?aIdParameter): the oldest
+  // entries beyond the kept go (now, or after the commit with the numbering).
+  virtual void AddActivityEntry(VxRefDatabase& aDb, VxRefStatement& aInsert, int aIdParameter) const = 0;
+  // Runs the insert of a notification to aRecipient, as AddActivityEntry: the recipient's oldest go.
+  virtual void AddNotification(VxRefDatabase& aDb, VxRefStatement& aInsert, int aIdParameter,
+                               std::int64_t aRecipient) const = 0;
+  // Runs the insert of aCount notifications of a share, whose ids are ?aIdParameter + 1 .. + aCount in
+  // the followers' order: the notifications it added.
+  virtual std::int64_t AddFollowerNotifications(VxRefDatabase& aDb, VxRefStatement& aInsert, int aIdParameter,
+                                                std::int64_t aCount) const = 0;
+
+  // ---- After a write ----
+
+  // The entries that this thread's writes added since its last call, numbered (VxRefFeedNumbering).
+  virtual void NumberNewFeedEntries(VxRefDatabase& aDb, VxRefFeedNumberingState& aState) const = 0;
+  // Every entry that waits for its number, of any process.
+  virtual void NumberEveryWaitingFeedEntry(VxRefDatabase& aDb) const = 0;
+  // The members' scores that this thread's writes raised, added (VxRefAddNewScores), and those that
+  // every process left waiting (VxRefAddEveryLoggedScore).
+  virtual void AddNewScores(VxRefDatabase& aDb) const = 0;
+  virtual void AddEveryLoggedScore(VxRefDatabase& aDb) const = 0;
+  // The counted plays summed into their songs (VxRefCommunity::SumLoggedPlays): the plays summed.
+  virtual std::int64_t SumLoggedPlays(VxRefDatabase& aDb, VxRefPlayLogTurn aTurn) const = 0;
+
+  // ---- The community's start and the server's turn ----
+
+  // The tables of the work that follows the commits (made at the community's start).
+  virtual void MakeAfterCommitTables(VxRefDatabase& aDb) const = 0;
+  // True when the writes leave work after their commits that the server's turn takes up when their
+  // writer could not (a process that stopped in between): numbers, scores, plays, ended counters.
+  virtual bool LeavesWorkForTheServersTurn() const = 0;
+
+  // ---- Reading ----
+
+  // Appends to aSongs the records of the songs of the artists aMember follows (type aType, genre
+  // aGenre or every one), in the chart's order, up to aRows in all: the first part of the suggested
+  // songs.
+  virtual void AddFollowedArtistsSongs(VxRefConnection& aReader, std::int64_t aMember, int aType, std::int64_t aGenre,
+                                       std::int64_t aRows, VxJson& aSongs) const = 0;
+};
+
+// The two implementations (they keep no state of their own: what a thread's writes leave for after
+// their commits is the thread's, VxRefFeedNumberingState the caller's).
+const VxRefBackEnd& VxRefSqliteBackEnd();
+const VxRefBackEnd& VxRefPostgresBackEnd();
