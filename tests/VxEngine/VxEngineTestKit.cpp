@@ -75,6 +75,7 @@ VxEngineSettings VxQuietEngineSettings(const VxServerLinkConfig& aServerConfig) 
   settings.mAudioDriver = "";
   settings.mMidiInput = false;
   settings.mServer = aServerConfig;
+  settings.mRandomSeed = kEngineTestSeed;
   return settings;
 }
 

@@ -31,7 +31,12 @@ class VxEngineDataFolder {
   std::string mPath;
 };
 
-// Settings of an engine for tests: no audio driver, no MIDI input, the given server.
+// The seed of the random generator of the tests' engines: the catalogue seed drawn at each log-in, and
+// so the songs of every road, are those of every run (the program seeds it from the clock).
+inline constexpr std::int64_t kEngineTestSeed = 1766966400;
+
+// Settings of an engine for tests: no audio driver, no MIDI input, the given server, and the engine's
+// generator seeded with kEngineTestSeed.
 VxEngineSettings VxQuietEngineSettings(const VxServerLinkConfig& aServerConfig);
 // A server configuration whose address refuses every connection (a loopback port nobody listens on).
 VxServerLinkConfig VxDeadServerConfig();
