@@ -343,7 +343,9 @@ VxRefServerProcess::VxRefServerProcess(const std::string& aDataFolder, const std
     char buffer[4096];
     for (;;) {
       pollfd p{mPipe, POLLIN, 0};
-      if (poll(&p, 1, 20) == 0) {
+      const int ready = poll(&p, 1, 20);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) {
         const std::int64_t until = mReadUntil.load();
         if (until != 0 && std::chrono::steady_clock::now().time_since_epoch().count() > until) return;
         continue;
