@@ -311,7 +311,7 @@ int VxEngine::PrepareManagers(VxMidiInputCallback aMidiCallback) {
     prepare(mNewsDesk->Prepare(), "Info and news manager failed to prepare");
     step = "random generator";
     {
-      auto generator = std::make_shared<VxPcg64>(ClockSecondsNow());
+      auto generator = std::make_shared<VxPcg64>(mSettings.mRandomSeed.value_or(ClockSecondsNow()));
       std::lock_guard<std::mutex> lock(mStateLock);
       mRandomGenerator = std::move(generator);
     }

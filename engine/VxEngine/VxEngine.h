@@ -155,6 +155,9 @@ struct VxEngineSettings {
   bool mMidiInput = true;
   // Connection settings of the server client.
   VxServerLinkConfig mServer;
+  // The seed of the engine's random generator (the catalogue seed of each log-in comes from it); none:
+  // the clock's whole seconds at start-up, so that every start draws other catalogues.
+  std::optional<std::int64_t> mRandomSeed;
 };
 
 // A (result, message) pair; the message is empty on success.

@@ -216,8 +216,9 @@ TEST_F(AccountRoad, RefusalsShowTheirTextsAndLeaveNoAccount) {
 
 TEST(AccountRoadDown, AServerThatDoesNotAnswer) {
   VxRefQuietLog();
+  const VxRefusingLoopbackPort refusing;
   VxServerLinkConfig config;
-  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(VxFreeLoopbackPort());
+  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(refusing.Port());
   VxServerLink link(config);
 
   VxSignupWizard wizard(VxAccountServerOf(link), {}, {});

@@ -203,7 +203,11 @@ TEST(VxEngineObject, StartUpOnAnEmptyFolderRunsEveryStepAndReturnsTheLastFailure
   // The later steps ran all the same.
   EXPECT_NE(engine->GetPlayer(), nullptr);
   EXPECT_FALSE(engine->GetPlayer()->HasAudioOutput());
-  EXPECT_NE(engine->GetRandomGenerator(), nullptr);
+  ASSERT_NE(engine->GetRandomGenerator(), nullptr);
+  // A seed in the settings replaces the clock's.
+  VxPcg64 probe = *engine->GetRandomGenerator();
+  EXPECT_EQ(probe.Integers(0, VX_ENGINE_CATALOGUE_SEED_RANGE),
+            VxPcg64(kEngineTestSeed).Integers(0, VX_ENGINE_CATALOGUE_SEED_RANGE));
   EXPECT_EQ(engine->GetServerLink()->GetInstallationId(), engine->GetInstallationID());
   EXPECT_FALSE(engine->GetCatalogueGenerator()->IsPrepared());
 }
@@ -211,7 +215,9 @@ TEST(VxEngineObject, StartUpOnAnEmptyFolderRunsEveryStepAndReturnsTheLastFailure
 TEST(VxEngineObject, StartUpOnTheDefaultLibraryPreparesEverything) {
   VxEngineDataFolder data;
   VxLogCapture log;
-  auto engine = std::make_unique<VxEngine>(VxQuietEngineSettings(VxDeadServerConfig()));
+  VxEngineSettings settings = VxQuietEngineSettings(VxDeadServerConfig());
+  settings.mRandomSeed.reset();  // the program's own seed
+  auto engine = std::make_unique<VxEngine>(settings);
   engine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
   engine->GetUserStore()->SetSoundfontPaths({data.Path() + "/missing-b.sf2", data.Path() + "/missing-a.sf2"});
   ASSERT_EQ(engine->PrepareDataFolder(data.Path()), 0);

@@ -75,12 +75,15 @@ VxEngineSettings VxQuietEngineSettings(const VxServerLinkConfig& aServerConfig) 
   settings.mAudioDriver = "";
   settings.mMidiInput = false;
   settings.mServer = aServerConfig;
+  settings.mRandomSeed = kEngineTestSeed;
   return settings;
 }
 
 VxServerLinkConfig VxDeadServerConfig() {
   VxServerLinkConfig config;
-  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(VxFreeLoopbackPort());
+  // One port for every dead server of the test program, refusing until the program ends.
+  static const auto* const refusing = new VxRefusingLoopbackPort;
+  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(refusing->Port());
   config.mSigningText = kSigningText;
   config.mCheckText = kCheckText;
   config.mTimeout = std::chrono::milliseconds(3000);

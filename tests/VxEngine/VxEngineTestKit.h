@@ -31,7 +31,14 @@ class VxEngineDataFolder {
   std::string mPath;
 };
 
-// Settings of an engine for tests: no audio driver, no MIDI input, the given server.
+// The seed of the random generator of the tests' engines: the catalogue seed drawn at each log-in, and
+// so the songs of every road, are those of every run (the program seeds it from the clock). The clock's
+// seconds of 2026-12-31 00:06:04 UTC: the first song of the catalogue then starts with a part of no
+// measures, which the edit road steps over.
+inline constexpr std::int64_t kEngineTestSeed = 1798675564;
+
+// Settings of an engine for tests: no audio driver, no MIDI input, the given server, and the engine's
+// generator seeded with kEngineTestSeed.
 VxEngineSettings VxQuietEngineSettings(const VxServerLinkConfig& aServerConfig);
 // A server configuration whose address refuses every connection (a loopback port nobody listens on).
 VxServerLinkConfig VxDeadServerConfig();

@@ -213,6 +213,7 @@ TEST_F(FetchQueueTest, FailuresReachTheOwnerWithTheirCodes) {
   const std::string path = "/library/font01_1.lib.7z";
   RawServer truncated(RawServer::Mode::Truncated);
   RawServer silent(RawServer::Mode::Silent);
+  const VxRefusingLoopbackPort refusing;
   // A byte every 100 ms: never a pause, but far below the least rate.
   ScriptedServer trickling([](ScriptedServer& aScripted, int aFd, const std::string&) {
     if (!aScripted.Send(aFd, ReplyHead(200, {"Content-Length: 100000"}))) return;
@@ -228,9 +229,7 @@ TEST_F(FetchQueueTest, FailuresReachTheOwnerWithTheirCodes) {
        VX_FETCH_SERVER_REFUSED, downloadText},
       {"missing on the server", [](TestServer&, VxFetchSettings&) {}, VX_FETCH_SERVER_REFUSED, downloadText},
       {"connection refused",
-       [](TestServer&, VxFetchSettings& c) {
-         c.mBaseAddress = "http://127.0.0.1:" + std::to_string(VxFreeLoopbackPort());
-       },
+       [&](TestServer&, VxFetchSettings& c) { c.mBaseAddress = "http://127.0.0.1:" + std::to_string(refusing.Port()); },
        VX_FETCH_REQUEST_FAILED, downloadText},
       {"plain HTTP to another host", [](TestServer&, VxFetchSettings& c) { c.mBaseAddress = "http://example.com"; },
        VX_FETCH_REQUEST_FAILED, downloadText},

@@ -285,8 +285,9 @@ TEST(MainScreenAccountRoadDown, AServerThatAcceptsAndNeverAnswersLeavesTheWindow
 
 TEST(MainScreenAccountRoadDown, AServerThatDoesNotAnswerFailsTheLogInAndStoresNothing) {
   VxRefQuietLog();
+  const VxRefusingLoopbackPort refusing;
   VxServerLinkConfig config;
-  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(VxFreeLoopbackPort());
+  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(refusing.Port());
   auto fakes = std::make_shared<VxFakeScreenPorts>();
   ServerAccount account(fakes->mSession, config);
   fakes->mSession.mUserStore->SetAccountName("kept_name");

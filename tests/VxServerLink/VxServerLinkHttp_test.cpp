@@ -555,9 +555,10 @@ TEST(ServerLinkTransport, FailuresOfTheExchange) {
   RawServer closing(RawServer::Mode::Close);
   RawServer truncated(RawServer::Mode::Truncated);
   RawServer silent(RawServer::Mode::Silent);
+  const VxRefusingLoopbackPort refusing;
   const std::string local = "127.0.0.1:";
   const Case cases[] = {
-      {"refused port", "http://" + local + std::to_string(VxFreeLoopbackPort()), VX_SERVER_NO_CONNECTION},
+      {"refused port", "http://" + local + std::to_string(refusing.Port()), VX_SERVER_NO_CONNECTION},
       {"reply later than the time-out", sleepy.Base(), VX_SERVER_TIMED_OUT},
       {"silent after the request", "http://" + local + std::to_string(silent.Port()), VX_SERVER_TIMED_OUT},
       {"TLS handshake never answered", "https://" + local + std::to_string(silent.Port()), VX_SERVER_NO_CONNECTION},
@@ -710,7 +711,8 @@ TEST_F(ServerLinkTest, ManifestDownload) {
   EXPECT_EQ(link.DownloadUpdateManifest(4), std::make_pair(VX_DOWNLOAD_MANIFEST_TEXT, VxJson::object()));
   EXPECT_EQ(link.DownloadUpdateManifest(5), std::make_pair(VX_DOWNLOAD_MANIFEST_TEXT, VxJson::object()));
   EXPECT_EQ(link.DownloadUpdateManifest(6), std::make_pair(VX_DOWNLOAD_MANIFEST_STATUS, VxJson::object()));
-  VxServerLink refused(ConfigFor("http://127.0.0.1:" + std::to_string(VxFreeLoopbackPort())));
+  const VxRefusingLoopbackPort refusing;
+  VxServerLink refused(ConfigFor("http://127.0.0.1:" + std::to_string(refusing.Port())));
   EXPECT_EQ(refused.DownloadUpdateManifest(3), std::make_pair(VX_SERVER_NO_CONNECTION, VxJson::object()));
 }
 

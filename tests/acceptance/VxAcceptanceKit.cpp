@@ -14,6 +14,7 @@
 #include "VxComposerTestKit.h"
 #include "VxEngineTestKit.h"
 #include "VxLayoutLoader.h"
+#include "VxLoopbackPorts.h"
 #include "VxPackedLayout.h"
 #include "VxScreenStack.h"
 #include "VxSecretStore.h"
@@ -49,9 +50,16 @@ VxAcceptanceServer::VxAcceptanceServer(const std::string& aLibrary, const std::v
     command += " > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0) throw std::runtime_error("the seeding failed: " + command);
   }
-  if (!Restart()) throw std::runtime_error("the server does not start");
+  // Every start takes the same port: one below the range the system hands out, which no server started
+  // on port 0 and no client's end of a connection takes while this server is stopped between starts.
+  std::string error;
+  for (int attempt = 0; attempt < 5 && !mServer; ++attempt) {
+    mConfig.mPort = VxFreeLoopbackPort();
+    auto server = std::make_unique<VxRefServer>(mConfig);
+    if (server->Start(error)) mServer = std::move(server);
+  }
+  if (!mServer) throw std::runtime_error("the server does not start: " + error);
   mPort = mServer->Port();
-  mConfig.mPort = mPort;  // every later start takes the same port
 }
 
 VxAcceptanceServer::~VxAcceptanceServer() { Stop(); }

@@ -178,6 +178,12 @@ class EditRoad : public ::testing::Test {
     }
     return starts;
   }
+  // Whether the part of slot aSlot of the song form has measures (one of none takes no room on the grid,
+  // and a click cannot hit it).
+  static bool HasLength(const VxTune& aSong, std::size_t aSlot) {
+    const auto part = aSong.GetForm()[aSlot]->GetPartModel();
+    return part && part->GetLengthInMeasures() > 0;
+  }
   // Marks the song saved, so that a step shows that it marks it unsaved.
   static void MarkSaved(VxAcceptanceProgram& aProgram) { aProgram.Engine().GetCurrentSong()->SetUnsavedChanges(false); }
   // The song has unsaved changes, and so has the project that holds it since its first edit.
@@ -216,11 +222,15 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
   Json before = composed;
   before["SIP"] = true;
 
-  // ---- Structure page: a song part inserted before the first one, through the insert popup ----
+  // ---- Structure page: a song part inserted before the first one that has a length (a part of no
+  // measures takes no room on the grid), through the insert popup ----
   EXPECT_FALSE(program.Screen().Project().HasUnsavedChanges());
   MarkSaved(program);
-  program.ClickAt(VX_WIDGET_ARRANGEMENT_GRID, GridPoint(program, 0, -1));
-  ASSERT_EQ(grid->Model().SelectedSlot(), song->GetForm()[0]);
+  std::size_t clickedSlot = 0;
+  while (clickedSlot < song->GetForm().size() && !HasLength(*song, clickedSlot)) ++clickedSlot;
+  ASSERT_LT(clickedSlot, song->GetForm().size()) << "no part of the song has a length";
+  program.ClickAt(VX_WIDGET_ARRANGEMENT_GRID, GridPoint(program, SlotStarts(*song)[clickedSlot], -1));
+  ASSERT_EQ(grid->Model().SelectedSlot(), song->GetForm()[clickedSlot]);
   program.Press(VX_WIDGET_INSERT_PART_BUTTON);
   ASSERT_NE(program.Top(), nullptr);
   auto* sections = program.Top()->findChild<QListView*>("sectionList");
@@ -240,9 +250,10 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
     const Json after = Resolved(program.CurrentSongText());
     Json expected = before;
     Json slot = {{"TT1", parts[first]["TT1"]}, {"MM1", parts[first]["MM1"]}, {"SS1", parts[first]}};
-    ASSERT_GT(after["TST"].size(), 0u);
-    slot["OO1"] = after["TST"][0].value("OO1", Json());  // a new slot has no place of its own yet
-    expected["TST"].insert(expected["TST"].begin(), slot);
+    ASSERT_GT(after["TST"].size(), clickedSlot);
+    // A new slot has no place of its own yet.
+    slot["OO1"] = after["TST"][clickedSlot].value("OO1", Json());
+    expected["TST"].insert(expected["TST"].begin() + static_cast<std::ptrdiff_t>(clickedSlot), slot);
     SCOPED_TRACE("insert a song part");
     ExpectSong(expected, after);
     EXPECT_TRUE(IsUnsaved(program));
@@ -307,8 +318,10 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
     before = after;
   }
 
-  // ---- The last song part duplicated with the duplicate button ----
-  const std::size_t duplicated = song->GetForm().size() - 1;
+  // ---- The last song part that has a length duplicated with the duplicate button ----
+  std::size_t duplicated = song->GetForm().size() - 1;
+  while (duplicated > 0 && !HasLength(*song, duplicated)) --duplicated;
+  ASSERT_TRUE(HasLength(*song, duplicated));
   MarkSaved(program);
   program.ClickAt(VX_WIDGET_ARRANGEMENT_GRID, GridPoint(program, SlotStarts(*song)[duplicated], -1));
   ASSERT_EQ(grid->Model().SelectedSlot(), song->GetForm()[duplicated]);

@@ -5,6 +5,7 @@
 // served in order. Few worker threads make every held worker show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -58,8 +59,7 @@ TEST_F(RefConnectionTest, SlowClientsHoldNoWorkerAndAreCutAtTheHeadDeadline) {
       aConfig.mHeadDeadline = 600s;
     });
     VxRefSlowClients slow(server.Port(), 6, 100ms);
-    std::this_thread::sleep_for(300ms);
-    ASSERT_EQ(slow.Open(), 6);
+    ASSERT_TRUE(VxRefWaitUntil([&] { return slow.Open() == 6; })) << slow.Open();
     VxServerLinkConfig config = server.ClientConfig();
     config.mTimeout = 10000ms;
     VxServerLink link(config);
@@ -97,8 +97,7 @@ TEST_F(RefConnectionTest, SlowBodiesHoldNoWorkerAndAreCutByTheRateOfWhatArrived)
   });
   // Clients that announce a body of 1 MiB and send a byte of it every 100 ms.
   VxRefSlowClients slow(server.Port(), 6, 100ms, VxRefSlowPart::Body);
-  std::this_thread::sleep_for(300ms);
-  ASSERT_EQ(slow.Open(), 6);
+  ASSERT_TRUE(VxRefWaitUntil([&] { return slow.Open() == 6; })) << slow.Open();
   VxServerLinkConfig config = server.ClientConfig();
   config.mTimeout = 3000ms;
   VxServerLink link(config);
@@ -117,7 +116,8 @@ TEST_F(RefConnectionTest, SlowBodiesHoldNoWorkerAndAreCutByTheRateOfWhatArrived)
     if (const auto closed = trickle.ReadUntilClosed(100ms)) answer = *closed;
   }
   EXPECT_EQ(answer.rfind("HTTP/1.1 408 ", 0), 0u) << answer;
-  EXPECT_GT(slow.ClosedByServer(), 0);
+  // The slow bodies are cut alike (those that began after this one a little later).
+  EXPECT_TRUE(VxRefWaitUntil([&] { return slow.ClosedByServer() > 0; }));
 }
 
 TEST_F(RefConnectionTest, BodiesStillComingAreBoundedInMemory) {
@@ -156,7 +156,7 @@ TEST_F(RefConnectionTest, ClientsThatTakeALargeFileSlowlyHoldNoWorker) {
   // Six connections of another address each ask for it four times at once and take 100 KiB a second:
   // an answer takes them 40 s. Workers that wrote the answers would all be held.
   VxRefSlowReaders slow(server.Port(), 6, "/large.bin", 100 * 1024, 4, "127.0.0.2");
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(VxRefWaitUntil([&] { return slow.BytesRead() > 0; })) << "their answers began";
   VxServerLinkConfig config = server.ClientConfig();
   config.mTimeout = 5000ms;
   VxServerLink link(config);
@@ -165,8 +165,7 @@ TEST_F(RefConnectionTest, ClientsThatTakeALargeFileSlowlyHoldNoWorker) {
   EXPECT_LT(SecondsSince(start), 5.0);
   // The slow readers keep the pace and keep receiving.
   const std::size_t read = slow.BytesRead();
-  std::this_thread::sleep_for(300ms);
-  EXPECT_GT(slow.BytesRead(), read);
+  EXPECT_TRUE(VxRefWaitUntil([&] { return slow.BytesRead() > read; }));
   EXPECT_EQ(slow.ClosedByServer(), 0);
 
   // Answers that go out from the gate are whole and in the order of their requests.
@@ -209,11 +208,13 @@ TEST_F(RefConnectionTest, IdleConnectionsOfOneAddressMakeRoomForOtherClients) {
       idle.push_back(std::make_unique<VxRefRawConnection>(server.Port(), c.mFrom));
       ASSERT_TRUE(idle.back()->Connected()) << i;
     }
-    std::this_thread::sleep_for(300ms);
     // The address keeps its newest connections; the idlest were closed.
-    int open = 0;
-    for (const auto& connection : idle) open += connection->HasInput() ? 0 : 1;
-    EXPECT_LE(open, 16);
+    const auto open = [&] {
+      int count = 0;
+      for (const auto& connection : idle) count += connection->HasInput() ? 0 : 1;
+      return count;
+    };
+    EXPECT_TRUE(VxRefWaitUntil([&] { return open() <= 16; })) << open() << " still open";
     EXPECT_FALSE(idle.back()->HasInput());
     EXPECT_TRUE(idle.front()->HasInput());
 
@@ -360,17 +361,23 @@ TEST_F(RefConnectionTest, AtTheBoundTheLongestWaitingHeadMakesRoomAndWithoutOneN
     readers.push_back(std::make_unique<VxRefRawConnection>(server.Port(), "", 4096));
     ASSERT_TRUE(readers.back()->Send("GET /large.bin HTTP/1.1\r\nHost: x\r\n\r\n"));
   }
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(VxRefWaitUntil([&] {
+    return std::all_of(readers.begin(), readers.end(), [](const auto& aReader) { return aReader->HasInput(); });
+  })) << "each is being answered";
   VxRefRawConnection extra(server.Port());
   const std::optional<std::string> refused = extra.ReadUntilClosed(2000ms);
   ASSERT_TRUE(refused.has_value());
   EXPECT_EQ(*refused, "");
-  // Once one goes, a new one is served.
+  // Once one goes, a new one is served (as soon as the server has seen it go: until then a new one is
+  // closed as it arrives).
   readers.pop_back();
-  std::this_thread::sleep_for(300ms);
-  VxRefRawConnection served(server.Port());
-  ASSERT_TRUE(served.Send(AvailabilityRequest("anyone", "close")));
-  EXPECT_EQ(served.ReadAnswer(3000ms).rfind("HTTP/1.1 200 ", 0), 0u);
+  std::string answer;
+  VxRefWaitUntil([&] {
+    VxRefRawConnection served(server.Port());
+    answer = served.Send(AvailabilityRequest("anyone", "close")) ? served.ReadAnswer(3000ms) : "";
+    return !answer.empty();
+  });
+  EXPECT_EQ(answer.rfind("HTTP/1.1 200 ", 0), 0u) << answer;
 }
 
 TEST_F(RefConnectionTest, AnAddressOrANetworkAtItsBoundWithoutRoomIsRefusedAndOthersAreServed) {
@@ -398,7 +405,9 @@ TEST_F(RefConnectionTest, AnAddressOrANetworkAtItsBoundWithoutRoomIsRefusedAndOt
       held.push_back(std::make_unique<VxRefRawConnection>(server.Port(), from, 4096));
       ASSERT_TRUE(held.back()->Send("GET /large.bin HTTP/1.1\r\nHost: x\r\n\r\n"));
     }
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(VxRefWaitUntil([&] {
+      return std::all_of(held.begin(), held.end(), [](const auto& aHeld) { return aHeld->HasInput(); });
+    })) << "each is being answered";
     VxRefRawConnection refused(server.Port(), c.mRefusedFrom);
     const std::optional<std::string> closed = refused.ReadUntilClosed(2000ms);
     ASSERT_TRUE(closed.has_value());
@@ -419,12 +428,13 @@ TEST_F(RefConnectionTest, SlowHeadsFromManyAddressesAndSlowReadersLeaveOtherClie
   // connections than the server holds, from more addresses than it keeps places for new ones, each
   // sending a byte of its head every half second (a connection the server closes is opened again).
   VxRefSlowReaders readers(server.Port(), 6, "/large.bin", 100 * 1024, 4, "127.0.0.2");
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(VxRefWaitUntil([&] { return readers.BytesRead() > 0; })) << "their answers began";
   std::vector<std::string> addresses;
   addresses.reserve(60);
   for (int a = 0; a < 60; ++a) addresses.push_back("127.0.0." + std::to_string(10 + a));
   VxRefSlowClients heads(server.Port(), 2, 500ms, VxRefSlowPart::Head, addresses);
-  std::this_thread::sleep_for(1500ms);
+  // They fill the server: it closes some of them to make room for new connections.
+  ASSERT_TRUE(VxRefWaitUntil([&] { return heads.ClosedByServer() > 0; }));
 
   // Clients of yet another address, each on a new connection, are answered all the while.
   VxServerLinkConfig config = server.ClientConfig();
@@ -472,8 +482,12 @@ TEST_F(RefConnectionTest, ForwardedAddressesCountOnlyFromATrustedProxy) {
     const std::string answer = second.ReadAnswer(5s);
     EXPECT_EQ(answer.rfind("HTTP/1.1 404", 0), 0u) << answer;
     EXPECT_EQ(answer.find("Connection: close") == std::string::npos, c.mSecondStays) << answer;
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(!first.HasInput(), c.mFirstStays);
+    if (c.mFirstStays) {
+      std::this_thread::sleep_for(100ms);  // a close would come meanwhile
+      EXPECT_FALSE(first.HasInput());
+    } else {
+      EXPECT_TRUE(VxRefWaitUntil([&] { return first.HasInput(); })) << "the first is closed";
+    }
   }
 }
 
@@ -526,8 +540,7 @@ TEST_F(RefConnectionTest, TheClientOfAProxyHeaderHasTheBoundsOfItsAddress) {
   // A second connection of one client: its idle first one makes room.
   VxRefRawConnection again(server.Port(), "127.0.0.2");
   ASSERT_TRUE(answered(again, "198.51.100.7"));
-  std::this_thread::sleep_for(100ms);
-  EXPECT_TRUE(first.HasInput());
+  EXPECT_TRUE(VxRefWaitUntil([&] { return first.HasInput(); })) << "the first is closed";
   EXPECT_FALSE(other.HasInput());
   EXPECT_FALSE(again.HasInput());
 }

@@ -1,11 +1,12 @@
 // Load on the server: clients send 500 signed requests each at the same time over loopback (GETs and
 // POSTs, reads and writes); every answer is checked and right.
-// - 8 clients: the server program's resident memory stays where the first round left it, but for the
-//   database's page cache, which takes in the pages that the written events add (about 150 KiB a
-//   round, up to its 2 MiB bound); in this process the heap in use apart from the database's own
-//   memory is the same after the second and the third round.
+// - 8 clients: round after round the server program's resident memory grows by no more than the
+//   database's page cache takes in, the pages that the written events add (about 150 KiB a round, up
+//   to its 2 MiB bound); in this process the heap in use apart from the database's own memory is the
+//   same after the second and the third round.
 // - 32 clients while 50 connections trickle the head of a request: no error, and 99 of 100 requests
-//   answered within 100 ms (the benchmark VxRefServer_bench measures the same with more rounds).
+//   answered within three times what 99 of 100 take in the same round without them, measured in the
+//   same run (the benchmark VxRefServer_bench measures the same with more rounds).
 // - 32 clients while 50 connections trickle a body and 600 idle connections of one address are held
 //   open: no error.
 // - 16 song uploads of the largest size at once, and 16 far above it: the server's memory stays bounded;
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include <sqlite3.h>
@@ -143,32 +145,37 @@ TEST(RefServerLoad, EightClientsOfFiveHundredSignedRequestsWithFlatMemory) {
   RegisterLoaders(config, data.Path() + "/maildrop", kClients);
   const auto links = SignedInClients(config, kClients, kClients);
 
-  const long start = server.ResidentKb();
-  const auto begin = std::chrono::steady_clock::now();
-  const RoundResult first = Round(links, kClients);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  EXPECT_EQ(first.mWrong, 0) << first.mFirstWrong;
-  const long afterFirst = server.ResidentKb();
-  const RoundResult second = Round(links, kClients);
-  EXPECT_EQ(second.mWrong, 0) << second.mFirstWrong;
-  const long afterSecond = server.ResidentKb();
-  const RoundResult third = Round(links, kClients);
-  EXPECT_EQ(third.mWrong, 0) << third.mFirstWrong;
-  const long afterThird = server.ResidentKb();
-  const RoundResult fourth = Round(links, kClients);
-  EXPECT_EQ(fourth.mWrong, 0) << fourth.mFirstWrong;
-  const long afterFourth = server.ResidentKb();
-
+  // Two rounds warm the server (every worker has taken requests), then each of the measured rounds
+  // adds what it keeps to the resident memory.
+  constexpr int kWarmingRounds = 2;
+  constexpr int kMeasuredRounds = 12;
+  std::vector<long> resident{server.ResidentKb()};
+  double seconds = 0;
+  for (int r = 0; r < kWarmingRounds + kMeasuredRounds; ++r) {
+    const auto begin = std::chrono::steady_clock::now();
+    const RoundResult round = Round(links, kClients);
+    if (r == 0) seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_EQ(round.mWrong, 0) << "round " << r + 1 << ": " << round.mFirstWrong;
+    resident.push_back(server.ResidentKb());
+  }
+  std::vector<long> growth;
+  std::string shown;
+  for (std::size_t r = 0; r < resident.size(); ++r) {
+    shown += (r == 0 ? "" : " ") + std::to_string(resident[r]);
+    if (r > kWarmingRounds) growth.push_back(resident[r] - resident[r - 1]);
+  }
+  std::sort(growth.begin(), growth.end());
+  const long medianGrowth = growth[growth.size() / 2];
   std::printf(
-      "load: %d x %d requests in %.2f s (%.0f per second); server RSS %ld KiB at start, %ld, %ld, %ld and "
-      "%ld after rounds 1 to 4\n",
-      kClients, kRequests, seconds, kClients * kRequests / seconds, start, afterFirst, afterSecond, afterThird,
-      afterFourth);
-  ASSERT_GT(afterFirst, 0);
-  // A leak of 200 bytes a request would add 800 KiB a round, 1,600 KiB over the last two; the allocator's
-  // own ups and downs stay well below that (up to about 600 KiB were seen in one round).
+      "load: %d x %d requests in %.2f s (%.0f per second); server RSS in KiB at start and after each round: %s; "
+      "median growth of the last %d rounds %ld KiB\n",
+      kClients, kRequests, seconds, kClients * kRequests / seconds, shown.c_str(), kMeasuredRounds, medianGrowth);
+  ASSERT_GT(resident[1], 0);
+  // A leak of 200 bytes a request would add 800 KiB to every round. The database's page cache takes in
+  // about 150 KiB a round (up to its bound), and the allocator grows its arenas now and then by some
+  // hundred KiB at once: a few such rounds move the median growth nowhere.
   if (kMemoryMeasurable) {
-    EXPECT_LT(afterFourth - afterSecond, 1024) << "KiB";
+    EXPECT_LT(medianGrowth, 400) << "KiB a round";
   }
   EXPECT_EQ(server.Stop(), 0) << server.Output();
   ResetLogSeams();
@@ -340,25 +347,38 @@ TEST(RefServerLoad, ThirtyTwoClientsAnsweredQuicklyWhileFiftyConnectionsTrickleT
   const auto links = SignedInClients(config, kManyClients, kAccounts);
   ASSERT_EQ(links.size(), static_cast<std::size_t>(kManyClients));
 
-  VxRefSlowClients slow(server.Port(), 50, std::chrono::milliseconds(1000));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  ASSERT_EQ(slow.Open(), 50);
+  // The same round without them, before and after (the first one also warms the server), is the measure
+  // of this machine at this time: other work moves every time measured.
+  const auto p99Alone = [&] {
+    const RoundResult alone = Round(links, kAccounts);
+    EXPECT_EQ(alone.mWrong, 0) << alone.mFirstWrong;
+    return Percentile(alone.mMilliseconds, 0.99);
+  };
+  p99Alone();
+  const double before = p99Alone();
+  std::optional<VxRefSlowClients> slow;
+  slow.emplace(server.Port(), 50, std::chrono::milliseconds(1000));
+  ASSERT_TRUE(VxRefWaitUntil([&] { return slow->Open() == 50; })) << slow->Open();
   const auto begin = std::chrono::steady_clock::now();
   const RoundResult round = Round(links, kAccounts);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  EXPECT_EQ(slow.Open(), 50);
+  EXPECT_EQ(slow->Open(), 50);
+  slow.reset();
+  const double after = p99Alone();
 
   const double median = Percentile(round.mMilliseconds, 0.5);
   const double p99 = Percentile(round.mMilliseconds, 0.99);
+  const double reference = (before + after) / 2;
   std::printf(
       "load: %d x %d requests in %.2f s (%.0f per second) beside 50 slow connections; median %.2f ms, "
-      "p99 %.2f ms, slowest %.2f ms\n",
+      "p99 %.2f ms, slowest %.2f ms; p99 of the round alone %.2f ms before and %.2f ms after\n",
       kManyClients, kRequests, seconds, kManyClients * kRequests / seconds, median, p99,
-      Percentile(round.mMilliseconds, 1.0));
+      Percentile(round.mMilliseconds, 1.0), before, after);
   EXPECT_EQ(round.mWrong, 0) << round.mFirstWrong;
   EXPECT_EQ(round.mMilliseconds.size(), static_cast<std::size_t>(kManyClients * kRequests));
+  // A worker held by a slow connection would keep requests waiting for the head deadline, seconds.
   if (kTimesMeasurable) {
-    EXPECT_LT(p99, 100.0);
+    EXPECT_LT(p99, 3 * reference) << "ms against " << reference << " ms alone";
   }
   ResetLogSeams();
 }

@@ -342,7 +342,16 @@ VxRefServerProcess::VxRefServerProcess(const std::string& aDataFolder, const std
   mReader = std::thread([this] {
     char buffer[4096];
     for (;;) {
+      pollfd p{mPipe, POLLIN, 0};
+      const int ready = poll(&p, 1, 20);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) {
+        const std::int64_t until = mReadUntil.load();
+        if (until != 0 && std::chrono::steady_clock::now().time_since_epoch().count() > until) return;
+        continue;
+      }
       const ssize_t n = read(mPipe, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return;
       std::lock_guard lock(mOutputLock);
       mOutput.append(buffer, static_cast<std::size_t>(n));
@@ -364,7 +373,7 @@ VxRefServerProcess::VxRefServerProcess(const std::string& aDataFolder, const std
       mPid = -1;
       mExitStatus = ExitStatusOf(status);
       // What it wrote last reaches the reader once the pipe ends.
-      if (mReader.joinable()) mReader.join();
+      JoinReader(std::chrono::seconds(5));
       return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -373,8 +382,14 @@ VxRefServerProcess::VxRefServerProcess(const std::string& aDataFolder, const std
 
 VxRefServerProcess::~VxRefServerProcess() {
   Stop();
-  if (mReader.joinable()) mReader.join();
+  JoinReader(std::chrono::seconds(5));
   if (mPipe >= 0) close(mPipe);
+}
+
+void VxRefServerProcess::JoinReader(std::chrono::milliseconds aWait) {
+  if (!mReader.joinable()) return;
+  mReadUntil = (std::chrono::steady_clock::now() + aWait).time_since_epoch().count();
+  mReader.join();
 }
 
 VxServerLinkConfig VxRefServerProcess::ClientConfig() const { return VxRefClientConfig(mPort); }
@@ -404,6 +419,8 @@ int VxRefServerProcess::Stop(int aSeconds) {
   while (std::chrono::steady_clock::now() < deadline) {
     if (waitpid(mPid, &status, WNOHANG) == mPid) {
       mPid = -1;
+      // Its last lines are in the pipe still: what Output() tells from now on is all it wrote.
+      JoinReader(std::chrono::seconds(5));
       return ExitStatusOf(status);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -411,6 +428,7 @@ int VxRefServerProcess::Stop(int aSeconds) {
   kill(mPid, SIGKILL);
   waitpid(mPid, &status, 0);
   mPid = -1;
+  JoinReader(std::chrono::seconds(5));
   return -1;
 }
 
@@ -598,6 +616,15 @@ std::int64_t VxRefQueryNumber(const std::string& aDataFolder, const std::string&
 
 std::vector<std::string> VxRefQueryTexts(const std::string& aDataFolder, const std::string& aSql) {
   return FirstColumn(aDataFolder, aSql);
+}
+
+bool VxRefWaitUntil(const std::function<bool()>& aDone, std::chrono::milliseconds aWait) {
+  const auto deadline = std::chrono::steady_clock::now() + aWait;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (aDone()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return aDone();
 }
 
 void VxRefQuietLog() {

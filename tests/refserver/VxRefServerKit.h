@@ -114,8 +114,14 @@ class VxRefServerProcess {
   int mExitStatus = -1;
   int mPipe = -1;
   std::thread mReader;
+  // Steady-clock ticks after which the reader stops waiting for the end of the output (0: no limit yet).
+  std::atomic<std::int64_t> mReadUntil{0};
   mutable std::mutex mOutputLock;
   std::string mOutput;
+
+  // Waits until the reader has taken everything the process wrote (its output ends with the process),
+  // at most aWait: a child that kept the pipe open would hold it forever.
+  void JoinReader(std::chrono::milliseconds aWait);
 };
 
 // Runs the server program with exactly aArgs until it ends (at most aWait): its exit status (-1 when it
@@ -285,6 +291,10 @@ const std::vector<std::uint8_t>& VxRefLargestSongFile(std::size_t aTextLimit = V
 double VxRefLoadAverage();
 cpu_set_t VxRefProcessors(int aFirst, int aCount);
 void VxRefPinProcess(pid_t aPid, const cpu_set_t& aProcessors);
+
+// Waits until aDone holds, looking every 10 ms, at most aWait; whether it held (looked at once more at
+// the end, so that a false answer is the condition's own).
+bool VxRefWaitUntil(const std::function<bool()>& aDone, std::chrono::milliseconds aWait = std::chrono::seconds(10));
 
 // Silences the console of the log; ResetLogSeams restores it.
 void VxRefQuietLog();
