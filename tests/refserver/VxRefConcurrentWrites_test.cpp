@@ -19,6 +19,7 @@
 #include "VxLog.h"
 #include "VxRefCommunityStore.h"
 #include "VxRefDatabase.h"
+#include "VxRefPostgres.h"
 #include "VxRefServerKit.h"
 #include "VxToolbox.h"
 
@@ -200,6 +201,48 @@ TEST_F(RefConcurrentWritesTest, FirstCommentsCountEachMemberOnceAndTheFeedsMissN
   // The activity holds the share and each comment, numbered one after another.
   EXPECT_EQ(Number("SELECT COUNT(*) FROM activity"), 1 + 2 * kCommenters);
   EXPECT_EQ(Number("SELECT MAX(id) - MIN(id) FROM activity"), 2 * kCommenters);
+}
+
+// A write that other writers keep from its commit for longer than it may try again (PostgreSQL, whose
+// writers run side by side; SQLite's one writer meets none) is answered as busy, with the time to wait,
+// and nothing of it is stored: a trigger refuses each try of its insert as a serialization failure.
+// Once the way is free, the same write goes through.
+TEST_F(RefConcurrentWritesTest, AWriteHeldUpBeyondItsTriesGetsTheBusyAnswerAndStoresNothing) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "SQLite's one writer meets no other";
+  VxRefPgConnection db(VxRefTestDatabase(mServer->DataFolder()));
+  db.Exec(
+      "CREATE FUNCTION refuse_as_conflict() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RAISE EXCEPTION "
+      "''held up by another writer'' USING ERRCODE = ''40001''; END'");
+  auto newcomer = std::make_unique<VxServerLink>(mServer->ClientConfig());
+  ASSERT_EQ(StatusOf(newcomer->RequestEmailVerification("cy", "cy@example.org")), 0);
+  const std::string code = VxRefMailedCode(mServer->Server().MailDropFolder(), "cy@example.org");
+  struct Case {
+    const char* mTable;
+    std::function<VxJson()> mWrite;
+    std::string mStored;  // counts what the write stores
+  };
+  const Case cases[] = {
+      {"comments", [&] { return mBob[0]->PostComment(1, mSong, UserIdOfName("ann"), "held up"); },
+       "SELECT COUNT(*) FROM comments WHERE comment = 'held up'"},
+      {"users", [&] { return newcomer->RegisterAccount("cy", "pw", "cy@example.org", code, "Cy", "", "avatar:1"); },
+       "SELECT COUNT(*) FROM users WHERE username = 'cy'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mTable);
+    db.Exec(std::string("CREATE TRIGGER held_up BEFORE INSERT ON ") + c.mTable +
+            " FOR EACH ROW EXECUTE FUNCTION refuse_as_conflict()");
+    const auto start = std::chrono::steady_clock::now();
+    const VxJson busy = c.mWrite();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, VxRefDatabase::kWriteRetryTime);
+    EXPECT_EQ(StatusOf(busy), VX_REF_TRY_LATER) << JsonPayloadText(busy);
+    EXPECT_GE(busy.value("retry_after", std::int64_t{0}), 1) << JsonPayloadText(busy);
+    EXPECT_FALSE(busy.value("message", std::string()).empty());
+    EXPECT_EQ(Number(c.mStored), 0);
+    db.Exec(std::string("DROP TRIGGER held_up ON ") + c.mTable);
+    const VxJson done = c.mWrite();
+    EXPECT_EQ(StatusOf(done), 0) << JsonPayloadText(done);
+    EXPECT_EQ(Number(c.mStored), 1);
+  }
 }
 
 // Writes that add activity entries, many at once (side by side on PostgreSQL), each holding its
