@@ -112,8 +112,15 @@ class VxRefWriteTurn {
 // the writes that other writers most often got in the way of. Work after a commit that the server does
 // again by itself when a crash of the database lost it (Redone: adding the logged scores and the logged
 // plays, trimming the oldest notifications) is READ COMMITTED as well, and its commit does not wait for
-// the database's log to reach the disk; it is visible at once all the same.
-enum class VxRefTransactionKind { Write, Schema, AfterCommit, Redone };
+// the database's log to reach the disk; it is visible at once all the same. A write whose every
+// decision rests on a statement that looks and writes at once (an insert that does nothing on a key
+// that is there, a counter raised only below its limit, a counter row raised in place) or on rows it
+// locks before it reads them ("SELECT ... FOR UPDATE" of one row) is READ COMMITTED too (LockedRows),
+// and its commit waits for the disk as a Write's: writers of one row wait for each other there and
+// then go on from the row as the one before left it, instead of being refused by the checks of
+// SERIALIZABLE, which refused most writes of a song that many wrote at once (and a few others beside
+// them, for the pages of an index that they read). Like a Write it is run again after a deadlock.
+enum class VxRefTransactionKind { Write, Schema, AfterCommit, Redone, LockedRows };
 
 class VxRefReader;
 struct VxRefPooledReader;

@@ -203,6 +203,80 @@ TEST_F(RefConcurrentWritesTest, FirstCommentsCountEachMemberOnceAndTheFeedsMissN
   EXPECT_EQ(Number("SELECT MAX(id) - MIN(id) FROM activity"), 2 * kCommenters);
 }
 
+// Registrations that race each other: of one name in several spellings of its case, or of several
+// names with one address, exactly one goes through and the others are told what is taken; wrong codes
+// that race on one code use up its tries and no more, and the right code is refused after them.
+TEST_F(RefConcurrentWritesTest, RacingRegistrationsLetOneOfANameOrAnAddressThroughAndUseUpACodesTries) {
+  const std::string mail = mServer->Server().MailDropFolder();
+  struct Applicant {
+    std::string mName;
+    std::string mEmail;
+  };
+  struct Case {
+    const char* mWhat;
+    std::vector<Applicant> mApplicants;
+    bool mRightCode;
+    std::map<std::int64_t, int> mStatuses;
+    std::string mStored;  // counts the accounts that the race made
+    std::int64_t mAccounts;
+  };
+  const std::vector<Case> cases = {
+      {"one name in several spellings",
+       {{"Dee", "dee1@example.org"},
+        {"dEe", "dee2@example.org"},
+        {"deE", "dee3@example.org"},
+        {"DEE", "dee4@example.org"}},
+       true,
+       {{0, 1}, {VX_REF_NAME_TAKEN, 3}},
+       "SELECT COUNT(*) FROM users WHERE lower(username) = 'dee'",
+       1},
+      {"several names of one address",
+       {{"eve1", "eve@example.org"},
+        {"eve2", "eve@example.org"},
+        {"eve3", "eve@example.org"},
+        {"eve4", "eve@example.org"}},
+       true,
+       {{0, 1}, {VX_REF_ADDRESS_TAKEN, 3}},
+       "SELECT COUNT(*) FROM users WHERE email = 'eve@example.org'",
+       1},
+      {"wrong codes of one applicant",
+       std::vector<Applicant>(8, Applicant{"fay", "fay@example.org"}),
+       false,
+       {{VX_REF_CODE_WRONG, 8}},
+       "SELECT COUNT(*) FROM users WHERE username = 'fay'",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mWhat);
+    std::vector<std::unique_ptr<VxServerLink>> clients;
+    std::vector<std::string> codes;
+    for (const Applicant& a : c.mApplicants) {
+      clients.push_back(std::make_unique<VxServerLink>(mServer->ClientConfig()));
+      if (clients.size() == 1 || a.mName != c.mApplicants.front().mName) {
+        ASSERT_EQ(StatusOf(clients.back()->RequestEmailVerification(a.mName, a.mEmail)), 0);
+      }
+      codes.push_back(VxRefMailedCode(mail, a.mEmail));
+    }
+    const std::string code = codes.front();
+    const std::string wrong = std::string(code.begin(), code.end() - 1) + (code.back() == '0' ? "1" : "0");
+    const std::vector<VxJson> answers = VxRefRace(clients, [&](VxServerLink& aLink, int aClient) {
+      const Applicant& a = c.mApplicants[static_cast<std::size_t>(aClient)];
+      return aLink.RegisterAccount(a.mName, "pw", a.mEmail,
+                                   c.mRightCode ? codes[static_cast<std::size_t>(aClient)] : wrong, a.mName, "",
+                                   "avatar:1");
+    });
+    EXPECT_EQ(VxRefStatusCounts(answers), c.mStatuses);
+    EXPECT_EQ(Number(c.mStored), c.mAccounts);
+    if (!c.mRightCode) {
+      const Applicant& a = c.mApplicants.front();
+      EXPECT_EQ(Number("SELECT attempts FROM codes WHERE user_id = " + std::to_string(UserIdOfName(a.mName))),
+                VX_REF_CODE_ATTEMPTS);
+      EXPECT_EQ(StatusOf(clients.front()->RegisterAccount(a.mName, "pw", a.mEmail, code, a.mName, "", "avatar:1")),
+                VX_REF_CODE_WRONG);
+    }
+  }
+}
+
 // A write that other writers keep from its commit for longer than it may try again (PostgreSQL, whose
 // writers run side by side; SQLite's one writer meets none) is answered as busy, with the time to wait,
 // and nothing of it is stored: a trigger refuses each try of its insert as a serialization failure.
