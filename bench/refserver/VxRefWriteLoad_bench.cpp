@@ -192,7 +192,17 @@ class Failures {
     if (code == 0) return true;
     std::lock_guard lock(mLock);
     ++mCount[code];
+    // A "try later" says why: a limit of the member, or a busy server.
+    if (code == VX_REF_TRY_LATER)
+      ++mTryLater[aAnswer.value("message", std::string()).starts_with("the server is busy")];
     return false;
+  }
+  // The "try later" answers of a busy server and of the members' limits, and forgets them.
+  std::pair<int, int> TakeTryLater() {
+    std::lock_guard lock(mLock);
+    const std::pair<int, int> counts{mTryLater[true], mTryLater[false]};
+    mTryLater.clear();
+    return counts;
   }
   // The count of each status, and forgets them.
   std::map<std::int64_t, int> Counts() {
@@ -213,6 +223,7 @@ class Failures {
  private:
   std::mutex mLock;
   std::map<std::int64_t, int> mCount;
+  std::map<bool, int> mTryLater;
 };
 Failures gFailures;
 
@@ -591,8 +602,9 @@ double gReadsOfOneProcess = 0;
 // (the ceiling; goal at 4 processes: at least 2,000 a second), "write_p50_ms", "write_p99_ms" (the
 // times at the ceiling). Then 128 other clients write 2,000 a second together for a round:
 // "paced_writes_per_s", "paced_p50_ms", "paced_p99_ms" (goal at 4 processes: 99 % within 100 ms, each
-// write timed from when it was due). Beside the figures of the one SQLite process
-// (BM_ManyClientsOfOneSqliteProcess) of the same run.
+// write timed from when it was due). "refused_tries_per_100_writes": the tries of both rounds that
+// PostgreSQL refused as serialization failures or deadlocks. Beside the figures of the one SQLite
+// process (BM_ManyClientsOfOneSqliteProcess) of the same run.
 void BM_WritesOfManyClientsAcrossProcesses(benchmark::State& aState) {
   const auto processes = static_cast<int>(aState.range(0));
   std::vector<int> slots = WriterSlots();
@@ -603,8 +615,16 @@ void BM_WritesOfManyClientsAcrossProcesses(benchmark::State& aState) {
     return;
   }
   const double loadBefore = VxRefLoadAverage();
+  const std::int64_t refusedBefore = Postgres().RefusedTries();
   ReadsThenWrites round;
   for (auto _ : aState) round = ReadThenWrite(Pointers(servers.mMembers, 2 * kScaleOutClients));
+  // The tries that PostgreSQL refused (and the server ran again), per 100 writes of both rounds.
+  const double writes =
+      (round.mWrites.mPerSecond + round.mPaced.mPerSecond) * std::chrono::duration<double>(kRound).count();
+  if (const std::int64_t refusedAfter = Postgres().RefusedTries(); refusedBefore >= 0 && writes > 0) {
+    aState.counters["refused_tries_per_100_writes"] =
+        100.0 * static_cast<double>(refusedAfter - refusedBefore) / writes;
+  }
   aState.counters["processes"] = processes;
   aState.counters["processors_each"] = ClientProcessors() > 0 ? kProcessorsEachProcess : 0;
   aState.counters["community_copy_s"] = VxBenchCommunityCopy::CopySeconds();
@@ -634,12 +654,14 @@ BENCHMARK(BM_WritesOfManyClientsAcrossProcesses)
 // register new members one after the other (a mailed code, then the registration: the checks of a
 // name and an address). Counted: "writes_per_s", "<kind>_p50_ms" and "<kind>_p99_ms" of the writes
 // (goal for the comments: 99 % within 500 ms), "server_failures" (HTTP 500, goal 0), "busy" (answered
-// "try later"), "registered", "registrations_refused" (goal 0) and "register_p99_ms" (the registration
+// "try later": "busy_server" for a write held up beyond its tries, "member_limits" for a member's
+// comments beyond the limits), "registered", "registrations_refused" (goal 0) and "register_p99_ms" (the registration
 // request), and on PostgreSQL "refused_tries_per_100_writes" (the serialization failures and
 // deadlocks of the cluster's log, each a try that ran again). Against the one SQLite process
 // (BM_HotSongsAndRegistrationsOfOneSqliteProcess) and three processes of one PostgreSQL database
-// (BM_HotSongsAndRegistrationsAcrossProcesses/3), in the same run.
-constexpr double kHotRoundWritesPerSecond = 1000;
+// (BM_HotSongsAndRegistrationsAcrossProcesses/3/...), in the same run; then the same as fast as the
+// answers come (the pace 0), for half a round.
+constexpr int kHotRoundWritesPerSecond = 1000;
 constexpr int kHotPercent = 50;
 constexpr int kRegistrars = 4;
 // The members of the round: writers that no earlier round of the program had write.
@@ -653,6 +675,9 @@ struct HotRound {
   std::map<std::int64_t, int> mRegistrationsRefused;  // by status
   std::vector<double> mRegisterMilliseconds;
   std::int64_t mRefusedTries = -1;
+  double mSeconds = 0;
+  int mBusyServer = 0;    // answered "try later" for a busy server
+  int mMemberLimits = 0;  // answered "try later" for a limit of the member
 };
 
 // Registrations of new members until aEnd, one after the other: the mailed code (read from
@@ -691,15 +716,19 @@ void Register(const VxServerLinkConfig& aConfig, const std::string& aMailDrop, i
   }
 }
 
+// aPerSecond: the writes a second of all writers together (0: as fast as the answers come, for half a
+// round, so that no member reaches the limit of comments on a song).
 HotRound HotSongsAndRegistrations(const std::vector<VxServerLink*>& aMembers, const VxServerLinkConfig& aConfig,
-                                  const std::string& aMailDrop, VxBenchPostgres* aPostgres) {
+                                  const std::string& aMailDrop, VxBenchPostgres* aPostgres, double aPerSecond) {
   HotRound r;
   gWriteTimes.Take();
   gFailures.Take();
+  gFailures.TakeTryLater();
   const std::int64_t refusedBefore = aPostgres ? aPostgres->RefusedTries() : -1;
   std::mutex lock;
   std::vector<std::thread> registrars;
-  const Clock::time_point end = Clock::now() + kRound;
+  const Clock::duration length = aPerSecond > 0 ? Clock::duration(kRound) : Clock::duration(kRound) / 2;
+  const Clock::time_point end = Clock::now() + length;
   for (int g = 0; g < kRegistrars; ++g) {
     registrars.emplace_back([&, g] {
       KeepClientApart(ClientSide::Alone);
@@ -707,11 +736,12 @@ HotRound HotSongsAndRegistrations(const std::vector<VxServerLink*>& aMembers, co
     });
   }
   // The registrars' connections and the writers' are within the bound of one client address (128).
-  r.mWrites = Writes(aMembers, kRound, kHotRoundWritesPerSecond, kScaleOutClients - kRegistrars, 1, ClientSide::Alone,
-                     kHotPercent);
+  r.mWrites = Writes(aMembers, length, aPerSecond, kScaleOutClients - kRegistrars, 1, ClientSide::Alone, kHotPercent);
+  r.mSeconds = std::chrono::duration<double>(length).count();
   for (auto& t : registrars) t.join();
   r.mKinds = gWriteTimes.Take();
   r.mStatuses = gFailures.Counts();
+  std::tie(r.mBusyServer, r.mMemberLimits) = gFailures.TakeTryLater();
   const std::int64_t refusedAfter = aPostgres ? aPostgres->RefusedTries() : -1;
   if (refusedBefore >= 0 && refusedAfter >= 0) r.mRefusedTries = refusedAfter - refusedBefore;
   return r;
@@ -738,14 +768,15 @@ void CountHotRound(benchmark::State& aState, const HotRound& aRound, double aLoa
   }
   aState.counters["server_failures"] = serverFailures;
   aState.counters["busy"] = busy;
+  aState.counters["busy_server"] = aRound.mBusyServer;
+  aState.counters["member_limits"] = aRound.mMemberLimits;
   aState.counters["other_failures"] = other;
   aState.counters["registered"] = aRound.mRegistered;
   aState.counters["registrations_refused"] = registrationsRefused;
   aState.counters["register_p50_ms"] = Percentile(aRound.mRegisterMilliseconds, 50);
   aState.counters["register_p99_ms"] = Percentile(aRound.mRegisterMilliseconds, 99);
   if (aRound.mRefusedTries >= 0) {
-    const double writes =
-        aRound.mWrites.mPerSecond * std::chrono::duration<double>(kRound).count() + aRound.mRegistered;
+    const double writes = aRound.mWrites.mPerSecond * aRound.mSeconds + aRound.mRegistered;
     aState.counters["refused_tries_per_100_writes"] = writes > 0 ? 100.0 * aRound.mRefusedTries / writes : 0;
   }
   std::string label;
@@ -762,32 +793,42 @@ void CountHotRound(benchmark::State& aState, const HotRound& aRound, double aLoa
   aState.counters["load_after"] = VxRefLoadAverage();
 }
 
-std::vector<VxServerLink*> HotRoundMembers(const std::vector<std::unique_ptr<VxServerLink>>& aLinks) {
+// The members of the round at aPerSecond: others for each pace.
+std::vector<VxServerLink*> HotRoundMembers(const std::vector<std::unique_ptr<VxServerLink>>& aLinks,
+                                           double aPerSecond) {
+  const std::size_t first = kHotRoundFirstMember + (aPerSecond > 0 ? 0 : kScaleOutClients);
   std::vector<VxServerLink*> members;
-  for (std::size_t i = kHotRoundFirstMember; i < std::min(aLinks.size(), kHotRoundFirstMember + kScaleOutClients);
-       ++i) {
+  for (std::size_t i = first; i < std::min(aLinks.size(), first + kScaleOutClients); ++i)
     members.push_back(aLinks[i].get());
-  }
   return members;
 }
 
+// The writes a second of a round (aState.range(0) for the SQLite process, range(1) on PostgreSQL).
 void BM_HotSongsAndRegistrationsOfOneSqliteProcess(benchmark::State& aState) {
   if (!Ready(aState)) return;
   const double loadBefore = VxRefLoadAverage();
   const VxBenchCommunity& community = VxBenchSharedCommunity();
+  const auto pace = static_cast<double>(aState.range(0));
   HotRound round;
   for (auto _ : aState) {
-    round = HotSongsAndRegistrations(HotRoundMembers(SignedInClients().mWriters), community.mServer->ClientConfig(),
-                                     community.mData->Path() + "/" + VX_REF_MAILDROP_DIR, nullptr);
+    round =
+        HotSongsAndRegistrations(HotRoundMembers(SignedInClients().mWriters, pace), community.mServer->ClientConfig(),
+                                 community.mData->Path() + "/" + VX_REF_MAILDROP_DIR, nullptr, pace);
   }
   CountHotRound(aState, round, loadBefore);
 }
-BENCHMARK(BM_HotSongsAndRegistrationsOfOneSqliteProcess)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HotSongsAndRegistrationsOfOneSqliteProcess)
+    ->Arg(kHotRoundWritesPerSecond)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_HotSongsAndRegistrationsAcrossProcesses(benchmark::State& aState) {
   const auto processes = static_cast<int>(aState.range(0));
+  const auto pace = static_cast<double>(aState.range(1));
   std::vector<int> slots = WriterSlots();
-  slots.resize(kHotRoundFirstMember + kScaleOutClients);
+  slots.resize(kHotRoundFirstMember + 2 * kScaleOutClients);
   PostgresServers servers("vxbench_hot_songs", processes, slots);
   if (!servers.mError.empty()) {
     aState.SkipWithError(servers.mError.c_str());
@@ -796,14 +837,15 @@ void BM_HotSongsAndRegistrationsAcrossProcesses(benchmark::State& aState) {
   const double loadBefore = VxRefLoadAverage();
   HotRound round;
   for (auto _ : aState) {
-    round = HotSongsAndRegistrations(HotRoundMembers(servers.mMembers), servers.mServers->ClientConfig(),
-                                     servers.mServers->MailDropFolder(), &Postgres());
+    round = HotSongsAndRegistrations(HotRoundMembers(servers.mMembers, pace), servers.mServers->ClientConfig(),
+                                     servers.mServers->MailDropFolder(), &Postgres(), pace);
   }
   aState.counters["processes"] = processes;
   CountHotRound(aState, round, loadBefore, servers.mServers->FailedRequests());
 }
 BENCHMARK(BM_HotSongsAndRegistrationsAcrossProcesses)
-    ->Arg(3)
+    ->Args({3, kHotRoundWritesPerSecond})
+    ->Args({3, 0})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
