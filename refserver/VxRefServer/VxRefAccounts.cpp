@@ -413,7 +413,7 @@ VxJson VxRefAccounts::Register(const VxJson& aData) {
   const std::string key = VxRefEmailKey(email);
 
   // Everything is checked before the slow hash, and again inside the transaction that writes.
-  const auto refusal = [&](bool aConsume) -> int {
+  const auto taken = [&]() -> int {
     Account other;
     if (FindAccount(id, other)) return VX_REF_NAME_TAKEN;
     // Names that differ only in case are one name (the member's spelling stays for display).
@@ -421,6 +421,10 @@ VxJson VxRefAccounts::Register(const VxJson& aData) {
     named.Bind(1, name);
     if (named.Step()) return VX_REF_NAME_TAKEN;
     if (FindAccountByEmail(email, other)) return VX_REF_ADDRESS_TAKEN;
+    return VX_REF_OK;
+  };
+  const auto refusal = [&](bool aConsume) -> int {
+    if (const int status = taken(); status != VX_REF_OK) return status;
     if (!CheckCode(kVerify, id, key, code, aConsume)) return VX_REF_CODE_WRONG;
     return VX_REF_OK;
   };
@@ -460,7 +464,7 @@ VxJson VxRefAccounts::Register(const VxJson& aData) {
         if (mDb.Changes() == 0) {
           // Another registration of the id or the address committed after the checks: this one is
           // refused as the checks now see it, and its code stays unused (nothing is committed).
-          const int status = refusal(false);
+          const int status = taken();
           return VxRefStatus(status != VX_REF_OK ? status : VX_REF_NAME_TAKEN);
         }
         aTransaction.Commit();
