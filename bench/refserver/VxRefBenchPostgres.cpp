@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -156,6 +157,19 @@ bool VxBenchPostgres::StopAtOnce() {
 
 bool VxBenchPostgres::StartAgain() { return OwnCluster() && StartCluster(); }
 
+std::int64_t VxBenchPostgres::RefusedTries() const {
+  if (!OwnCluster()) return -1;
+  std::ifstream log(mFolder + "/log");
+  std::int64_t refused = 0;
+  for (std::string line; std::getline(log, line);) {
+    if (line.find("could not serialize access") != std::string::npos ||
+        line.find("deadlock detected") != std::string::npos) {
+      ++refused;
+    }
+  }
+  return refused;
+}
+
 // ---- The community ----
 
 namespace {
@@ -249,6 +263,8 @@ std::unique_ptr<VxRefServerProcess> VxBenchServerGroup::StartOne(int aIndex) {
 }
 
 VxServerLinkConfig VxBenchServerGroup::ClientConfig() const { return mProcesses.front()->ClientConfig(); }
+
+std::string VxBenchServerGroup::MailDropFolder() const { return mData.Path() + "/" + VX_REF_MAILDROP_DIR; }
 
 std::string VxBenchServerGroup::FailedRequests() const {
   std::map<std::string, int> causes;

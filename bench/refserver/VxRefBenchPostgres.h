@@ -38,6 +38,9 @@ class VxBenchPostgres {
   // starts it again; false when either fails.
   bool StopAtOnce();
   bool StartAgain();
+  // The tries that the cluster refused as serialization failures or deadlocks so far, as its log
+  // counts them (-1 for a server of VX_BENCH_DATABASE_URL, whose log the benchmark cannot read).
+  std::int64_t RefusedTries() const;
 
  private:
   explicit VxBenchPostgres(const std::string& aProcessors);
@@ -91,6 +94,8 @@ class VxBenchServerGroup {
   // The requests that failed in the processes' logs ("... failed: <cause>"), each cause once with its
   // count: what a failure of the server side was.
   std::string FailedRequests() const;
+  // The folder the processes drop their mails into (VX_REF_MAILDROP_DIR of their data folder).
+  std::string MailDropFolder() const;
 
  private:
   std::unique_ptr<VxRefServerProcess> StartOne(int aIndex);

@@ -8,6 +8,10 @@
 //   each) read, then write, as fast as the answers come, then 128 others write 2,000 a second together,
 //   against the one SQLite process and against N processes on one port that share a copy of the
 //   community in PostgreSQL (below).
+// - BM_HotSongsAndRegistrationsOfOneSqliteProcess, BM_HotSongsAndRegistrationsAcrossProcesses/3: the
+//   mix at 1,000 writes a second with half of the song writes on 2 songs, beside registrations, against
+//   the one SQLite process and three processes on PostgreSQL: no server failure, no registration
+//   refused, comments within 500 ms (below).
 // - BM_KilledProcessesLoseNoAcknowledgedWrite: three processes on PostgreSQL under the writes of 128
 //   clients, killed one by one and PostgreSQL stopped once: no acknowledged write may be lost (below).
 // The PostgreSQL server is VX_BENCH_DATABASE_URL, or else a cluster that the benchmark starts itself
@@ -188,7 +192,22 @@ class Failures {
     if (code == 0) return true;
     std::lock_guard lock(mLock);
     ++mCount[code];
+    // A "try later" says why: a limit of the member, or a busy server.
+    if (code == VX_REF_TRY_LATER)
+      ++mTryLater[aAnswer.value("message", std::string()).starts_with("the server is busy")];
     return false;
+  }
+  // The "try later" answers of a busy server and of the members' limits, and forgets them.
+  std::pair<int, int> TakeTryLater() {
+    std::lock_guard lock(mLock);
+    const std::pair<int, int> counts{mTryLater[true], mTryLater[false]};
+    mTryLater.clear();
+    return counts;
+  }
+  // The count of each status, and forgets them.
+  std::map<std::int64_t, int> Counts() {
+    std::lock_guard lock(mLock);
+    return std::exchange(mCount, {});
   }
   // "status: count" of each, and forgets them.
   std::string Take() {
@@ -204,6 +223,7 @@ class Failures {
  private:
   std::mutex mLock;
   std::map<std::int64_t, int> mCount;
+  std::map<bool, int> mTryLater;
 };
 Failures gFailures;
 
@@ -249,15 +269,21 @@ struct Written {
   bool mTaken = false;
 };
 constexpr const char* kCommentText = "A comment of the write benchmark.";
+// The songs that aHotPercent of the writes of a song go to (MixedWrite): the first discoveries.
+constexpr int kHotSongs = 2;
 // aDue: when the write was to be sent, from which its time counts (a write sent late because the
-// last answer came late waits as long as a user would).
+// last answer came late waits as long as a user would). aHotPercent of the plays, likes and comments
+// go to one of the kHotSongs songs, the others to any song.
 Written MixedWrite(VxServerLink& aLink, VxPcg64& aRandom, const std::string& aComment = kCommentText,
-                   std::optional<Clock::time_point> aDue = std::nullopt) {
+                   std::optional<Clock::time_point> aDue = std::nullopt, int aHotPercent = 0) {
   static std::atomic<std::int64_t> nextSongId{50'000'000};
   const std::int64_t pick = aRandom.Integers(0, 100);
-  const bool discovery = aRandom.Integers(0, 5) < 3;
+  const bool hot = aRandom.Integers(0, 100) < aHotPercent;
+  const bool discovery = hot || aRandom.Integers(0, 5) < 3;
   const std::int64_t type = discovery ? 1 : 2;
-  const std::int64_t id = 1 + aRandom.Integers(0, discovery ? VX_BENCH_DISCOVERIES : VX_BENCH_REMIXES);
+  const std::int64_t id = 1 + aRandom.Integers(0, hot         ? kHotSongs
+                                                  : discovery ? VX_BENCH_DISCOVERIES
+                                                              : VX_BENCH_REMIXES);
   VxJson answer;
   const Clock::time_point start = std::min(Clock::now(), aDue.value_or(Clock::time_point::max()));
   WriteTimes::Kind kind = WriteTimes::Play;
@@ -367,14 +393,15 @@ Round RunClients(int aClients, Clock::duration aLength, double aPerSecondEach, C
 // turns with the members c, c + aClients, c + 2 x aClients, ..., at most aMembersEach of them (each
 // member's session is a connection of its own).
 Round Writes(const std::vector<VxServerLink*>& aMembers, Clock::duration aLength, double aPerSecond, int aClients,
-             std::size_t aMembersEach, ClientSide aSide = ClientSide::Writing) {
+             std::size_t aMembersEach, ClientSide aSide = ClientSide::Writing, int aHotPercent = 0) {
   const auto count = static_cast<std::size_t>(aClients);
   std::vector<std::size_t> turn(count, 0);
   return RunClients(
       aClients, aLength, aPerSecond / aClients, aSide, [&](int aClient, VxPcg64& aRandom, Clock::time_point aDue) {
         const auto client = static_cast<std::size_t>(aClient);
         const std::size_t own = std::min(aMembersEach, (aMembers.size() - client + count - 1) / count);
-        return MixedWrite(*aMembers[client + count * (turn[client]++ % own)], aRandom, kCommentText, aDue).mTaken;
+        return MixedWrite(*aMembers[client + count * (turn[client]++ % own)], aRandom, kCommentText, aDue, aHotPercent)
+            .mTaken;
       });
 }
 
@@ -575,8 +602,9 @@ double gReadsOfOneProcess = 0;
 // (the ceiling; goal at 4 processes: at least 2,000 a second), "write_p50_ms", "write_p99_ms" (the
 // times at the ceiling). Then 128 other clients write 2,000 a second together for a round:
 // "paced_writes_per_s", "paced_p50_ms", "paced_p99_ms" (goal at 4 processes: 99 % within 100 ms, each
-// write timed from when it was due). Beside the figures of the one SQLite process
-// (BM_ManyClientsOfOneSqliteProcess) of the same run.
+// write timed from when it was due). "refused_tries_per_100_writes": the tries of both rounds that
+// PostgreSQL refused as serialization failures or deadlocks. Beside the figures of the one SQLite
+// process (BM_ManyClientsOfOneSqliteProcess) of the same run.
 void BM_WritesOfManyClientsAcrossProcesses(benchmark::State& aState) {
   const auto processes = static_cast<int>(aState.range(0));
   std::vector<int> slots = WriterSlots();
@@ -587,8 +615,16 @@ void BM_WritesOfManyClientsAcrossProcesses(benchmark::State& aState) {
     return;
   }
   const double loadBefore = VxRefLoadAverage();
+  const std::int64_t refusedBefore = Postgres().RefusedTries();
   ReadsThenWrites round;
   for (auto _ : aState) round = ReadThenWrite(Pointers(servers.mMembers, 2 * kScaleOutClients));
+  // The tries that PostgreSQL refused (and the server ran again), per 100 writes of both rounds.
+  const double writes =
+      (round.mWrites.mPerSecond + round.mPaced.mPerSecond) * std::chrono::duration<double>(kRound).count();
+  if (const std::int64_t refusedAfter = Postgres().RefusedTries(); refusedBefore >= 0 && writes > 0) {
+    aState.counters["refused_tries_per_100_writes"] =
+        100.0 * static_cast<double>(refusedAfter - refusedBefore) / writes;
+  }
   aState.counters["processes"] = processes;
   aState.counters["processors_each"] = ClientProcessors() > 0 ? kProcessorsEachProcess : 0;
   aState.counters["community_copy_s"] = VxBenchCommunityCopy::CopySeconds();
@@ -606,6 +642,210 @@ BENCHMARK(BM_WritesOfManyClientsAcrossProcesses)
     ->Arg(1)
     ->Arg(2)
     ->Arg(kMostProcesses)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// ---- Hot songs and registrations ----
+
+// 124 clients write the mix at 1,000 a second together, each write timed from when it was due, with
+// half of the plays, likes and comments on kHotSongs songs (the writes of one song wait for each other,
+// and on PostgreSQL they were refused as serialization failures); beside them kRegistrars clients
+// register new members one after the other (a mailed code, then the registration: the checks of a
+// name and an address). Counted: "writes_per_s", "<kind>_p50_ms" and "<kind>_p99_ms" of the writes
+// (goal for the comments: 99 % within 500 ms), "server_failures" (HTTP 500, goal 0), "busy" (answered
+// "try later": "busy_server" for a write held up beyond its tries, "member_limits" for a member's
+// comments beyond the limits), "registered", "registrations_refused" (goal 0) and "register_p99_ms" (the registration
+// request), and on PostgreSQL "refused_tries_per_100_writes" (the serialization failures and
+// deadlocks of the cluster's log, each a try that ran again). Against the one SQLite process
+// (BM_HotSongsAndRegistrationsOfOneSqliteProcess) and three processes of one PostgreSQL database
+// (BM_HotSongsAndRegistrationsAcrossProcesses/3/...), in the same run; then the same as fast as the
+// answers come (the pace 0), for half a round.
+constexpr int kHotRoundWritesPerSecond = 1000;
+constexpr int kHotPercent = 50;
+constexpr int kRegistrars = 4;
+// The members of the round: writers that no earlier round of the program had write.
+constexpr std::size_t kHotRoundFirstMember = 2 * kScaleOutClients;
+
+struct HotRound {
+  Round mWrites;
+  std::map<std::string, double> mKinds;
+  std::map<std::int64_t, int> mStatuses;  // of the writes that failed, by status (or HTTP status)
+  int mRegistered = 0;
+  std::map<std::int64_t, int> mRegistrationsRefused;  // by status
+  std::vector<double> mRegisterMilliseconds;
+  std::int64_t mRefusedTries = -1;
+  double mSeconds = 0;
+  int mBusyServer = 0;    // answered "try later" for a busy server
+  int mMemberLimits = 0;  // answered "try later" for a limit of the member
+};
+
+// Registrations of new members until aEnd, one after the other: the mailed code (read from
+// aMailDrop), then the registration.
+void Register(const VxServerLinkConfig& aConfig, const std::string& aMailDrop, int aRegistrar, Clock::time_point aEnd,
+              HotRound& aRound, std::mutex& aLock) {
+  static const std::string run =
+      std::to_string(std::chrono::system_clock::now().time_since_epoch().count() % 1'000'000);
+  static std::atomic<int> next{0};
+  VxServerLink link(aConfig);
+  while (Clock::now() < aEnd) {
+    const std::string name = "newcomer_" + run + "_" + std::to_string(aRegistrar) + "_" + std::to_string(next++);
+    const std::string email = name + "@example.org";
+    std::int64_t status = VxServerLink::ResultCode(link.RequestEmailVerification(name, email));
+    std::string code;
+    for (const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+         status == 0 && code.empty() && Clock::now() < until;) {
+      code = VxRefMailedCode(aMailDrop, email);
+      if (code.empty()) std::this_thread::sleep_for(milliseconds(20));
+    }
+    double took = 0;
+    if (status == 0 && !code.empty()) {
+      const Clock::time_point start = Clock::now();
+      status = VxServerLink::ResultCode(link.RegisterAccount(name, VX_BENCH_PASSWORD, email, code, name, "", ""));
+      took = Milliseconds(Clock::now() - start);
+    } else if (status == 0) {
+      status = -1;  // no mail came
+    }
+    std::lock_guard lock(aLock);
+    if (status == 0) {
+      ++aRound.mRegistered;
+      aRound.mRegisterMilliseconds.push_back(took);
+    } else {
+      ++aRound.mRegistrationsRefused[status];
+    }
+  }
+}
+
+// aPerSecond: the writes a second of all writers together (0: as fast as the answers come, for half a
+// round, so that no member reaches the limit of comments on a song).
+HotRound HotSongsAndRegistrations(const std::vector<VxServerLink*>& aMembers, const VxServerLinkConfig& aConfig,
+                                  const std::string& aMailDrop, VxBenchPostgres* aPostgres, double aPerSecond) {
+  HotRound r;
+  gWriteTimes.Take();
+  gFailures.Take();
+  gFailures.TakeTryLater();
+  const std::int64_t refusedBefore = aPostgres ? aPostgres->RefusedTries() : -1;
+  std::mutex lock;
+  std::vector<std::thread> registrars;
+  const Clock::duration length = aPerSecond > 0 ? Clock::duration(kRound) : Clock::duration(kRound) / 2;
+  const Clock::time_point end = Clock::now() + length;
+  for (int g = 0; g < kRegistrars; ++g) {
+    registrars.emplace_back([&, g] {
+      KeepClientApart(ClientSide::Alone);
+      Register(aConfig, aMailDrop, g, end, r, lock);
+    });
+  }
+  // The registrars' connections and the writers' are within the bound of one client address (128).
+  r.mWrites = Writes(aMembers, length, aPerSecond, kScaleOutClients - kRegistrars, 1, ClientSide::Alone, kHotPercent);
+  r.mSeconds = std::chrono::duration<double>(length).count();
+  for (auto& t : registrars) t.join();
+  r.mKinds = gWriteTimes.Take();
+  r.mStatuses = gFailures.Counts();
+  std::tie(r.mBusyServer, r.mMemberLimits) = gFailures.TakeTryLater();
+  const std::int64_t refusedAfter = aPostgres ? aPostgres->RefusedTries() : -1;
+  if (refusedBefore >= 0 && refusedAfter >= 0) r.mRefusedTries = refusedAfter - refusedBefore;
+  return r;
+}
+
+// The figures of aRound as counters of aState, and its failures as the label (with aCauses, the
+// causes that the server processes logged).
+void CountHotRound(benchmark::State& aState, const HotRound& aRound, double aLoadBefore,
+                   const std::string& aCauses = "") {
+  aState.counters["writes_per_s"] = aRound.mWrites.mPerSecond;
+  aState.counters["write_p50_ms"] = Percentile(aRound.mWrites.mMilliseconds, 50);
+  aState.counters["write_p99_ms"] = Percentile(aRound.mWrites.mMilliseconds, 99);
+  for (const auto& [name, value] : aRound.mKinds) aState.counters[name] = value;
+  int serverFailures = 0;
+  int busy = 0;
+  int other = 0;
+  for (const auto& [status, count] : aRound.mStatuses) {
+    (status == 500 ? serverFailures : status == VX_REF_TRY_LATER ? busy : other) += count;
+  }
+  int registrationsRefused = 0;
+  for (const auto& [status, count] : aRound.mRegistrationsRefused) {
+    registrationsRefused += count;
+    if (status == 500) serverFailures += count;
+  }
+  aState.counters["server_failures"] = serverFailures;
+  aState.counters["busy"] = busy;
+  aState.counters["busy_server"] = aRound.mBusyServer;
+  aState.counters["member_limits"] = aRound.mMemberLimits;
+  aState.counters["other_failures"] = other;
+  aState.counters["registered"] = aRound.mRegistered;
+  aState.counters["registrations_refused"] = registrationsRefused;
+  aState.counters["register_p50_ms"] = Percentile(aRound.mRegisterMilliseconds, 50);
+  aState.counters["register_p99_ms"] = Percentile(aRound.mRegisterMilliseconds, 99);
+  if (aRound.mRefusedTries >= 0) {
+    const double writes = aRound.mWrites.mPerSecond * aRound.mSeconds + aRound.mRegistered;
+    aState.counters["refused_tries_per_100_writes"] = writes > 0 ? 100.0 * aRound.mRefusedTries / writes : 0;
+  }
+  std::string label;
+  for (const auto& [status, count] : aRound.mStatuses) {
+    label += (label.empty() ? "failed writes " : ", ") + std::to_string(status) + ": " + std::to_string(count);
+  }
+  for (const auto& [status, count] : aRound.mRegistrationsRefused) {
+    label += (label.empty() ? "" : "; ") + std::string("refused registrations ") + std::to_string(status) + ": " +
+             std::to_string(count);
+  }
+  if (!aCauses.empty()) label += (label.empty() ? "" : " (") + aCauses + (label.empty() ? "" : ")");
+  aState.SetLabel(label);
+  aState.counters["load_before"] = aLoadBefore;
+  aState.counters["load_after"] = VxRefLoadAverage();
+}
+
+// The members of the round at aPerSecond: others for each pace.
+std::vector<VxServerLink*> HotRoundMembers(const std::vector<std::unique_ptr<VxServerLink>>& aLinks,
+                                           double aPerSecond) {
+  const std::size_t first = kHotRoundFirstMember + (aPerSecond > 0 ? 0 : kScaleOutClients);
+  std::vector<VxServerLink*> members;
+  for (std::size_t i = first; i < std::min(aLinks.size(), first + kScaleOutClients); ++i)
+    members.push_back(aLinks[i].get());
+  return members;
+}
+
+// The writes a second of a round (aState.range(0) for the SQLite process, range(1) on PostgreSQL).
+void BM_HotSongsAndRegistrationsOfOneSqliteProcess(benchmark::State& aState) {
+  if (!Ready(aState)) return;
+  const double loadBefore = VxRefLoadAverage();
+  const VxBenchCommunity& community = VxBenchSharedCommunity();
+  const auto pace = static_cast<double>(aState.range(0));
+  HotRound round;
+  for (auto _ : aState) {
+    round =
+        HotSongsAndRegistrations(HotRoundMembers(SignedInClients().mWriters, pace), community.mServer->ClientConfig(),
+                                 community.mData->Path() + "/" + VX_REF_MAILDROP_DIR, nullptr, pace);
+  }
+  CountHotRound(aState, round, loadBefore);
+}
+BENCHMARK(BM_HotSongsAndRegistrationsOfOneSqliteProcess)
+    ->Arg(kHotRoundWritesPerSecond)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_HotSongsAndRegistrationsAcrossProcesses(benchmark::State& aState) {
+  const auto processes = static_cast<int>(aState.range(0));
+  const auto pace = static_cast<double>(aState.range(1));
+  std::vector<int> slots = WriterSlots();
+  slots.resize(kHotRoundFirstMember + 2 * kScaleOutClients);
+  PostgresServers servers("vxbench_hot_songs", processes, slots);
+  if (!servers.mError.empty()) {
+    aState.SkipWithError(servers.mError.c_str());
+    return;
+  }
+  const double loadBefore = VxRefLoadAverage();
+  HotRound round;
+  for (auto _ : aState) {
+    round = HotSongsAndRegistrations(HotRoundMembers(servers.mMembers, pace), servers.mServers->ClientConfig(),
+                                     servers.mServers->MailDropFolder(), &Postgres(), pace);
+  }
+  aState.counters["processes"] = processes;
+  CountHotRound(aState, round, loadBefore, servers.mServers->FailedRequests());
+}
+BENCHMARK(BM_HotSongsAndRegistrationsAcrossProcesses)
+    ->Args({3, kHotRoundWritesPerSecond})
+    ->Args({3, 0})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

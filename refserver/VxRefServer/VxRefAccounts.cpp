@@ -6,6 +6,7 @@
 #include <openssl/crypto.h>
 
 #include "VxLog.h"
+#include "VxRefBackEnd.h"
 #include "VxRefDatabase.h"
 #include "VxRefFields.h"
 #include "VxRefMailOutbox.h"
@@ -17,6 +18,9 @@ namespace {
 
 constexpr const char* kVerify = "verify";
 constexpr const char* kRecover = "recover";
+// The lock that registrations of one name (in any case) take turns by (VxRefBackEnd::TakeTurnOfKey);
+// the name is its key.
+constexpr int kRegistrationsOfANameLock = 0x52656769;
 constexpr std::size_t kCodeDigits = 6;
 constexpr std::size_t kTokenBytes = 32;
 constexpr std::size_t kArticlesPerAnswer = 500;
@@ -156,9 +160,9 @@ bool VxRefAccounts::CheckCode(const char* aPurpose, std::int64_t aUser, const st
   std::int64_t row = 0;
   std::string stored;
   {
-    VxRefStatement find(mDb,
-                        "SELECT id, code_hash FROM codes WHERE purpose = ?1 AND user_id = ?2 AND email_key = ?3 "
-                        "AND expires > ?4 AND attempts < ?5 ORDER BY id DESC LIMIT 1");
+    VxRefStatement find(mDb, std::string("SELECT id, code_hash FROM codes WHERE purpose = ?1 AND user_id = ?2 AND "
+                                         "email_key = ?3 AND expires > ?4 AND attempts < ?5 ORDER BY id DESC LIMIT 1") +
+                                 mDb.BackEnd().RowLockOfSelect());
     find.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, now).Bind(5, mConfig.mCodeAttempts);
     if (!find.Step()) return false;
     row = find.Int(0);
@@ -191,26 +195,28 @@ void VxRefAccounts::IssueCode(const char* aPurpose, std::int64_t aUser, const st
                                                 : "Use this code to confirm your e-mail address.\n") +
                            "Code: " + code + "\nThe code is valid for " + std::to_string(mConfig.mCodeSeconds / 60) +
                            " minutes.\n";
-  mDb.Write([&](VxRefTransaction& aTransaction) {
-    // Mails are counted per account and per address: neither can be flooded, nor codes drawn without end.
-    const std::string account = VxRefAccountSubject(aUser);
-    const std::string address = VxRefAddressSubject(aEmailKey);
-    if (const std::int64_t wait = VxRefCountWithinBoth(mDb, mMailedCodes, account, mMailedCodes, address, now)) {
-      throw VxRefTryLater("too many codes were mailed for this account or address: try again in " + VxRefWaitText(wait),
-                          wait);
-    }
-    VxRefStatement drop(mDb,
-                        "DELETE FROM codes WHERE (purpose = ?1 AND user_id = ?2 AND email_key = ?3) OR expires <= ?4");
-    drop.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, now).Run();
-    VxRefStatement add(mDb,
-                       "INSERT INTO codes (purpose, user_id, email_key, code_hash, created, expires) "
-                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    add.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, CodeDigest(aPurpose, aUser, aEmailKey, code));
-    add.Bind(5, now).Bind(6, now + mConfig.mCodeSeconds).Run();
-    // The mail goes with the code: both are committed, or neither.
-    mMail.Put(aTo, subject, body);
-    aTransaction.Commit();
-  });
+  mDb.Write(
+      [&](VxRefTransaction& aTransaction) {
+        // Mails are counted per account and per address: neither can be flooded, nor codes drawn without end.
+        const std::string account = VxRefAccountSubject(aUser);
+        const std::string address = VxRefAddressSubject(aEmailKey);
+        if (const std::int64_t wait = VxRefCountWithinBoth(mDb, mMailedCodes, account, mMailedCodes, address, now)) {
+          throw VxRefTryLater(
+              "too many codes were mailed for this account or address: try again in " + VxRefWaitText(wait), wait);
+        }
+        VxRefStatement drop(
+            mDb, "DELETE FROM codes WHERE (purpose = ?1 AND user_id = ?2 AND email_key = ?3) OR expires <= ?4");
+        drop.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, now).Run();
+        VxRefStatement add(mDb,
+                           "INSERT INTO codes (purpose, user_id, email_key, code_hash, created, expires) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        add.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, CodeDigest(aPurpose, aUser, aEmailKey, code));
+        add.Bind(5, now).Bind(6, now + mConfig.mCodeSeconds).Run();
+        // The mail goes with the code: both are committed, or neither.
+        mMail.Put(aTo, subject, body);
+        aTransaction.Commit();
+      },
+      VxRefTransactionKind::LockedRows);
   mMail.DeliverWaiting();
 }
 
@@ -408,7 +414,7 @@ VxJson VxRefAccounts::Register(const VxJson& aData) {
   const std::string key = VxRefEmailKey(email);
 
   // Everything is checked before the slow hash, and again inside the transaction that writes.
-  const auto refusal = [&](bool aConsume) -> int {
+  const auto taken = [&]() -> int {
     Account other;
     if (FindAccount(id, other)) return VX_REF_NAME_TAKEN;
     // Names that differ only in case are one name (the member's spelling stays for display).
@@ -416,33 +422,53 @@ VxJson VxRefAccounts::Register(const VxJson& aData) {
     named.Bind(1, name);
     if (named.Step()) return VX_REF_NAME_TAKEN;
     if (FindAccountByEmail(email, other)) return VX_REF_ADDRESS_TAKEN;
+    return VX_REF_OK;
+  };
+  const auto refusal = [&](bool aConsume) -> int {
+    if (const int status = taken(); status != VX_REF_OK) return status;
     if (!CheckCode(kVerify, id, key, code, aConsume)) return VX_REF_CODE_WRONG;
     return VX_REF_OK;
   };
-  const int firstLook = mDb.Write([&](VxRefTransaction& aTransaction) {
-    const int status = refusal(false);
-    aTransaction.Commit();  // keeps a counted wrong try
-    return status;
-  });
+  // Both writes are READ COMMITTED on PostgreSQL (VxRefTransactionKind::LockedRows): the code's row is
+  // locked before it is checked, registrations of one name (in any case) take turns by a lock of the
+  // name, and the insert does nothing where the id, the name or the address is there already. (As
+  // SERIALIZABLE writes they read ranges of the indexes of the names, the addresses and the counters,
+  // which every other registration and comment wrote, and were refused again and again.)
+  const int firstLook = mDb.Write(
+      [&](VxRefTransaction& aTransaction) {
+        const int status = refusal(false);
+        aTransaction.Commit();  // keeps a counted wrong try
+        return status;
+      },
+      VxRefTransactionKind::LockedRows);
   if (firstLook != VX_REF_OK) return VxRefStatus(firstLook);
   const VxRefSlowHash hash = NewHash(password);
 
-  return mDb.Write([&](VxRefTransaction& aTransaction) {
-    if (const int status = refusal(true); status != VX_REF_OK) {
-      aTransaction.Commit();
-      return VxRefStatus(status);
-    }
-    VxRefStatement add(mDb,
-                       "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, "
-                       "password_rounds, display_name, bio, avatar, serial, register_time) "
-                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
-    add.Bind(1, id).Bind(2, name).Bind(3, email).Bind(4, key).BindBlob(5, hash.mHash).BindBlob(6, hash.mSalt);
-    add.Bind(7, hash.mRounds).Bind(8, displayName).Bind(9, bio).Bind(10, avatar).Bind(11, serial).Bind(12, Now());
-    add.Run();
-    aTransaction.Commit();
-    print_("Registered user " + std::to_string(id), "SERVER");
-    return VxRefStatus(VX_REF_OK);
-  });
+  return mDb.Write(
+      [&](VxRefTransaction& aTransaction) {
+        mDb.BackEnd().TakeTurnOfKey(mDb, kRegistrationsOfANameLock, name);
+        if (const int status = refusal(true); status != VX_REF_OK) {
+          aTransaction.Commit();
+          return VxRefStatus(status);
+        }
+        VxRefStatement add(mDb,
+                           "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, "
+                           "password_rounds, display_name, bio, avatar, serial, register_time) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) ON CONFLICT DO NOTHING");
+        add.Bind(1, id).Bind(2, name).Bind(3, email).Bind(4, key).BindBlob(5, hash.mHash).BindBlob(6, hash.mSalt);
+        add.Bind(7, hash.mRounds).Bind(8, displayName).Bind(9, bio).Bind(10, avatar).Bind(11, serial).Bind(12, Now());
+        add.Run();
+        if (mDb.Changes() == 0) {
+          // Another registration of the id or the address committed after the checks: this one is
+          // refused as the checks now see it, and its code stays unused (nothing is committed).
+          const int status = taken();
+          return VxRefStatus(status != VX_REF_OK ? status : VX_REF_NAME_TAKEN);
+        }
+        aTransaction.Commit();
+        print_("Registered user " + std::to_string(id), "SERVER");
+        return VxRefStatus(VX_REF_OK);
+      },
+      VxRefTransactionKind::LockedRows);
 }
 
 VxJson VxRefAccounts::ProfileGet(const std::vector<std::string>& aItems) {

@@ -45,6 +45,9 @@ class VxRefBackEnd {
   // What a statement that reads rows it goes on from adds to lock them for the transaction ("" where
   // the writer's lock already keeps every other writer out).
   virtual const char* RowLockOfSelect() const = 0;
+  // Waits until no other write holds the turn of (aLock, aKey in any case), and holds it until the
+  // transaction ends: writes of one key take turns (nothing to do where one writer at a time writes).
+  virtual void TakeTurnOfKey(VxRefDatabase& aDb, std::int32_t aLock, const std::string& aKey) const = 0;
   // A member's score raised by aPoints (VxRefCountOnSong).
   virtual void RaiseMemberScore(VxRefDatabase& aDb, std::int64_t aMember, std::int64_t aPoints) const = 0;
   // A counted play of aSong (VxRefCommunity::AddPlay).

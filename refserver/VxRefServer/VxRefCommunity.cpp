@@ -420,20 +420,22 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
 }
 
 bool VxRefCommunity::AddPlay(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime) {
-  return mDb.Write([&](VxRefTransaction& aTransaction) {
-    const VxRefSongRow song = NeedSong(mDb, aType, aId);
-    // A member's plays of a song count once per window: the play is stored only when the one before it
-    // lies a window back, in the same statement that looks.
-    VxRefStatement seen(mDb,
-                        "INSERT INTO plays (user_id, type, song, time) VALUES (?1, ?2, ?3, ?4) "
-                        "ON CONFLICT (user_id, type, song) DO UPDATE SET time = excluded.time "
-                        "WHERE excluded.time - plays.time >= ?5");
-    seen.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Bind(5, mConfig.mPlayWindowSeconds).Run();
-    if (mDb.Changes() == 0) return false;
-    mDb.BackEnd().CountPlay(mDb, song);
-    aTransaction.Commit();
-    return true;
-  });
+  return mDb.Write(
+      [&](VxRefTransaction& aTransaction) {
+        const VxRefSongRow song = NeedSong(mDb, aType, aId);
+        // A member's plays of a song count once per window: the play is stored only when the one before it
+        // lies a window back, in the same statement that looks.
+        VxRefStatement seen(mDb,
+                            "INSERT INTO plays (user_id, type, song, time) VALUES (?1, ?2, ?3, ?4) "
+                            "ON CONFLICT (user_id, type, song) DO UPDATE SET time = excluded.time "
+                            "WHERE excluded.time - plays.time >= ?5");
+        seen.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Bind(5, mConfig.mPlayWindowSeconds).Run();
+        if (mDb.Changes() == 0) return false;
+        mDb.BackEnd().CountPlay(mDb, song);
+        aTransaction.Commit();
+        return true;
+      },
+      VxRefTransactionKind::LockedRows);
 }
 
 std::int64_t VxRefCommunity::SumLoggedPlays(VxRefPlayLogTurn aTurn) { return mDb.BackEnd().SumLoggedPlays(mDb, aTurn); }
@@ -449,16 +451,18 @@ VxJson VxRefCommunity::Event(const VxJson& aData) {
 }
 
 bool VxRefCommunity::AddLike(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime) {
-  const bool liked = mDb.Write([&](VxRefTransaction& aTransaction) {
-    const VxRefSongRow song = NeedSong(mDb, aType, aId);
-    VxRefStatement like(mDb,
-                        "INSERT INTO likes (user_id, type, song, time) VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING");
-    like.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Run();
-    if (mDb.Changes() == 0) return false;
-    VxRefCountOnSong(mDb, song, VxRefSongCounter::Likes);
-    aTransaction.Commit();
-    return true;
-  });
+  const bool liked = mDb.Write(
+      [&](VxRefTransaction& aTransaction) {
+        const VxRefSongRow song = NeedSong(mDb, aType, aId);
+        VxRefStatement like(
+            mDb, "INSERT INTO likes (user_id, type, song, time) VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING");
+        like.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Run();
+        if (mDb.Changes() == 0) return false;
+        VxRefCountOnSong(mDb, song, VxRefSongCounter::Likes);
+        aTransaction.Commit();
+        return true;
+      },
+      VxRefTransactionKind::LockedRows);
   VxRefAddNewScores(mDb);
   return liked;
 }
@@ -478,32 +482,36 @@ std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int6
                                         std::int64_t aTime, bool aCountComment) {
   if (aText.empty()) throw VxRefFieldError("the comment is empty");
   NeedTextSize(aText, VX_REF_COMMENT_MAX, "comment");
-  const std::int64_t added = mDb.Write([&](VxRefTransaction& aTransaction) {
-    const VxRefSongRow song = NeedSong(mDb, aType, aId);
-    const std::string member = VxRefAccountSubject(aUser);
-    const std::string onSong = member + ":song:" + std::to_string(aType) + ":" + std::to_string(aId);
-    if (aCountComment) {
-      if (const std::int64_t wait = VxRefCountWithinBoth(mDb, mComments, member, mCommentsOnSong, onSong, aTime)) {
-        throw VxRefTryLater("too many comments from this account: try again in " + VxRefWaitText(wait), wait);
-      }
-    }
-    // The member's first comment on the song is the one that adds the member's row.
-    VxRefStatement commenter(mDb,
-                             "INSERT INTO commenters (type, song, user_id) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
-    commenter.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Run();
-    const bool first = mDb.Changes() > 0;
-    VxRefStatement add(
-        mDb, "INSERT INTO comments (type, song, user_id, comment, time) VALUES (?1, ?2, ?3, ?4, ?5) RETURNING id");
-    add.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Bind(4, aText).Bind(5, aTime);
-    const std::int64_t comment = VxRefInsertedId(add);
-    // The score counts members who commented, not comments: one member cannot raise it by talking.
-    VxRefCountOnSong(mDb, song, VxRefSongCounter::Comments);
-    if (first) VxRefCountOnSong(mDb, song, VxRefSongCounter::Commenters);
-    VxRefAddActivity(mDb, aUser, aTime, comment, aType, aId);
-    VxRefNotify(mDb, song.mUser, aUser, aTime, VX_NOTIFY_COMMENT, comment, aType, aId);
-    aTransaction.Commit();
-    return comment;
-  });
+  const std::int64_t added = mDb.Write(
+      [&](VxRefTransaction& aTransaction) {
+        const VxRefSongRow song = NeedSong(mDb, aType, aId);
+        const std::string member = VxRefAccountSubject(aUser);
+        const std::string onSong = member + ":song:" + std::to_string(aType) + ":" + std::to_string(aId);
+        if (aCountComment) {
+          if (const std::int64_t wait = VxRefCountWithinBoth(mDb, mComments, member, mCommentsOnSong, onSong, aTime)) {
+            throw VxRefTryLater("too many comments from this account: try again in " + VxRefWaitText(wait), wait);
+          }
+        }
+        // The member's first comment on the song is the one that adds the member's row.
+        VxRefStatement commenter(
+            mDb, "INSERT INTO commenters (type, song, user_id) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
+        commenter.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Run();
+        const bool first = mDb.Changes() > 0;
+        VxRefStatement add(
+            mDb, "INSERT INTO comments (type, song, user_id, comment, time) VALUES (?1, ?2, ?3, ?4, ?5) RETURNING id");
+        add.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Bind(4, aText).Bind(5, aTime);
+        const std::int64_t comment = VxRefInsertedId(add);
+        VxRefAddActivity(mDb, aUser, aTime, comment, aType, aId);
+        VxRefNotify(mDb, song.mUser, aUser, aTime, VX_NOTIFY_COMMENT, comment, aType, aId);
+        // The score counts members who commented, not comments: one member cannot raise it by talking.
+        // The song's row comes last, so that the writes of one song wait for each other only from here to
+        // the commit.
+        VxRefCountOnSong(mDb, song, VxRefSongCounter::Comments);
+        if (first) VxRefCountOnSong(mDb, song, VxRefSongCounter::Commenters);
+        aTransaction.Commit();
+        return comment;
+      },
+      VxRefTransactionKind::LockedRows);
   VxRefAddNewScores(mDb);
   mFeedNumbering.NumberNewEntries();
   return added;

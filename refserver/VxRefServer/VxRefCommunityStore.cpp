@@ -86,28 +86,32 @@ void VxRefCountOnSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, VxRefSongCo
   std::int64_t weight = 0;
   switch (aCounter) {
     case VxRefSongCounter::Plays:
-      raise = "UPDATE songs SET plays = plays + 1 WHERE type = ?1 AND id = ?2";
+      raise = "UPDATE songs SET plays = plays + 1 WHERE type = ?1 AND id = ?2 RETURNING listed";
       weight = VX_REF_SCORE_PLAY;
       break;
     case VxRefSongCounter::Likes:
-      raise = "UPDATE songs SET likes = likes + 1 WHERE type = ?1 AND id = ?2";
+      raise = "UPDATE songs SET likes = likes + 1 WHERE type = ?1 AND id = ?2 RETURNING listed";
       weight = VX_REF_SCORE_LIKE;
       break;
     case VxRefSongCounter::Comments:
-      raise = "UPDATE songs SET comments = comments + 1 WHERE type = ?1 AND id = ?2";
+      raise = "UPDATE songs SET comments = comments + 1 WHERE type = ?1 AND id = ?2 RETURNING listed";
       break;
     case VxRefSongCounter::Commenters:
-      raise = "UPDATE songs SET commenters = commenters + 1 WHERE type = ?1 AND id = ?2";
+      raise = "UPDATE songs SET commenters = commenters + 1 WHERE type = ?1 AND id = ?2 RETURNING listed";
       weight = VX_REF_SCORE_COMMENT;
       break;
     case VxRefSongCounter::Remixes:
-      raise = "UPDATE songs SET remixes = remixes + 1 WHERE type = ?1 AND id = ?2";
+      raise = "UPDATE songs SET remixes = remixes + 1 WHERE type = ?1 AND id = ?2 RETURNING listed";
       weight = VX_REF_SCORE_REMIX;
       break;
   }
+  // Whether the song is listed as the raise found it (a READ COMMITTED write may have read the song
+  // before another listed it).
   VxRefStatement song(aDb, raise);
-  song.Bind(1, aSong.mType).Bind(2, aSong.mId).Run();
-  if (aSong.mListed && weight != 0) aDb.BackEnd().RaiseMemberScore(aDb, aSong.mUser, weight);
+  song.Bind(1, aSong.mType).Bind(2, aSong.mId);
+  const bool listed = song.Step() ? song.Int(0) != 0 : aSong.mListed;
+  song.Run();
+  if (listed && weight != 0) aDb.BackEnd().RaiseMemberScore(aDb, aSong.mUser, weight);
 }
 
 void VxRefAddNewScores(VxRefDatabase& aDb) { aDb.BackEnd().AddNewScores(aDb); }

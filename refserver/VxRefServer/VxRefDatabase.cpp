@@ -1075,6 +1075,7 @@ VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKin
         break;
       case VxRefTransactionKind::Schema:
       case VxRefTransactionKind::AfterCommit:
+      case VxRefTransactionKind::LockedRows:
         VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED");
         break;
     }

@@ -5,7 +5,8 @@
 // On an SQLite file one writer connection serves every change: a caller takes the writer's turn
 // (Lock()) for a whole unit of work and runs its statements inside it. On PostgreSQL the turn holds no
 // lock: it lends the calling thread a connection of the pool for the unit, and the unit's transaction
-// is SERIALIZABLE; the server orders the writers of every process (VxRefDatabaseConflict). Reads that change nothing take a connection of the read pool
+// is SERIALIZABLE (or of the kind the unit asks for, VxRefTransactionKind); the server orders the writers of
+// every process (VxRefDatabaseConflict). Reads that change nothing take a connection of the read pool
 // instead (Read()), so that reads run side by side and beside the writer: the file is in WAL mode, and
 // each reader sees the database as the last change committed before its first statement left it, for
 // as long as it is held. Failures of SQLite raise VxRefDatabaseError.
@@ -111,8 +112,15 @@ class VxRefWriteTurn {
 // the writes that other writers most often got in the way of. Work after a commit that the server does
 // again by itself when a crash of the database lost it (Redone: adding the logged scores and the logged
 // plays, trimming the oldest notifications) is READ COMMITTED as well, and its commit does not wait for
-// the database's log to reach the disk; it is visible at once all the same.
-enum class VxRefTransactionKind { Write, Schema, AfterCommit, Redone };
+// the database's log to reach the disk; it is visible at once all the same. A write whose every
+// decision rests on a statement that looks and writes at once (an insert that does nothing on a key
+// that is there, a counter raised only below its limit, a counter row raised in place) or on rows it
+// locks before it reads them ("SELECT ... FOR UPDATE" of one row) is READ COMMITTED too (LockedRows),
+// and its commit waits for the disk as a Write's: writers of one row wait for each other there and
+// then go on from the row as the one before left it, instead of being refused by the checks of
+// SERIALIZABLE, which refused most writes of a song that many wrote at once (and a few others beside
+// them, for the pages of an index that they read). Like a Write it is run again after a deadlock.
+enum class VxRefTransactionKind { Write, Schema, AfterCommit, Redone, LockedRows };
 
 class VxRefReader;
 struct VxRefPooledReader;
@@ -143,8 +151,9 @@ class VxRefDatabase : public VxRefConnection {
   // One unit of writing: aUnit(VxRefTransaction&) runs in a transaction of its own under the writer's
   // turn and commits it; its result is Write's. On PostgreSQL a unit that another writer got in the
   // way of (VxRefDatabaseConflict, also at its commit) is rolled back and runs again from its start,
-  // after a short random pause, until it has tried for kWriteRetryTime; so aUnit changes nothing outside
-  // the database, and whatever follows the commit comes after Write. (Writers of one row, such as the
+  // after a short random pause, until it has tried for kWriteRetryTime (then the conflict reaches the
+  // caller, and the request is answered as busy); so aUnit changes nothing outside the database, and
+  // whatever follows the commit comes after Write. (Writers of one row, such as the
   // counter of new notifications, pass one after the other: of n at once the last may need n tries,
   // and n grows with the processes and their workers, so the bound is one of time, not of tries.)
   // A unit of kind aKind (VxRefTransactionKind) runs in a transaction of that kind.

@@ -104,6 +104,12 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
 
   const char* RowLockOfSelect() const override { return " FOR UPDATE"; }
 
+  void TakeTurnOfKey(VxRefDatabase& aDb, std::int32_t aLock, const std::string& aKey) const override {
+    VxRefStatement turn(aDb, "SELECT 1 FROM (SELECT pg_advisory_xact_lock(" + std::to_string(aLock) +
+                                 ", hashtext(lower(?1)))) AS waited");
+    turn.Bind(1, aKey).Run();
+  }
+
   // Raises a member's score through a row of score_log, added to the member after the commit. (Each
   // raise in the write would read and write the member's row there, and every two writes that raise
   // members near each other would meet in SERIALIZABLE's checks.)

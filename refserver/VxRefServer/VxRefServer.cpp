@@ -49,6 +49,9 @@ namespace {
 // Nesting depth of request data (descriptions nest five levels; lists of lists a few more).
 constexpr std::size_t kDataDepth = 64;
 constexpr std::size_t kFileChunk = 64 * 1024;
+// The busy answer of a write that other writers kept from its commit: try again in a second.
+constexpr const char* kServerBusyMessage = "the server is busy: try again in a moment";
+constexpr std::int64_t kServerBusyRetryAfter = 1;
 
 // One checked request handed to an endpoint.
 struct Call {
@@ -340,6 +343,12 @@ void VxRefServer::Impl::Answer(httplib::Response& aRes, const Endpoint& aEndpoin
     data["retry_after"] = e.RetryAfter();
   } catch (const VxRefRefused& e) {
     data = VxRefStatus(e.Status(), e.what());
+  } catch (const VxRefDatabaseConflict& e) {
+    // A write that other writers got in the way of for as long as it may try again (PostgreSQL): the
+    // server is busy, not broken. Nothing of the request was committed, and the client tries later.
+    print_("A write gave way to other writers until it gave up: " + std::string(e.what()), "SERVER");
+    data = VxRefStatus(VX_REF_TRY_LATER, kServerBusyMessage);
+    data["retry_after"] = kServerBusyRetryAfter;
   }
   aRes.status = 200;
   aRes.set_content(WireAnswerBody(aEndpoint.mMethod == Method::Get, mConfig.mCheckText, aRequestText, data),

@@ -29,6 +29,8 @@ class VxRefSqliteOperations final : public VxRefBackEnd {
 
   const char* RowLockOfSelect() const override { return ""; }
 
+  void TakeTurnOfKey(VxRefDatabase&, std::int32_t, const std::string&) const override {}
+
   void RaiseMemberScore(VxRefDatabase& aDb, std::int64_t aMember, std::int64_t aPoints) const override {
     VxRefStatement member(aDb, "UPDATE users SET score = score + ?1 WHERE id = ?2");
     member.Bind(1, aPoints).Bind(2, aMember).Run();

@@ -19,6 +19,7 @@
 #include "VxLog.h"
 #include "VxRefCommunityStore.h"
 #include "VxRefDatabase.h"
+#include "VxRefPostgres.h"
 #include "VxRefServerKit.h"
 #include "VxToolbox.h"
 
@@ -200,6 +201,122 @@ TEST_F(RefConcurrentWritesTest, FirstCommentsCountEachMemberOnceAndTheFeedsMissN
   // The activity holds the share and each comment, numbered one after another.
   EXPECT_EQ(Number("SELECT COUNT(*) FROM activity"), 1 + 2 * kCommenters);
   EXPECT_EQ(Number("SELECT MAX(id) - MIN(id) FROM activity"), 2 * kCommenters);
+}
+
+// Registrations that race each other: of one name in several spellings of its case, or of several
+// names with one address, exactly one goes through and the others are told what is taken; wrong codes
+// that race on one code use up its tries and no more, and the right code is refused after them.
+TEST_F(RefConcurrentWritesTest, RacingRegistrationsLetOneOfANameOrAnAddressThroughAndUseUpACodesTries) {
+  const std::string mail = mServer->Server().MailDropFolder();
+  struct Applicant {
+    std::string mName;
+    std::string mEmail;
+  };
+  struct Case {
+    const char* mWhat;
+    std::vector<Applicant> mApplicants;
+    bool mRightCode;
+    std::map<std::int64_t, int> mStatuses;
+    std::string mStored;  // counts the accounts that the race made
+    std::int64_t mAccounts;
+  };
+  const std::vector<Case> cases = {
+      {"one name in several spellings",
+       {{"Dee", "dee1@example.org"},
+        {"dEe", "dee2@example.org"},
+        {"deE", "dee3@example.org"},
+        {"DEE", "dee4@example.org"}},
+       true,
+       {{0, 1}, {VX_REF_NAME_TAKEN, 3}},
+       "SELECT COUNT(*) FROM users WHERE lower(username) = 'dee'",
+       1},
+      {"several names of one address",
+       {{"eve1", "eve@example.org"},
+        {"eve2", "eve@example.org"},
+        {"eve3", "eve@example.org"},
+        {"eve4", "eve@example.org"}},
+       true,
+       {{0, 1}, {VX_REF_ADDRESS_TAKEN, 3}},
+       "SELECT COUNT(*) FROM users WHERE email = 'eve@example.org'",
+       1},
+      {"wrong codes of one applicant",
+       std::vector<Applicant>(8, Applicant{"fay", "fay@example.org"}),
+       false,
+       {{VX_REF_CODE_WRONG, 8}},
+       "SELECT COUNT(*) FROM users WHERE username = 'fay'",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mWhat);
+    std::vector<std::unique_ptr<VxServerLink>> clients;
+    std::vector<std::string> codes;
+    for (const Applicant& a : c.mApplicants) {
+      clients.push_back(std::make_unique<VxServerLink>(mServer->ClientConfig()));
+      if (clients.size() == 1 || a.mName != c.mApplicants.front().mName) {
+        ASSERT_EQ(StatusOf(clients.back()->RequestEmailVerification(a.mName, a.mEmail)), 0);
+      }
+      codes.push_back(VxRefMailedCode(mail, a.mEmail));
+    }
+    const std::string code = codes.front();
+    const std::string wrong = std::string(code.begin(), code.end() - 1) + (code.back() == '0' ? "1" : "0");
+    const std::vector<VxJson> answers = VxRefRace(clients, [&](VxServerLink& aLink, int aClient) {
+      const Applicant& a = c.mApplicants[static_cast<std::size_t>(aClient)];
+      return aLink.RegisterAccount(a.mName, "pw", a.mEmail,
+                                   c.mRightCode ? codes[static_cast<std::size_t>(aClient)] : wrong, a.mName, "",
+                                   "avatar:1");
+    });
+    EXPECT_EQ(VxRefStatusCounts(answers), c.mStatuses);
+    EXPECT_EQ(Number(c.mStored), c.mAccounts);
+    if (!c.mRightCode) {
+      const Applicant& a = c.mApplicants.front();
+      EXPECT_EQ(Number("SELECT attempts FROM codes WHERE user_id = " + std::to_string(UserIdOfName(a.mName))),
+                VX_REF_CODE_ATTEMPTS);
+      EXPECT_EQ(StatusOf(clients.front()->RegisterAccount(a.mName, "pw", a.mEmail, code, a.mName, "", "avatar:1")),
+                VX_REF_CODE_WRONG);
+    }
+  }
+}
+
+// A write that other writers keep from its commit for longer than it may try again (PostgreSQL, whose
+// writers run side by side; SQLite's one writer meets none) is answered as busy, with the time to wait,
+// and nothing of it is stored: a trigger refuses each try of its insert as a serialization failure.
+// Once the way is free, the same write goes through.
+TEST_F(RefConcurrentWritesTest, AWriteHeldUpBeyondItsTriesGetsTheBusyAnswerAndStoresNothing) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "SQLite's one writer meets no other";
+  VxRefPgConnection db(VxRefTestDatabase(mServer->DataFolder()));
+  db.Exec(
+      "CREATE FUNCTION refuse_as_conflict() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RAISE EXCEPTION "
+      "''held up by another writer'' USING ERRCODE = ''40001''; END'");
+  auto newcomer = std::make_unique<VxServerLink>(mServer->ClientConfig());
+  ASSERT_EQ(StatusOf(newcomer->RequestEmailVerification("cy", "cy@example.org")), 0);
+  const std::string code = VxRefMailedCode(mServer->Server().MailDropFolder(), "cy@example.org");
+  struct Case {
+    const char* mTable;
+    std::function<VxJson()> mWrite;
+    std::string mStored;  // counts what the write stores
+  };
+  const Case cases[] = {
+      {"comments", [&] { return mBob[0]->PostComment(1, mSong, UserIdOfName("ann"), "held up"); },
+       "SELECT COUNT(*) FROM comments WHERE comment = 'held up'"},
+      {"users", [&] { return newcomer->RegisterAccount("cy", "pw", "cy@example.org", code, "Cy", "", "avatar:1"); },
+       "SELECT COUNT(*) FROM users WHERE username = 'cy'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mTable);
+    db.Exec(std::string("CREATE TRIGGER held_up BEFORE INSERT ON ") + c.mTable +
+            " FOR EACH ROW EXECUTE FUNCTION refuse_as_conflict()");
+    const auto start = std::chrono::steady_clock::now();
+    const VxJson busy = c.mWrite();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, VxRefDatabase::kWriteRetryTime);
+    EXPECT_EQ(StatusOf(busy), VX_REF_TRY_LATER) << JsonPayloadText(busy);
+    EXPECT_GE(busy.value("retry_after", std::int64_t{0}), 1) << JsonPayloadText(busy);
+    EXPECT_FALSE(busy.value("message", std::string()).empty());
+    EXPECT_EQ(Number(c.mStored), 0);
+    db.Exec(std::string("DROP TRIGGER held_up ON ") + c.mTable);
+    const VxJson done = c.mWrite();
+    EXPECT_EQ(StatusOf(done), 0) << JsonPayloadText(done);
+    EXPECT_EQ(Number(c.mStored), 1);
+  }
 }
 
 // Writes that add activity entries, many at once (side by side on PostgreSQL), each holding its
