@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "VxCommunityHub.h"
 #include "VxJsonText.h"
 
+class VxTune;
+
 class VxCommunitySongPort {
  public:
   virtual ~VxCommunitySongPort() = default;
@@ -22,6 +25,17 @@ class VxCommunitySongPort {
   // failure leaves the current song and the player as they were.
   virtual std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& aBlob,
                                                         const VxJson& aRequest) = 0;
+
+  // ---- Sharing the current song (GUI thread; nothing without a current song) ----
+  // The community kind the current song is shared as (VX_SONG_KIND_DISCOVERY or VX_SONG_KIND_REMIX).
+  virtual void SetSharedSongKind(std::int64_t aKind) = 0;
+  // The description the current song is shared with.
+  virtual void SetSharedSongDescription(const std::string& aDescription) = 0;
+  // The upload id the server gave the shared current song.
+  virtual void SetSharedSongId(std::int64_t aUploadId) = 0;
+  // The song the current song was made from is on the server as a discovery with this upload id: its
+  // copy records it, and the current song has unsaved changes (nothing without a copy).
+  virtual void RecordOriginalShared(std::int64_t aUploadId) = 0;
 
   // ---- The hub's song pages ----
   // Selects the entry at an index of the song list on display of a kind and gives it / the selected
@@ -62,6 +76,8 @@ class VxCommunitySongPort {
   // ---- Server requests ----
   virtual VxJson CheckCommunitySong(const VxJson& aRequest) = 0;
   virtual VxJson UploadCommunitySong(const VxJson& aFields) = 0;
+  // The song blob of the current song or its copy as an upload sends it (worker).
+  virtual std::vector<std::uint8_t> SongBlob(const std::shared_ptr<const VxTune>& aSong) = 0;
   virtual VxJson EditCommunitySong(const VxJson& aFields) = 0;
   // The song file of a community song: (0, bytes) or (a code above 0, nothing).
   virtual std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t aSongType,

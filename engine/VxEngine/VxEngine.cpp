@@ -188,15 +188,21 @@ std::shared_ptr<VxSynthDriver> VxEngine::GetPlayer() const {
   return mPlayer;
 }
 
-std::shared_ptr<VxTune> VxEngine::GetCurrentSong() const {
+std::shared_ptr<VxTune> VxEngine::CurrentSong() const {
   std::lock_guard<std::mutex> lock(mStateLock);
   return mCurrentSong;
 }
 
-std::shared_ptr<VxTune> VxEngine::GetCurrentSongCopy() const {
+std::shared_ptr<VxTune> VxEngine::CurrentSongCopy() const {
   std::lock_guard<std::mutex> lock(mStateLock);
   return mCurrentSongCopy;
 }
+
+std::shared_ptr<const VxTune> VxEngine::GetCurrentSong() const { return CurrentSong(); }
+
+std::shared_ptr<const VxTune> VxEngine::GetCurrentSongCopy() const { return CurrentSongCopy(); }
+
+std::shared_ptr<VxTune> VxEngine::GetSongForEdit() { return CurrentSong(); }
 
 void VxEngine::SetCurrent(std::shared_ptr<VxTune> aSong, std::shared_ptr<VxTune> aCopy) {
   std::lock_guard<std::mutex> lock(mStateLock);

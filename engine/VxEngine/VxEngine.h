@@ -164,7 +164,7 @@ class VxEngine : public VxPersistable,
                  public VxSessionPort,
                  public VxHelpPort,
                  public VxPlaybackPort,
-                 public VxCurrentSongPort,
+                 public VxSongEditingPort,
                  public VxStartupPort,
                  public VxLibraryPort,
                  public VxCataloguePort,
@@ -196,8 +196,10 @@ class VxEngine : public VxPersistable,
   std::shared_ptr<VxRecordSet> GetCurrentAlbum() const;
   std::shared_ptr<VxNameForge> GetCatalogueGenerator() const { return mCatalogueGenerator; }
   std::int64_t GetShownAlbumIndex() const override;
-  std::shared_ptr<VxTune> GetCurrentSong() const override;
-  std::shared_ptr<VxTune> GetCurrentSongCopy() const override;
+  std::shared_ptr<const VxTune> GetCurrentSong() const override;
+  std::shared_ptr<const VxTune> GetCurrentSongCopy() const override;
+  // The current song for an edit of the song-edit service (and of tests), or null.
+  std::shared_ptr<VxTune> GetSongForEdit() override;
   std::shared_ptr<VxPcg64> GetRandomGenerator() const;
   std::shared_ptr<VxCommunityHub> GetCommunityHub() const { return mCommunityHub; }
   std::shared_ptr<VxMediaShelf> GetMediaShelf() const { return mMediaShelf; }
@@ -335,6 +337,7 @@ class VxEngine : public VxPersistable,
   // VxCurrentSongPort
   std::optional<std::int64_t> CurrentSongId() const override;
   void MarkCurrentSongChanged() override;
+  void SetCurrentSongChangeTime(std::int64_t aSeconds) override;
   // VxStartupPort
   int LoadUserSettings(const std::string& aPath) override;
   int SaveUserSettings(const std::string& aPath) override;
@@ -353,8 +356,8 @@ class VxEngine : public VxPersistable,
   VxJson RequestCatalogueSeeds() override;
   int StoreCatalogueSeeds(const VxJson& aSeeds) override;
   int DrawRandomCatalogue() override;
-  VxJson RequestSongValidation(const std::shared_ptr<VxTune>& aSong) override;
-  void StoreSongValidation(const std::shared_ptr<VxTune>& aSong, std::int64_t aValue) override;
+  VxJson RequestSongValidation(const std::shared_ptr<const VxTune>& aSong) override;
+  void StoreSongValidation(const std::shared_ptr<const VxTune>& aSong, std::int64_t aValue) override;
   // VxProjectPort
   bool IsProjectUnsaved() const override;
   void MarkProjectSaved() override;
@@ -452,6 +455,10 @@ class VxEngine : public VxPersistable,
   QImage MemberAvatar(const std::string& aDescription, std::int64_t aUserId, const std::string& aDisplayName) override;
   QImage BlankCommunityCover() override;
   // VxCommunitySongPort
+  void SetSharedSongKind(std::int64_t aKind) override;
+  void SetSharedSongDescription(const std::string& aDescription) override;
+  void SetSharedSongId(std::int64_t aUploadId) override;
+  void RecordOriginalShared(std::int64_t aUploadId) override;
   VxRecord SelectDisplayedSong(std::int64_t aListKind, std::int64_t aIndex) override;
   VxRecord GetSelectedSong(std::int64_t aListKind) const override;
   VxStampCacheAPtr FindSongPage(std::int64_t aSongType, std::int64_t aUploadId) const override;
@@ -475,6 +482,7 @@ class VxEngine : public VxPersistable,
                             const std::string& aTitle) override;
   VxJson CheckCommunitySong(const VxJson& aRequest) override;
   VxJson UploadCommunitySong(const VxJson& aFields) override;
+  std::vector<std::uint8_t> SongBlob(const std::shared_ptr<const VxTune>& aSong) override;
   VxJson EditCommunitySong(const VxJson& aFields) override;
   std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t aSongType,
                                                                   const std::string& aFileName) override;
@@ -486,6 +494,13 @@ class VxEngine : public VxPersistable,
                   std::int64_t aScore, std::int64_t aLikedUser) override;
 
  private:
+  // The current song and its copy as the engine changes them (under the lock).
+  std::shared_ptr<VxTune> CurrentSong() const;
+  std::shared_ptr<VxTune> CurrentSongCopy() const;
+  // A song the ports handed out read-only, as the engine that made it changes it.
+  static std::shared_ptr<VxTune> OwnSong(const std::shared_ptr<const VxTune>& aSong) {
+    return std::const_pointer_cast<VxTune>(aSong);
+  }
   // The current song and its copy, set together under the lock.
   void SetCurrent(std::shared_ptr<VxTune> aSong, std::shared_ptr<VxTune> aCopy);
   // Hands aSong to the player (the steps of HandCurrentSongToPlayer) without touching the current song.

@@ -234,6 +234,11 @@ VxJson VxEngine::CheckCommunitySong(const VxJson& aRequest) { return mServerLink
 
 VxJson VxEngine::UploadCommunitySong(const VxJson& aFields) { return mServerLink->UploadCommunitySong(aFields); }
 
+std::vector<std::uint8_t> VxEngine::SongBlob(const std::shared_ptr<const VxTune>& aSong) {
+  if (!aSong) return {};
+  return OwnSong(aSong)->SaveBlob();
+}
+
 VxJson VxEngine::EditCommunitySong(const VxJson& aFields) { return mServerLink->EditCommunitySong(aFields); }
 
 std::pair<int, std::vector<std::uint8_t>> VxEngine::DownloadCommunitySong(std::int64_t aSongType,

@@ -312,6 +312,10 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
       EXPECT_EQ(requests[2]["fields"]["origin"], VX_SONG_KIND_DISCOVERY);
       EXPECT_EQ(requests[2]["fields"]["origin_id"], 40);
       EXPECT_EQ(fakes.mCurrentSong.mSong->GetCommunityId(), 41);
+      // The worker hands the origin's id back; the GUI thread records it in the copy.
+      EXPECT_EQ(fakes.mCurrentSong.mSongCopy->GetCommunityKind(), VX_SONG_KIND_DISCOVERY);
+      EXPECT_EQ(fakes.mCurrentSong.mSongCopy->GetCommunityId(), 40);
+      EXPECT_TRUE(fakes.mCurrentSong.mSong->HasUnsavedChanges());
     }
   }
 }

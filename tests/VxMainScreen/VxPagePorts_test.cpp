@@ -77,7 +77,7 @@ static_assert(NeedsEach<VxPhrasePagePorts, VxHelpPort&, VxCurrentSongPort&, VxPl
 static_assert(NeedsEach<VxStructurePagePorts, VxHelpPort&, VxCurrentSongPort&, VxLibraryPort&, VxPlaybackPort&>);
 static_assert(NeedsEach<VxCommunitySongPagePorts, VxSessionPort&, VxHelpPort&, VxCurrentSongPort&,
                         VxCommunityBrowsePort&, VxCommunitySongPort&>);
-static_assert(NeedsEach<VxSongEditPorts, VxCurrentSongPort&, VxPlaybackPort&, VxPhrasePort&, VxProjectPort&>);
+static_assert(NeedsEach<VxSongEditPorts, VxSongEditingPort&, VxPlaybackPort&, VxPhrasePort&, VxProjectPort&>);
 static_assert(NeedsEach<VxServerTaskPorts, VxCurrentSongPort&, VxCataloguePort&, VxNewsPort&, VxExportPort&,
                         VxAccountPort&, VxCommunityBrowsePort&, VxCommunitySongPort&>);
 static_assert(

@@ -59,11 +59,18 @@ class VxFakeCommunitySongPort : public VxCommunitySongPort {
   // Loads the blob as the engine does: a blob that does not load leaves the current song.
   std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& aBlob,
                                                 const VxJson& aRequest) override;
+  // The sharing commands write the song fake's current song and its copy, as the engine does.
+  void SetSharedSongKind(std::int64_t aKind) override;
+  void SetSharedSongDescription(const std::string& aDescription) override;
+  void SetSharedSongId(std::int64_t aUploadId) override;
+  void RecordOriginalShared(std::int64_t aUploadId) override;
   std::string CoverText(const VxJson& aCover) const override { return aCover.is_object() ? "cover" : ""; }
   VxJson CheckCommunitySong(const VxJson& aRequest) override {
     return Answer({{"op", "check"}, {"request", aRequest}}, mCheckAnswer);
   }
   VxJson UploadCommunitySong(const VxJson& aFields) override;
+  // The blob of the song the song fake holds (its current song or copy).
+  std::vector<std::uint8_t> SongBlob(const std::shared_ptr<const VxTune>& aSong) override;
   VxJson EditCommunitySong(const VxJson& aFields) override {
     return Answer({{"op", "edit"}, {"fields", aFields}}, mEditAnswer);
   }

@@ -313,7 +313,7 @@ void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
   const SongPageWidgets& page = PageOf(kind);
   const std::int64_t type = IntOf(song, "type");
   const std::int64_t id = IntOf(song, "id");
-  const std::shared_ptr<VxTune> current = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> current = mSongPort.GetCurrentSong();
   const bool isCurrent = current && current->GetCommunityKind() == type && current->GetCommunityId() == id;
   const bool listed = IntOf(song, "listed") == 1;
   const std::string name = VxEscapeMarkup(TextOf(song, "display_name"));
@@ -455,7 +455,7 @@ void VxCommunitySongPage::OnCommentsArrived(const VxTaskRecord& aRecord) {
 void VxCommunitySongPage::OpenCommentPopup(int aKind) {
   const VxRecord song = ShownSong(aKind);
   if (IsEmpty(song) || !song->contains("id")) return;
-  const std::shared_ptr<VxTune> current = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> current = mSongPort.GetCurrentSong();
   if (!current || current->GetCommunityKind() != IntOf(*song, "type") ||
       current->GetCommunityId() != IntOf(*song, "id")) {
     mCore.ShowMessageBox(VX_MESSAGE_INFORMATION,
@@ -620,7 +620,7 @@ void VxCommunitySongPage::PlaySelected(int aKind) {
   const VxRecord song = ShownSong(aKind);
   if (IsEmpty(song)) return;
   const std::int64_t type = IntOf(*song, "type");
-  const std::shared_ptr<VxTune> current = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> current = mSongPort.GetCurrentSong();
   if (current && current->GetCommunityKind() == type && current->GetCommunityId() == IntOf(*song, "id")) return;
   const std::int64_t songType = aKind == VX_LIST_DISCOVERIES ? VX_SONG_KIND_DISCOVERY
                                 : aKind == VX_LIST_REMIXES   ? VX_SONG_KIND_REMIX
@@ -755,7 +755,7 @@ void VxCommunitySongPage::ShowArtistOf(int aKind, std::int64_t aSite) {
 // Sharing the current song
 
 void VxCommunitySongPage::ShareCurrentSong() {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   if (!song) return;
   if (song->HasNonPackInstrument()) {
     mCore.ShowMessageBox(VX_MESSAGE_FAILURE, "Sorry, but songs using custom instruments cannot be shared.",
@@ -770,15 +770,15 @@ void VxCommunitySongPage::ShareCurrentSong() {
 void VxCommunitySongPage::OnShareCheckArrived(const VxTaskRecord& aRecord) {
   CloseWaitBox();
   const auto* answer = std::any_cast<VxJson>(&aRecord.mResult);
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  const std::shared_ptr<VxTune> copy = mSongPort.GetCurrentSongCopy();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> copy = mSongPort.GetCurrentSongCopy();
   if (!answer || VxServerLink::ResultCode(*answer) != 0) {
     ShowWarning("Unable to check song! Please try again later.");
     return;
   }
   if (!song) return;
   const std::int64_t kind = song->GetLastChangeTime() > 0 ? VX_SONG_KIND_REMIX : VX_SONG_KIND_DISCOVERY;
-  song->SetCommunityKind(kind);
+  mCommunitySongPort.SetSharedSongKind(kind);
   const bool exists = answer->value("exists", false);
   const std::int64_t listed = IntOf(*answer, "listed");
   const std::int64_t uploadId = IntOf(*answer, "upload_id");
@@ -788,8 +788,7 @@ void VxCommunitySongPage::OnShareCheckArrived(const VxTaskRecord& aRecord) {
   }
   if (exists && copy && copy->GetCommunityId() == 0) {
     print_("Original song already on server with UploadID " + std::to_string(uploadId), "COMMUNITY");
-    copy->SetCommunityId(uploadId);
-    copy->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
+    mCommunitySongPort.RecordOriginalShared(uploadId);
     MarkCurrentSongChanged();
   }
   const bool infoOnly = exists && kind == VX_SONG_KIND_DISCOVERY && listed == 0;
@@ -818,8 +817,8 @@ void VxCommunitySongPage::LogCurrentSongAndOriginal(int aStep) {
                "; ID = " + std::to_string(aSong.GetCommunityId()),
            "COMMUNITY");
   };
-  if (const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong()) line("song", *song);
-  if (const std::shared_ptr<VxTune> copy = mSongPort.GetCurrentSongCopy()) line("original", *copy);
+  if (const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong()) line("song", *song);
+  if (const std::shared_ptr<const VxTune> copy = mSongPort.GetCurrentSongCopy()) line("original", *copy);
 }
 
 void VxCommunitySongPage::MarkCurrentSongChanged() {
@@ -830,8 +829,8 @@ void VxCommunitySongPage::MarkCurrentSongChanged() {
 
 void VxCommunitySongPage::UploadSharedSong(const std::string& aDescription, int aCommunityType, bool aInfoOnly) {
   mCore.CloseTopPopup();
-  if (const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong()) {
-    song->SetDescription(aDescription);
+  if (mSongPort.HasCurrentSong()) {
+    mCommunitySongPort.SetSharedSongDescription(aDescription);
     MarkCurrentSongChanged();
   }
   mWaitBox = mCore.ShowWaitBox(aCommunityType == VX_SONG_KIND_DISCOVERY ? "Sharing your discovery..."
@@ -844,6 +843,11 @@ void VxCommunitySongPage::UploadSharedSong(const std::string& aDescription, int 
 void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
   CloseWaitBox();
   const auto* result = std::any_cast<VxJson>(&aRecord.mResult);
+  // The song the remix was made from went first: its copy records its upload id, whatever came of the rest.
+  if (result && result->contains(VX_TASK_ORIGINAL_UPLOAD_ID)) {
+    const VxJson& originId = (*result)[VX_TASK_ORIGINAL_UPLOAD_ID];
+    mCommunitySongPort.RecordOriginalShared(originId.is_number_integer() ? originId.get<std::int64_t>() : 0);
+  }
   const std::int64_t code = result && result->contains("response") ? VxServerLink::ResultCode((*result)["response"])
                                                                    : VX_ENGINE_NO_SONG_TO_SHARE;
   if (code > 0) {
@@ -855,8 +859,8 @@ void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
   const VxJson& request = (*result)["songInfo"];
   const VxJson& answer = (*result)["response"];
   const std::int64_t kind = IntOf(request, "type");
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  const std::shared_ptr<VxTune> copy = mSongPort.GetCurrentSongCopy();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> copy = mSongPort.GetCurrentSongCopy();
   if (song) {
     mCommunitySongPort.MarkSongListsOutdated(kind, VX_FILTER_LATEST, song->GetGenre());
     mCommunitySongPort.MarkSongListsOutdated(kind, VX_FILTER_USER_SONGS, song->GetGenre());
@@ -864,7 +868,7 @@ void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
   }
   if (song) {
     if (answer.contains("new_id") && answer["new_id"].is_number_integer())
-      song->SetCommunityId(answer["new_id"].get<std::int64_t>());
+      mCommunitySongPort.SetSharedSongId(answer["new_id"].get<std::int64_t>());
     MarkCurrentSongChanged();
   }
   if (kind == VX_SONG_KIND_REMIX && copy) {

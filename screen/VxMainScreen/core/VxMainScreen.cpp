@@ -330,7 +330,7 @@ void VxMainScreen::ConnectStructureCanvases() {
                              grid->Model().Redraw();
                              grid->Model().MovePlayhead(aTick);
                            },
-                           [grid](const std::shared_ptr<VxTune>& aSong) { grid->Model().SetSong(aSong); }});
+                           [grid](const std::shared_ptr<const VxTune>& aSong) { grid->Model().SetSong(aSong); }});
     connect(grid, &VxArrangeGrid::Pressed, this, [=, this](qint64 aX, qint64 aY, Qt::MouseButton aButton) {
       mHost->RecordPress(VX_WIDGET_ARRANGEMENT_GRID, pointerOf(grid, aX, aY));
       mCore->RunReportingFailures("Grid press", [&] { mStructure->OnGridPointerPress(buttonOf(aButton)); });
@@ -339,7 +339,7 @@ void VxMainScreen::ConnectStructureCanvases() {
   if (auto* headers = qobject_cast<VxTrackHeaders*>(mHost->Widget(VX_WIDGET_TRACK_HEADERS))) {
     mHost->RegisterCanvas(std::string(VX_WIDGET_TRACK_HEADERS),
                           {[](std::int64_t) {}, [headers](std::int64_t) { headers->Model().Redraw(); },
-                           [headers](const std::shared_ptr<VxTune>& aSong) { headers->Model().SetSong(aSong); }});
+                           [headers](const std::shared_ptr<const VxTune>& aSong) { headers->Model().SetSong(aSong); }});
     connect(headers, &VxTrackHeaders::Pressed, this, [=, this](qint64 aX, qint64 aY, Qt::MouseButton aButton) {
       mHost->RecordPress(VX_WIDGET_TRACK_HEADERS, pointerOf(headers, aX, aY));
       mCore->RunReportingFailures("Track header press",
@@ -363,7 +363,7 @@ void VxMainScreen::ConnectPhraseEditor() {
                            }
                          },
                          [roll](std::int64_t aTick) { roll->Model().MovePlayheadAndRedraw(aTick); },
-                         [](const std::shared_ptr<VxTune>&) {}});
+                         [](const std::shared_ptr<const VxTune>&) {}});
   connect(roll, &VxPianoRoll::Pressed, this, [this, roll](qint64 aX, qint64 aY, Qt::MouseButton aButton) {
     const QPoint atWindow = roll->mapTo(window(), QPoint(static_cast<int>(aX), roll->height() - static_cast<int>(aY)));
     mHost->RecordPress(VX_WIDGET_PIANO_ROLL, VxPointerAt{atWindow.x(), atWindow.y(), aX, aY});

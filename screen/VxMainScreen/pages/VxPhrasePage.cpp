@@ -205,7 +205,7 @@ void VxPhrasePage::OpenOperationMenu(std::string_view aButton) {
 }
 
 void VxPhrasePage::RefillTrackAndPhraseMenus() {
-  const std::shared_ptr<VxTune> song = mSongPort.HasCurrentSong() ? mSongPort.GetCurrentSong() : nullptr;
+  const std::shared_ptr<const VxTune> song = mSongPort.HasCurrentSong() ? mSongPort.GetCurrentSong() : nullptr;
   if (song) {
     mMenus.SetMenuItems(mMenus.TrackMenu(), VX_WIDGET_TRACK_MENU, song->GetTrackNames());
     mMenus.SetMenuItems(mMenus.PhraseMenu(), VX_WIDGET_PHRASE_MENU, song->GetPassageLabels(mMenus.TrackMenu().mPicked));
@@ -292,7 +292,7 @@ void VxPhrasePage::ResetToOriginal() {
 }
 
 void VxPhrasePage::SetSelectorsFor(const std::shared_ptr<VxNoteSource>& aShown) {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   if (!song || !aShown) return;
   VxWidgetHost& host = mCore.Host();
   const std::int64_t track = aShown->GetTrackNumber();

@@ -356,7 +356,7 @@ void VxProjectPage::OpenProjectSong(int aRow) {
   SetSongButtonsEnabled(true);
   const auto [result, message] = mProjectPort.OpenProjectSong(aRow);
   if (result == 0) {
-    if (const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong()) {
+    if (const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong()) {
       print_("Community Type: " + UnknownConstantText("VX_SONG_KIND", song->GetCommunityKind()));
       print_("Community ID: " + std::to_string(song->GetCommunityId()));
     }

@@ -28,7 +28,7 @@ struct VxScreenPorts {
   VxSessionPort& mSession;
   VxHelpPort& mHelp;
   VxPlaybackPort& mPlayback;
-  VxCurrentSongPort& mSong;
+  VxSongEditingPort& mSong;  // the pages are handed it as the read-only VxCurrentSongPort
   VxStartupPort& mStartup;
   VxLibraryPort& mLibrary;
   VxCataloguePort& mCatalogue;

@@ -110,7 +110,7 @@ VxTaskValue VxServerTasks::DrawGenreAlbumPackWorker(const VxTaskValue& aData, st
 }
 
 VxTaskValue VxServerTasks::FetchSongValidationWorker(const VxTaskValue& aData, std::stop_token) {
-  const auto* song = std::any_cast<std::shared_ptr<VxTune>>(&aData);
+  const auto* song = std::any_cast<std::shared_ptr<const VxTune>>(&aData);
   if (!song || !*song) return VxJson::object();
   // The song itself stays in the task's data, where the handler finds it.
   return mCataloguePort.RequestSongValidation(*song);

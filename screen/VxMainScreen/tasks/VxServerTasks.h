@@ -33,6 +33,10 @@ struct VxServerTaskPorts {
   VxCommunitySongPort& mCommunitySong;
 };
 
+// The key of a share's result that holds the upload id of the song a remix was made from, when the share
+// uploaded that song first (the GUI thread records it in the current song's copy).
+inline constexpr const char* VX_TASK_ORIGINAL_UPLOAD_ID = "original_upload_id";
+
 // The pause before a catalogue song is composed.
 inline constexpr std::chrono::milliseconds VX_COMPOSE_PAUSE{200};
 
