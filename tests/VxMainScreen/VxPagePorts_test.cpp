@@ -26,6 +26,7 @@
 #include "VxRecentProjectList.h"
 #include "VxScreenCore.h"
 #include "VxScreenSetup.h"
+#include "VxSelfUpdatePort.h"
 #include "VxServerTasks.h"
 #include "VxSongEditService.h"
 #include "VxStartupPhases.h"
@@ -106,7 +107,7 @@ static_assert(NeedsEach<VxHomePage, VxScreenCore&, VxNewsPort&, VxProjectPort&, 
 static_assert(NeedsEach<VxStartupPhases, VxScreenCore&, VxStartupPort&, VxNewsPort&, VxLibraryDownload*,
                         VxMidiInputSink&, VxNewsPanel&, std::string>);
 static_assert(NeedsEach<VxServerTasks, VxScreenCore&, const VxServerTaskPorts&, VxNewsPanel&>);
-static_assert(NeedsEach<VxNoticesPage, VxScreenCore&, VxHelpPort&, VxStartupPort&, VxAccountPort&>);
+static_assert(NeedsEach<VxNoticesPage, VxScreenCore&, VxHelpPort&, VxStartupPort&, VxAccountPort&, VxSelfUpdatePort&>);
 static_assert(NeedsEach<VxAccountPage, VxScreenCore&, const VxAccountPagePorts&, VxLogInNotices&, VxCatalogueView&,
                         VxProjectFiles&>);
 static_assert(NeedsEach<VxCommunityBrowse, VxScreenCore&, VxSessionPort&, VxCommunityBrowsePort&>);

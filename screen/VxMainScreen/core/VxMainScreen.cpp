@@ -101,7 +101,7 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
                                       VxServerTaskPorts{ports.mSong, ports.mCatalogue, ports.mNews, ports.mExport,
                                                         ports.mAccount, ports.mBrowse, ports.mCommunitySong},
                                       *mHome);
-  mNotices = std::make_unique<VxNoticesPage>(*mCore, ports.mHelp, ports.mStartup, ports.mAccount);
+  mNotices = std::make_unique<VxNoticesPage>(*mCore, ports.mHelp, ports.mStartup, ports.mAccount, *ports.mSelfUpdate);
   mAccount = std::make_unique<VxAccountPage>(
       *mCore, VxAccountPagePorts{ports.mSession, ports.mHelp, ports.mAccount, ports.mAccountRequests}, *mNotices,
       *mCatalogue, *mProject);
@@ -122,6 +122,7 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   mAccount->RegisterActions(*this);
   mAccount->RegisterTasks(*mServerTasks);
   mNotices->RegisterActions(*this);
+  mNotices->RegisterTasks();
   mCommunityBrowse->RegisterActions(*this);
   mCommunityBrowse->RegisterTasks(*mServerTasks);
   mCommunitySongs->RegisterActions(*this);

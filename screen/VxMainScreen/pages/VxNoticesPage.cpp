@@ -15,6 +15,7 @@
 #include "VxLog.h"
 #include "VxScreenCore.h"
 #include "VxSelfUpdate.h"
+#include "VxSelfUpdatePort.h"
 #include "VxHelpPort.h"
 #include "VxStartupPort.h"
 #include "VxAccountPort.h"
@@ -28,13 +29,15 @@ VxPopupSize FixedSize(VxPaneSize aSize) {
 }  // namespace
 
 VxNoticesPage::VxNoticesPage(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxStartupPort& aStartupPort,
-                             VxAccountPort& aAccountPort)
+                             VxAccountPort& aAccountPort, VxSelfUpdatePort& aSelfUpdate)
     : mCore(aCore),
       mHelpPort(aHelpPort),
       mStartupPort(aStartupPort),
       mAccountPort(aAccountPort),
-      mUpdater(std::make_shared<VxSelfUpdate>()),
-      mProgressPane(std::make_shared<QPointer<VxUpdateProgressPane>>()) {
+      mUpdater(aSelfUpdate),
+      mProgressPane(std::make_shared<QPointer<VxUpdateProgressPane>>()) {}
+
+void VxNoticesPage::RegisterTasks() {
   mCore.Tasks().RegisterTask(
       VX_TASK_SELF_UPDATE,
       [this](const VxTaskValue& aData, std::stop_token aStop) { return PrepareUpdateWorker(aData, aStop); },
@@ -133,7 +136,7 @@ VxTaskValue VxNoticesPage::PrepareUpdateWorker(const VxTaskValue& aData, std::st
   const std::string version = inputs->value("version", std::string());
   const std::string folder = inputs->value("folder", std::string());
   std::atomic<int>& shown = mUpdateProgress;
-  VxSelfUpdate& updater = *mUpdater;
+  VxSelfUpdatePort& updater = mUpdater;
   // A step posts its text; the tick refreshes the progress popup while the step's pause or the copy
   // runs (the manifest request and the folder creation run after the refresh has stopped).
   auto pause = [&](std::string_view aText, std::chrono::milliseconds aWait) {
@@ -164,9 +167,9 @@ void VxNoticesPage::RefreshUpdateProgress() {
   if (!mProgressPopup) return;
   VxUpdateProgressPane* pane = *mProgressPane;
   if (!pane) return;
-  pane->ShowStep(mUpdater->StepText());
-  pane->ShowFile(mUpdater->CurrentFileText());
-  pane->ShowProgress(mUpdater->CopyProgress());
+  pane->ShowStep(mUpdater.StepText());
+  pane->ShowFile(mUpdater.CurrentFileText());
+  pane->ShowProgress(mUpdater.CopyProgress());
 }
 
 void VxNoticesPage::OnUpdatePrepared(const VxTaskRecord& aRecord) {
@@ -180,21 +183,21 @@ void VxNoticesPage::OnUpdatePrepared(const VxTaskRecord& aRecord) {
                          mCore.CloseTopPopupAction());
     return;
   }
-  const std::shared_ptr<VxJson> files = mUpdater->DownloadList();
+  const std::shared_ptr<VxJson> files = mUpdater.DownloadList();
   for (const VxJson& entry : *files) print_("  - " + entry.value("name", std::string()), "DOWNLOAD");
   mDownloadQueue = VxFetchQueue::Create(
       *mDownloadOwner, std::string(VX_UPDATE_DOWNLOAD_TITLE), [this](int aCode, const std::string& aText) {
         mCore.RunReportingFailures("Update download", [&] { OnUpdateFilesDownloaded(aCode, aText); });
       });
   mDownloadQueue->SetItems(files);
-  mDownloadQueue->SetDestinationFolder(mUpdater->AppFolder());
-  mDownloadQueue->SetVersionText(mUpdater->NewestVersion());
+  mDownloadQueue->SetDestinationFolder(mUpdater.AppFolder());
+  mDownloadQueue->SetVersionText(mUpdater.NewestVersion());
   mDownloadQueue->OpenPopup(VX_DOWNLOAD_UPDATE_FILE);
 }
 
 void VxNoticesPage::OnUpdateFilesDownloaded(int aCode, const std::string& /*aMessage*/) {
   mCore.CloseTopPopup();
-  const int switched = aCode == 0 ? mUpdater->SwitchCurrentVersion() : aCode;
+  const int switched = aCode == 0 ? mUpdater.SwitchCurrentVersion() : aCode;
   if (switched == 0) {
     mCore.ShowMessageBox(VX_MESSAGE_SUCCESS, std::string(VX_TEXT_UPDATE_DONE), mCore.CloseTopPopupAction());
     return;

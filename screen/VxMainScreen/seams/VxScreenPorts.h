@@ -1,7 +1,8 @@
 // Every engine port the main screen builds its core and pages on, as the composition root
 // (VxMainScreen) hands them out: each page is given only the ports it uses. The program's ports are
 // its one engine facade's (VxScreenPortsOf); tests hand fakes, one per port (tests/VxScreenTestKit).
-// The account wizards' requests are the dialogs' own interface, made over the engine's server client.
+// The account wizards' requests are the dialogs' own interface, made over the engine's server client;
+// the self-update is its own service.
 #pragma once
 
 #include <memory>
@@ -22,6 +23,7 @@
 #include "VxStartupPort.h"
 
 class VxAccountServer;
+class VxSelfUpdatePort;
 class VxEngine;
 
 struct VxScreenPorts {
@@ -41,6 +43,8 @@ struct VxScreenPorts {
   VxCommunitySongPort& mCommunitySong;
   // The account wizards' requests (the name check, the codes mailed and checked).
   std::shared_ptr<VxAccountServer> mAccountRequests;
+  // The self-update of the installation (the program's own, beside the engine).
+  std::shared_ptr<VxSelfUpdatePort> mSelfUpdate;
   // Whatever implements the ports, kept alive as long as the ports are used.
   std::shared_ptr<const void> mOwner;
 };
