@@ -37,33 +37,6 @@ class VxCommunitySongPort {
   // copy records it, and the current song has unsaved changes (nothing without a copy).
   virtual void RecordOriginalShared(std::int64_t aUploadId) = 0;
 
-  // ---- The hub's song pages ----
-  // Selects the entry at an index of the song list on display of a kind and gives it / the selected
-  // entry (empty records when there is none).
-  virtual VxRecord SelectDisplayedSong(std::int64_t aListKind, std::int64_t aIndex) = 0;
-  virtual VxRecord GetSelectedSong(std::int64_t aListKind) const = 0;
-  // The comments cache of a song (null when none is held) / made when none is held.
-  virtual VxStampCacheAPtr FindSongPage(std::int64_t aSongType, std::int64_t aUploadId) const = 0;
-  virtual VxStampCacheAPtr ObtainSongPage(std::int64_t aSongType, std::int64_t aUploadId) = 0;
-  // A play, remix, like or comment of a song, counted in every cached list.
-  virtual void CountPlay(std::int64_t aSongType, std::int64_t aUploadId) = 0;
-  virtual void CountRemix(std::int64_t aSongType, std::int64_t aUploadId) = 0;
-  virtual void CountLike(std::int64_t aSongType, std::int64_t aUploadId) = 0;
-  virtual void CountComment(std::int64_t aSongType, std::int64_t aUploadId) = 0;
-  // A shared song makes the lists it joins (of its kind, filter and genre) and the activity outdated.
-  virtual void MarkSongListsOutdated(std::int64_t aListKind, std::int64_t aFilter, std::int64_t aGenre) = 0;
-  virtual void MarkActivityOutdated() = 0;
-
-  // ---- Likes (the user store) ----
-  virtual bool IsDiscoveryLiked(std::int64_t aUploadId) const = 0;
-  virtual bool IsRemixLiked(std::int64_t aUploadId) const = 0;
-  virtual void AddLikedDiscovery(std::int64_t aUploadId) = 0;
-  virtual void AddLikedRemix(std::int64_t aUploadId) = 0;
-  // The time of the last like in seconds since 1970 (any thread), and the user's score.
-  virtual std::int64_t GetLastLikeTime() const = 0;
-  virtual void SetLastLikeTime(std::int64_t aSeconds) = 0;
-  virtual std::int64_t GetUserScore() const = 0;
-
   // ---- Covers ----
   // The one-line text of a cover description (worker).
   virtual std::string CoverText(const VxJson& aCover) const = 0;

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "VxFollowsAndLikesPort.h"
 #include "VxJsonText.h"
 #include "VxPersistable.h"
 #include "VxSecretStore.h"
@@ -63,7 +64,7 @@ using VxRandomFill = std::function<void(std::uint8_t* aBytes, std::size_t aCount
 // (VX_SETTINGS_SCRAMBLE_* of the constants module). Applying it twice gives the data back.
 void ScrambleSettingsBytes(std::string& aData);
 
-class VxUserStore : public VxPersistable {
+class VxUserStore : public VxPersistable, public VxFollowsAndLikesPort {
  public:
   // Every field at its initial value; the password goes to the desktop secret store and the padding
   // comes from the system's random source.
@@ -94,7 +95,7 @@ class VxUserStore : public VxPersistable {
   void SetAvatar(const std::string& aAvatar);
   std::string GetBadges() const;
   void SetBadges(const std::string& aBadges);
-  std::int64_t GetScore() const;
+  std::int64_t GetScore() const override;
   void SetScore(std::int64_t aScore);
   std::int64_t GetFollowers() const;
   void SetFollowers(std::int64_t aCount);
@@ -126,8 +127,8 @@ class VxUserStore : public VxPersistable {
   std::vector<std::int64_t> GetLikedDiscoveries() const;
   std::vector<std::int64_t> GetLikedRemixes() const;
   std::vector<std::int64_t> GetFollowedArtists() const;
-  std::int64_t GetLastLike() const;  // last like, seconds since 1970
-  void SetLastLike(std::int64_t aTime);
+  std::int64_t GetLastLike() const override;  // last like, seconds since 1970
+  void SetLastLike(std::int64_t aTime) override;
   bool IsPleaseNoteShownAtLogIn() const;  // show the "Please Note" notice after log-in
   void SetPleaseNoteShownAtLogIn(bool aFlag);
   bool IsHelpPanelOpen() const;  // the help side panel is open
@@ -158,14 +159,14 @@ class VxUserStore : public VxPersistable {
   void RemoveRecentProject(std::int64_t aIndex);
 
   // ---- Likes and follows: adding returns true when the id was not in the list yet ----
-  bool AddLikedDiscovery(std::int64_t aUploadId);  // liked discovery
-  bool AddLikedRemix(std::int64_t aUploadId);      // liked remix
-  bool AddFollowedArtist(std::int64_t aUserId);    // followed artist
-  bool IsDiscoveryLiked(std::int64_t aUploadId) const;
-  bool IsRemixLiked(std::int64_t aUploadId) const;
-  bool IsArtistFollowed(std::int64_t aUserId) const;
+  bool AddLikedDiscovery(std::int64_t aUploadId) override;  // liked discovery
+  bool AddLikedRemix(std::int64_t aUploadId) override;      // liked remix
+  bool AddFollowedArtist(std::int64_t aUserId) override;    // followed artist
+  bool IsDiscoveryLiked(std::int64_t aUploadId) const override;
+  bool IsRemixLiked(std::int64_t aUploadId) const override;
+  bool IsArtistFollowed(std::int64_t aUserId) const override;
   // Removes the first entry equal to the id; false (nothing changed) when the artist is not followed.
-  bool RemoveFollowedArtist(std::int64_t aUserId);
+  bool RemoveFollowedArtist(std::int64_t aUserId) override;
 
  private:
   struct Fields;

@@ -27,11 +27,13 @@ namespace {
 
 // The fakes of the ports the song pages and their workers use.
 VxCommunitySongPagePorts Ports(VxFakeScreenPorts& aFakes) {
-  return {aFakes.mSession, aFakes.mHelp, aFakes.mCurrentSong, aFakes.mBrowse, aFakes.mCommunitySong};
+  return {aFakes.mSession,       aFakes.mHelp,         aFakes.mCurrentSong,        aFakes.mBrowse,
+          aFakes.mCommunitySong, *aFakes.mBrowse.mHub, *aFakes.mSession.mUserStore};
 }
 VxServerTaskPorts Workers(VxFakeScreenPorts& aFakes) {
-  return {aFakes.mCurrentSong, aFakes.mCatalogue, aFakes.mNews,         aFakes.mExport,
-          aFakes.mAccount,     aFakes.mBrowse,    aFakes.mCommunitySong};
+  return {aFakes.mCurrentSong,   aFakes.mCatalogue,    aFakes.mNews,
+          aFakes.mExport,        aFakes.mAccount,      aFakes.mBrowse,
+          aFakes.mCommunitySong, *aFakes.mBrowse.mHub, *aFakes.mSession.mUserStore};
 }
 
 VxJson Song(std::int64_t aType, std::int64_t aId, std::int64_t aPlays, std::int64_t aLikes, std::int64_t aListed = 1) {

@@ -33,7 +33,7 @@ class Export : public ::testing::Test {
     mWorkers = std::make_unique<VxServerTasks>(
         *mCore,
         VxServerTaskPorts{mFakes.mCurrentSong, mFakes.mCatalogue, mFakes.mNews, mFakes.mExport, mFakes.mAccount,
-                          mFakes.mBrowse, mFakes.mCommunitySong},
+                          mFakes.mBrowse, mFakes.mCommunitySong, *mFakes.mBrowse.mHub, *mFakes.mSession.mUserStore},
         mNews);
     mPage = std::make_unique<VxExportPage>(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mFakes.mExport);
     mPage->RegisterTasks(*mWorkers);

@@ -77,10 +77,11 @@ static_assert(!HandsOutAnEngineOrAPort<VxScreenCore>);
 static_assert(NeedsEach<VxPhrasePagePorts, VxHelpPort&, VxCurrentSongPort&, VxPlaybackPort&, VxPhrasePort&>);
 static_assert(NeedsEach<VxStructurePagePorts, VxHelpPort&, VxCurrentSongPort&, VxLibraryPort&, VxPlaybackPort&>);
 static_assert(NeedsEach<VxCommunitySongPagePorts, VxSessionPort&, VxHelpPort&, VxCurrentSongPort&,
-                        VxCommunityBrowsePort&, VxCommunitySongPort&>);
+                        VxCommunityBrowsePort&, VxCommunitySongPort&, VxCommunityListsPort&, VxFollowsAndLikesPort&>);
 static_assert(NeedsEach<VxSongEditPorts, VxSongEditingPort&, VxPlaybackPort&, VxPhrasePort&, VxProjectPort&>);
-static_assert(NeedsEach<VxServerTaskPorts, VxCurrentSongPort&, VxCataloguePort&, VxNewsPort&, VxExportPort&,
-                        VxAccountPort&, VxCommunityBrowsePort&, VxCommunitySongPort&>);
+static_assert(
+    NeedsEach<VxServerTaskPorts, VxCurrentSongPort&, VxCataloguePort&, VxNewsPort&, VxExportPort&, VxAccountPort&,
+              VxCommunityBrowsePort&, VxCommunitySongPort&, VxCommunityListsPort&, VxFollowsAndLikesPort&>);
 static_assert(
     BuildsFrom<VxAccountPagePorts, VxSessionPort&, VxHelpPort&, VxAccountPort&, std::shared_ptr<VxAccountServer>>);
 static_assert(!BuildsFrom<VxAccountPagePorts, VxSessionPort&, VxHelpPort&, std::shared_ptr<VxAccountServer>>);
@@ -110,7 +111,8 @@ static_assert(NeedsEach<VxServerTasks, VxScreenCore&, const VxServerTaskPorts&, 
 static_assert(NeedsEach<VxNoticesPage, VxScreenCore&, VxHelpPort&, VxStartupPort&, VxAccountPort&, VxSelfUpdatePort&>);
 static_assert(NeedsEach<VxAccountPage, VxScreenCore&, const VxAccountPagePorts&, VxLogInNotices&, VxCatalogueView&,
                         VxProjectFiles&>);
-static_assert(NeedsEach<VxCommunityBrowse, VxScreenCore&, VxSessionPort&, VxCommunityBrowsePort&>);
+static_assert(NeedsEach<VxCommunityBrowse, VxScreenCore&, VxSessionPort&, VxCommunityBrowsePort&, VxCommunityListsPort&,
+                        VxFollowsAndLikesPort&>);
 static_assert(NeedsEach<VxCommunitySongPage, VxScreenCore&, const VxCommunitySongPagePorts&, VxCommunityLists&,
                         VxSongTransport&, VxProjectFiles&, VxProjectSongRows&, VxCurrentSongViews&>);
 static_assert(NeedsEach<VxTabNavigation, VxScreenCore&, VxHelpPort&, VxCurrentSongPort&, VxCataloguePort&,

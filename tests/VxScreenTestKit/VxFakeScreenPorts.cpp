@@ -19,6 +19,8 @@ VxScreenPorts VxFakeScreenPorts::Ports(const std::shared_ptr<VxFakeScreenPorts>&
       account,
       fakes.mBrowse,
       fakes.mCommunitySong,
+      *fakes.mBrowse.mHub,
+      *fakes.mSession.mUserStore,
       account.mAccountServer,
       aInstead.mSelfUpdate ? aInstead.mSelfUpdate : std::shared_ptr<VxSelfUpdatePort>(aFakes, &fakes.mSelfUpdate),
       aFakes};

@@ -96,18 +96,21 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   if (workingFolder.empty()) workingFolder = std::filesystem::current_path().string();
   mStartup = std::make_unique<VxStartupPhases>(*mCore, ports.mStartup, ports.mNews, mDownloads.get(), *mPhrase, *mHome,
                                                std::move(workingFolder), std::move(aOptions.mLibraryCheck));
-  mServerTasks =
-      std::make_unique<VxServerTasks>(*mCore,
-                                      VxServerTaskPorts{ports.mSong, ports.mCatalogue, ports.mNews, ports.mExport,
-                                                        ports.mAccount, ports.mBrowse, ports.mCommunitySong},
-                                      *mHome);
+  mServerTasks = std::make_unique<VxServerTasks>(
+      *mCore,
+      VxServerTaskPorts{ports.mSong, ports.mCatalogue, ports.mNews, ports.mExport, ports.mAccount, ports.mBrowse,
+                        ports.mCommunitySong, ports.mCommunityLists, ports.mFollowsAndLikes},
+      *mHome);
   mNotices = std::make_unique<VxNoticesPage>(*mCore, ports.mHelp, ports.mStartup, ports.mAccount, *ports.mSelfUpdate);
   mAccount = std::make_unique<VxAccountPage>(
       *mCore, VxAccountPagePorts{ports.mSession, ports.mHelp, ports.mAccount, ports.mAccountRequests}, *mNotices,
       *mCatalogue, *mProject);
-  mCommunityBrowse = std::make_unique<VxCommunityBrowse>(*mCore, ports.mSession, ports.mBrowse);
+  mCommunityBrowse = std::make_unique<VxCommunityBrowse>(*mCore, ports.mSession, ports.mBrowse, ports.mCommunityLists,
+                                                         ports.mFollowsAndLikes);
   mCommunitySongs = std::make_unique<VxCommunitySongPage>(
-      *mCore, VxCommunitySongPagePorts{ports.mSession, ports.mHelp, ports.mSong, ports.mBrowse, ports.mCommunitySong},
+      *mCore,
+      VxCommunitySongPagePorts{ports.mSession, ports.mHelp, ports.mSong, ports.mBrowse, ports.mCommunitySong,
+                               ports.mCommunityLists, ports.mFollowsAndLikes},
       *mCommunityBrowse, *mTransport, *mProject, *mProjectSongList, *mCurrentSong);
   mCommunityBrowse->AttachSongPages(*mCommunitySongs);
   mTabs = std::make_unique<VxTabNavigation>(*mCore, ports.mHelp, ports.mSong, ports.mCatalogue, *mTransport,

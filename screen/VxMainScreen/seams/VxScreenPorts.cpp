@@ -22,6 +22,8 @@ VxScreenPorts VxScreenPortsOf(const std::shared_ptr<VxEngine>& aEngine) {
                        engine,
                        engine,
                        engine,
+                       *engine.GetCommunityHub(),
+                       *engine.GetUserStore(),
                        VxAccountServerOf(*engine.GetServerLink()),
                        std::make_shared<VxSelfUpdate>(),
                        aEngine};

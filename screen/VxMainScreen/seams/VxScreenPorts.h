@@ -10,9 +10,11 @@
 #include "VxAccountPort.h"
 #include "VxCataloguePort.h"
 #include "VxCommunityBrowsePort.h"
+#include "VxCommunityListsPort.h"
 #include "VxCommunitySongPort.h"
 #include "VxCurrentSongPort.h"
 #include "VxExportPort.h"
+#include "VxFollowsAndLikesPort.h"
 #include "VxHelpPort.h"
 #include "VxLibraryPort.h"
 #include "VxNewsPort.h"
@@ -41,6 +43,9 @@ struct VxScreenPorts {
   VxAccountPort& mAccount;
   VxCommunityBrowsePort& mBrowse;
   VxCommunitySongPort& mCommunitySong;
+  // The community data hub's cached lists and the user store's follows and likes (their owners' ports).
+  VxCommunityListsPort& mCommunityLists;
+  VxFollowsAndLikesPort& mFollowsAndLikes;
   // The account wizards' requests (the name check, the codes mailed and checked).
   std::shared_ptr<VxAccountServer> mAccountRequests;
   // The self-update of the installation (the program's own, beside the engine).

@@ -17,6 +17,8 @@
 #include "VxServerTasks.h"
 #include "VxTune.h"
 #include "VxCommunitySongPort.h"
+#include "VxCommunityListsPort.h"
+#include "VxFollowsAndLikesPort.h"
 #include "VxCurrentSongPort.h"
 
 namespace {
@@ -150,10 +152,10 @@ VxTaskValue VxServerTasks::LikeSongWorker(const VxTaskValue& aData, std::stop_to
   const VxJson song = RequestOf(aData);
   const std::int64_t now =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  const std::int64_t sinceLastLike = now - mCommunitySongPort.GetLastLikeTime();
+  const std::int64_t sinceLastLike = now - mFollowsAndLikes.GetLastLike();
   // The like counts as the last one whatever the server answers.
-  mCommunitySongPort.SetLastLikeTime(now);
-  const std::int64_t score = mCommunitySongPort.GetUserScore();
+  mFollowsAndLikes.SetLastLike(now);
+  const std::int64_t score = mFollowsAndLikes.GetScore();
   return mCommunitySongPort.SendLike(IntIn(song, "type"), IntIn(song, "id"), sinceLastLike, score,
                                      IntIn(song, "user_id"));
 }

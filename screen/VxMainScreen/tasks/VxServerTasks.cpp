@@ -48,6 +48,8 @@ VxServerTasks::VxServerTasks(VxScreenCore& aCore, const VxServerTaskPorts& aPort
       mAccountPort(aPorts.mAccount),
       mBrowsePort(aPorts.mBrowse),
       mCommunitySongPort(aPorts.mCommunitySong),
+      mCommunityLists(aPorts.mCommunityLists),
+      mFollowsAndLikes(aPorts.mFollowsAndLikes),
       mNewsPanel(aNewsPanel) {}
 
 VxTaskScheduler::Worker VxServerTasks::WorkerOf(WorkerMethod aWorker) {

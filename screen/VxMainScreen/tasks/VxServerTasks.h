@@ -18,6 +18,8 @@ class VxAccountPort;
 class VxCataloguePort;
 class VxCommunityBrowsePort;
 class VxCommunitySongPort;
+class VxCommunityListsPort;
+class VxFollowsAndLikesPort;
 class VxCurrentSongPort;
 class VxExportPort;
 class VxNewsPort;
@@ -31,6 +33,8 @@ struct VxServerTaskPorts {
   VxAccountPort& mAccount;
   VxCommunityBrowsePort& mBrowse;
   VxCommunitySongPort& mCommunitySong;
+  VxCommunityListsPort& mCommunityLists;
+  VxFollowsAndLikesPort& mFollowsAndLikes;
 };
 
 // The key of a share's result that holds the upload id of the song a remix was made from, when the share
@@ -123,5 +127,7 @@ class VxServerTasks {
   VxAccountPort& mAccountPort;
   VxCommunityBrowsePort& mBrowsePort;
   VxCommunitySongPort& mCommunitySongPort;
+  VxCommunityListsPort& mCommunityLists;
+  VxFollowsAndLikesPort& mFollowsAndLikes;
   VxNewsPanel& mNewsPanel;
 };
