@@ -393,21 +393,6 @@ class VxEngine : public VxPersistable,
   // VxAccountPort
   VxAccountSummary AccountSummary() const override;
   std::string MakeAvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) override;
-  std::string GetStoredPassword() const override;
-  std::string GetStoredEmail() const override;
-  std::string GetStoredDisplayName() const override;
-  std::string GetStoredBio() const override;
-  void StoreUserId(std::int64_t aUserId) override;
-  void StoreAccountName(const std::string& aAccountName) override;
-  void StorePassword(const std::string& aPassword) override;
-  void StoreEmail(const std::string& aEmail) override;
-  void StoreDisplayName(const std::string& aDisplayName) override;
-  void StoreBio(const std::string& aBio) override;
-  void StoreAvatar(const std::string& aAvatar) override;
-  bool IsPleaseNoteShownAtLogIn() const override;
-  void SetPleaseNoteShownAtLogIn(bool aShown) override;
-  bool IsWelcomeShownAtLogIn() const override;
-  void SetWelcomeShownAtLogIn(bool aShown) override;
   std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) override;
   // VxCommunityBrowsePort
   VxSongListKey BrowsedSongList(std::int64_t aKind) const override;

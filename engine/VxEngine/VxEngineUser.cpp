@@ -102,36 +102,6 @@ std::string VxEngine::MakeAvatarDescription(std::int64_t aUserId, const std::str
   return mAvatarMaker->MakeAvatarDescription(aUserId, aDisplayName);
 }
 
-std::string VxEngine::GetStoredPassword() const { return mUserStore->GetPassword(); }
-
-std::string VxEngine::GetStoredEmail() const { return mUserStore->GetEmail(); }
-
-std::string VxEngine::GetStoredDisplayName() const { return mUserStore->GetDisplayName(); }
-
-std::string VxEngine::GetStoredBio() const { return mUserStore->GetBio(); }
-
-void VxEngine::StoreUserId(std::int64_t aUserId) { mUserStore->SetUserId(aUserId); }
-
-void VxEngine::StoreAccountName(const std::string& aAccountName) { mUserStore->SetAccountName(aAccountName); }
-
-void VxEngine::StorePassword(const std::string& aPassword) { mUserStore->SetPassword(aPassword); }
-
-void VxEngine::StoreEmail(const std::string& aEmail) { mUserStore->SetEmail(aEmail); }
-
-void VxEngine::StoreDisplayName(const std::string& aDisplayName) { mUserStore->SetDisplayName(aDisplayName); }
-
-void VxEngine::StoreBio(const std::string& aBio) { mUserStore->SetBio(aBio); }
-
-void VxEngine::StoreAvatar(const std::string& aAvatar) { mUserStore->SetAvatar(aAvatar); }
-
-bool VxEngine::IsPleaseNoteShownAtLogIn() const { return mUserStore->IsPleaseNoteShownAtLogIn(); }
-
-void VxEngine::SetPleaseNoteShownAtLogIn(bool aShown) { mUserStore->SetPleaseNoteShownAtLogIn(aShown); }
-
-bool VxEngine::IsWelcomeShownAtLogIn() const { return mUserStore->IsWelcomeShownAtLogIn(); }
-
-void VxEngine::SetWelcomeShownAtLogIn(bool aShown) { mUserStore->SetWelcomeShownAtLogIn(aShown); }
-
 std::pair<int, VxJson> VxEngine::DownloadUpdateManifest(std::int64_t aBuild) {
   return mServerLink->DownloadUpdateManifest(aBuild);
 }

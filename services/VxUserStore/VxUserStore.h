@@ -29,6 +29,7 @@
 #include "VxJsonText.h"
 #include "VxPersistable.h"
 #include "VxSecretStore.h"
+#include "VxStoredAccountPorts.h"
 
 // ---- Result codes of SaveUserSettings and LoadUserSettings ----
 inline constexpr int VX_SETTINGS_DONE = 0;
@@ -64,7 +65,10 @@ using VxRandomFill = std::function<void(std::uint8_t* aBytes, std::size_t aCount
 // (VX_SETTINGS_SCRAMBLE_* of the constants module). Applying it twice gives the data back.
 void ScrambleSettingsBytes(std::string& aData);
 
-class VxUserStore : public VxPersistable, public VxFollowsAndLikesPort {
+class VxUserStore : public VxPersistable,
+                    public VxFollowsAndLikesPort,
+                    public VxStoredAccountPort,
+                    public VxLogInNoticeSettingsPort {
  public:
   // Every field at its initial value; the password goes to the desktop secret store and the padding
   // comes from the system's random source.
@@ -77,22 +81,22 @@ class VxUserStore : public VxPersistable, public VxFollowsAndLikesPort {
 
   // ---- Account ----
   std::int64_t GetUserId() const;  // user id, 0 = no account stored
-  void SetUserId(std::int64_t aUserId);
+  void SetUserId(std::int64_t aUserId) override;
   std::string GetAccountName() const;  // user name
-  void SetAccountName(const std::string& aAccountName);
+  void SetAccountName(const std::string& aAccountName) override;
   // The password: only for the log-in and the password change; never logged or shown.
-  std::string GetPassword() const;
-  void SetPassword(const std::string& aPassword);
-  std::string GetEmail() const;  // e-mail address
-  void SetEmail(const std::string& aEmail);
+  std::string GetPassword() const override;
+  void SetPassword(const std::string& aPassword) override;
+  std::string GetEmail() const override;  // e-mail address
+  void SetEmail(const std::string& aEmail) override;
 
   // ---- Profile as last fetched ----
-  std::string GetDisplayName() const;
-  void SetDisplayName(const std::string& aDisplayName);
-  std::string GetBio() const;
-  void SetBio(const std::string& aBio);
+  std::string GetDisplayName() const override;
+  void SetDisplayName(const std::string& aDisplayName) override;
+  std::string GetBio() const override;
+  void SetBio(const std::string& aBio) override;
   std::string GetAvatar() const;  // avatar description (made by the avatar builder)
-  void SetAvatar(const std::string& aAvatar);
+  void SetAvatar(const std::string& aAvatar) override;
   std::string GetBadges() const;
   void SetBadges(const std::string& aBadges);
   std::int64_t GetScore() const override;
@@ -129,12 +133,12 @@ class VxUserStore : public VxPersistable, public VxFollowsAndLikesPort {
   std::vector<std::int64_t> GetFollowedArtists() const;
   std::int64_t GetLastLike() const override;  // last like, seconds since 1970
   void SetLastLike(std::int64_t aTime) override;
-  bool IsPleaseNoteShownAtLogIn() const;  // show the "Please Note" notice after log-in
-  void SetPleaseNoteShownAtLogIn(bool aFlag);
+  bool IsPleaseNoteShownAtLogIn() const override;  // show the "Please Note" notice after log-in
+  void SetPleaseNoteShownAtLogIn(bool aFlag) override;
   bool IsHelpPanelOpen() const;  // the help side panel is open
   void SetHelpPanelOpen(bool aFlag);
-  bool IsWelcomeShownAtLogIn() const;  // show the "Welcome!" notice after log-in
-  void SetWelcomeShownAtLogIn(bool aFlag);
+  bool IsWelcomeShownAtLogIn() const override;  // show the "Welcome!" notice after log-in
+  void SetWelcomeShownAtLogIn(bool aFlag) override;
 
   // ---- Start-up ----
   // Receives the data folder; nothing in the store depends on it.

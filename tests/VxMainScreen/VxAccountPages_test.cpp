@@ -32,9 +32,11 @@ class AccountPages : public ::testing::Test {
  protected:
   AccountPages()
       : mCore(mHost, mFakes.mSession, mFakes.mHelp),
-        mNotices(mCore, mFakes.mHelp, mFakes.mStartup, mFakes.mAccount, mFakes.mSelfUpdate),
+        mNotices(mCore, mFakes.mHelp, mFakes.mStartup, mFakes.mAccount, *mFakes.mSession.mUserStore,
+                 mFakes.mSelfUpdate),
         mAccount(mCore,
-                 VxAccountPagePorts{mFakes.mSession, mFakes.mHelp, mFakes.mAccount, mFakes.mAccount.mAccountServer},
+                 VxAccountPagePorts{mFakes.mSession, mFakes.mHelp, mFakes.mAccount, *mFakes.mSession.mUserStore,
+                                    mFakes.mAccount.mAccountServer},
                  mNotices, mCatalogue, mProject),
         mRecentProjects(mCore, mFakes.mProject),
         mHome(mCore, mFakes.mNews, mFakes.mProject, mRecentProjects, mProject) {
@@ -211,10 +213,12 @@ TEST(LogInCancel, OverUnsavedChangesAsksBeforeTheProgramEnds) {
     VxSongEditService edits(core, VxSongEditPorts{fakes.mCurrentSong, fakes.mPlayback, fakes.mPhrase, fakes.mProject},
                             transport);
     VxProjectPage project(core, fakes.mCurrentSong, edits, fakes.mProject, transport, songList, recent, currentSong);
-    VxNoticesPage notices(core, fakes.mHelp, fakes.mStartup, fakes.mAccount, fakes.mSelfUpdate);
-    VxAccountPage account(
-        core, VxAccountPagePorts{fakes.mSession, fakes.mHelp, fakes.mAccount, fakes.mAccount.mAccountServer}, notices,
-        catalogue, project);
+    VxNoticesPage notices(core, fakes.mHelp, fakes.mStartup, fakes.mAccount, *fakes.mSession.mUserStore,
+                          fakes.mSelfUpdate);
+    VxAccountPage account(core,
+                          VxAccountPagePorts{fakes.mSession, fakes.mHelp, fakes.mAccount, *fakes.mSession.mUserStore,
+                                             fakes.mAccount.mAccountServer},
+                          notices, catalogue, project);
     fakes.mProject.mProjectUnsaved = c.mUnsaved;
     fakes.mProject.mProjectPath = c.mProjectFile;
     fakes.mProject.mSaveProjectResult = 0;
@@ -345,7 +349,7 @@ TEST_F(AccountPages, TheUpdatePreparationRunsItsStepsInOrderUntilOneFails) {
        {Case{0, {manifestStep, "folder", "copy"}}, Case{VX_UPDATE_FOLDER_NOT_CREATED, {manifestStep, "folder"}}}) {
     SCOPED_TRACE(c.mFolderResult);
     VxFakeSelfUpdatePort update;
-    VxNoticesPage notices(mCore, mFakes.mHelp, mFakes.mStartup, mFakes.mAccount, update);
+    VxNoticesPage notices(mCore, mFakes.mHelp, mFakes.mStartup, mFakes.mAccount, *mFakes.mSession.mUserStore, update);
     notices.RegisterTasks();
     mFakes.mAccount.mNewestBuild = 3;
     mFakes.mAccount.mNewestVersionText = "0.9.2";

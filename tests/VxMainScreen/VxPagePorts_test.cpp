@@ -82,8 +82,10 @@ static_assert(NeedsEach<VxSongEditPorts, VxSongEditingPort&, VxPlaybackPort&, Vx
 static_assert(
     NeedsEach<VxServerTaskPorts, VxCurrentSongPort&, VxCataloguePort&, VxNewsPort&, VxExportPort&, VxAccountPort&,
               VxCommunityBrowsePort&, VxCommunitySongPort&, VxCommunityListsPort&, VxFollowsAndLikesPort&>);
+static_assert(BuildsFrom<VxAccountPagePorts, VxSessionPort&, VxHelpPort&, VxAccountPort&, VxStoredAccountPort&,
+                         std::shared_ptr<VxAccountServer>>);
 static_assert(
-    BuildsFrom<VxAccountPagePorts, VxSessionPort&, VxHelpPort&, VxAccountPort&, std::shared_ptr<VxAccountServer>>);
+    !BuildsFrom<VxAccountPagePorts, VxSessionPort&, VxHelpPort&, VxAccountPort&, std::shared_ptr<VxAccountServer>>);
 static_assert(!BuildsFrom<VxAccountPagePorts, VxSessionPort&, VxHelpPort&, std::shared_ptr<VxAccountServer>>);
 static_assert(!BuildsFrom<VxAccountPagePorts, VxSessionPort&, VxAccountPort&, std::shared_ptr<VxAccountServer>>);
 
@@ -108,7 +110,8 @@ static_assert(NeedsEach<VxHomePage, VxScreenCore&, VxNewsPort&, VxProjectPort&, 
 static_assert(NeedsEach<VxStartupPhases, VxScreenCore&, VxStartupPort&, VxNewsPort&, VxLibraryDownload*,
                         VxMidiInputSink&, VxNewsPanel&, std::string>);
 static_assert(NeedsEach<VxServerTasks, VxScreenCore&, const VxServerTaskPorts&, VxNewsPanel&>);
-static_assert(NeedsEach<VxNoticesPage, VxScreenCore&, VxHelpPort&, VxStartupPort&, VxAccountPort&, VxSelfUpdatePort&>);
+static_assert(NeedsEach<VxNoticesPage, VxScreenCore&, VxHelpPort&, VxStartupPort&, VxAccountPort&,
+                        VxLogInNoticeSettingsPort&, VxSelfUpdatePort&>);
 static_assert(NeedsEach<VxAccountPage, VxScreenCore&, const VxAccountPagePorts&, VxLogInNotices&, VxCatalogueView&,
                         VxProjectFiles&>);
 static_assert(NeedsEach<VxCommunityBrowse, VxScreenCore&, VxSessionPort&, VxCommunityBrowsePort&, VxCommunityListsPort&,

@@ -122,10 +122,12 @@ class RecordingRoad : public ::testing::Test {
 
     const VxScreenPorts engine = VxScreenPortsOf(mEngine);
     mScreen = std::make_unique<VxMainScreen>(
-        VxScreenPorts{engine.mSession, engine.mHelp, engine.mPlayback, *mSongs, engine.mStartup, engine.mLibrary,
-                      engine.mCatalogue, engine.mProject, engine.mNews, engine.mExport, engine.mPhrase, engine.mAccount,
-                      engine.mBrowse, engine.mCommunitySong, engine.mCommunityLists, engine.mFollowsAndLikes,
-                      engine.mAccountRequests, engine.mSelfUpdate, engine.mOwner});
+        VxScreenPorts{engine.mSession,       engine.mHelp,           engine.mPlayback,        *mSongs,
+                      engine.mStartup,       engine.mLibrary,        engine.mCatalogue,       engine.mProject,
+                      engine.mNews,          engine.mExport,         engine.mPhrase,          engine.mAccount,
+                      engine.mBrowse,        engine.mCommunitySong,  engine.mCommunityLists,  engine.mFollowsAndLikes,
+                      engine.mStoredAccount, engine.mNoticeSettings, engine.mAccountRequests, engine.mSelfUpdate,
+                      engine.mOwner});
     mScreen->resize(900, 600);
     mRoll = new VxPianoRoll(mScreen.get());
     mRoll->setObjectName(QString::fromUtf8(VX_WIDGET_PIANO_ROLL.data(), static_cast<int>(VX_WIDGET_PIANO_ROLL.size())));

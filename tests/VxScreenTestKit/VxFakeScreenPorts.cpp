@@ -21,6 +21,8 @@ VxScreenPorts VxFakeScreenPorts::Ports(const std::shared_ptr<VxFakeScreenPorts>&
       fakes.mCommunitySong,
       *fakes.mBrowse.mHub,
       *fakes.mSession.mUserStore,
+      *fakes.mSession.mUserStore,
+      *fakes.mSession.mUserStore,
       account.mAccountServer,
       aInstead.mSelfUpdate ? aInstead.mSelfUpdate : std::shared_ptr<VxSelfUpdatePort>(aFakes, &fakes.mSelfUpdate),
       aFakes};

@@ -101,10 +101,12 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
       VxServerTaskPorts{ports.mSong, ports.mCatalogue, ports.mNews, ports.mExport, ports.mAccount, ports.mBrowse,
                         ports.mCommunitySong, ports.mCommunityLists, ports.mFollowsAndLikes},
       *mHome);
-  mNotices = std::make_unique<VxNoticesPage>(*mCore, ports.mHelp, ports.mStartup, ports.mAccount, *ports.mSelfUpdate);
+  mNotices = std::make_unique<VxNoticesPage>(*mCore, ports.mHelp, ports.mStartup, ports.mAccount, ports.mNoticeSettings,
+                                             *ports.mSelfUpdate);
   mAccount = std::make_unique<VxAccountPage>(
-      *mCore, VxAccountPagePorts{ports.mSession, ports.mHelp, ports.mAccount, ports.mAccountRequests}, *mNotices,
-      *mCatalogue, *mProject);
+      *mCore,
+      VxAccountPagePorts{ports.mSession, ports.mHelp, ports.mAccount, ports.mStoredAccount, ports.mAccountRequests},
+      *mNotices, *mCatalogue, *mProject);
   mCommunityBrowse = std::make_unique<VxCommunityBrowse>(*mCore, ports.mSession, ports.mBrowse, ports.mCommunityLists,
                                                          ports.mFollowsAndLikes);
   mCommunitySongs = std::make_unique<VxCommunitySongPage>(

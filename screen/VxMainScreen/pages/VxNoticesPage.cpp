@@ -19,6 +19,7 @@
 #include "VxHelpPort.h"
 #include "VxStartupPort.h"
 #include "VxAccountPort.h"
+#include "VxStoredAccountPorts.h"
 
 namespace {
 
@@ -29,11 +30,13 @@ VxPopupSize FixedSize(VxPaneSize aSize) {
 }  // namespace
 
 VxNoticesPage::VxNoticesPage(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxStartupPort& aStartupPort,
-                             VxAccountPort& aAccountPort, VxSelfUpdatePort& aSelfUpdate)
+                             VxAccountPort& aAccountPort, VxLogInNoticeSettingsPort& aNoticeSettings,
+                             VxSelfUpdatePort& aSelfUpdate)
     : mCore(aCore),
       mHelpPort(aHelpPort),
       mStartupPort(aStartupPort),
       mAccountPort(aAccountPort),
+      mNoticeSettings(aNoticeSettings),
       mUpdater(aSelfUpdate),
       mProgressPane(std::make_shared<QPointer<VxUpdateProgressPane>>()) {}
 
@@ -50,7 +53,7 @@ bool VxNoticesPage::IsNewerBuildKnown() const { return mAccountPort.GetNewestBui
 
 void VxNoticesPage::AfterLogInGreeting() {
   mCore.CloseTopPopup();
-  if (!mAccountPort.IsPleaseNoteShownAtLogIn()) {
+  if (!mNoticeSettings.IsPleaseNoteShownAtLogIn()) {
     ShowWelcome();
     return;
   }
@@ -69,12 +72,12 @@ void VxNoticesPage::AfterLogInGreeting() {
 
 void VxNoticesPage::CloseNotice(bool aDoNotShowAgain) {
   mCore.CloseTopPopup();
-  mAccountPort.SetPleaseNoteShownAtLogIn(!aDoNotShowAgain);
+  mNoticeSettings.SetPleaseNoteShownAtLogIn(!aDoNotShowAgain);
   ShowWelcome();
 }
 
 void VxNoticesPage::ShowWelcome() {
-  if (!mAccountPort.IsWelcomeShownAtLogIn()) {
+  if (!mNoticeSettings.IsWelcomeShownAtLogIn()) {
     if (IsNewerBuildKnown()) OfferUpdate();
     return;
   }
@@ -95,7 +98,7 @@ void VxNoticesPage::ShowWelcome() {
 
 void VxNoticesPage::CloseWelcome(bool aDoNotShowAgain) {
   mCore.CloseTopPopup();
-  mAccountPort.SetWelcomeShownAtLogIn(!aDoNotShowAgain);
+  mNoticeSettings.SetWelcomeShownAtLogIn(!aDoNotShowAgain);
   if (IsNewerBuildKnown()) OfferUpdate();
 }
 

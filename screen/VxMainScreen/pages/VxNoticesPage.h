@@ -25,6 +25,7 @@ class VxScreenCore;
 class VxHelpPort;
 class VxStartupPort;
 class VxAccountPort;
+class VxLogInNoticeSettingsPort;
 class VxSelfUpdatePort;
 class VxUpdateProgressPane;
 
@@ -48,7 +49,7 @@ inline constexpr std::chrono::milliseconds VX_UPDATE_FOLDER_PAUSE{2000};
 class VxNoticesPage : public VxLogInNotices {
  public:
   VxNoticesPage(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxStartupPort& aStartupPort, VxAccountPort& aAccountPort,
-                VxSelfUpdatePort& aSelfUpdate);
+                VxLogInNoticeSettingsPort& aNoticeSettings, VxSelfUpdatePort& aSelfUpdate);
   VxNoticesPage(const VxNoticesPage&) = delete;
   VxNoticesPage& operator=(const VxNoticesPage&) = delete;
 
@@ -100,6 +101,7 @@ class VxNoticesPage : public VxLogInNotices {
   VxHelpPort& mHelpPort;
   VxStartupPort& mStartupPort;
   VxAccountPort& mAccountPort;
+  VxLogInNoticeSettingsPort& mNoticeSettings;
   VxSelfUpdatePort& mUpdater;
   VxFetchQueueOwner* mDownloadOwner = nullptr;
   std::shared_ptr<VxFetchQueue> mDownloadQueue;

@@ -24,6 +24,8 @@ VxScreenPorts VxScreenPortsOf(const std::shared_ptr<VxEngine>& aEngine) {
                        engine,
                        *engine.GetCommunityHub(),
                        *engine.GetUserStore(),
+                       *engine.GetUserStore(),
+                       *engine.GetUserStore(),
                        VxAccountServerOf(*engine.GetServerLink()),
                        std::make_shared<VxSelfUpdate>(),
                        aEngine};

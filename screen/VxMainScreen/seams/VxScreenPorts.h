@@ -23,6 +23,7 @@
 #include "VxProjectPort.h"
 #include "VxSessionPort.h"
 #include "VxStartupPort.h"
+#include "VxStoredAccountPorts.h"
 
 class VxAccountServer;
 class VxSelfUpdatePort;
@@ -46,6 +47,9 @@ struct VxScreenPorts {
   // The community data hub's cached lists and the user store's follows and likes (their owners' ports).
   VxCommunityListsPort& mCommunityLists;
   VxFollowsAndLikesPort& mFollowsAndLikes;
+  // The user store's stored account and its choices of the notices after the log-in.
+  VxStoredAccountPort& mStoredAccount;
+  VxLogInNoticeSettingsPort& mNoticeSettings;
   // The account wizards' requests (the name check, the codes mailed and checked).
   std::shared_ptr<VxAccountServer> mAccountRequests;
   // The self-update of the installation (the program's own, beside the engine).
