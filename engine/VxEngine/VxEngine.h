@@ -332,23 +332,16 @@ class VxEngine : public VxPersistable,
   std::optional<std::vector<VxHelpRow>> HelpTopicRows(const std::string& aTopic) const override;
   QImage HelpPicture(std::string_view aName) const override;
   QImage GetCharacterPicture(std::string_view aNamePrefix) override;
-  bool IsHelpPanelOpen() const override;
-  void SetHelpPanelOpen(bool aShown) override;
   // VxCurrentSongPort
   std::optional<std::int64_t> CurrentSongId() const override;
   void MarkCurrentSongChanged() override;
   void SetCurrentSongChangeTime(std::int64_t aSeconds) override;
   // VxStartupPort
-  int LoadUserSettings(const std::string& aPath) override;
-  int SaveUserSettings(const std::string& aPath) override;
   // VxLibraryPort
   std::vector<VxPackSummary> InstrumentPacks() const override;
   std::vector<VxPackSummary> PhrasePacks() const override;
   std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const override { return mSoundfontList; }
   VxSoundfontList& SoundfontList() override { return *mSoundfontList; }
-  std::string GetSoundfontFolder() const override;
-  void SetSoundfontFolder(const std::string& aFolder) override;
-  void SetSoundfontPaths(std::vector<std::string> aPaths) override;
   // VxCataloguePort
   bool IsCatalogueReady() const override;
   std::optional<VxCatalogueAlbum> CatalogueAlbum(std::int64_t aIndex) const override;
@@ -366,27 +359,16 @@ class VxEngine : public VxPersistable,
   void SetProjectArtistAndTitle(const std::string& aArtist, const std::string& aTitle) override;
   bool SetProjectSongProperties(std::int64_t aIndex, const std::string& aArtist, const std::string& aTitle,
                                 std::optional<std::int64_t> aTempo) override;
-  std::string GetProjectFolder() const override;
-  void SetProjectFolder(const std::string& aFolder) override;
-  void AddRecentProject(const std::string& aPath) override;
-  std::vector<std::string> GetRecentProjects() const override;
-  void RemoveRecentProject(std::int64_t aIndex) override;
   // VxNewsPort
   std::pair<std::vector<VxNewsItem>, int> FetchNewsItems() override;
   int DownloadNewsPicture(const VxNewsItem& aArticle) override;
   std::vector<VxNewsItem> NewsPage(std::int64_t aFirst) const override;
   void OpenWebLink(const std::string& aLink) override;
   // VxExportPort
-  std::string GetMidiExportFolder() const override;
-  void SetMidiExportFolder(const std::string& aFolder) override;
-  std::string GetAudioExportFolder() const override;
-  void SetAudioExportFolder(const std::string& aFolder) override;
   // VxPhrasePort
   int RecomputeDerivedNotes(const std::shared_ptr<VxPassage>& aPassage) override;
   int RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhrase) override;
   std::int64_t DrawSessionNumber(std::int64_t aBelow) override;
-  std::string GetMidiImportFolder() const override;
-  void SetMidiImportFolder(const std::string& aFolder) override;
   std::pair<int, VxJson> RenewPhraseSources(const std::shared_ptr<VxPhrase>& aPhrase, int aWhich) override;
   VxJson RequestPhraseNotes(const VxJson& aRequest) override;
   int ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) override;

@@ -47,44 +47,8 @@ QImage VxEngine::GetCharacterPicture(std::string_view aNamePrefix) {
   return mMediaShelf->GetCharacterPicture(aNamePrefix);
 }
 
-bool VxEngine::IsHelpPanelOpen() const { return mUserStore->IsHelpPanelOpen(); }
-
-void VxEngine::SetHelpPanelOpen(bool aShown) { mUserStore->SetHelpPanelOpen(aShown); }
-
 // ---------------------------------------------------------------------------------------------------
 // The user settings file and the folders of the dialogs
-
-int VxEngine::LoadUserSettings(const std::string& aPath) { return mUserStore->LoadUserSettings(aPath); }
-
-int VxEngine::SaveUserSettings(const std::string& aPath) { return mUserStore->SaveUserSettings(aPath); }
-
-std::string VxEngine::GetSoundfontFolder() const { return mUserStore->GetSoundfontFolder(); }
-
-void VxEngine::SetSoundfontFolder(const std::string& aFolder) { mUserStore->SetSoundfontFolder(aFolder); }
-
-void VxEngine::SetSoundfontPaths(std::vector<std::string> aPaths) { mUserStore->SetSoundfontPaths(std::move(aPaths)); }
-
-std::string VxEngine::GetMidiExportFolder() const { return mUserStore->GetMidiExportFolder(); }
-
-void VxEngine::SetMidiExportFolder(const std::string& aFolder) { mUserStore->SetMidiExportFolder(aFolder); }
-
-std::string VxEngine::GetAudioExportFolder() const { return mUserStore->GetAudioExportFolder(); }
-
-void VxEngine::SetAudioExportFolder(const std::string& aFolder) { mUserStore->SetAudioExportFolder(aFolder); }
-
-std::string VxEngine::GetMidiImportFolder() const { return mUserStore->GetMidiImportFolder(); }
-
-void VxEngine::SetMidiImportFolder(const std::string& aFolder) { mUserStore->SetMidiImportFolder(aFolder); }
-
-std::string VxEngine::GetProjectFolder() const { return mUserStore->GetProjectFolder(); }
-
-void VxEngine::SetProjectFolder(const std::string& aFolder) { mUserStore->SetProjectFolder(aFolder); }
-
-void VxEngine::AddRecentProject(const std::string& aPath) { mUserStore->AddRecentProject(aPath); }
-
-std::vector<std::string> VxEngine::GetRecentProjects() const { return mUserStore->GetRecentProjects(); }
-
-void VxEngine::RemoveRecentProject(std::int64_t aIndex) { mUserStore->RemoveRecentProject(aIndex); }
 
 // ---------------------------------------------------------------------------------------------------
 // The stored account and the notices

@@ -31,7 +31,7 @@ using namespace std::chrono_literals;
 class AccountPages : public ::testing::Test {
  protected:
   AccountPages()
-      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp, mFakes.mHelp),
         mNotices(mCore, mFakes.mHelp, mFakes.mStartup, mFakes.mAccount, *mFakes.mSession.mUserStore,
                  mFakes.mSelfUpdate),
         mAccount(mCore,
@@ -204,7 +204,7 @@ TEST(LogInCancel, OverUnsavedChangesAsksBeforeTheProgramEnds) {
     SCOPED_TRACE(c.mName);
     VxFakeWidgetHost host;
     VxFakeScreenPorts fakes;
-    VxScreenCore core(host, fakes.mSession, fakes.mHelp);
+    VxScreenCore core(host, fakes.mSession, fakes.mHelp, fakes.mHelp);
     VxFakeSongTransport transport;
     VxFakeCurrentSongViews currentSong;
     VxFakeCatalogueView catalogue;
@@ -212,7 +212,8 @@ TEST(LogInCancel, OverUnsavedChangesAsksBeforeTheProgramEnds) {
     VxRecentProjectList recent(core, fakes.mProject);
     VxSongEditService edits(core, VxSongEditPorts{fakes.mCurrentSong, fakes.mPlayback, fakes.mPhrase, fakes.mProject},
                             transport);
-    VxProjectPage project(core, fakes.mCurrentSong, edits, fakes.mProject, transport, songList, recent, currentSong);
+    VxProjectPage project(core, fakes.mCurrentSong, edits, fakes.mProject, fakes.mProject, transport, songList, recent,
+                          currentSong);
     VxNoticesPage notices(core, fakes.mHelp, fakes.mStartup, fakes.mAccount, *fakes.mSession.mUserStore,
                           fakes.mSelfUpdate);
     VxAccountPage account(core,

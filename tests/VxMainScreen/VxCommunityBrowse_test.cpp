@@ -89,7 +89,7 @@ class CommunityBrowseTest : public ::testing::Test {
   std::int64_t mClockMs = 1'000'000;
   VxFakeWidgetHost mHost;
   VxFakeScreenPorts mFakes;
-  VxScreenCore mCore{mHost, mFakes.mSession, mFakes.mHelp};
+  VxScreenCore mCore{mHost, mFakes.mSession, mFakes.mHelp, mFakes.mHelp};
   VxFakeCommunitySongPages mSongPages;
   VxFakeNewsPanel mNewsPanel;  // of the workers
   VxServerTasks mWorkers{

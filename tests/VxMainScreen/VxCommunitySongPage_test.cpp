@@ -59,7 +59,7 @@ class QueueingCommunityLists : public VxFakeCommunityLists {
 class CommunitySongPage : public ::testing::Test {
  protected:
   CommunitySongPage()
-      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp, mFakes.mHelp),
         mPage(mCore, Ports(mFakes), mLists, mTransport, mProject, mProjectSongs, mCurrentSongViews),
         mWorkers(mCore, Workers(mFakes), mNewsPanel) {
     mPage.RegisterTasks(mWorkers);
@@ -251,7 +251,7 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
     VxLogCapture log;
     VxFakeWidgetHost host;
     VxFakeScreenPorts fakes;
-    VxScreenCore core(host, fakes.mSession, fakes.mHelp);
+    VxScreenCore core(host, fakes.mSession, fakes.mHelp, fakes.mHelp);
     VxFakeCommunityLists lists;
     VxFakeSongTransport transport;
     VxFakeProjectFiles project;
@@ -463,7 +463,7 @@ namespace {
 class CommunityPlay : public ::testing::Test {
  protected:
   CommunityPlay()
-      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp, mFakes.mHelp),
         mTransport(mCore, mFakes.mCurrentSong, mFakes.mPlayback, mProjectSongs),
         mPage(mCore, Ports(mFakes), mLists, mTransport, mProject, mProjectSongs, mCurrentSongViews),
         mWorkers(mCore, Workers(mFakes), mNewsPanel) {

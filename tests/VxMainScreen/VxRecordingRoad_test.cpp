@@ -121,13 +121,33 @@ class RecordingRoad : public ::testing::Test {
     ASSERT_EQ(mEngine->AddCurrentSongToProject(), std::optional<int>(VX_STATUS_ALLOK));
 
     const VxScreenPorts engine = VxScreenPortsOf(mEngine);
-    mScreen = std::make_unique<VxMainScreen>(
-        VxScreenPorts{engine.mSession,       engine.mHelp,           engine.mPlayback,        *mSongs,
-                      engine.mStartup,       engine.mLibrary,        engine.mCatalogue,       engine.mProject,
-                      engine.mNews,          engine.mExport,         engine.mPhrase,          engine.mAccount,
-                      engine.mBrowse,        engine.mCommunitySong,  engine.mCommunityLists,  engine.mFollowsAndLikes,
-                      engine.mStoredAccount, engine.mNoticeSettings, engine.mAccountRequests, engine.mSelfUpdate,
-                      engine.mOwner});
+    mScreen = std::make_unique<VxMainScreen>(VxScreenPorts{engine.mSession,
+                                                           engine.mHelp,
+                                                           engine.mPlayback,
+                                                           *mSongs,
+                                                           engine.mStartup,
+                                                           engine.mLibrary,
+                                                           engine.mCatalogue,
+                                                           engine.mProject,
+                                                           engine.mNews,
+                                                           engine.mExport,
+                                                           engine.mPhrase,
+                                                           engine.mAccount,
+                                                           engine.mBrowse,
+                                                           engine.mCommunitySong,
+                                                           engine.mCommunityLists,
+                                                           engine.mFollowsAndLikes,
+                                                           engine.mStoredAccount,
+                                                           engine.mNoticeSettings,
+                                                           engine.mSoundfontFolder,
+                                                           engine.mExportFolders,
+                                                           engine.mMidiImportFolder,
+                                                           engine.mProjectFolders,
+                                                           engine.mHelpPanel,
+                                                           engine.mSettingsFile,
+                                                           engine.mAccountRequests,
+                                                           engine.mSelfUpdate,
+                                                           engine.mOwner});
     mScreen->resize(900, 600);
     mRoll = new VxPianoRoll(mScreen.get());
     mRoll->setObjectName(QString::fromUtf8(VX_WIDGET_PIANO_ROLL.data(), static_cast<int>(VX_WIDGET_PIANO_ROLL.size())));

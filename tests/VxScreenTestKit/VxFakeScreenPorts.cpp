@@ -23,6 +23,12 @@ VxScreenPorts VxFakeScreenPorts::Ports(const std::shared_ptr<VxFakeScreenPorts>&
       *fakes.mSession.mUserStore,
       *fakes.mSession.mUserStore,
       *fakes.mSession.mUserStore,
+      fakes.mLibrary,
+      fakes.mExport,
+      fakes.mPhrase,
+      fakes.mProject,
+      fakes.mHelp,
+      fakes.mStartup,
       account.mAccountServer,
       aInstead.mSelfUpdate ? aInstead.mSelfUpdate : std::shared_ptr<VxSelfUpdatePort>(aFakes, &fakes.mSelfUpdate),
       aFakes};

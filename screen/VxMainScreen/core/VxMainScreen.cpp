@@ -69,33 +69,35 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   setAutoFillBackground(true);
   const VxScreenPorts& ports = mPorts;
   mHost = std::make_unique<VxQtWidgetHost>(this);
-  mCore = std::make_unique<VxScreenCore>(*mHost, ports.mSession, ports.mHelp);
+  mCore = std::make_unique<VxScreenCore>(*mHost, ports.mSession, ports.mHelp, ports.mHelpPanel);
 
   // The pages, each given the engine ports it uses and built after every page it needs (VxPageSeams.h).
   mDownloads = std::make_unique<VxDownloadDialogs>(*mCore);
   mProjectSongList = std::make_unique<VxProjectSongListDrawer>(*mCore, ports.mProject);
-  mRecentProjects = std::make_unique<VxRecentProjectList>(*mCore, ports.mProject);
+  mRecentProjects = std::make_unique<VxRecentProjectList>(*mCore, ports.mProjectFolders);
   mTransport = std::make_unique<VxTransportPage>(*mCore, ports.mSong, ports.mPlayback, *mProjectSongList);
   mSongEdits = std::make_unique<VxSongEditService>(
       *mCore, VxSongEditPorts{ports.mSong, ports.mPlayback, ports.mPhrase, ports.mProject}, *mTransport);
   mPhrase = std::make_unique<VxPhrasePage>(
-      *mCore, VxPhrasePagePorts{ports.mHelp, ports.mSong, ports.mPlayback, ports.mPhrase}, *mTransport, *mSongEdits);
+      *mCore, VxPhrasePagePorts{ports.mHelp, ports.mSong, ports.mPlayback, ports.mPhrase, ports.mMidiImportFolder},
+      *mTransport, *mSongEdits);
   mTransport->AttachRecordingEnd(*mPhrase);
   mCurrentSong = std::make_unique<VxCurrentSongDisplay>(*mCore, ports.mSong, *mPhrase, *mTransport);
   mStructure = std::make_unique<VxStructurePage>(
       *mCore, VxStructurePagePorts{ports.mHelp, ports.mSong, ports.mLibrary, ports.mPlayback}, *mPhrase, *mTransport,
       *mSongEdits);
-  mLibrary = std::make_unique<VxLibraryPage>(*mCore, ports.mLibrary);
-  mExport = std::make_unique<VxExportPage>(*mCore, ports.mHelp, ports.mSong, ports.mExport);
-  mProject = std::make_unique<VxProjectPage>(*mCore, ports.mSong, *mSongEdits, ports.mProject, *mTransport,
-                                             *mProjectSongList, *mRecentProjects, *mCurrentSong);
+  mLibrary = std::make_unique<VxLibraryPage>(*mCore, ports.mLibrary, ports.mSoundfontFolder);
+  mExport = std::make_unique<VxExportPage>(*mCore, ports.mHelp, ports.mSong, ports.mExport, ports.mExportFolders);
+  mProject = std::make_unique<VxProjectPage>(*mCore, ports.mSong, *mSongEdits, ports.mProject, ports.mProjectFolders,
+                                             *mTransport, *mProjectSongList, *mRecentProjects, *mCurrentSong);
   mCatalogue = std::make_unique<VxCataloguePage>(*mCore, ports.mHelp, ports.mSong, ports.mCatalogue, *mTransport,
                                                  *mProject, *mProjectSongList, *mCurrentSong);
-  mHome = std::make_unique<VxHomePage>(*mCore, ports.mNews, ports.mProject, *mRecentProjects, *mProject);
+  mHome = std::make_unique<VxHomePage>(*mCore, ports.mNews, ports.mProjectFolders, *mRecentProjects, *mProject);
   std::string workingFolder = std::move(aOptions.mWorkingFolder);
   if (workingFolder.empty()) workingFolder = std::filesystem::current_path().string();
-  mStartup = std::make_unique<VxStartupPhases>(*mCore, ports.mStartup, ports.mNews, mDownloads.get(), *mPhrase, *mHome,
-                                               std::move(workingFolder), std::move(aOptions.mLibraryCheck));
+  mStartup =
+      std::make_unique<VxStartupPhases>(*mCore, ports.mStartup, ports.mSettingsFile, ports.mNews, mDownloads.get(),
+                                        *mPhrase, *mHome, std::move(workingFolder), std::move(aOptions.mLibraryCheck));
   mServerTasks = std::make_unique<VxServerTasks>(
       *mCore,
       VxServerTaskPorts{ports.mSong, ports.mCatalogue, ports.mNews, ports.mExport, ports.mAccount, ports.mBrowse,
@@ -117,9 +119,9 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   mCommunityBrowse->AttachSongPages(*mCommunitySongs);
   mTabs = std::make_unique<VxTabNavigation>(*mCore, ports.mHelp, ports.mSong, ports.mCatalogue, *mTransport,
                                             *mCatalogue, *mCommunityBrowse);
-  mSetup =
-      std::make_unique<VxScreenSetup>(*mCore, ports.mSession, ports.mHelp, ports.mLibrary, *mPhrase, *mPhrase,
-                                      *mAccount, *mRecentProjects, *mProject, *mCommunitySongs, *mLibrary, *mStartup);
+  mSetup = std::make_unique<VxScreenSetup>(*mCore, ports.mSession, ports.mHelp, ports.mHelpPanel, ports.mLibrary,
+                                           *mPhrase, *mPhrase, *mAccount, *mRecentProjects, *mProject, *mCommunitySongs,
+                                           *mLibrary, *mStartup);
 
   mNotices->SetDownloadOwner(*mDownloads);
 

@@ -34,6 +34,7 @@
 #include "VxCurrentSongPort.h"
 #include "VxHelpPort.h"
 #include "VxPhrasePort.h"
+#include "VxUserSettingPorts.h"
 #include "VxPlaybackPort.h"
 
 namespace {
@@ -106,6 +107,7 @@ VxPhrasePage::VxPhrasePage(VxScreenCore& aCore, const VxPhrasePagePorts& aPorts,
       mSongPort(aPorts.mSong),
       mPlaybackPort(aPorts.mPlayback),
       mPhrasePort(aPorts.mPhrase),
+      mMidiImportFolder(aPorts.mMidiImportFolder),
       mTransport(aTransport),
       mEdits(aEdits),
       mMenus(aCore, aPorts.mHelp, aPorts.mSong, *this),
@@ -614,7 +616,7 @@ void VxPhrasePage::OpenMidiImportDialog() {
     if (Roll() && IsShowingSomething()) ReportError("Unknown object received!", VX_SITE_IMPORT_SHOWN, kChannel);
     return;
   }
-  std::string folder = mPhrasePort.GetMidiImportFolder();
+  std::string folder = mMidiImportFolder.GetMidiImportFolder();
   if (folder.empty()) folder = QDir::homePath().toStdString();
   VxPopupRequest request;
   request.mTitle = VX_TEXT_IMPORT_TITLE;
@@ -641,7 +643,7 @@ void VxPhrasePage::OnMidiImportFileChosen(const std::string& aFolder, const std:
   }
   const std::string path = (std::filesystem::path(aFolder) / aFileName).string();
   print_green("Filename is " + path, "IMPORT");
-  mPhrasePort.SetMidiImportFolder(aFolder);
+  mMidiImportFolder.SetMidiImportFolder(aFolder);
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
     ShowBox(VX_MESSAGE_WARNING, VX_TEXT_IMPORT_NO_FILE);

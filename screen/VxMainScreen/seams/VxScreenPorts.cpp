@@ -26,6 +26,12 @@ VxScreenPorts VxScreenPortsOf(const std::shared_ptr<VxEngine>& aEngine) {
                        *engine.GetUserStore(),
                        *engine.GetUserStore(),
                        *engine.GetUserStore(),
+                       *engine.GetUserStore(),
+                       *engine.GetUserStore(),
+                       *engine.GetUserStore(),
+                       *engine.GetUserStore(),
+                       *engine.GetUserStore(),
+                       *engine.GetUserStore(),
                        VxAccountServerOf(*engine.GetServerLink()),
                        std::make_shared<VxSelfUpdate>(),
                        aEngine};

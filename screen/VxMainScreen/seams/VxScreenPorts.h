@@ -24,6 +24,7 @@
 #include "VxSessionPort.h"
 #include "VxStartupPort.h"
 #include "VxStoredAccountPorts.h"
+#include "VxUserSettingPorts.h"
 
 class VxAccountServer;
 class VxSelfUpdatePort;
@@ -50,6 +51,14 @@ struct VxScreenPorts {
   // The user store's stored account and its choices of the notices after the log-in.
   VxStoredAccountPort& mStoredAccount;
   VxLogInNoticeSettingsPort& mNoticeSettings;
+  // The user store's settings that pages show: the folders of the file dialogs, the recent projects,
+  // the help panel, and its settings file.
+  VxSoundfontFolderPort& mSoundfontFolder;
+  VxExportFoldersPort& mExportFolders;
+  VxMidiImportFolderPort& mMidiImportFolder;
+  VxProjectFoldersPort& mProjectFolders;
+  VxHelpPanelSettingPort& mHelpPanel;
+  VxUserSettingsFilePort& mSettingsFile;
   // The account wizards' requests (the name check, the codes mailed and checked).
   std::shared_ptr<VxAccountServer> mAccountRequests;
   // The self-update of the installation (the program's own, beside the engine).
