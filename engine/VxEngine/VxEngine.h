@@ -4,7 +4,9 @@
 // composing, loading, playing, exporting, the account and news requests and the catalogue draws.
 //
 // The main screen reaches it through the engine ports, one narrow interface per area (Vx*Port.h beside
-// this header), which the engine implements itself: each page is handed only the ports it uses.
+// this header), which the engine implements where an operation combines its parts: each page is handed
+// only the ports it uses. What one manager owns alone (the user store's settings and stored account, the
+// community hub's lists) is that manager's own port, handed to the pages without the engine.
 //
 // Life of an engine:
 //   VxEngine engine;                          // managers exist, empty; no file, network or audio
