@@ -419,8 +419,8 @@ class VxEngine : public VxPersistable,
 
  private:
   // The current song and its copy as the engine changes them (under the lock).
-  std::shared_ptr<VxTune> CurrentSong() const;
-  std::shared_ptr<VxTune> CurrentSongCopy() const;
+  std::shared_ptr<VxTune> EngineSong() const;
+  std::shared_ptr<VxTune> EngineSongCopy() const;
   // A song the ports handed out read-only, as the engine that made it changes it.
   static std::shared_ptr<VxTune> OwnSong(const std::shared_ptr<const VxTune>& aSong) {
     return std::const_pointer_cast<VxTune>(aSong);
