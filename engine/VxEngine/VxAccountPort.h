@@ -46,23 +46,7 @@ class VxAccountPort {
   // "" otherwise.
   virtual std::string GetLogInWaitMessage() const = 0;
 
-  // ---- The stored account (the user settings keep it; the password goes to the secret store) ----
-  virtual std::string GetStoredPassword() const = 0;
-  virtual std::string GetStoredEmail() const = 0;
-  virtual std::string GetStoredDisplayName() const = 0;
-  virtual std::string GetStoredBio() const = 0;
-  virtual void StoreUserId(std::int64_t aUserId) = 0;
-  virtual void StoreAccountName(const std::string& aAccountName) = 0;
-  virtual void StorePassword(const std::string& aPassword) = 0;
-  virtual void StoreEmail(const std::string& aEmail) = 0;
-  virtual void StoreDisplayName(const std::string& aDisplayName) = 0;
-  virtual void StoreBio(const std::string& aBio) = 0;
-  virtual void StoreAvatar(const std::string& aAvatar) = 0;
-  // Whether the "Please note" and welcome notices are shown at the next log-in.
-  virtual bool IsPleaseNoteShownAtLogIn() const = 0;
-  virtual void SetPleaseNoteShownAtLogIn(bool aShown) = 0;
-  virtual bool IsWelcomeShownAtLogIn() const = 0;
-  virtual void SetWelcomeShownAtLogIn(bool aShown) = 0;
+  // (The stored account and the notices' settings are the user store's own ports, VxStoredAccountPorts.h.)
 
   // ---- Self-update ----
   // The newest build number and version text the server announced at the last log-in (0 and "" before).

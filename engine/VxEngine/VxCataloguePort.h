@@ -52,7 +52,7 @@ class VxCataloguePort {
   virtual std::optional<int> DrawArtistCatalogue(std::int64_t aIndex) = 0;
   virtual int DrawGenreCatalogue(std::int64_t aGenre, std::int64_t aMaxAlbums) = 0;
   // Asks the validation service for a song's validation value (worker); the answer.
-  virtual VxJson RequestSongValidation(const std::shared_ptr<VxTune>& aSong) = 0;
+  virtual VxJson RequestSongValidation(const std::shared_ptr<const VxTune>& aSong) = 0;
   // Stores a validation value in a song.
-  virtual void StoreSongValidation(const std::shared_ptr<VxTune>& aSong, std::int64_t aValue) = 0;
+  virtual void StoreSongValidation(const std::shared_ptr<const VxTune>& aSong, std::int64_t aValue) = 0;
 };

@@ -109,8 +109,8 @@ VxStageCount CountFragments(const VxTune& aCopy, const VxTune& aSong) {
 }  // namespace
 
 int VxEngine::MeasureSongChange() const {
-  const std::shared_ptr<VxTune> song = GetCurrentSong();
-  const std::shared_ptr<VxTune> copy = GetCurrentSongCopy();
+  const std::shared_ptr<VxTune> song = EngineSong();
+  const std::shared_ptr<VxTune> copy = EngineSongCopy();
   if (!song || !copy) return 0;
 
   const VxStageCount tracks = CountTracks(*copy, *song);

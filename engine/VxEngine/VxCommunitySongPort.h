@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,8 @@
 
 #include "VxCommunityHub.h"
 #include "VxJsonText.h"
+
+class VxTune;
 
 class VxCommunitySongPort {
  public:
@@ -23,32 +26,16 @@ class VxCommunitySongPort {
   virtual std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& aBlob,
                                                         const VxJson& aRequest) = 0;
 
-  // ---- The hub's song pages ----
-  // Selects the entry at an index of the song list on display of a kind and gives it / the selected
-  // entry (empty records when there is none).
-  virtual VxRecord SelectDisplayedSong(std::int64_t aListKind, std::int64_t aIndex) = 0;
-  virtual VxRecord GetSelectedSong(std::int64_t aListKind) const = 0;
-  // The comments cache of a song (null when none is held) / made when none is held.
-  virtual VxStampCacheAPtr FindSongPage(std::int64_t aSongType, std::int64_t aUploadId) const = 0;
-  virtual VxStampCacheAPtr ObtainSongPage(std::int64_t aSongType, std::int64_t aUploadId) = 0;
-  // A play, remix, like or comment of a song, counted in every cached list.
-  virtual void CountPlay(std::int64_t aSongType, std::int64_t aUploadId) = 0;
-  virtual void CountRemix(std::int64_t aSongType, std::int64_t aUploadId) = 0;
-  virtual void CountLike(std::int64_t aSongType, std::int64_t aUploadId) = 0;
-  virtual void CountComment(std::int64_t aSongType, std::int64_t aUploadId) = 0;
-  // A shared song makes the lists it joins (of its kind, filter and genre) and the activity outdated.
-  virtual void MarkSongListsOutdated(std::int64_t aListKind, std::int64_t aFilter, std::int64_t aGenre) = 0;
-  virtual void MarkActivityOutdated() = 0;
-
-  // ---- Likes (the user store) ----
-  virtual bool IsDiscoveryLiked(std::int64_t aUploadId) const = 0;
-  virtual bool IsRemixLiked(std::int64_t aUploadId) const = 0;
-  virtual void AddLikedDiscovery(std::int64_t aUploadId) = 0;
-  virtual void AddLikedRemix(std::int64_t aUploadId) = 0;
-  // The time of the last like in seconds since 1970 (any thread), and the user's score.
-  virtual std::int64_t GetLastLikeTime() const = 0;
-  virtual void SetLastLikeTime(std::int64_t aSeconds) = 0;
-  virtual std::int64_t GetUserScore() const = 0;
+  // ---- Sharing the current song (GUI thread; nothing without a current song) ----
+  // The community kind the current song is shared as (VX_SONG_KIND_DISCOVERY or VX_SONG_KIND_REMIX).
+  virtual void SetSharedSongKind(std::int64_t aKind) = 0;
+  // The description the current song is shared with.
+  virtual void SetSharedSongDescription(const std::string& aDescription) = 0;
+  // The upload id the server gave the shared current song.
+  virtual void SetSharedSongId(std::int64_t aUploadId) = 0;
+  // The song the current song was made from is on the server as a discovery with this upload id: its
+  // copy records it, and the current song has unsaved changes (nothing without a copy).
+  virtual void RecordOriginalShared(std::int64_t aUploadId) = 0;
 
   // ---- Covers ----
   // The one-line text of a cover description (worker).
@@ -62,6 +49,8 @@ class VxCommunitySongPort {
   // ---- Server requests ----
   virtual VxJson CheckCommunitySong(const VxJson& aRequest) = 0;
   virtual VxJson UploadCommunitySong(const VxJson& aFields) = 0;
+  // The song blob of the current song or its copy as an upload sends it (worker).
+  virtual std::vector<std::uint8_t> SongBlob(const std::shared_ptr<const VxTune>& aSong) = 0;
   virtual VxJson EditCommunitySong(const VxJson& aFields) = 0;
   // The song file of a community song: (0, bytes) or (a code above 0, nothing).
   virtual std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t aSongType,

@@ -188,15 +188,21 @@ std::shared_ptr<VxSynthDriver> VxEngine::GetPlayer() const {
   return mPlayer;
 }
 
-std::shared_ptr<VxTune> VxEngine::GetCurrentSong() const {
+std::shared_ptr<VxTune> VxEngine::EngineSong() const {
   std::lock_guard<std::mutex> lock(mStateLock);
   return mCurrentSong;
 }
 
-std::shared_ptr<VxTune> VxEngine::GetCurrentSongCopy() const {
+std::shared_ptr<VxTune> VxEngine::EngineSongCopy() const {
   std::lock_guard<std::mutex> lock(mStateLock);
   return mCurrentSongCopy;
 }
+
+std::shared_ptr<const VxTune> VxEngine::GetCurrentSong() const { return EngineSong(); }
+
+std::shared_ptr<const VxTune> VxEngine::GetCurrentSongCopy() const { return EngineSongCopy(); }
+
+std::shared_ptr<VxTune> VxEngine::GetSongForEdit() { return EngineSong(); }
 
 void VxEngine::SetCurrent(std::shared_ptr<VxTune> aSong, std::shared_ptr<VxTune> aCopy) {
   std::lock_guard<std::mutex> lock(mStateLock);

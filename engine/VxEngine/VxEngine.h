@@ -4,7 +4,9 @@
 // composing, loading, playing, exporting, the account and news requests and the catalogue draws.
 //
 // The main screen reaches it through the engine ports, one narrow interface per area (Vx*Port.h beside
-// this header), which the engine implements itself: each page is handed only the ports it uses.
+// this header), which the engine implements where an operation combines its parts: each page is handed
+// only the ports it uses. What one manager owns alone (the user store's settings and stored account, the
+// community hub's lists) is that manager's own port, handed to the pages without the engine.
 //
 // Life of an engine:
 //   VxEngine engine;                          // managers exist, empty; no file, network or audio
@@ -167,7 +169,7 @@ class VxEngine : public VxPersistable,
                  public VxSessionPort,
                  public VxHelpPort,
                  public VxPlaybackPort,
-                 public VxCurrentSongPort,
+                 public VxSongEditingPort,
                  public VxStartupPort,
                  public VxLibraryPort,
                  public VxCataloguePort,
@@ -199,8 +201,10 @@ class VxEngine : public VxPersistable,
   std::shared_ptr<VxRecordSet> GetCurrentAlbum() const;
   std::shared_ptr<VxNameForge> GetCatalogueGenerator() const { return mCatalogueGenerator; }
   std::int64_t GetShownAlbumIndex() const override;
-  std::shared_ptr<VxTune> GetCurrentSong() const override;
-  std::shared_ptr<VxTune> GetCurrentSongCopy() const override;
+  std::shared_ptr<const VxTune> GetCurrentSong() const override;
+  std::shared_ptr<const VxTune> GetCurrentSongCopy() const override;
+  // The current song for an edit of the song-edit service (and of tests), or null.
+  std::shared_ptr<VxTune> GetSongForEdit() override;
   std::shared_ptr<VxPcg64> GetRandomGenerator() const;
   std::shared_ptr<VxCommunityHub> GetCommunityHub() const { return mCommunityHub; }
   std::shared_ptr<VxMediaShelf> GetMediaShelf() const { return mMediaShelf; }
@@ -333,22 +337,16 @@ class VxEngine : public VxPersistable,
   std::optional<std::vector<VxHelpRow>> HelpTopicRows(const std::string& aTopic) const override;
   QImage HelpPicture(std::string_view aName) const override;
   QImage GetCharacterPicture(std::string_view aNamePrefix) override;
-  bool IsHelpPanelOpen() const override;
-  void SetHelpPanelOpen(bool aShown) override;
   // VxCurrentSongPort
   std::optional<std::int64_t> CurrentSongId() const override;
   void MarkCurrentSongChanged() override;
+  void SetCurrentSongChangeTime(std::int64_t aSeconds) override;
   // VxStartupPort
-  int LoadUserSettings(const std::string& aPath) override;
-  int SaveUserSettings(const std::string& aPath) override;
   // VxLibraryPort
   std::vector<VxPackSummary> InstrumentPacks() const override;
   std::vector<VxPackSummary> PhrasePacks() const override;
   std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const override { return mSoundfontList; }
   VxSoundfontList& SoundfontList() override { return *mSoundfontList; }
-  std::string GetSoundfontFolder() const override;
-  void SetSoundfontFolder(const std::string& aFolder) override;
-  void SetSoundfontPaths(std::vector<std::string> aPaths) override;
   // VxCataloguePort
   bool IsCatalogueReady() const override;
   std::optional<VxCatalogueAlbum> CatalogueAlbum(std::int64_t aIndex) const override;
@@ -356,8 +354,8 @@ class VxEngine : public VxPersistable,
   VxJson RequestCatalogueSeeds() override;
   int StoreCatalogueSeeds(const VxJson& aSeeds) override;
   int DrawRandomCatalogue() override;
-  VxJson RequestSongValidation(const std::shared_ptr<VxTune>& aSong) override;
-  void StoreSongValidation(const std::shared_ptr<VxTune>& aSong, std::int64_t aValue) override;
+  VxJson RequestSongValidation(const std::shared_ptr<const VxTune>& aSong) override;
+  void StoreSongValidation(const std::shared_ptr<const VxTune>& aSong, std::int64_t aValue) override;
   // VxProjectPort
   bool IsProjectUnsaved() const override;
   void MarkProjectSaved() override;
@@ -366,82 +364,28 @@ class VxEngine : public VxPersistable,
   void SetProjectArtistAndTitle(const std::string& aArtist, const std::string& aTitle) override;
   bool SetProjectSongProperties(std::int64_t aIndex, const std::string& aArtist, const std::string& aTitle,
                                 std::optional<std::int64_t> aTempo) override;
-  std::string GetProjectFolder() const override;
-  void SetProjectFolder(const std::string& aFolder) override;
-  void AddRecentProject(const std::string& aPath) override;
-  std::vector<std::string> GetRecentProjects() const override;
-  void RemoveRecentProject(std::int64_t aIndex) override;
   // VxNewsPort
   std::pair<std::vector<VxNewsItem>, int> FetchNewsItems() override;
   int DownloadNewsPicture(const VxNewsItem& aArticle) override;
   std::vector<VxNewsItem> NewsPage(std::int64_t aFirst) const override;
   void OpenWebLink(const std::string& aLink) override;
   // VxExportPort
-  std::string GetMidiExportFolder() const override;
-  void SetMidiExportFolder(const std::string& aFolder) override;
-  std::string GetAudioExportFolder() const override;
-  void SetAudioExportFolder(const std::string& aFolder) override;
   // VxPhrasePort
   int RecomputeDerivedNotes(const std::shared_ptr<VxPassage>& aPassage) override;
   int RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhrase) override;
   std::int64_t DrawSessionNumber(std::int64_t aBelow) override;
-  std::string GetMidiImportFolder() const override;
-  void SetMidiImportFolder(const std::string& aFolder) override;
   std::pair<int, VxJson> RenewPhraseSources(const std::shared_ptr<VxPhrase>& aPhrase, int aWhich) override;
   VxJson RequestPhraseNotes(const VxJson& aRequest) override;
   int ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) override;
   // VxAccountPort
   VxAccountSummary AccountSummary() const override;
   std::string MakeAvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) override;
-  std::string GetStoredPassword() const override;
-  std::string GetStoredEmail() const override;
-  std::string GetStoredDisplayName() const override;
-  std::string GetStoredBio() const override;
-  void StoreUserId(std::int64_t aUserId) override;
-  void StoreAccountName(const std::string& aAccountName) override;
-  void StorePassword(const std::string& aPassword) override;
-  void StoreEmail(const std::string& aEmail) override;
-  void StoreDisplayName(const std::string& aDisplayName) override;
-  void StoreBio(const std::string& aBio) override;
-  void StoreAvatar(const std::string& aAvatar) override;
-  bool IsPleaseNoteShownAtLogIn() const override;
-  void SetPleaseNoteShownAtLogIn(bool aShown) override;
-  bool IsWelcomeShownAtLogIn() const override;
-  void SetWelcomeShownAtLogIn(bool aShown) override;
   std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) override;
   // VxCommunityBrowsePort
   VxSongListKey BrowsedSongList(std::int64_t aKind) const override;
   void SetBrowsedSongList(const VxSongListKey& aKey) override;
   VxArtistListKey BrowsedArtists() const override;
   void SetBrowsedArtists(const VxArtistListKey& aKey) override;
-  bool IsSongListFresh(const VxSongListKey& aKey) const override;
-  bool IsSongListDisplayed(const VxSongListKey& aKey) const override;
-  VxSongFeedPtr FindSongList(const VxSongListKey& aKey) const override;
-  VxSongFeedPtr ObtainSongList(const VxSongListKey& aKey) override;
-  void StoreChart(std::int64_t aChart, std::int64_t aGenre, VxServerRecordListPtr aDiscoveries,
-                  VxServerRecordListPtr aRemixes) override;
-  void MarkSongListDisplayed(const VxSongFeedPtr& aList) override;
-  void HideSongLists(std::int64_t aListKind) override;
-  VxSongFeedPtr CopySongList(std::int64_t aTargetKind, const VxSongListKey& aSource) override;
-  bool IsUserListFresh(const VxArtistListKey& aKey) const override;
-  bool IsUserListDisplayed(const VxArtistListKey& aKey) const override;
-  VxUserFeedPtr FindUserList(const VxArtistListKey& aKey) const override;
-  void StoreUserList(const VxArtistListKey& aKey, VxServerRecordListPtr aUsers) override;
-  void StoreArtistList(const VxRecord& aUser) override;
-  void MarkUserListDisplayed(const VxUserFeedPtr& aList) override;
-  VxRecord SelectDisplayedUser(std::int64_t aIndex) override;
-  VxRecord GetSelectedUser() const override;
-  void ChangeFollowers(std::int64_t aUserId, std::int64_t aChange) override;
-  VxRecord FindSong(std::int64_t aSongType, std::int64_t aUploadId) const override;
-  VxRecord FindUser(std::int64_t aUserId) const override;
-  std::shared_ptr<VxStampCacheC> ActivityCache() const override;
-  std::shared_ptr<VxStampCacheB> NotificationsCache() const override;
-  bool IsActivityFresh() const override;
-  bool AreNotificationsFresh() const override;
-  bool IsActivityDue() const override;
-  bool IsArtistFollowed(std::int64_t aUserId) const override;
-  void AddFollowedArtist(std::int64_t aUserId) override;
-  void RemoveFollowedArtist(std::int64_t aUserId) override;
   VxJson FetchCommunityList(const VxJson& aListKey) override;
   VxJson FetchArtists(std::int64_t aViewMode, std::int64_t aUserId) override;
   VxJson FetchActivity(std::int64_t aLastId) override;
@@ -455,29 +399,17 @@ class VxEngine : public VxPersistable,
   QImage MemberAvatar(const std::string& aDescription, std::int64_t aUserId, const std::string& aDisplayName) override;
   QImage BlankCommunityCover() override;
   // VxCommunitySongPort
-  VxRecord SelectDisplayedSong(std::int64_t aListKind, std::int64_t aIndex) override;
-  VxRecord GetSelectedSong(std::int64_t aListKind) const override;
-  VxStampCacheAPtr FindSongPage(std::int64_t aSongType, std::int64_t aUploadId) const override;
-  VxStampCacheAPtr ObtainSongPage(std::int64_t aSongType, std::int64_t aUploadId) override;
-  void CountPlay(std::int64_t aSongType, std::int64_t aUploadId) override;
-  void CountRemix(std::int64_t aSongType, std::int64_t aUploadId) override;
-  void CountLike(std::int64_t aSongType, std::int64_t aUploadId) override;
-  void CountComment(std::int64_t aSongType, std::int64_t aUploadId) override;
-  void MarkSongListsOutdated(std::int64_t aListKind, std::int64_t aFilter, std::int64_t aGenre) override;
-  void MarkActivityOutdated() override;
-  bool IsDiscoveryLiked(std::int64_t aUploadId) const override;
-  bool IsRemixLiked(std::int64_t aUploadId) const override;
-  void AddLikedDiscovery(std::int64_t aUploadId) override;
-  void AddLikedRemix(std::int64_t aUploadId) override;
-  std::int64_t GetLastLikeTime() const override;
-  void SetLastLikeTime(std::int64_t aSeconds) override;
-  std::int64_t GetUserScore() const override;
+  void SetSharedSongKind(std::int64_t aKind) override;
+  void SetSharedSongDescription(const std::string& aDescription) override;
+  void SetSharedSongId(std::int64_t aUploadId) override;
+  void RecordOriginalShared(std::int64_t aUploadId) override;
   std::string CoverText(const VxJson& aCover) const override;
   QImage SongCover(const VxJson& aCover) override;
   QImage CommunityPageCover(const std::string& aCoverText, const std::string& aArtist,
                             const std::string& aTitle) override;
   VxJson CheckCommunitySong(const VxJson& aRequest) override;
   VxJson UploadCommunitySong(const VxJson& aFields) override;
+  std::vector<std::uint8_t> SongBlob(const std::shared_ptr<const VxTune>& aSong) override;
   VxJson EditCommunitySong(const VxJson& aFields) override;
   std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t aSongType,
                                                                   const std::string& aFileName) override;
@@ -489,6 +421,13 @@ class VxEngine : public VxPersistable,
                   std::int64_t aScore, std::int64_t aLikedUser) override;
 
  private:
+  // The current song and its copy as the engine changes them (under the lock).
+  std::shared_ptr<VxTune> EngineSong() const;
+  std::shared_ptr<VxTune> EngineSongCopy() const;
+  // A song the ports handed out read-only, as the engine that made it changes it.
+  static std::shared_ptr<VxTune> OwnSong(const std::shared_ptr<const VxTune>& aSong) {
+    return std::const_pointer_cast<VxTune>(aSong);
+  }
   // The current song and its copy, set together under the lock.
   void SetCurrent(std::shared_ptr<VxTune> aSong, std::shared_ptr<VxTune> aCopy);
   // Hands aSong to the player (the steps of HandCurrentSongToPlayer) without touching the current song.

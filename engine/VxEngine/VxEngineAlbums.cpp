@@ -53,13 +53,15 @@ int VxEngine::DrawRandomCatalogue() {
   return DrawSeededCatalogue(generator->Integers(0, VX_ENGINE_CATALOGUE_SEED_RANGE));
 }
 
-VxJson VxEngine::RequestSongValidation(const std::shared_ptr<VxTune>& aSong) {
+VxJson VxEngine::RequestSongValidation(const std::shared_ptr<const VxTune>& aSong) {
   if (!aSong) return VxJson{{"error", VX_ENGINE_NO_CURRENT_SONG}};
-  return mServerLink->RequestValidation(aSong->GetSongId(), aSong->DescribeSong(), aSong->GetKey());
+  // Describing the song numbers its passages and part models first.
+  const std::shared_ptr<VxTune> song = OwnSong(aSong);
+  return mServerLink->RequestValidation(song->GetSongId(), song->DescribeSong(), song->GetKey());
 }
 
-void VxEngine::StoreSongValidation(const std::shared_ptr<VxTune>& aSong, std::int64_t aValue) {
-  if (aSong) aSong->SetValidationCode(aValue);
+void VxEngine::StoreSongValidation(const std::shared_ptr<const VxTune>& aSong, std::int64_t aValue) {
+  if (aSong) OwnSong(aSong)->SetValidationCode(aValue);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -66,7 +66,7 @@ int ErrorCode(const VxJson& aAnswer) {
 // Exports
 
 int VxEngine::ExportMidi(const std::string& aPath) {
-  const std::shared_ptr<VxTune> song = GetCurrentSong();
+  const std::shared_ptr<VxTune> song = EngineSong();
   ReportIfFalse(VX_SITE_ENGINE_MIDI_EXPORT, song != nullptr);
   if (!song) return VX_ENGINE_NO_CURRENT_SONG;
   const VxJson description = song->DescribeSongBrief();
@@ -86,7 +86,7 @@ int VxEngine::ExportMidi(const std::string& aPath) {
 }
 
 int VxEngine::ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop) {
-  const std::shared_ptr<VxTune> song = GetCurrentSong();
+  const std::shared_ptr<VxTune> song = EngineSong();
   ReportIfFalse(VX_SITE_ENGINE_AUDIO_EXPORT, song != nullptr);
   if (!song) return VX_ENGINE_NO_CURRENT_SONG;
   if (!aOptions.is_object()) return VX_ENGINE_BAD_OPTIONS;

@@ -54,13 +54,13 @@ int VxEngine::HandOver(const std::shared_ptr<VxTune>& aSong) {
 }
 
 int VxEngine::HandCurrentSongToPlayer() {
-  const std::shared_ptr<VxTune> song = GetCurrentSong();
+  const std::shared_ptr<VxTune> song = EngineSong();
   if (!song) return VX_ENGINE_HAND_TO_PLAYER_NO_SONG;
   return HandOver(song);
 }
 
 int VxEngine::ReloadLastRendering() {
-  const std::shared_ptr<VxTune> song = GetCurrentSong();
+  const std::shared_ptr<VxTune> song = EngineSong();
   if (!song) return VX_ENGINE_RELOAD_NO_SONG;
   const std::shared_ptr<VxSynthDriver> player = GetPlayer();
   if (!player) return VX_ENGINE_NOT_STARTED;
@@ -72,7 +72,7 @@ int VxEngine::ReloadLastRendering() {
 }
 
 int VxEngine::RerenderCurrentSong() {
-  const std::shared_ptr<VxTune> song = GetCurrentSong();
+  const std::shared_ptr<VxTune> song = EngineSong();
   if (!song) return VX_ENGINE_RERENDER_NO_SONG;
   const std::shared_ptr<VxSynthDriver> player = GetPlayer();
   if (!player) return VX_ENGINE_NOT_STARTED;
@@ -87,8 +87,8 @@ int VxEngine::RerenderCurrentSong() {
 }
 
 int VxEngine::MakeCurrentAndHandOver(const std::shared_ptr<VxTune>& aSong, std::shared_ptr<VxTune> aCopy) {
-  const std::shared_ptr<VxTune> previousSong = GetCurrentSong();
-  const std::shared_ptr<VxTune> previousCopy = GetCurrentSongCopy();
+  const std::shared_ptr<VxTune> previousSong = EngineSong();
+  const std::shared_ptr<VxTune> previousCopy = EngineSongCopy();
   SetCurrent(aSong, std::move(aCopy));
   const int handed = HandOver(aSong);
   if (handed > 0) RestoreCurrent(previousSong, previousCopy);
@@ -106,7 +106,7 @@ void VxEngine::RestoreCurrent(const std::shared_ptr<VxTune>& aSong, const std::s
 }
 
 void VxEngine::RestoreComposer() {
-  const std::shared_ptr<VxTune> song = GetCurrentSong();
+  const std::shared_ptr<VxTune> song = EngineSong();
   if (song) {
     mComposer->SetSong(song);
   } else {
@@ -214,7 +214,7 @@ VxEngineOutcome VxEngine::OpenProjectSong(std::int64_t aSongIndex) {
   const std::shared_ptr<VxRecordSet> album = GetCurrentAlbum();
   const std::shared_ptr<VxTune> song = album->GetSong(aSongIndex);
   if (!song) return {VX_ENGINE_NO_ALBUM_SONG, VX_ENGINE_MSG_CANNOT_LOAD};
-  if (song == GetCurrentSong()) return {-1, ""};
+  if (song == EngineSong()) return {-1, ""};
   const int handed = MakeCurrentAndHandOver(song, album->GetSongCopy(aSongIndex));
   if (handed > 0) return {handed, VX_ENGINE_MSG_CANNOT_LOAD};
   return {0, ""};
@@ -275,7 +275,7 @@ int VxEngine::StopAndRewind() {
 int VxEngine::EndPreview() { return StopAndRewind(); }
 
 int VxEngine::PlayPreview(const VxNoteSource& aSource) {
-  const std::shared_ptr<VxTune> song = GetCurrentSong();
+  const std::shared_ptr<VxTune> song = EngineSong();
   if (!song) return VX_ENGINE_NO_CURRENT_SONG;
   const auto player = GetPlayer();
   if (!player) return VX_ENGINE_NOT_STARTED;
@@ -290,7 +290,7 @@ int VxEngine::PlayPreview(const VxNoteSource& aSource) {
 }
 
 VxSongLength VxEngine::GetSongLength() {
-  const std::shared_ptr<VxTune> song = GetCurrentSong();
+  const std::shared_ptr<VxTune> song = EngineSong();
   if (!song) return {};
   const std::int64_t ticks = song->GetRenderedLengthTicks();
   const auto [minutes, seconds] = song->GetPlayLength();
@@ -329,16 +329,16 @@ int VxEngine::LoadPreviewInstrument(const VxInstrumentRef& aInstrument) {
 // ---------------------------------------------------------------------------------------------------
 // Album operations and album files
 
-bool VxEngine::HasCurrentSong() const { return GetCurrentSong() != nullptr; }
+bool VxEngine::HasCurrentSong() const { return EngineSong() != nullptr; }
 
 std::optional<std::int64_t> VxEngine::CurrentSongId() const {
-  const std::shared_ptr<VxTune> song = GetCurrentSong();
+  const std::shared_ptr<VxTune> song = EngineSong();
   if (!song) return std::nullopt;
   return song->GetSongId();
 }
 
 void VxEngine::MarkCurrentSongChanged() {
-  const std::shared_ptr<VxTune> song = GetCurrentSong();
+  const std::shared_ptr<VxTune> song = EngineSong();
   if (!song) return;
   song->SetUnsavedChanges(true);
   const std::shared_ptr<VxRecordSet> album = GetCurrentAlbum();
@@ -347,12 +347,39 @@ void VxEngine::MarkCurrentSongChanged() {
   }
 }
 
+void VxEngine::SetCurrentSongChangeTime(std::int64_t aSeconds) {
+  if (const std::shared_ptr<VxTune> song = EngineSong()) song->SetLastChangeTime(aSeconds);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Sharing the current song
+
+void VxEngine::SetSharedSongKind(std::int64_t aKind) {
+  if (const std::shared_ptr<VxTune> song = EngineSong()) song->SetCommunityKind(aKind);
+}
+
+void VxEngine::SetSharedSongDescription(const std::string& aDescription) {
+  if (const std::shared_ptr<VxTune> song = EngineSong()) song->SetDescription(aDescription);
+}
+
+void VxEngine::SetSharedSongId(std::int64_t aUploadId) {
+  if (const std::shared_ptr<VxTune> song = EngineSong()) song->SetCommunityId(aUploadId);
+}
+
+void VxEngine::RecordOriginalShared(std::int64_t aUploadId) {
+  const std::shared_ptr<VxTune> copy = EngineSongCopy();
+  if (!copy) return;
+  copy->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
+  copy->SetCommunityId(aUploadId);
+  if (const std::shared_ptr<VxTune> song = EngineSong()) song->SetUnsavedChanges(true);
+}
+
 std::string VxEngine::GetAlbumPath() const { return GetCurrentAlbum()->GetPath(); }
 
 std::optional<int> VxEngine::AddCurrentSongToProject() {
-  const std::shared_ptr<VxTune> song = GetCurrentSong();
+  const std::shared_ptr<VxTune> song = EngineSong();
   if (!song) return std::nullopt;
-  return GetCurrentAlbum()->AddSong(song, GetCurrentSongCopy());
+  return GetCurrentAlbum()->AddSong(song, EngineSongCopy());
 }
 
 int VxEngine::RemoveProjectSong(std::int64_t aIndex) { return GetCurrentAlbum()->RemoveSong(aIndex); }

@@ -47,44 +47,8 @@ QImage VxEngine::GetCharacterPicture(std::string_view aNamePrefix) {
   return mMediaShelf->GetCharacterPicture(aNamePrefix);
 }
 
-bool VxEngine::IsHelpPanelOpen() const { return mUserStore->IsHelpPanelOpen(); }
-
-void VxEngine::SetHelpPanelOpen(bool aShown) { mUserStore->SetHelpPanelOpen(aShown); }
-
 // ---------------------------------------------------------------------------------------------------
 // The user settings file and the folders of the dialogs
-
-int VxEngine::LoadUserSettings(const std::string& aPath) { return mUserStore->LoadUserSettings(aPath); }
-
-int VxEngine::SaveUserSettings(const std::string& aPath) { return mUserStore->SaveUserSettings(aPath); }
-
-std::string VxEngine::GetSoundfontFolder() const { return mUserStore->GetSoundfontFolder(); }
-
-void VxEngine::SetSoundfontFolder(const std::string& aFolder) { mUserStore->SetSoundfontFolder(aFolder); }
-
-void VxEngine::SetSoundfontPaths(std::vector<std::string> aPaths) { mUserStore->SetSoundfontPaths(std::move(aPaths)); }
-
-std::string VxEngine::GetMidiExportFolder() const { return mUserStore->GetMidiExportFolder(); }
-
-void VxEngine::SetMidiExportFolder(const std::string& aFolder) { mUserStore->SetMidiExportFolder(aFolder); }
-
-std::string VxEngine::GetAudioExportFolder() const { return mUserStore->GetAudioExportFolder(); }
-
-void VxEngine::SetAudioExportFolder(const std::string& aFolder) { mUserStore->SetAudioExportFolder(aFolder); }
-
-std::string VxEngine::GetMidiImportFolder() const { return mUserStore->GetMidiImportFolder(); }
-
-void VxEngine::SetMidiImportFolder(const std::string& aFolder) { mUserStore->SetMidiImportFolder(aFolder); }
-
-std::string VxEngine::GetProjectFolder() const { return mUserStore->GetProjectFolder(); }
-
-void VxEngine::SetProjectFolder(const std::string& aFolder) { mUserStore->SetProjectFolder(aFolder); }
-
-void VxEngine::AddRecentProject(const std::string& aPath) { mUserStore->AddRecentProject(aPath); }
-
-std::vector<std::string> VxEngine::GetRecentProjects() const { return mUserStore->GetRecentProjects(); }
-
-void VxEngine::RemoveRecentProject(std::int64_t aIndex) { mUserStore->RemoveRecentProject(aIndex); }
 
 // ---------------------------------------------------------------------------------------------------
 // The stored account and the notices
@@ -101,36 +65,6 @@ VxAccountSummary VxEngine::AccountSummary() const {
 std::string VxEngine::MakeAvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) {
   return mAvatarMaker->MakeAvatarDescription(aUserId, aDisplayName);
 }
-
-std::string VxEngine::GetStoredPassword() const { return mUserStore->GetPassword(); }
-
-std::string VxEngine::GetStoredEmail() const { return mUserStore->GetEmail(); }
-
-std::string VxEngine::GetStoredDisplayName() const { return mUserStore->GetDisplayName(); }
-
-std::string VxEngine::GetStoredBio() const { return mUserStore->GetBio(); }
-
-void VxEngine::StoreUserId(std::int64_t aUserId) { mUserStore->SetUserId(aUserId); }
-
-void VxEngine::StoreAccountName(const std::string& aAccountName) { mUserStore->SetAccountName(aAccountName); }
-
-void VxEngine::StorePassword(const std::string& aPassword) { mUserStore->SetPassword(aPassword); }
-
-void VxEngine::StoreEmail(const std::string& aEmail) { mUserStore->SetEmail(aEmail); }
-
-void VxEngine::StoreDisplayName(const std::string& aDisplayName) { mUserStore->SetDisplayName(aDisplayName); }
-
-void VxEngine::StoreBio(const std::string& aBio) { mUserStore->SetBio(aBio); }
-
-void VxEngine::StoreAvatar(const std::string& aAvatar) { mUserStore->SetAvatar(aAvatar); }
-
-bool VxEngine::IsPleaseNoteShownAtLogIn() const { return mUserStore->IsPleaseNoteShownAtLogIn(); }
-
-void VxEngine::SetPleaseNoteShownAtLogIn(bool aShown) { mUserStore->SetPleaseNoteShownAtLogIn(aShown); }
-
-bool VxEngine::IsWelcomeShownAtLogIn() const { return mUserStore->IsWelcomeShownAtLogIn(); }
-
-void VxEngine::SetWelcomeShownAtLogIn(bool aShown) { mUserStore->SetWelcomeShownAtLogIn(aShown); }
 
 std::pair<int, VxJson> VxEngine::DownloadUpdateManifest(std::int64_t aBuild) {
   return mServerLink->DownloadUpdateManifest(aBuild);

@@ -15,8 +15,4 @@ class VxExportPort {
   // options' "quality" for compressed types): 0 or a code. A stop asked through aStop (the task's stop
   // token) ends it early and leaves no file, not even its unfinished one.
   virtual int ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop) = 0;
-  virtual std::string GetMidiExportFolder() const = 0;
-  virtual void SetMidiExportFolder(const std::string& aFolder) = 0;
-  virtual std::string GetAudioExportFolder() const = 0;
-  virtual void SetAudioExportFolder(const std::string& aFolder) = 0;
 };

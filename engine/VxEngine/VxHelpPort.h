@@ -1,6 +1,7 @@
-// The help panel beside the pages and the pictures of the boxes: which help topic is shown, the
-// rows and pictures the help pane draws of it, and the user's setting that the panel is open.
-// The engine implements it over its help viewer, media library and user store (GUI thread).
+// The help panel beside the pages and the pictures of the boxes: which help topic is shown and the
+// rows and pictures the help pane draws of it. The engine implements it over its help viewer and media
+// library (GUI thread); the user's setting that the panel is open is the user store's own port
+// (VxHelpPanelSettingPort, VxUserSettingPorts.h).
 #pragma once
 
 #include <functional>
@@ -33,8 +34,4 @@ class VxHelpPort {
   // A character picture whose name begins with the prefix (a transparent picture before the media
   // library is prepared).
   virtual QImage GetCharacterPicture(std::string_view aNamePrefix) = 0;
-  // The user's setting that the help panel is shown beside the pages; setting it keeps it in memory
-  // (saved at exit).
-  virtual bool IsHelpPanelOpen() const = 0;
-  virtual void SetHelpPanelOpen(bool aShown) = 0;
 };

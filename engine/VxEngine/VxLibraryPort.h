@@ -29,8 +29,4 @@ class VxLibraryPort {
   virtual std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const = 0;
   // The user's SoundFont list, which the library page adds files to and removes them from.
   virtual VxSoundfontList& SoundfontList() = 0;
-  // The folder the SoundFont dialog opens in; the SoundFont files the user settings keep.
-  virtual std::string GetSoundfontFolder() const = 0;
-  virtual void SetSoundfontFolder(const std::string& aFolder) = 0;
-  virtual void SetSoundfontPaths(std::vector<std::string> aPaths) = 0;
 };

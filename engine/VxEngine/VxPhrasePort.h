@@ -22,8 +22,6 @@ class VxPhrasePort {
   // One draw from the session's random generator, from 0 up to aBelow (excluded).
   virtual std::int64_t DrawSessionNumber(std::int64_t aBelow) = 0;
   // The folder the MIDI import dialog opens in ("" until the first import named a file).
-  virtual std::string GetMidiImportFolder() const = 0;
-  virtual void SetMidiImportFolder(const std::string& aFolder) = 0;
   // New sources for a phrase of the composition service (aWhich: 1 first, 2 second, 3 both): the
   // composer records them in the phrase and answers (0, the request) or (its code, null).
   virtual std::pair<int, VxJson> RenewPhraseSources(const std::shared_ptr<VxPhrase>& aPhrase, int aWhich) = 0;

@@ -1,4 +1,5 @@
-// The project (the current album), its file and the recent project files (GUI thread).
+// The project (the current album) and its file (GUI thread). The recent project files and the folder of
+// the project dialogs are the user store's own port (VxProjectFoldersPort, VxUserSettingPorts.h).
 #pragma once
 
 #include <cstdint>
@@ -64,13 +65,4 @@ class VxProjectPort {
   // (true then: the song was changed and must be rendered again).
   virtual bool SetProjectSongProperties(std::int64_t aIndex, const std::string& aArtist, const std::string& aTitle,
                                         std::optional<std::int64_t> aTempo) = 0;
-  // The remembered folder of the project file dialogs ("" none).
-  virtual std::string GetProjectFolder() const = 0;
-  virtual void SetProjectFolder(const std::string& aFolder) = 0;
-  // Records a project file among the five recent ones (nothing when it is there already).
-  virtual void AddRecentProject(const std::string& aPath) = 0;
-  // The five recent project files, newest first ("" a free place).
-  virtual std::vector<std::string> GetRecentProjects() const = 0;
-  // Removes the recent project file at a position (0..4); a free place is added at the end.
-  virtual void RemoveRecentProject(std::int64_t aIndex) = 0;
 };

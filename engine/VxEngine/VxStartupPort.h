@@ -1,5 +1,4 @@
-// The start-up phases of the main screen (the marked calls run on the start-up workers) and the
-// saving of the user settings.
+// The start-up phases of the main screen (the marked calls run on the start-up workers).
 #pragma once
 
 #include <functional>
@@ -22,11 +21,6 @@ class VxStartupPort {
   virtual void SetDataFolder(const std::string& aFolder) = 0;
   // The data folder handed over, "" before.
   virtual std::string GetDataFolder() const = 0;
-  // Reads the user settings file into the user store (worker): 0, or the store's code (it then keeps
-  // its defaults).
-  virtual int LoadUserSettings(const std::string& aPath) = 0;
-  // Writes the user settings file from the user store: 0 or the store's code.
-  virtual int SaveUserSettings(const std::string& aPath) = 0;
   // Prepares every manager and the player, which calls aMidiInput for each incoming MIDI event
   // (worker): 0, or the code of the last preparation that failed.
   virtual int PrepareManagers(VxScreenMidiInput aMidiInput) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include <QImage>
 
@@ -561,4 +562,44 @@ VxSongFeedPtr VxCommunityHub::CopyList(std::int64_t aTargetListType, std::int64_
   target->StoreList(copy);
   target->SetStamp(source->GetStamp());
   return target;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The lists by their keys
+
+bool VxCommunityHub::IsSongListFresh(const VxSongListKey& aKey) const {
+  return IsSongListFresh(aKey.mKind, aKey.mFilter, aKey.mGenre, aKey.mSongType, aKey.mUploadId, aKey.mUserId);
+}
+
+bool VxCommunityHub::IsSongListDisplayed(const VxSongListKey& aKey) const {
+  return IsSongListDisplayed(aKey.mKind, aKey.mFilter, aKey.mGenre, aKey.mSongType, aKey.mUploadId, aKey.mUserId);
+}
+
+VxSongFeedPtr VxCommunityHub::FindSongList(const VxSongListKey& aKey) const {
+  return GetSongList(aKey.mKind, aKey.mFilter, aKey.mGenre, aKey.mSongType, aKey.mUploadId, aKey.mUserId);
+}
+
+VxSongFeedPtr VxCommunityHub::ObtainSongList(const VxSongListKey& aKey) {
+  return ObtainSongList(aKey.mKind, aKey.mFilter, aKey.mGenre, aKey.mSongType, aKey.mUploadId, aKey.mUserId);
+}
+
+VxSongFeedPtr VxCommunityHub::CopySongList(std::int64_t aTargetKind, const VxSongListKey& aSource) {
+  return CopyList(aTargetKind, aSource.mKind, aSource.mFilter, aSource.mGenre, aSource.mSongType, aSource.mUploadId,
+                  aSource.mUserId);
+}
+
+bool VxCommunityHub::IsUserListFresh(const VxArtistListKey& aKey) const {
+  return IsUserListFresh(aKey.mViewMode, aKey.mUserId);
+}
+
+bool VxCommunityHub::IsUserListDisplayed(const VxArtistListKey& aKey) const {
+  return IsUserListDisplayed(aKey.mViewMode, aKey.mUserId);
+}
+
+VxUserFeedPtr VxCommunityHub::FindUserList(const VxArtistListKey& aKey) const {
+  return GetUserList(aKey.mViewMode, aKey.mUserId);
+}
+
+void VxCommunityHub::StoreUserList(const VxArtistListKey& aKey, VxServerRecordListPtr aUsers) {
+  StoreUserList(aKey.mViewMode, aKey.mUserId, std::move(aUsers));
 }

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "VxCommunityListsPort.h"
 #include "VxConstants.h"
 #include "VxImageCache.h"
 #include "VxPersistable.h"
@@ -48,9 +49,8 @@ inline constexpr std::int64_t VX_HUB_COPY_SOURCE_CHECK = 74726421;      // no so
 
 using VxSongFeedPtr = std::shared_ptr<VxSongFeed>;
 using VxUserFeedPtr = std::shared_ptr<VxUserFeed>;
-using VxStampCacheAPtr = std::shared_ptr<VxStampCacheA>;
 
-class VxCommunityHub : public VxPersistable {
+class VxCommunityHub : public VxPersistable, public VxCommunityListsPort {
  public:
   VxCommunityHub();
   VxCommunityHub(const VxCommunityHub&) = delete;
@@ -110,15 +110,15 @@ class VxCommunityHub : public VxPersistable {
   // global chart. Items that are not dictionaries, or have no number under "score", stay out of the
   // merged list (logged).
   void StoreChart(std::int64_t aChart, std::int64_t aGenre, VxServerRecordListPtr aDiscoveries,
-                  VxServerRecordListPtr aRemixes);
+                  VxServerRecordListPtr aRemixes) override;
   // Stores a user list answer in the one cache of (filter, user): ranks numbered in order for the
   // top-artists list (filter 3, user 0), else taken from it (0 when absent).
   void StoreUserList(std::int64_t aViewMode, std::int64_t aUserId, VxServerRecordListPtr aUsers);
   // One artist's list (filter 5) holding a deep copy of a user record already held. A record without
   // a whole-number "id" is refused (logged).
-  void StoreArtistList(const VxRecord& aUser);
+  void StoreArtistList(const VxRecord& aUser) override;
   // The song page cache of a song, made and appended when none is held.
-  VxStampCacheAPtr ObtainSongPage(std::int64_t aSongType, std::int64_t aUploadId);
+  VxStampCacheAPtr ObtainSongPage(std::int64_t aSongType, std::int64_t aUploadId) override;
 
   // ---- Freshness tests ----
   bool IsSongListFresh(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
@@ -126,8 +126,8 @@ class VxCommunityHub : public VxPersistable {
                        std::int64_t aUserId = 0) const;
   bool IsUserListFresh(std::int64_t aViewMode, std::int64_t aUserId = 0) const;
   bool IsSongPageFresh(std::int64_t aSongType, std::int64_t aUploadId) const;
-  bool IsActivityFresh() const;        // activity list
-  bool AreNotificationsFresh() const;  // notifications list
+  bool IsActivityFresh() const override;        // activity list
+  bool AreNotificationsFresh() const override;  // notifications list
 
   // ---- Look-ups (first cache in creation order whose key matches; null when none) ----
   VxSongFeedPtr GetSongList(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
@@ -144,11 +144,11 @@ class VxCommunityHub : public VxPersistable {
 
   // ---- Which list is on display ----
   // Clears the flag and selection of every song list of the given list's type, then puts it on display.
-  void MarkSongListDisplayed(const VxSongFeedPtr& aList);
+  void MarkSongListDisplayed(const VxSongFeedPtr& aList) override;
   // Clears the flag and selection of every song list of a list type.
-  void HideSongLists(std::int64_t aListType);
+  void HideSongLists(std::int64_t aListType) override;
   // Clears the flag and selection of every user list, then puts the given one on display.
-  void MarkUserListDisplayed(const VxUserFeedPtr& aList);
+  void MarkUserListDisplayed(const VxUserFeedPtr& aList) override;
   bool IsSongListDisplayed(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
                            std::int64_t aSongType = VX_SONG_KIND_REGULAR, std::int64_t aUploadId = 0,
                            std::int64_t aUserId = 0) const;
@@ -156,25 +156,42 @@ class VxCommunityHub : public VxPersistable {
 
   // ---- Selection, invalidation, counters ----
   // Marks outdated every song list of that type and filter whose genre is the given one or -1.
-  void MarkSongListsOutdated(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre);
+  void MarkSongListsOutdated(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre) override;
   // Selects an entry of the displayed song list of a kind and returns it (empty record when none).
-  VxRecord SelectDisplayedSong(std::int64_t aListType, std::int64_t aIndex);
-  VxRecord SelectDisplayedUser(std::int64_t aIndex);       // the same for the displayed user list
-  VxRecord GetSelectedSong(std::int64_t aListType) const;  // selected entry of the displayed song list
-  VxRecord GetSelectedUser() const;                        // selected entry of the displayed user list
+  VxRecord SelectDisplayedSong(std::int64_t aListType, std::int64_t aIndex) override;
+  VxRecord SelectDisplayedUser(std::int64_t aIndex) override;       // the same for the displayed user list
+  VxRecord GetSelectedSong(std::int64_t aListType) const override;  // selected entry of the displayed song list
+  VxRecord GetSelectedUser() const override;                        // selected entry of the displayed user list
   // A play (+1), remix (+8), like (+3) or comment (+4) of a song, in every cached song list.
-  void CountPlay(std::int64_t aSongType, std::int64_t aUploadId);
-  void CountRemix(std::int64_t aSongType, std::int64_t aUploadId);
-  void CountLike(std::int64_t aSongType, std::int64_t aUploadId);
-  void CountComment(std::int64_t aSongType, std::int64_t aUploadId);
+  void CountPlay(std::int64_t aSongType, std::int64_t aUploadId) override;
+  void CountRemix(std::int64_t aSongType, std::int64_t aUploadId) override;
+  void CountLike(std::int64_t aSongType, std::int64_t aUploadId) override;
+  void CountComment(std::int64_t aSongType, std::int64_t aUploadId) override;
   // A follower change of a user in every cached user list (never below 0).
-  void ChangeFollowers(std::int64_t aUserId, std::int64_t aFollowerChange);
+  void ChangeFollowers(std::int64_t aUserId, std::int64_t aFollowerChange) override;
 
   // ---- Across caches ----
-  VxRecord FindSong(std::int64_t aSongType, std::int64_t aUploadId) const;
-  VxRecord FindUser(std::int64_t aUserId) const;
+  VxRecord FindSong(std::int64_t aSongType, std::int64_t aUploadId) const override;
+  VxRecord FindUser(std::int64_t aUserId) const override;
   // True when the activity list was never stored or is older than 300 s.
-  bool IsActivityDue() const;
+  bool IsActivityDue() const override;
+
+  // ---- The lists by their keys, as the community pages ask for them (VxCommunityListsPort) ----
+  bool IsSongListFresh(const VxSongListKey& aKey) const override;
+  bool IsSongListDisplayed(const VxSongListKey& aKey) const override;
+  VxSongFeedPtr FindSongList(const VxSongListKey& aKey) const override;
+  VxSongFeedPtr ObtainSongList(const VxSongListKey& aKey) override;
+  VxSongFeedPtr CopySongList(std::int64_t aTargetKind, const VxSongListKey& aSource) override;
+  bool IsUserListFresh(const VxArtistListKey& aKey) const override;
+  bool IsUserListDisplayed(const VxArtistListKey& aKey) const override;
+  VxUserFeedPtr FindUserList(const VxArtistListKey& aKey) const override;
+  void StoreUserList(const VxArtistListKey& aKey, VxServerRecordListPtr aUsers) override;
+  std::shared_ptr<VxStampCacheC> ActivityCache() const override { return GetActivityCache(); }
+  std::shared_ptr<VxStampCacheB> NotificationsCache() const override { return GetNotificationsCache(); }
+  VxStampCacheAPtr FindSongPage(std::int64_t aSongType, std::int64_t aUploadId) const override {
+    return GetSongPage(aSongType, aUploadId);
+  }
+  void MarkActivityOutdated() override { GetActivityCache()->MarkOutdated(); }
   // The cover of a community song (type 1 or 2; null for other types), composed once at 80 px from
   // its cover text and kept by upload id for the run. Null without a media shelf (nothing cached).
   VxGuiImage GetSongCover(std::int64_t aSongType, std::int64_t aUploadId, const std::string& aCoverText,

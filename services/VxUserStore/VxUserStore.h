@@ -25,9 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "VxFollowsAndLikesPort.h"
 #include "VxJsonText.h"
 #include "VxPersistable.h"
 #include "VxSecretStore.h"
+#include "VxStoredAccountPorts.h"
+#include "VxUserSettingPorts.h"
 
 // ---- Result codes of SaveUserSettings and LoadUserSettings ----
 inline constexpr int VX_SETTINGS_DONE = 0;
@@ -63,7 +66,16 @@ using VxRandomFill = std::function<void(std::uint8_t* aBytes, std::size_t aCount
 // (VX_SETTINGS_SCRAMBLE_* of the constants module). Applying it twice gives the data back.
 void ScrambleSettingsBytes(std::string& aData);
 
-class VxUserStore : public VxPersistable {
+class VxUserStore : public VxPersistable,
+                    public VxFollowsAndLikesPort,
+                    public VxStoredAccountPort,
+                    public VxLogInNoticeSettingsPort,
+                    public VxSoundfontFolderPort,
+                    public VxExportFoldersPort,
+                    public VxMidiImportFolderPort,
+                    public VxProjectFoldersPort,
+                    public VxHelpPanelSettingPort,
+                    public VxUserSettingsFilePort {
  public:
   // Every field at its initial value; the password goes to the desktop secret store and the padding
   // comes from the system's random source.
@@ -76,25 +88,25 @@ class VxUserStore : public VxPersistable {
 
   // ---- Account ----
   std::int64_t GetUserId() const;  // user id, 0 = no account stored
-  void SetUserId(std::int64_t aUserId);
+  void SetUserId(std::int64_t aUserId) override;
   std::string GetAccountName() const;  // user name
-  void SetAccountName(const std::string& aAccountName);
+  void SetAccountName(const std::string& aAccountName) override;
   // The password: only for the log-in and the password change; never logged or shown.
-  std::string GetPassword() const;
-  void SetPassword(const std::string& aPassword);
-  std::string GetEmail() const;  // e-mail address
-  void SetEmail(const std::string& aEmail);
+  std::string GetPassword() const override;
+  void SetPassword(const std::string& aPassword) override;
+  std::string GetEmail() const override;  // e-mail address
+  void SetEmail(const std::string& aEmail) override;
 
   // ---- Profile as last fetched ----
-  std::string GetDisplayName() const;
-  void SetDisplayName(const std::string& aDisplayName);
-  std::string GetBio() const;
-  void SetBio(const std::string& aBio);
+  std::string GetDisplayName() const override;
+  void SetDisplayName(const std::string& aDisplayName) override;
+  std::string GetBio() const override;
+  void SetBio(const std::string& aBio) override;
   std::string GetAvatar() const;  // avatar description (made by the avatar builder)
-  void SetAvatar(const std::string& aAvatar);
+  void SetAvatar(const std::string& aAvatar) override;
   std::string GetBadges() const;
   void SetBadges(const std::string& aBadges);
-  std::int64_t GetScore() const;
+  std::int64_t GetScore() const override;
   void SetScore(std::int64_t aScore);
   std::int64_t GetFollowers() const;
   void SetFollowers(std::int64_t aCount);
@@ -106,34 +118,34 @@ class VxUserStore : public VxPersistable {
   void SetLinks(std::vector<std::string> aLinks);
 
   // ---- Recent files, time stamps, folders, SoundFonts ----
-  std::vector<std::string> GetRecentProjects() const;  // five entries, newest first, "" = free place
-  std::int64_t GetLastLogin() const;                   // last log-in, seconds since 1970
+  std::vector<std::string> GetRecentProjects() const override;  // five entries, newest first, "" = free place
+  std::int64_t GetLastLogin() const;                            // last log-in, seconds since 1970
   void SetLastLogin(std::int64_t aTime);
-  std::string GetProjectFolder() const;  // folder of the project dialogs
-  void SetProjectFolder(const std::string& aFolder);
-  std::string GetMidiImportFolder() const;  // folder of the MIDI import dialog
-  void SetMidiImportFolder(const std::string& aFolder);
-  std::string GetSoundfontFolder() const;  // folder of the SoundFont dialog
-  void SetSoundfontFolder(const std::string& aFolder);
-  std::string GetMidiExportFolder() const;  // folder of the MIDI export dialog
-  void SetMidiExportFolder(const std::string& aFolder);
-  std::string GetAudioExportFolder() const;  // folder of the audio export dialog
-  void SetAudioExportFolder(const std::string& aFolder);
+  std::string GetProjectFolder() const override;  // folder of the project dialogs
+  void SetProjectFolder(const std::string& aFolder) override;
+  std::string GetMidiImportFolder() const override;  // folder of the MIDI import dialog
+  void SetMidiImportFolder(const std::string& aFolder) override;
+  std::string GetSoundfontFolder() const override;  // folder of the SoundFont dialog
+  void SetSoundfontFolder(const std::string& aFolder) override;
+  std::string GetMidiExportFolder() const override;  // folder of the MIDI export dialog
+  void SetMidiExportFolder(const std::string& aFolder) override;
+  std::string GetAudioExportFolder() const override;  // folder of the audio export dialog
+  void SetAudioExportFolder(const std::string& aFolder) override;
   std::vector<std::string> GetSoundfontPaths() const;  // the user's SoundFont files
-  void SetSoundfontPaths(std::vector<std::string> aPaths);
+  void SetSoundfontPaths(std::vector<std::string> aPaths) override;
 
   // ---- Likes, follows, last like, flags ----
   std::vector<std::int64_t> GetLikedDiscoveries() const;
   std::vector<std::int64_t> GetLikedRemixes() const;
   std::vector<std::int64_t> GetFollowedArtists() const;
-  std::int64_t GetLastLike() const;  // last like, seconds since 1970
-  void SetLastLike(std::int64_t aTime);
-  bool IsPleaseNoteShownAtLogIn() const;  // show the "Please Note" notice after log-in
-  void SetPleaseNoteShownAtLogIn(bool aFlag);
-  bool IsHelpPanelOpen() const;  // the help side panel is open
-  void SetHelpPanelOpen(bool aFlag);
-  bool IsWelcomeShownAtLogIn() const;  // show the "Welcome!" notice after log-in
-  void SetWelcomeShownAtLogIn(bool aFlag);
+  std::int64_t GetLastLike() const override;  // last like, seconds since 1970
+  void SetLastLike(std::int64_t aTime) override;
+  bool IsPleaseNoteShownAtLogIn() const override;  // show the "Please Note" notice after log-in
+  void SetPleaseNoteShownAtLogIn(bool aFlag) override;
+  bool IsHelpPanelOpen() const override;  // the help side panel is open
+  void SetHelpPanelOpen(bool aFlag) override;
+  bool IsWelcomeShownAtLogIn() const override;  // show the "Welcome!" notice after log-in
+  void SetWelcomeShownAtLogIn(bool aFlag) override;
 
   // ---- Start-up ----
   // Receives the data folder; nothing in the store depends on it.
@@ -144,28 +156,28 @@ class VxUserStore : public VxPersistable {
   // ---- Settings file ----
   // Writes the file at aPath (a temporary file renamed over it) and stores the password in the
   // secret store. Returns VX_SETTINGS_DONE or VX_SETTINGS_SAVE_FAILED.
-  [[nodiscard]] int SaveUserSettings(const std::string& aPath);
+  [[nodiscard]] int SaveUserSettings(const std::string& aPath) override;
   // Reads the file at aPath and applies it; the password comes from the file (an old file that
   // holds "PD1"; it then moves to the secret store) or from the secret store. Returns VX_SETTINGS_DONE,
   // VX_SETTINGS_READ_FAILED or VX_SETTINGS_DAMAGED; on failure no field changes.
-  [[nodiscard]] int LoadUserSettings(const std::string& aPath);
+  [[nodiscard]] int LoadUserSettings(const std::string& aPath) override;
 
   // ---- Recent album files ----
   // Puts the path at the head; a path already in the list stays where it is; the oldest drops out.
-  void AddRecentProject(const std::string& aPath);
+  void AddRecentProject(const std::string& aPath) override;
   // Removes the entry at position 0..4 (a free place is appended); another position is reported
   // through ReportIfFalse with site VX_RECENT_REMOVE_SITE and changes nothing.
-  void RemoveRecentProject(std::int64_t aIndex);
+  void RemoveRecentProject(std::int64_t aIndex) override;
 
   // ---- Likes and follows: adding returns true when the id was not in the list yet ----
-  bool AddLikedDiscovery(std::int64_t aUploadId);  // liked discovery
-  bool AddLikedRemix(std::int64_t aUploadId);      // liked remix
-  bool AddFollowedArtist(std::int64_t aUserId);    // followed artist
-  bool IsDiscoveryLiked(std::int64_t aUploadId) const;
-  bool IsRemixLiked(std::int64_t aUploadId) const;
-  bool IsArtistFollowed(std::int64_t aUserId) const;
+  bool AddLikedDiscovery(std::int64_t aUploadId) override;  // liked discovery
+  bool AddLikedRemix(std::int64_t aUploadId) override;      // liked remix
+  bool AddFollowedArtist(std::int64_t aUserId) override;    // followed artist
+  bool IsDiscoveryLiked(std::int64_t aUploadId) const override;
+  bool IsRemixLiked(std::int64_t aUploadId) const override;
+  bool IsArtistFollowed(std::int64_t aUserId) const override;
   // Removes the first entry equal to the id; false (nothing changed) when the artist is not followed.
-  bool RemoveFollowedArtist(std::int64_t aUserId);
+  bool RemoveFollowedArtist(std::int64_t aUserId) override;
 
  private:
   struct Fields;

@@ -164,6 +164,8 @@ std::string VxSongSavedText(VxTune& aSong) {
   return JsonSavedText(aSong.SaveToMap());
 }
 
+std::string VxSongSavedText(const VxTune& aSong) { return VxSongSavedText(const_cast<VxTune&>(aSong)); }
+
 void VxQuietLog() {
   SetLogConsoleWriter([](std::string_view) {});
 }

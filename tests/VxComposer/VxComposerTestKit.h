@@ -73,6 +73,8 @@ VxComposedSong VxComposeWithFake(VxComposer& aComposer, const VxPhrasePacks& aPa
 
 // The saved text of a song, written first in a new save pass.
 std::string VxSongSavedText(VxTune& aSong);
+// The same of a song handed out read-only (saving numbers its objects, which changes no saved text).
+std::string VxSongSavedText(const VxTune& aSong);
 
 // Silences the console output of the log (the composer logs every search); restored by ResetLogSeams.
 void VxQuietLog();

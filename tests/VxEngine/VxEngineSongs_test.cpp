@@ -58,7 +58,7 @@ class VxEngineSongs : public ::testing::Test {
     mMode = ComposeMode::Good;
     const int result = mEngine->ComposeCatalogueSong(aAlbum, aSong);
     EXPECT_EQ(result, 0);
-    return result == 0 ? mEngine->GetCurrentSong() : nullptr;
+    return result == 0 ? mEngine->GetSongForEdit() : nullptr;
   }
 
   std::string Temp(const std::string& aName) const { return mData.Path() + "/" + aName; }

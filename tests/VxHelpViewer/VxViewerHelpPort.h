@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "VxHelpPort.h"
+#include "VxUserSettingPorts.h"
 #include "VxHelpViewer.h"
 #include "VxMediaShelf.h"
 
-class VxViewerHelpPort : public VxHelpPort {
+class VxViewerHelpPort : public VxHelpPort, public VxHelpPanelSettingPort {
  public:
   VxViewerHelpPort(std::shared_ptr<VxHelpViewer> aViewer, std::shared_ptr<const VxMediaShelf> aShelf)
       : mViewer(std::move(aViewer)), mShelf(std::move(aShelf)) {}

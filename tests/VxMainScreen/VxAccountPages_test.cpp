@@ -31,10 +31,12 @@ using namespace std::chrono_literals;
 class AccountPages : public ::testing::Test {
  protected:
   AccountPages()
-      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
-        mNotices(mCore, mFakes.mHelp, mFakes.mStartup, mFakes.mAccount),
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp, mFakes.mHelp),
+        mNotices(mCore, mFakes.mHelp, mFakes.mStartup, mFakes.mAccount, *mFakes.mSession.mUserStore,
+                 mFakes.mSelfUpdate),
         mAccount(mCore,
-                 VxAccountPagePorts{mFakes.mSession, mFakes.mHelp, mFakes.mAccount, mFakes.mAccount.mAccountServer},
+                 VxAccountPagePorts{mFakes.mSession, mFakes.mHelp, mFakes.mAccount, *mFakes.mSession.mUserStore,
+                                    mFakes.mAccount.mAccountServer},
                  mNotices, mCatalogue, mProject),
         mRecentProjects(mCore, mFakes.mProject),
         mHome(mCore, mFakes.mNews, mFakes.mProject, mRecentProjects, mProject) {
@@ -49,6 +51,7 @@ class AccountPages : public ::testing::Test {
         VX_TASK_UPLOAD_PROFILE,
         [this](const VxTaskValue&, std::stop_token) -> VxTaskValue { return std::int64_t{mUploadResult}; },
         [this](const VxTaskRecord& aRecord) { mAccount.OnProfileUploaded(aRecord); });
+    mNotices.RegisterTasks();
     Store().SetAccountName("old_name");
     Store().SetPassword("old password");
     Store().SetEmail("old@example.com");
@@ -201,7 +204,7 @@ TEST(LogInCancel, OverUnsavedChangesAsksBeforeTheProgramEnds) {
     SCOPED_TRACE(c.mName);
     VxFakeWidgetHost host;
     VxFakeScreenPorts fakes;
-    VxScreenCore core(host, fakes.mSession, fakes.mHelp);
+    VxScreenCore core(host, fakes.mSession, fakes.mHelp, fakes.mHelp);
     VxFakeSongTransport transport;
     VxFakeCurrentSongViews currentSong;
     VxFakeCatalogueView catalogue;
@@ -209,11 +212,14 @@ TEST(LogInCancel, OverUnsavedChangesAsksBeforeTheProgramEnds) {
     VxRecentProjectList recent(core, fakes.mProject);
     VxSongEditService edits(core, VxSongEditPorts{fakes.mCurrentSong, fakes.mPlayback, fakes.mPhrase, fakes.mProject},
                             transport);
-    VxProjectPage project(core, fakes.mCurrentSong, edits, fakes.mProject, transport, songList, recent, currentSong);
-    VxNoticesPage notices(core, fakes.mHelp, fakes.mStartup, fakes.mAccount);
-    VxAccountPage account(
-        core, VxAccountPagePorts{fakes.mSession, fakes.mHelp, fakes.mAccount, fakes.mAccount.mAccountServer}, notices,
-        catalogue, project);
+    VxProjectPage project(core, fakes.mCurrentSong, edits, fakes.mProject, fakes.mProject, transport, songList, recent,
+                          currentSong);
+    VxNoticesPage notices(core, fakes.mHelp, fakes.mStartup, fakes.mAccount, *fakes.mSession.mUserStore,
+                          fakes.mSelfUpdate);
+    VxAccountPage account(core,
+                          VxAccountPagePorts{fakes.mSession, fakes.mHelp, fakes.mAccount, *fakes.mSession.mUserStore,
+                                             fakes.mAccount.mAccountServer},
+                          notices, catalogue, project);
     fakes.mProject.mProjectUnsaved = c.mUnsaved;
     fakes.mProject.mProjectPath = c.mProjectFile;
     fakes.mProject.mSaveProjectResult = 0;
@@ -325,12 +331,47 @@ TEST_F(AccountPages, AFailedPreparationOfTheUpdateSaysSo) {
   mCore.RunSchedulerStep();
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(mNotices.UpdateProgress(), VX_UPDATE_POPUP_REFRESH);
-  EXPECT_EQ(mNotices.Updater()->StepText(), "Downloading update manifest...");
+  EXPECT_EQ(mNotices.Updater().StepText(), "Downloading update manifest...");
   RunTasks();
   EXPECT_GE(std::chrono::steady_clock::now() - started, 1s);
   EXPECT_EQ(mFakes.mAccount.mManifestBuilds, std::vector<std::int64_t>{3});
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"The update process failed! Please try again later."});
   EXPECT_EQ(mNotices.UpdateProgress(), VX_UPDATE_POPUP_UNCHANGED);
+}
+
+TEST_F(AccountPages, TheUpdatePreparationRunsItsStepsInOrderUntilOneFails) {
+  struct Case {
+    int mFolderResult;
+    std::vector<std::string> mSteps;
+  };
+  const std::string manifestStep =
+      "manifest /data " + std::to_string(VX_BUILD_NUMBER) + " " + std::string(VX_VERSION_TEXT) + " 3 0.9.2";
+  for (const Case& c :
+       {Case{0, {manifestStep, "folder", "copy"}}, Case{VX_UPDATE_FOLDER_NOT_CREATED, {manifestStep, "folder"}}}) {
+    SCOPED_TRACE(c.mFolderResult);
+    VxFakeSelfUpdatePort update;
+    VxNoticesPage notices(mCore, mFakes.mHelp, mFakes.mStartup, mFakes.mAccount, *mFakes.mSession.mUserStore, update);
+    notices.RegisterTasks();
+    mFakes.mAccount.mNewestBuild = 3;
+    mFakes.mAccount.mNewestVersionText = "0.9.2";
+    mFakes.mAccount.mManifest = {0, VxJson::object()};
+    mFakes.mStartup.SetDataFolder("/data");
+    update.mFolderResult = c.mFolderResult;
+    notices.StartUpdate();
+    RunTasks();
+    EXPECT_EQ(update.Steps(), c.mSteps);
+    // Without a download owner even a prepared version cannot be fetched: the offer says it failed.
+    EXPECT_EQ(OpenPopups(), std::vector<std::string>{"The update process failed! Please try again later."});
+    PressTopMessage();
+  }
+}
+
+TEST_F(AccountPages, ADownloadedVersionThatBecomesCurrentSaysSo) {
+  mFakes.mSelfUpdate.mSwitchResult = 0;
+  mCore.OpenPopup({"Download New Version Files", VxWidgetContent{"downloadPopup", {}}, {}, {}});
+  mNotices.OnUpdateFilesDownloaded(0, "OK");
+  EXPECT_EQ(mFakes.mSelfUpdate.Steps(), std::vector<std::string>{"switch"});
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{std::string(VX_TEXT_UPDATE_DONE)});
 }
 
 TEST_F(AccountPages, AFailedDownloadOfTheNewVersionSaysSoAndLogsTheStatus) {

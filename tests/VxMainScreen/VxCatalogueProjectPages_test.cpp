@@ -116,7 +116,7 @@ class OpeningProjectFiles : public VxFakeProjectFiles {
 class CatalogueProjectPages : public ::testing::Test {
  protected:
   CatalogueProjectPages()
-      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp, mFakes.mHelp),
         mCatalogue(mCore, mFakes.mHelp, mFakes.mCurrentSong, mCatalogueFake, mTransport, mProject, mProjectSongs,
                    mCurrentSongViews),
         mRecentProjects(mCore, mProjectFake),
@@ -290,8 +290,8 @@ TEST_F(CatalogueProjectPages, OpeningAProjectSongLogsItsCommunityTypeAndId) {
   VxProjectSongListDrawer songs(mCore, mProjectFake);
   VxSongEditService edits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mProjectFake},
                           mTransport);
-  VxProjectPage project(mCore, mFakes.mCurrentSong, edits, mProjectFake, mTransport, songs, mRecentProjects,
-                        mCurrentSongViews);
+  VxProjectPage project(mCore, mFakes.mCurrentSong, edits, mProjectFake, mProjectFake, mTransport, songs,
+                        mRecentProjects, mCurrentSongViews);
   mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();
   mFakes.mCurrentSong.mSong->SetCommunityKind(2);
   mFakes.mCurrentSong.mSong->SetCommunityId(4711);

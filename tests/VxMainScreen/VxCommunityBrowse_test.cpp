@@ -92,14 +92,15 @@ class CommunityBrowseTest : public ::testing::Test {
   std::int64_t mClockMs = 1'000'000;
   VxFakeWidgetHost mHost;
   VxFakeScreenPorts mFakes;
-  VxScreenCore mCore{mHost, mFakes.mSession, mFakes.mHelp};
+  VxScreenCore mCore{mHost, mFakes.mSession, mFakes.mHelp, mFakes.mHelp};
   VxFakeCommunitySongPages mSongPages;
   VxFakeNewsPanel mNewsPanel;  // of the workers
-  VxServerTasks mWorkers{mCore,
-                         VxServerTaskPorts{mFakes.mCurrentSong, mFakes.mCatalogue, mFakes.mNews, mFakes.mExport,
-                                           mFakes.mAccount, mFakes.mBrowse, mFakes.mCommunitySong},
-                         mNewsPanel};
-  VxCommunityBrowse mPage{mCore, mFakes.mSession, mFakes.mBrowse};
+  VxServerTasks mWorkers{
+      mCore,
+      VxServerTaskPorts{mFakes.mCurrentSong, mFakes.mCatalogue, mFakes.mNews, mFakes.mExport, mFakes.mAccount,
+                        mFakes.mBrowse, mFakes.mCommunitySong, *mFakes.mBrowse.mHub, *mFakes.mSession.mUserStore},
+      mNewsPanel};
+  VxCommunityBrowse mPage{mCore, mFakes.mSession, mFakes.mBrowse, *mFakes.mBrowse.mHub, *mFakes.mSession.mUserStore};
   VxFakeFeedLists mLists;
 };
 
@@ -175,7 +176,8 @@ TEST_F(CommunityBrowseTest, ChartsComeInTwoHalvesMergedByScore) {
       {VX_FILTER_CHART_GLOBAL, 8, 9, {}, true},
   };
   for (const Case& c : cases) {
-    mFakes.mBrowse.mHub = std::make_shared<VxCommunityHub>();
+    // The page holds the one hub: each case begins when every list of the one before has gone stale.
+    mNow += 2h;
     mFakes.mBrowse.mHub->SetClock([this] { return mNow; });
     mFakes.mBrowse.mCommunityServer = [&c](const std::string&, const VxJson& aKey) {
       if (aKey["listType"] == 2) return c.mRemixesFail ? VxJson{{"status", 5}} : Ok({Song(20, 50)});
@@ -446,10 +448,11 @@ TEST_F(CommunityBrowseTest, AnArtistsListThatComesBackEmptyLeavesNoMemberOnTheAr
   VxFakeProjectFiles project;
   VxFakeProjectSongRows projectSongs;
   VxFakeCurrentSongViews currentSong;
-  VxCommunitySongPage songPages(mCore,
-                                VxCommunitySongPagePorts{mFakes.mSession, mFakes.mHelp, mFakes.mCurrentSong,
-                                                         mFakes.mBrowse, mFakes.mCommunitySong},
-                                mPage, transport, project, projectSongs, currentSong);
+  VxCommunitySongPage songPages(
+      mCore,
+      VxCommunitySongPagePorts{mFakes.mSession, mFakes.mHelp, mFakes.mCurrentSong, mFakes.mBrowse,
+                               mFakes.mCommunitySong, *mFakes.mBrowse.mHub, *mFakes.mSession.mUserStore},
+      mPage, transport, project, projectSongs, currentSong);
   mPage.AttachSongPages(songPages);
   mFakes.mBrowse.mCommunityServer = [](const std::string& aCall, const VxJson& aRequest) {
     if (aCall != "artists") return VxJson{{"status", 0}};

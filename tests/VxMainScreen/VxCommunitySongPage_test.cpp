@@ -27,11 +27,13 @@ namespace {
 
 // The fakes of the ports the song pages and their workers use.
 VxCommunitySongPagePorts Ports(VxFakeScreenPorts& aFakes) {
-  return {aFakes.mSession, aFakes.mHelp, aFakes.mCurrentSong, aFakes.mBrowse, aFakes.mCommunitySong};
+  return {aFakes.mSession,       aFakes.mHelp,         aFakes.mCurrentSong,        aFakes.mBrowse,
+          aFakes.mCommunitySong, *aFakes.mBrowse.mHub, *aFakes.mSession.mUserStore};
 }
 VxServerTaskPorts Workers(VxFakeScreenPorts& aFakes) {
-  return {aFakes.mCurrentSong, aFakes.mCatalogue, aFakes.mNews,         aFakes.mExport,
-          aFakes.mAccount,     aFakes.mBrowse,    aFakes.mCommunitySong};
+  return {aFakes.mCurrentSong,   aFakes.mCatalogue,    aFakes.mNews,
+          aFakes.mExport,        aFakes.mAccount,      aFakes.mBrowse,
+          aFakes.mCommunitySong, *aFakes.mBrowse.mHub, *aFakes.mSession.mUserStore};
 }
 
 VxJson Song(std::int64_t aType, std::int64_t aId, std::int64_t aPlays, std::int64_t aLikes, std::int64_t aListed = 1) {
@@ -57,7 +59,7 @@ class QueueingCommunityLists : public VxFakeCommunityLists {
 class CommunitySongPage : public ::testing::Test {
  protected:
   CommunitySongPage()
-      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp, mFakes.mHelp),
         mPage(mCore, Ports(mFakes), mLists, mTransport, mProject, mProjectSongs, mCurrentSongViews),
         mWorkers(mCore, Workers(mFakes), mNewsPanel) {
     mPage.RegisterTasks(mWorkers);
@@ -249,7 +251,7 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
     VxLogCapture log;
     VxFakeWidgetHost host;
     VxFakeScreenPorts fakes;
-    VxScreenCore core(host, fakes.mSession, fakes.mHelp);
+    VxScreenCore core(host, fakes.mSession, fakes.mHelp, fakes.mHelp);
     VxFakeCommunityLists lists;
     VxFakeSongTransport transport;
     VxFakeProjectFiles project;
@@ -312,6 +314,10 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
       EXPECT_EQ(requests[2]["fields"]["origin"], VX_SONG_KIND_DISCOVERY);
       EXPECT_EQ(requests[2]["fields"]["origin_id"], 40);
       EXPECT_EQ(fakes.mCurrentSong.mSong->GetCommunityId(), 41);
+      // The worker hands the origin's id back; the GUI thread records it in the copy.
+      EXPECT_EQ(fakes.mCurrentSong.mSongCopy->GetCommunityKind(), VX_SONG_KIND_DISCOVERY);
+      EXPECT_EQ(fakes.mCurrentSong.mSongCopy->GetCommunityId(), 40);
+      EXPECT_TRUE(fakes.mCurrentSong.mSong->HasUnsavedChanges());
     }
   }
 }
@@ -457,7 +463,7 @@ namespace {
 class CommunityPlay : public ::testing::Test {
  protected:
   CommunityPlay()
-      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp, mFakes.mHelp),
         mTransport(mCore, mFakes.mCurrentSong, mFakes.mPlayback, mProjectSongs),
         mPage(mCore, Ports(mFakes), mLists, mTransport, mProject, mProjectSongs, mCurrentSongViews),
         mWorkers(mCore, Workers(mFakes), mNewsPanel) {

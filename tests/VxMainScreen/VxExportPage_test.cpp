@@ -29,13 +29,13 @@ using namespace std::chrono_literals;
 class Export : public ::testing::Test {
  protected:
   Export() {
-    mCore = std::make_unique<VxScreenCore>(mHost, mFakes.mSession, mFakes.mHelp);
+    mCore = std::make_unique<VxScreenCore>(mHost, mFakes.mSession, mFakes.mHelp, mFakes.mHelp);
     mWorkers = std::make_unique<VxServerTasks>(
         *mCore,
         VxServerTaskPorts{mFakes.mCurrentSong, mFakes.mCatalogue, mFakes.mNews, mFakes.mExport, mFakes.mAccount,
-                          mFakes.mBrowse, mFakes.mCommunitySong},
+                          mFakes.mBrowse, mFakes.mCommunitySong, *mFakes.mBrowse.mHub, *mFakes.mSession.mUserStore},
         mNews);
-    mPage = std::make_unique<VxExportPage>(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mFakes.mExport);
+    mPage = std::make_unique<VxExportPage>(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mFakes.mExport, mFakes.mExport);
     mPage->RegisterTasks(*mWorkers);
     mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();
   }

@@ -26,8 +26,8 @@ constexpr const char* kSoundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 class Library : public ::testing::Test {
  protected:
   Library() {
-    mCore = std::make_unique<VxScreenCore>(mHost, mFakes.mSession, mFakes.mHelp);
-    mPage = std::make_unique<VxLibraryPage>(*mCore, mFakes.mLibrary);
+    mCore = std::make_unique<VxScreenCore>(mHost, mFakes.mSession, mFakes.mHelp, mFakes.mHelp);
+    mPage = std::make_unique<VxLibraryPage>(*mCore, mFakes.mLibrary, mFakes.mLibrary);
     mFolder = fs::temp_directory_path() / ("vxlibrarypage-" + std::to_string(::getpid()));
     fs::create_directories(mFolder);
     fs::create_symlink(kSoundfont, mFolder / "gm.sf2");

@@ -107,7 +107,7 @@ TEST(MainScreenOnTheEngineFacade, ThePortsOfAnUnpreparedEngine) {
   EXPECT_NE(engine.GetPlayerStatus(), VX_MIDI_PLAYER_PLAYING);
   EXPECT_EQ(engine.GetPlayPosition(), 0);
   EXPECT_EQ(engine.GetSongLength().mTicks, 0);
-  EXPECT_TRUE(engine.IsHelpPanelOpen());
+  EXPECT_TRUE(engine.GetUserStore()->IsHelpPanelOpen());
   EXPECT_EQ(engine.GetUserId(), 0);
   EXPECT_FALSE(engine.IsCatalogueReady());
   EXPECT_EQ(engine.ShowHelpTopic("home"), std::nullopt) << "no help text yet";

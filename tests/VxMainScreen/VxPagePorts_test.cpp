@@ -26,7 +26,9 @@
 #include "VxRecentProjectList.h"
 #include "VxScreenCore.h"
 #include "VxScreenSetup.h"
+#include "VxSelfUpdatePort.h"
 #include "VxServerTasks.h"
+#include "VxUserSettingPorts.h"
 #include "VxSongEditService.h"
 #include "VxStartupPhases.h"
 #include "VxStructurePage.h"
@@ -63,7 +65,7 @@ constexpr bool NeedsEach = BuildsFrom<T, Arguments...>&& NoArgumentMayBeLeftOut<
     std::index_sequence_for<Arguments...>{});
 
 // The core: the widget host, the session and the help; it hands out neither an engine nor a port.
-static_assert(NeedsEach<VxScreenCore, VxWidgetHost&, VxSessionPort&, VxHelpPort&>);
+static_assert(NeedsEach<VxScreenCore, VxWidgetHost&, VxSessionPort&, VxHelpPort&, VxHelpPanelSettingPort&>);
 template <class Core>
 concept HandsOutAnEngineOrAPort = requires(Core& aCore) {
   aCore.Engine();
@@ -73,21 +75,25 @@ concept HandsOutAnEngineOrAPort = requires(Core& aCore) {
 static_assert(!HandsOutAnEngineOrAPort<VxScreenCore>);
 
 // The ports the larger pages take together.
-static_assert(NeedsEach<VxPhrasePagePorts, VxHelpPort&, VxCurrentSongPort&, VxPlaybackPort&, VxPhrasePort&>);
+static_assert(NeedsEach<VxPhrasePagePorts, VxHelpPort&, VxCurrentSongPort&, VxPlaybackPort&, VxPhrasePort&,
+                        VxMidiImportFolderPort&>);
 static_assert(NeedsEach<VxStructurePagePorts, VxHelpPort&, VxCurrentSongPort&, VxLibraryPort&, VxPlaybackPort&>);
 static_assert(NeedsEach<VxCommunitySongPagePorts, VxSessionPort&, VxHelpPort&, VxCurrentSongPort&,
-                        VxCommunityBrowsePort&, VxCommunitySongPort&>);
-static_assert(NeedsEach<VxSongEditPorts, VxCurrentSongPort&, VxPlaybackPort&, VxPhrasePort&, VxProjectPort&>);
-static_assert(NeedsEach<VxServerTaskPorts, VxCurrentSongPort&, VxCataloguePort&, VxNewsPort&, VxExportPort&,
-                        VxAccountPort&, VxCommunityBrowsePort&, VxCommunitySongPort&>);
+                        VxCommunityBrowsePort&, VxCommunitySongPort&, VxCommunityListsPort&, VxFollowsAndLikesPort&>);
+static_assert(NeedsEach<VxSongEditPorts, VxSongEditingPort&, VxPlaybackPort&, VxPhrasePort&, VxProjectPort&>);
 static_assert(
-    BuildsFrom<VxAccountPagePorts, VxSessionPort&, VxHelpPort&, VxAccountPort&, std::shared_ptr<VxAccountServer>>);
+    NeedsEach<VxServerTaskPorts, VxCurrentSongPort&, VxCataloguePort&, VxNewsPort&, VxExportPort&, VxAccountPort&,
+              VxCommunityBrowsePort&, VxCommunitySongPort&, VxCommunityListsPort&, VxFollowsAndLikesPort&>);
+static_assert(BuildsFrom<VxAccountPagePorts, VxSessionPort&, VxHelpPort&, VxAccountPort&, VxStoredAccountPort&,
+                         std::shared_ptr<VxAccountServer>>);
+static_assert(
+    !BuildsFrom<VxAccountPagePorts, VxSessionPort&, VxHelpPort&, VxAccountPort&, std::shared_ptr<VxAccountServer>>);
 static_assert(!BuildsFrom<VxAccountPagePorts, VxSessionPort&, VxHelpPort&, std::shared_ptr<VxAccountServer>>);
 static_assert(!BuildsFrom<VxAccountPagePorts, VxSessionPort&, VxAccountPort&, std::shared_ptr<VxAccountServer>>);
 
 // Every page, in the order the main screen builds them.
 static_assert(NeedsEach<VxProjectSongListDrawer, VxScreenCore&, VxProjectPort&>);
-static_assert(NeedsEach<VxRecentProjectList, VxScreenCore&, VxProjectPort&>);
+static_assert(NeedsEach<VxRecentProjectList, VxScreenCore&, VxProjectFoldersPort&>);
 static_assert(NeedsEach<VxTransportPage, VxScreenCore&, VxCurrentSongPort&, VxPlaybackPort&, VxProjectSongRows&>);
 static_assert(NeedsEach<VxPlaybackDisplay, VxScreenCore&, VxPlaybackPort&, VxPlaybackState&, VxPlaybackEnds&>);
 static_assert(NeedsEach<VxSongEditService, VxScreenCore&, const VxSongEditPorts&, VxSongTransport&>);
@@ -96,27 +102,32 @@ static_assert(NeedsEach<VxPhraseMenus, VxScreenCore&, VxHelpPort&, VxCurrentSong
 static_assert(NeedsEach<VxCurrentSongDisplay, VxScreenCore&, VxCurrentSongPort&, VxNoteView&, VxSongTransport&>);
 static_assert(NeedsEach<VxStructurePage, VxScreenCore&, const VxStructurePagePorts&, VxNoteView&, VxSongTransport&,
                         VxSongEditService&>);
-static_assert(NeedsEach<VxLibraryPage, VxScreenCore&, VxLibraryPort&>);
-static_assert(NeedsEach<VxExportPage, VxScreenCore&, VxHelpPort&, VxCurrentSongPort&, VxExportPort&>);
+static_assert(NeedsEach<VxLibraryPage, VxScreenCore&, VxLibraryPort&, VxSoundfontFolderPort&>);
+static_assert(
+    NeedsEach<VxExportPage, VxScreenCore&, VxHelpPort&, VxCurrentSongPort&, VxExportPort&, VxExportFoldersPort&>);
 static_assert(NeedsEach<VxProjectPage, VxScreenCore&, VxCurrentSongPort&, VxSongEditService&, VxProjectPort&,
-                        VxSongTransport&, VxProjectSongListDrawer&, VxRecentProjectRows&, VxCurrentSongViews&>);
+                        VxProjectFoldersPort&, VxSongTransport&, VxProjectSongListDrawer&, VxRecentProjectRows&,
+                        VxCurrentSongViews&>);
 static_assert(NeedsEach<VxCataloguePage, VxScreenCore&, VxHelpPort&, VxCurrentSongPort&, VxCataloguePort&,
                         VxSongTransport&, VxProjectFiles&, VxProjectSongRows&, VxCurrentSongViews&>);
-static_assert(NeedsEach<VxHomePage, VxScreenCore&, VxNewsPort&, VxProjectPort&, VxRecentProjectList&, VxProjectFiles&>);
-static_assert(NeedsEach<VxStartupPhases, VxScreenCore&, VxStartupPort&, VxNewsPort&, VxLibraryDownload*,
-                        VxMidiInputSink&, VxNewsPanel&, std::string>);
+static_assert(
+    NeedsEach<VxHomePage, VxScreenCore&, VxNewsPort&, VxProjectFoldersPort&, VxRecentProjectList&, VxProjectFiles&>);
+static_assert(NeedsEach<VxStartupPhases, VxScreenCore&, VxStartupPort&, VxUserSettingsFilePort&, VxNewsPort&,
+                        VxLibraryDownload*, VxMidiInputSink&, VxNewsPanel&, std::string>);
 static_assert(NeedsEach<VxServerTasks, VxScreenCore&, const VxServerTaskPorts&, VxNewsPanel&>);
-static_assert(NeedsEach<VxNoticesPage, VxScreenCore&, VxHelpPort&, VxStartupPort&, VxAccountPort&>);
+static_assert(NeedsEach<VxNoticesPage, VxScreenCore&, VxHelpPort&, VxStartupPort&, VxAccountPort&,
+                        VxLogInNoticeSettingsPort&, VxSelfUpdatePort&>);
 static_assert(NeedsEach<VxAccountPage, VxScreenCore&, const VxAccountPagePorts&, VxLogInNotices&, VxCatalogueView&,
                         VxProjectFiles&>);
-static_assert(NeedsEach<VxCommunityBrowse, VxScreenCore&, VxSessionPort&, VxCommunityBrowsePort&>);
+static_assert(NeedsEach<VxCommunityBrowse, VxScreenCore&, VxSessionPort&, VxCommunityBrowsePort&, VxCommunityListsPort&,
+                        VxFollowsAndLikesPort&>);
 static_assert(NeedsEach<VxCommunitySongPage, VxScreenCore&, const VxCommunitySongPagePorts&, VxCommunityLists&,
                         VxSongTransport&, VxProjectFiles&, VxProjectSongRows&, VxCurrentSongViews&>);
 static_assert(NeedsEach<VxTabNavigation, VxScreenCore&, VxHelpPort&, VxCurrentSongPort&, VxCataloguePort&,
                         VxSongTransport&, VxCatalogueView&, VxCommunityLists&>);
-static_assert(NeedsEach<VxScreenSetup, VxScreenCore&, VxSessionPort&, VxHelpPort&, VxLibraryPort&, VxNoteView&,
-                        VxPhrasePage&, VxAccountEntry&, VxRecentProjectRows&, VxProjectFiles&, VxCommunitySongPages&,
-                        VxSoundfontRows&, VxStartupPhases&>);
+static_assert(NeedsEach<VxScreenSetup, VxScreenCore&, VxSessionPort&, VxHelpPort&, VxHelpPanelSettingPort&,
+                        VxLibraryPort&, VxNoteView&, VxPhrasePage&, VxAccountEntry&, VxRecentProjectRows&,
+                        VxProjectFiles&, VxCommunitySongPages&, VxSoundfontRows&, VxStartupPhases&>);
 
 // A port of another area does not stand in for the one a page uses.
 static_assert(!BuildsFrom<VxLibraryPage, VxScreenCore&, VxPhrasePort&>);

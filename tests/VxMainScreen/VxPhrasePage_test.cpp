@@ -78,11 +78,12 @@ class LoggingTransport : public VxFakeSongTransport {
 class PhrasePage : public ::testing::Test {
  protected:
   PhrasePage()
-      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp, mFakes.mHelp),
         mEdits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mProject},
                mTransport),
-        mPage(mCore, VxPhrasePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase}, mTransport,
-              mEdits) {
+        mPage(mCore,
+              VxPhrasePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mPhrase},
+              mTransport, mEdits) {
     mSong = std::make_shared<VxTune>();
     AddTrack(*mSong, "Bass", 0);
     AddTrack(*mSong, "Lead", 1);

@@ -300,7 +300,7 @@ TEST_F(PlaybackExportRoad, APhrasePreviewPlaysToItsEndAndARecordingTakesTheMidiI
   if (!mEngine->GetPlayer()->HasAudioOutput()) GTEST_SKIP() << "ALSA's null device is not available";
   VxScreenCore& core = mScreen->Core();
   const VxPlaybackState& state = mScreen->Transport().Playback();
-  const std::shared_ptr<VxTune> song = mEngine->GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mEngine->GetCurrentSong();
   ASSERT_FALSE(song->GetPassages().empty());
   const std::shared_ptr<VxPhrase> recorded = song->GetPassages().front()->GetSourcePhrase();
   ASSERT_NE(recorded, nullptr);

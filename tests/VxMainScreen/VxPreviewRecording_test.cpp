@@ -53,13 +53,15 @@ class CountingTransport : public VxSongTransport {
 class PreviewAndRecording : public ::testing::Test {
  protected:
   PreviewAndRecording()
-      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp, mFakes.mHelp),
         mTransport(mCore, mFakes.mCurrentSong, mFakes.mPlayback, mProjectSongs),
         mTransportSeenByPhrases(mTransport, mSongChanges),
         mEdits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mProject},
                mTransportSeenByPhrases),
-        mPhrasePage(mCore, VxPhrasePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase},
-                    mTransportSeenByPhrases, mEdits) {
+        mPhrasePage(
+            mCore,
+            VxPhrasePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mPhrase},
+            mTransportSeenByPhrases, mEdits) {
     // As the main screen hands them over.
     mTransport.AttachRecordingEnd(mPhrasePage);
 

@@ -63,20 +63,22 @@ std::vector<Note> Notes(const VxPhrase& aPhrase) {
 }
 
 // The program engine's current song, counting the song-changed marks of the transport.
-class CountingSongPort : public VxCurrentSongPort {
+class CountingSongPort : public VxSongEditingPort {
  public:
   explicit CountingSongPort(VxEngine& aEngine) : mEngine(aEngine) {}
   bool HasCurrentSong() const override { return mEngine.HasCurrentSong(); }
-  std::shared_ptr<VxTune> GetCurrentSong() const override { return mEngine.GetCurrentSong(); }
+  std::shared_ptr<const VxTune> GetCurrentSong() const override { return mEngine.GetCurrentSong(); }
+  std::shared_ptr<VxTune> GetSongForEdit() override { return mEngine.GetSongForEdit(); }
   VxSongLength GetSongLength() override { return mEngine.GetSongLength(); }
   std::optional<std::int64_t> CurrentSongId() const override { return mEngine.CurrentSongId(); }
   void MarkCurrentSongChanged() override {
     ++mSongChanges;
     mEngine.MarkCurrentSongChanged();
   }
+  void SetCurrentSongChangeTime(std::int64_t aSeconds) override { mEngine.SetCurrentSongChangeTime(aSeconds); }
   std::optional<int> AddCurrentSongToProject() override { return mEngine.AddCurrentSongToProject(); }
   void DropCurrentSong() override { mEngine.DropCurrentSong(); }
-  std::shared_ptr<VxTune> GetCurrentSongCopy() const override { return mEngine.GetCurrentSongCopy(); }
+  std::shared_ptr<const VxTune> GetCurrentSongCopy() const override { return mEngine.GetCurrentSongCopy(); }
   int MeasureSongChange() const override { return mEngine.MeasureSongChange(); }
   int mSongChanges = 0;
 
@@ -119,10 +121,33 @@ class RecordingRoad : public ::testing::Test {
     ASSERT_EQ(mEngine->AddCurrentSongToProject(), std::optional<int>(VX_STATUS_ALLOK));
 
     const VxScreenPorts engine = VxScreenPortsOf(mEngine);
-    mScreen = std::make_unique<VxMainScreen>(
-        VxScreenPorts{engine.mSession, engine.mHelp, engine.mPlayback, *mSongs, engine.mStartup, engine.mLibrary,
-                      engine.mCatalogue, engine.mProject, engine.mNews, engine.mExport, engine.mPhrase, engine.mAccount,
-                      engine.mBrowse, engine.mCommunitySong, engine.mAccountRequests, engine.mOwner});
+    mScreen = std::make_unique<VxMainScreen>(VxScreenPorts{engine.mSession,
+                                                           engine.mHelp,
+                                                           engine.mPlayback,
+                                                           *mSongs,
+                                                           engine.mStartup,
+                                                           engine.mLibrary,
+                                                           engine.mCatalogue,
+                                                           engine.mProject,
+                                                           engine.mNews,
+                                                           engine.mExport,
+                                                           engine.mPhrase,
+                                                           engine.mAccount,
+                                                           engine.mBrowse,
+                                                           engine.mCommunitySong,
+                                                           engine.mCommunityLists,
+                                                           engine.mFollowsAndLikes,
+                                                           engine.mStoredAccount,
+                                                           engine.mNoticeSettings,
+                                                           engine.mSoundfontFolder,
+                                                           engine.mExportFolders,
+                                                           engine.mMidiImportFolder,
+                                                           engine.mProjectFolders,
+                                                           engine.mHelpPanel,
+                                                           engine.mSettingsFile,
+                                                           engine.mAccountRequests,
+                                                           engine.mSelfUpdate,
+                                                           engine.mOwner});
     mScreen->resize(900, 600);
     mRoll = new VxPianoRoll(mScreen.get());
     mRoll->setObjectName(QString::fromUtf8(VX_WIDGET_PIANO_ROLL.data(), static_cast<int>(VX_WIDGET_PIANO_ROLL.size())));
@@ -157,7 +182,7 @@ VxRefTestServer* RecordingRoad::sServer = nullptr;
 TEST_F(RecordingRoad, NotesFromTheMidiInputLandInThePhraseAtThePlayersTicks) {
   if (!mEngine->GetPlayer()->HasAudioOutput()) GTEST_SKIP() << "ALSA's null device is not available";
   // The longest melodic phrase of the song (not on the drums' channel), to record into.
-  const std::shared_ptr<VxTune> song = mEngine->GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mEngine->GetCurrentSong();
   ASSERT_NE(song, nullptr);
   std::shared_ptr<VxPhrase> phrase;
   std::int64_t channel = -1;

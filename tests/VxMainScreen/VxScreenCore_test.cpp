@@ -34,7 +34,7 @@ using namespace std::chrono_literals;
 class ScreenCore : public ::testing::Test {
  protected:
   ScreenCore() {
-    mCore = std::make_unique<VxScreenCore>(mHost, mFakes.mSession, mFakes.mHelp);
+    mCore = std::make_unique<VxScreenCore>(mHost, mFakes.mSession, mFakes.mHelp, mFakes.mHelp);
     mMenus = std::make_unique<VxPhraseMenus>(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mNoteView);
     mDisplay = std::make_unique<VxPlaybackDisplay>(*mCore, mFakes.mPlayback, mTransport.mPlayback, mEnds);
     mCurrentSong = std::make_unique<VxCurrentSongDisplay>(*mCore, mFakes.mCurrentSong, mNoteView, mTransport);
@@ -82,7 +82,7 @@ TEST_F(ScreenCore, AFreshCoreAndTheStartOfThePagesState) {
   EXPECT_TRUE(mCore->Tasks().IsRegistered(VX_TASK_SEND_REPORT));
 
   // Each page's own state before anything happened.
-  const VxStartupPhases startup(*mCore, mFakes.mStartup, mFakes.mNews, nullptr, mMidiInput, mNewsPanel,
+  const VxStartupPhases startup(*mCore, mFakes.mStartup, mFakes.mStartup, mFakes.mNews, nullptr, mMidiInput, mNewsPanel,
                                 "/opt/tuvora/0.9.1");
   EXPECT_EQ(startup.Phase(), VX_STARTUP_IDLE);
   const VxTabNavigation tabs(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mFakes.mCatalogue, mTransport, mCatalogue,
@@ -319,7 +319,7 @@ TEST_F(ScreenCore, TheReportedUser) {
     VxFakeWidgetHost host;
     VxFakeScreenPorts fakes;
     fakes.mSession.mUserId = c.mLoggedIn;
-    VxScreenCore core(host, fakes.mSession, fakes.mHelp);
+    VxScreenCore core(host, fakes.mSession, fakes.mHelp, fakes.mHelp);
     core.ReportEvent("app_crash", "Application did not close correctly! No error lines found.", 36844210, "", "",
                      c.mGiven);
     while (core.Tasks().HasPendingTasks() || core.Tasks().HasRunningTask() || core.Tasks().HasFinishedTask()) {
@@ -451,7 +451,7 @@ TEST_F(ScreenCore, MainTabs) {
   for (const Case& c : cases) {
     VxFakeWidgetHost host;
     VxFakeScreenPorts fakes;
-    VxScreenCore core(host, fakes.mSession, fakes.mHelp);
+    VxScreenCore core(host, fakes.mSession, fakes.mHelp, fakes.mHelp);
     VxFakeSongTransport transport;
     NavigationCalls calls;
     VxTabNavigation tabs(core, fakes.mHelp, fakes.mCurrentSong, fakes.mCatalogue, transport, calls.mCatalogue,

@@ -36,7 +36,7 @@ class RetimingProject : public VxFakeProjectPort {
 class SongEdits : public ::testing::Test {
  protected:
   SongEdits()
-      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp, mFakes.mHelp),
         mTransport(mCore, mFakes.mCurrentSong, mFakes.mPlayback, mProjectSongs),
         mEdits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mRetimingProject},
                mTransport) {

@@ -90,8 +90,9 @@ struct SetupCalls {
 class StartupPages : public ::testing::Test {
  protected:
   StartupPages()
-      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
-        mStartup(mCore, mFakes.mStartup, mFakes.mNews, nullptr, mMidiInput, mNewsPanel, "/opt/tuvora/0.9.1",
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp, mFakes.mHelp),
+        mStartup(mCore, mFakes.mStartup, mFakes.mStartup, mFakes.mNews, nullptr, mMidiInput, mNewsPanel,
+                 "/opt/tuvora/0.9.1",
                  [this](const std::string& aFolder) {
                    mCheckedFolder = aFolder;
                    if (mCheckThrows) throw std::runtime_error("disk gone");
@@ -99,11 +100,12 @@ class StartupPages : public ::testing::Test {
                  }),
         mEdits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mProject},
                mTransport),
-        mPhrase(mCore, VxPhrasePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase},
+        mPhrase(mCore,
+                VxPhrasePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mPhrase},
                 mTransport, mEdits),
-        mSetup(mCore, mFakes.mSession, mFakes.mHelp, mFakes.mLibrary, mSetupCalls.mNoteView, mPhrase, mAccount,
-               mSetupCalls.mRecentProjects, mSetupCalls.mProject, mSetupCalls.mSongPages, mSetupCalls.mSoundfonts,
-               mStartup) {}
+        mSetup(mCore, mFakes.mSession, mFakes.mHelp, mFakes.mHelp, mFakes.mLibrary, mSetupCalls.mNoteView, mPhrase,
+               mAccount, mSetupCalls.mRecentProjects, mSetupCalls.mProject, mSetupCalls.mSongPages,
+               mSetupCalls.mSoundfonts, mStartup) {}
 
   // Runs scheduler steps until no task is pending, running or waiting for its handler.
   void RunTasks() {
@@ -203,7 +205,7 @@ TEST_F(StartupPages, TheDownloadDialogsEndingsMoveOnOrEnd) {
     SCOPED_TRACE(c.mCode);
     VxFakeWidgetHost host;
     VxFakeScreenPorts fakes;
-    VxScreenCore core(host, fakes.mSession, fakes.mHelp);
+    VxScreenCore core(host, fakes.mSession, fakes.mHelp, fakes.mHelp);
     // The dialog is a popup on the stack; its end closes it.
     class DownloadDialog : public VxFakeLibraryDownload {
      public:
@@ -220,8 +222,8 @@ TEST_F(StartupPages, TheDownloadDialogsEndingsMoveOnOrEnd) {
     DownloadDialog download(core);
     VxFakeMidiInputSink midiInput;
     VxFakeNewsPanel newsPanel;
-    VxStartupPhases startup(core, fakes.mStartup, fakes.mNews, &download, midiInput, newsPanel, "/opt/tuvora/0.9.1",
-                            [](const std::string&) { return Missing(3); });
+    VxStartupPhases startup(core, fakes.mStartup, fakes.mStartup, fakes.mNews, &download, midiInput, newsPanel,
+                            "/opt/tuvora/0.9.1", [](const std::string&) { return Missing(3); });
     const VxJson& records = download.mRecords;
     const std::string& folder = download.mFolder;
     const std::function<void(int, const std::string&)>& finished = download.mFinished;
@@ -286,10 +288,11 @@ TEST_F(StartupPages, TheEngineStepsResultDecides) {
     VxFakeScreenPorts fakes;
     fakes.mStartup.mManagersResult = c.mManagers;
     fakes.mStartup.mNewsLoadResult = c.mNews;
-    VxScreenCore core(host, fakes.mSession, fakes.mHelp);
+    VxScreenCore core(host, fakes.mSession, fakes.mHelp, fakes.mHelp);
     VxFakeMidiInputSink midiInput;
     VxFakeNewsPanel newsPanel;
-    VxStartupPhases startup(core, fakes.mStartup, fakes.mNews, nullptr, midiInput, newsPanel, "/opt/tuvora/0.9.1");
+    VxStartupPhases startup(core, fakes.mStartup, fakes.mStartup, fakes.mNews, nullptr, midiInput, newsPanel,
+                            "/opt/tuvora/0.9.1");
     startup.QueueEnginePreparation();
     while (core.Tasks().HasPendingTasks() || core.Tasks().HasRunningTask() || core.Tasks().HasFinishedTask()) {
       core.RunSchedulerStep();
@@ -326,7 +329,7 @@ TEST_F(StartupPages, AnExistingDataFolderGetsItsFoldersAndItsSettingsRead) {
   std::filesystem::create_directories(root / "library");
   std::filesystem::create_directories(root / "logs");
   { std::ofstream(root / "settings.bin") << "x"; }
-  VxStartupPhases startup(mCore, mFakes.mStartup, mFakes.mNews, nullptr, mMidiInput, mNewsPanel,
+  VxStartupPhases startup(mCore, mFakes.mStartup, mFakes.mStartup, mFakes.mNews, nullptr, mMidiInput, mNewsPanel,
                           (root / "1.0").string(), [](const std::string&) {
                             return VxLibraryCheck{0, {}};
                           });

@@ -46,7 +46,7 @@ class EditedSongTransport : public VxFakeSongTransport {
 class StructurePage : public ::testing::Test {
  protected:
   StructurePage()
-      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp, mFakes.mHelp),
         mEdits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mProject},
                mTransport),
         mPage(mCore, Ports(), mNoteView, mTransport, mEdits) {

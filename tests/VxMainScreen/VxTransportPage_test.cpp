@@ -25,7 +25,7 @@ using Calls = std::vector<std::string>;
 class Transport : public ::testing::Test {
  protected:
   Transport() {
-    mCore = std::make_unique<VxScreenCore>(mHost, mFakes.mSession, mFakes.mHelp);
+    mCore = std::make_unique<VxScreenCore>(mHost, mFakes.mSession, mFakes.mHelp, mFakes.mHelp);
     mPage = std::make_unique<VxTransportPage>(*mCore, mFakes.mCurrentSong, mFakes.mPlayback, mProjectSongs);
     // A song of 3 minutes 5 seconds, 370000 ticks long.
     mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();

@@ -39,21 +39,6 @@ class VxFakeAccountPort : public VxAccountPort {
   std::string GetLogInWaitMessage() const override { return mLogInWaitMessage; }
 
   // The stored account and the notices: the user store's.
-  std::string GetStoredPassword() const override { return Store().GetPassword(); }
-  std::string GetStoredEmail() const override { return Store().GetEmail(); }
-  std::string GetStoredDisplayName() const override { return Store().GetDisplayName(); }
-  std::string GetStoredBio() const override { return Store().GetBio(); }
-  void StoreUserId(std::int64_t aUserId) override { Store().SetUserId(aUserId); }
-  void StoreAccountName(const std::string& aAccountName) override { Store().SetAccountName(aAccountName); }
-  void StorePassword(const std::string& aPassword) override { Store().SetPassword(aPassword); }
-  void StoreEmail(const std::string& aEmail) override { Store().SetEmail(aEmail); }
-  void StoreDisplayName(const std::string& aDisplayName) override { Store().SetDisplayName(aDisplayName); }
-  void StoreBio(const std::string& aBio) override { Store().SetBio(aBio); }
-  void StoreAvatar(const std::string& aAvatar) override { Store().SetAvatar(aAvatar); }
-  bool IsPleaseNoteShownAtLogIn() const override { return Store().IsPleaseNoteShownAtLogIn(); }
-  void SetPleaseNoteShownAtLogIn(bool aShown) override { Store().SetPleaseNoteShownAtLogIn(aShown); }
-  bool IsWelcomeShownAtLogIn() const override { return Store().IsWelcomeShownAtLogIn(); }
-  void SetWelcomeShownAtLogIn(bool aShown) override { Store().SetWelcomeShownAtLogIn(aShown); }
 
   std::int64_t GetNewestBuild() const override { return mNewestBuild; }
   std::string GetNewestVersionText() const override { return mNewestVersionText; }

@@ -27,8 +27,8 @@ class VxFakeCataloguePort : public VxCataloguePort {
   int DrawGenreCatalogue(std::int64_t /*aGenre*/, std::int64_t /*aMaxAlbums*/) override {
     return VX_ENGINE_OPERATION_MISSING;
   }
-  VxJson RequestSongValidation(const std::shared_ptr<VxTune>& /*aSong*/) override { return VxJson::object(); }
-  void StoreSongValidation(const std::shared_ptr<VxTune>& /*aSong*/, std::int64_t /*aValue*/) override {}
+  VxJson RequestSongValidation(const std::shared_ptr<const VxTune>& /*aSong*/) override { return VxJson::object(); }
+  void StoreSongValidation(const std::shared_ptr<const VxTune>& /*aSong*/, std::int64_t /*aValue*/) override {}
 
   bool mAlbumPackReady = false;
 };

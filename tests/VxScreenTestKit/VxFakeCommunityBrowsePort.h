@@ -27,58 +27,6 @@ class VxFakeCommunityBrowsePort : public VxCommunityBrowsePort {
     mHub->SetArtistsViewMode(aKey.mViewMode);
     mHub->SetArtistsUserId(aKey.mUserId);
   }
-  bool IsSongListFresh(const VxSongListKey& aKey) const override {
-    return mHub->IsSongListFresh(aKey.mKind, aKey.mFilter, aKey.mGenre, aKey.mSongType, aKey.mUploadId, aKey.mUserId);
-  }
-  bool IsSongListDisplayed(const VxSongListKey& aKey) const override {
-    return mHub->IsSongListDisplayed(aKey.mKind, aKey.mFilter, aKey.mGenre, aKey.mSongType, aKey.mUploadId,
-                                     aKey.mUserId);
-  }
-  VxSongFeedPtr FindSongList(const VxSongListKey& aKey) const override {
-    return mHub->GetSongList(aKey.mKind, aKey.mFilter, aKey.mGenre, aKey.mSongType, aKey.mUploadId, aKey.mUserId);
-  }
-  VxSongFeedPtr ObtainSongList(const VxSongListKey& aKey) override {
-    return mHub->ObtainSongList(aKey.mKind, aKey.mFilter, aKey.mGenre, aKey.mSongType, aKey.mUploadId, aKey.mUserId);
-  }
-  void StoreChart(std::int64_t aChart, std::int64_t aGenre, VxServerRecordListPtr aDiscoveries,
-                  VxServerRecordListPtr aRemixes) override {
-    mHub->StoreChart(aChart, aGenre, std::move(aDiscoveries), std::move(aRemixes));
-  }
-  void MarkSongListDisplayed(const VxSongFeedPtr& aList) override { mHub->MarkSongListDisplayed(aList); }
-  void HideSongLists(std::int64_t aListKind) override { mHub->HideSongLists(aListKind); }
-  VxSongFeedPtr CopySongList(std::int64_t aTargetKind, const VxSongListKey& aSource) override {
-    return mHub->CopyList(aTargetKind, aSource.mKind, aSource.mFilter, aSource.mGenre, aSource.mSongType,
-                          aSource.mUploadId, aSource.mUserId);
-  }
-  bool IsUserListFresh(const VxArtistListKey& aKey) const override {
-    return mHub->IsUserListFresh(aKey.mViewMode, aKey.mUserId);
-  }
-  bool IsUserListDisplayed(const VxArtistListKey& aKey) const override {
-    return mHub->IsUserListDisplayed(aKey.mViewMode, aKey.mUserId);
-  }
-  VxUserFeedPtr FindUserList(const VxArtistListKey& aKey) const override {
-    return mHub->GetUserList(aKey.mViewMode, aKey.mUserId);
-  }
-  void StoreUserList(const VxArtistListKey& aKey, VxServerRecordListPtr aUsers) override {
-    mHub->StoreUserList(aKey.mViewMode, aKey.mUserId, std::move(aUsers));
-  }
-  void StoreArtistList(const VxRecord& aUser) override { mHub->StoreArtistList(aUser); }
-  void MarkUserListDisplayed(const VxUserFeedPtr& aList) override { mHub->MarkUserListDisplayed(aList); }
-  VxRecord SelectDisplayedUser(std::int64_t aIndex) override { return mHub->SelectDisplayedUser(aIndex); }
-  VxRecord GetSelectedUser() const override { return mHub->GetSelectedUser(); }
-  void ChangeFollowers(std::int64_t aUserId, std::int64_t aChange) override { mHub->ChangeFollowers(aUserId, aChange); }
-  VxRecord FindSong(std::int64_t aSongType, std::int64_t aUploadId) const override {
-    return mHub->FindSong(aSongType, aUploadId);
-  }
-  VxRecord FindUser(std::int64_t aUserId) const override { return mHub->FindUser(aUserId); }
-  std::shared_ptr<VxStampCacheC> ActivityCache() const override { return mHub->GetActivityCache(); }
-  std::shared_ptr<VxStampCacheB> NotificationsCache() const override { return mHub->GetNotificationsCache(); }
-  bool IsActivityFresh() const override { return mHub->IsActivityFresh(); }
-  bool AreNotificationsFresh() const override { return mHub->AreNotificationsFresh(); }
-  bool IsActivityDue() const override { return mHub->IsActivityDue(); }
-  bool IsArtistFollowed(std::int64_t aUserId) const override { return mUserStore->IsArtistFollowed(aUserId); }
-  void AddFollowedArtist(std::int64_t aUserId) override { mUserStore->AddFollowedArtist(aUserId); }
-  void RemoveFollowedArtist(std::int64_t aUserId) override { mUserStore->RemoveFollowedArtist(aUserId); }
   VxJson FetchCommunityList(const VxJson& aListKey) override { return AskCommunity("list", aListKey); }
   VxJson FetchArtists(std::int64_t aViewMode, std::int64_t aUserId) override {
     return AskCommunity("artists", {{"filterType", aViewMode}, {"userID", aUserId}});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "VxConstants.h"
 #include "VxFakeCurrentSongPort.h"
 #include "VxTune.h"
 
@@ -42,4 +43,30 @@ std::pair<int, std::string> VxFakeCommunitySongPort::OpenCommunitySong(const std
   mSong.mSong = song;
   mSong.mSongCopy = song->DeepCopy();
   return {0, ""};
+}
+
+void VxFakeCommunitySongPort::SetSharedSongKind(std::int64_t aKind) {
+  if (mSong.mSong) mSong.mSong->SetCommunityKind(aKind);
+}
+
+void VxFakeCommunitySongPort::SetSharedSongDescription(const std::string& aDescription) {
+  if (mSong.mSong) mSong.mSong->SetDescription(aDescription);
+}
+
+void VxFakeCommunitySongPort::SetSharedSongId(std::int64_t aUploadId) {
+  if (mSong.mSong) mSong.mSong->SetCommunityId(aUploadId);
+}
+
+void VxFakeCommunitySongPort::RecordOriginalShared(std::int64_t aUploadId) {
+  if (!mSong.mSongCopy) return;
+  mSong.mSongCopy->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
+  mSong.mSongCopy->SetCommunityId(aUploadId);
+  if (mSong.mSong) mSong.mSong->SetUnsavedChanges(true);
+}
+
+std::vector<std::uint8_t> VxFakeCommunitySongPort::SongBlob(const std::shared_ptr<const VxTune>& aSong) {
+  for (const std::shared_ptr<VxTune>& song : {mSong.mSong, mSong.mSongCopy}) {
+    if (song && song == aSong) return song->SaveBlob();
+  }
+  return {};
 }

@@ -24,33 +24,6 @@ class VxFakeCommunitySongPort : public VxCommunitySongPort {
                           std::shared_ptr<VxUserStore> aUserStore)
       : mSong(aSong), mHub(std::move(aHub)), mUserStore(std::move(aUserStore)) {}
 
-  VxRecord SelectDisplayedSong(std::int64_t aListKind, std::int64_t aIndex) override {
-    return mHub->SelectDisplayedSong(aListKind, aIndex);
-  }
-  VxRecord GetSelectedSong(std::int64_t aListKind) const override { return mHub->GetSelectedSong(aListKind); }
-  VxStampCacheAPtr FindSongPage(std::int64_t aSongType, std::int64_t aUploadId) const override {
-    return mHub->GetSongPage(aSongType, aUploadId);
-  }
-  VxStampCacheAPtr ObtainSongPage(std::int64_t aSongType, std::int64_t aUploadId) override {
-    return mHub->ObtainSongPage(aSongType, aUploadId);
-  }
-  void CountPlay(std::int64_t aSongType, std::int64_t aUploadId) override { mHub->CountPlay(aSongType, aUploadId); }
-  void CountRemix(std::int64_t aSongType, std::int64_t aUploadId) override { mHub->CountRemix(aSongType, aUploadId); }
-  void CountLike(std::int64_t aSongType, std::int64_t aUploadId) override { mHub->CountLike(aSongType, aUploadId); }
-  void CountComment(std::int64_t aSongType, std::int64_t aUploadId) override {
-    mHub->CountComment(aSongType, aUploadId);
-  }
-  void MarkSongListsOutdated(std::int64_t aListKind, std::int64_t aFilter, std::int64_t aGenre) override {
-    mHub->MarkSongListsOutdated(aListKind, aFilter, aGenre);
-  }
-  void MarkActivityOutdated() override { mHub->GetActivityCache()->MarkOutdated(); }
-  bool IsDiscoveryLiked(std::int64_t aUploadId) const override { return mUserStore->IsDiscoveryLiked(aUploadId); }
-  bool IsRemixLiked(std::int64_t aUploadId) const override { return mUserStore->IsRemixLiked(aUploadId); }
-  void AddLikedDiscovery(std::int64_t aUploadId) override { mUserStore->AddLikedDiscovery(aUploadId); }
-  void AddLikedRemix(std::int64_t aUploadId) override { mUserStore->AddLikedRemix(aUploadId); }
-  std::int64_t GetLastLikeTime() const override { return mUserStore->GetLastLike(); }
-  void SetLastLikeTime(std::int64_t aSeconds) override { mUserStore->SetLastLike(aSeconds); }
-  std::int64_t GetUserScore() const override { return mUserStore->GetScore(); }
   QImage SongCover(const VxJson& /*aCover*/) override { return {}; }
   QImage CommunityPageCover(const std::string& /*aCoverText*/, const std::string& /*aArtist*/,
                             const std::string& /*aTitle*/) override {
@@ -59,11 +32,18 @@ class VxFakeCommunitySongPort : public VxCommunitySongPort {
   // Loads the blob as the engine does: a blob that does not load leaves the current song.
   std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& aBlob,
                                                 const VxJson& aRequest) override;
+  // The sharing commands write the song fake's current song and its copy, as the engine does.
+  void SetSharedSongKind(std::int64_t aKind) override;
+  void SetSharedSongDescription(const std::string& aDescription) override;
+  void SetSharedSongId(std::int64_t aUploadId) override;
+  void RecordOriginalShared(std::int64_t aUploadId) override;
   std::string CoverText(const VxJson& aCover) const override { return aCover.is_object() ? "cover" : ""; }
   VxJson CheckCommunitySong(const VxJson& aRequest) override {
     return Answer({{"op", "check"}, {"request", aRequest}}, mCheckAnswer);
   }
   VxJson UploadCommunitySong(const VxJson& aFields) override;
+  // The blob of the song the song fake holds (its current song or copy).
+  std::vector<std::uint8_t> SongBlob(const std::shared_ptr<const VxTune>& aSong) override;
   VxJson EditCommunitySong(const VxJson& aFields) override {
     return Answer({{"op", "edit"}, {"fields", aFields}}, mEditAnswer);
   }

@@ -12,6 +12,10 @@ void VxFakeCurrentSongPort::MarkCurrentSongChanged() {
   if (mSong->IsInAlbum()) mProject.mProjectUnsaved = true;
 }
 
+void VxFakeCurrentSongPort::SetCurrentSongChangeTime(std::int64_t aSeconds) {
+  if (mSong) mSong->SetLastChangeTime(aSeconds);
+}
+
 std::optional<int> VxFakeCurrentSongPort::AddCurrentSongToProject() {
   mPlayer.Record("add", 0);
   if (!mSong) return std::nullopt;

@@ -12,20 +12,22 @@
 class VxFakePlayerLog;
 class VxFakeProjectPort;
 
-class VxFakeCurrentSongPort : public VxCurrentSongPort {
+class VxFakeCurrentSongPort : public VxSongEditingPort {
  public:
   VxFakeCurrentSongPort(VxFakePlayerLog& aPlayer, VxFakeProjectPort& aProject) : mPlayer(aPlayer), mProject(aProject) {}
 
   bool HasCurrentSong() const override { return mSong != nullptr; }
-  std::shared_ptr<VxTune> GetCurrentSong() const override { return mSong; }
+  std::shared_ptr<const VxTune> GetCurrentSong() const override { return mSong; }
+  std::shared_ptr<VxTune> GetSongForEdit() override { return mSong; }
   VxSongLength GetSongLength() override { return mLength; }
   std::optional<std::int64_t> CurrentSongId() const override { return std::nullopt; }
   // Counted in mSongChangeMarks; the song and, when the project holds it, the project are marked.
   void MarkCurrentSongChanged() override;
+  void SetCurrentSongChangeTime(std::int64_t aSeconds) override;
   // Without mAddResult the song is added (marked in the project) and VX_STATUS_ALLOK answered.
   std::optional<int> AddCurrentSongToProject() override;
   void DropCurrentSong() override;
-  std::shared_ptr<VxTune> GetCurrentSongCopy() const override { return mSongCopy; }
+  std::shared_ptr<const VxTune> GetCurrentSongCopy() const override { return mSongCopy; }
   int MeasureSongChange() const override { return mSongChange; }
 
   std::shared_ptr<VxTune> mSong;

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "VxExportPort.h"
+#include "VxUserSettingPorts.h"
 #include "VxFakePlayerLog.h"
 
-class VxFakeExportPort : public VxExportPort {
+class VxFakeExportPort : public VxExportPort, public VxExportFoldersPort {
  public:
   explicit VxFakeExportPort(VxFakePlayerLog& aPlayer) : mPlayer(aPlayer) {}
 

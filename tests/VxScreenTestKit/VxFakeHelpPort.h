@@ -11,8 +11,9 @@
 #include <QImage>
 
 #include "VxHelpPort.h"
+#include "VxUserSettingPorts.h"
 
-class VxFakeHelpPort : public VxHelpPort {
+class VxFakeHelpPort : public VxHelpPort, public VxHelpPanelSettingPort {
  public:
   // Recorded in mHelpKeys; the key is the topic shown.
   std::optional<std::string> ShowHelpTopic(std::string_view aKey) override {

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "VxLibraryPort.h"
+#include "VxUserSettingPorts.h"
 #include "VxSoundfontList.h"
 
-class VxFakeLibraryPort : public VxLibraryPort {
+class VxFakeLibraryPort : public VxLibraryPort, public VxSoundfontFolderPort {
  public:
   std::vector<VxPackSummary> InstrumentPacks() const override { return mInstrumentPacks; }
   std::vector<VxPackSummary> PhrasePacks() const override { return mPhrasePacks; }

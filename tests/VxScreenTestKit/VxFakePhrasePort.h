@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "VxPhrasePort.h"
+#include "VxUserSettingPorts.h"
 
 class VxComposer;
 class VxFakeCurrentSongPort;
 class VxPcg64;
 
-class VxFakePhrasePort : public VxPhrasePort {
+class VxFakePhrasePort : public VxPhrasePort, public VxMidiImportFolderPort {
  public:
   explicit VxFakePhrasePort(VxFakeCurrentSongPort& aSong) : mSong(aSong) {}
 

@@ -10,8 +10,9 @@
 
 #include "VxCommunityBrowsePort.h"
 #include "VxProjectPort.h"
+#include "VxUserSettingPorts.h"
 
-class VxFakeProjectPort : public VxProjectPort {
+class VxFakeProjectPort : public VxProjectPort, public VxProjectFoldersPort {
  public:
   bool IsProjectUnsaved() const override { return mProjectUnsaved; }
   void MarkProjectSaved() override { mProjectUnsaved = false; }

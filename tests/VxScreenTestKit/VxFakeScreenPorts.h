@@ -20,6 +20,7 @@
 #include "VxFakePlaybackPort.h"
 #include "VxFakePlayerLog.h"
 #include "VxFakeProjectPort.h"
+#include "VxFakeSelfUpdatePort.h"
 #include "VxFakeSessionPort.h"
 #include "VxFakeStartupPort.h"
 #include "VxScreenPorts.h"
@@ -28,6 +29,7 @@
 struct VxFakePortsInstead {
   VxPlaybackPort* mPlayback = nullptr;
   VxFakeAccountPort* mAccount = nullptr;  // its account requests too
+  std::shared_ptr<VxSelfUpdatePort> mSelfUpdate = nullptr;
 };
 
 struct VxFakeScreenPorts {
@@ -53,4 +55,5 @@ struct VxFakeScreenPorts {
   VxFakeAccountPort mAccount{mSession};
   VxFakeCommunityBrowsePort mBrowse{mSession.mUserStore};
   VxFakeCommunitySongPort mCommunitySong{mCurrentSong, mBrowse.mHub, mSession.mUserStore};
+  VxFakeSelfUpdatePort mSelfUpdate;
 };

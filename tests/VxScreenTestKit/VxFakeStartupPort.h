@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "VxStartupPort.h"
+#include "VxUserSettingPorts.h"
 
-class VxFakeStartupPort : public VxStartupPort {
+class VxFakeStartupPort : public VxStartupPort, public VxUserSettingsFilePort {
  public:
   int PrepareDataFolder(const std::string& /*aFolder*/) override { return mDataFolderResult.load(); }
   void SetDataFolder(const std::string& aFolder) override {

@@ -113,7 +113,7 @@ void VxFakeWidgetHost::RedrawAtPlayCursor(std::string_view aCanvas, std::int64_t
   mCalls.push_back("RedrawAtPlayCursor " + Key(aCanvas) + " " + std::to_string(aTick));
 }
 
-void VxFakeWidgetHost::ShowSong(std::string_view aCanvas, const std::shared_ptr<VxTune>& aSong) {
+void VxFakeWidgetHost::ShowSong(std::string_view aCanvas, const std::shared_ptr<const VxTune>& aSong) {
   mSongs[Key(aCanvas)] = aSong;
   mCanvasCalls.emplace_back(Key(aCanvas), "song", -1);
   mCalls.push_back("ShowSong " + Key(aCanvas) + (aSong ? " song" : " none"));

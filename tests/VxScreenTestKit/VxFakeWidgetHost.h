@@ -47,7 +47,7 @@ class VxFakeWidgetHost : public VxWidgetHost {
   double SliderValue(std::string_view aWidget) const override;
   void SetPlayCursor(std::string_view aCanvas, std::int64_t aTick) override;
   void RedrawAtPlayCursor(std::string_view aCanvas, std::int64_t aTick) override;
-  void ShowSong(std::string_view aCanvas, const std::shared_ptr<VxTune>& aSong) override;
+  void ShowSong(std::string_view aCanvas, const std::shared_ptr<const VxTune>& aSong) override;
   VxPopupId OpenPopup(VxPopupRequest aRequest) override;
   void ClosePopup(VxPopupId aPopup) override;
   VxArrangeGridModel* ArrangeGridModel(std::string_view aCanvas) override;
@@ -92,7 +92,7 @@ class VxFakeWidgetHost : public VxWidgetHost {
   std::map<std::string, std::string, std::less<>> mCurrentTabs;
   std::map<std::string, double, std::less<>> mSliders;
   std::map<std::string, std::int64_t, std::less<>> mCursors;
-  std::map<std::string, std::shared_ptr<VxTune>, std::less<>> mSongs;
+  std::map<std::string, std::shared_ptr<const VxTune>, std::less<>> mSongs;
   std::vector<Popup> mPopups;
   // Every call, "<operation> <widget> <value>", in order.
   std::vector<std::string> mCalls;

@@ -122,7 +122,7 @@ void RegisterFixtureCanvases(VxQtWidgetHost& aHost, VxCanvasRecorder& aRecorder)
     operations.mRedrawAtPlayCursor = [&aRecorder, name](std::int64_t aTick) {
       aRecorder.mCalls.emplace_back(name, "redraw", aTick);
     };
-    operations.mShowSong = [&aRecorder, name](const std::shared_ptr<VxTune>&) {
+    operations.mShowSong = [&aRecorder, name](const std::shared_ptr<const VxTune>&) {
       aRecorder.mCalls.emplace_back(name, "song", -1);
     };
     aHost.RegisterCanvas(name, std::move(operations));

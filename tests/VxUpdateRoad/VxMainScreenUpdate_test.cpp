@@ -128,7 +128,8 @@ TEST(MainScreenUpdate, TheOfferAfterTheNoticesLeadsToTheNewVersionAtTheNextStart
   fakes->mSession.mUserStore->SetPleaseNoteShownAtLogIn(false);
   fakes->mSession.mUserStore->SetWelcomeShownAtLogIn(false);
 
-  VxMainScreen screen(VxFakeScreenPorts::Ports(fakes, {.mAccount = &account}));
+  VxMainScreen screen(
+      VxFakeScreenPorts::Ports(fakes, {.mAccount = &account, .mSelfUpdate = std::make_shared<VxSelfUpdate>()}));
   screen.resize(1280, 800);
   screen.show();
   QApplication::processEvents();
@@ -144,7 +145,7 @@ TEST(MainScreenUpdate, TheOfferAfterTheNoticesLeadsToTheNewVersionAtTheNextStart
   // Prepared: the download dialog lists the changed and the new file.
   QPushButton* start = UsableButton(screen, VX_DOWNLOAD_START_BUTTON);
   ASSERT_NE(start, nullptr) << "the download dialog did not open";
-  EXPECT_EQ(screen.Notices().Updater()->DownloadList()->size(), 2u);
+  EXPECT_EQ(screen.Notices().Updater().DownloadList()->size(), 2u);
   QTest::mouseClick(start, Qt::LeftButton);
   QPushButton* finish = UsableButton(screen, VX_DOWNLOAD_FINISH_BUTTON);
   ASSERT_NE(finish, nullptr) << "the download did not reach the end of its list";

@@ -523,7 +523,7 @@ TEST_F(CommunityRoad, TwoMembersShareLikeCommentAndRemixASong) {
     ASSERT_NE(a.mEngine->GetCurrentSong(), nullptr);
     ShareCurrentSong(a, "A first try");
     if (HasFatalFailure()) return;
-    VxTune& song = *a.mEngine->GetCurrentSong();
+    const VxTune& song = *a.mEngine->GetCurrentSong();
     EXPECT_EQ(song.GetCommunityKind(), VX_SONG_KIND_DISCOVERY);
     EXPECT_GT(song.GetCommunityId(), 0);
     shared = VxSongSavedText(song);

@@ -185,7 +185,7 @@ class EditRoad : public ::testing::Test {
     return part && part->GetLengthInMeasures() > 0;
   }
   // Marks the song saved, so that a step shows that it marks it unsaved.
-  static void MarkSaved(VxAcceptanceProgram& aProgram) { aProgram.Engine().GetCurrentSong()->SetUnsavedChanges(false); }
+  static void MarkSaved(VxAcceptanceProgram& aProgram) { aProgram.Engine().GetSongForEdit()->SetUnsavedChanges(false); }
   // The song has unsaved changes, and so has the project that holds it since its first edit.
   static bool IsUnsaved(VxAcceptanceProgram& aProgram) {
     return aProgram.Engine().GetCurrentSong()->HasUnsavedChanges() && aProgram.Screen().Project().HasUnsavedChanges();
@@ -208,7 +208,7 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
   ASSERT_TRUE(program.SettlesQuietly());
   program.ClickRow(VX_WIDGET_CATALOGUE_SONG_LIST, 0);
   ASSERT_TRUE(program.SettlesQuietly());
-  const std::shared_ptr<VxTune> song = program.Engine().GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = program.Engine().GetCurrentSong();
   ASSERT_NE(song, nullptr);
   ASSERT_NE(program.Engine().GetCurrentAlbum(), nullptr);
   program.ShowPage(VX_WIDGET_STRUCTURE_PAGE);

@@ -211,7 +211,7 @@ TEST_P(UpdateAcceptance, TheOfferedVersionInstallsAndStarts) {
     // Prepared: the kept library was copied, the download dialog fetches the changed and the new file.
     QPushButton* start = UsableButton(program, VX_DOWNLOAD_START_BUTTON);
     ASSERT_NE(start, nullptr) << "the download dialog did not open: " << program.BoxText().toStdString();
-    EXPECT_EQ(program.Screen().Notices().Updater()->DownloadList()->size(), 2u);
+    EXPECT_EQ(program.Screen().Notices().Updater().DownloadList()->size(), 2u);
     QTest::mouseClick(start, Qt::LeftButton);
     if (c.mMessage == VX_TEXT_UPDATE_DONE) {
       QPushButton* finish = UsableButton(program, VX_DOWNLOAD_FINISH_BUTTON);

@@ -51,6 +51,7 @@
 
 #include "VxConstants.h"
 #include "VxPersistable.h"
+#include "VxSelfUpdatePort.h"
 
 // ---- Result codes ----
 inline constexpr int VX_UPDATE_MANIFEST_MISMATCH = 51625530;       // not the newest signed manifest
@@ -97,23 +98,23 @@ bool IsVersionFolderName(std::string_view aVersion);
 // VX_UPDATE_MAX_FILE_BYTES), or nothing when it is well formed.
 std::optional<std::string> FileEntryProblem(const VxJson& aEntry);
 
-class VxSelfUpdate : public VxPersistable {
+class VxSelfUpdate : public VxPersistable, public VxSelfUpdatePort {
  public:
   VxSelfUpdate();
 
   // ---- What the update progress popup shows (any thread) ----
-  std::string StepText() const;
-  void SetStepText(const std::string& aText);
+  std::string StepText() const override;
+  void SetStepText(const std::string& aText) override;
   // The file being handled ("<No operation>" before the first).
-  std::string CurrentFileText() const;
+  std::string CurrentFileText() const override;
   void SetCurrentFileText(const std::string& aText);
   // Progress of the copy step in percent, 0.0 to 100.0.
-  double CopyProgress() const;
+  double CopyProgress() const override;
 
   // The files to download: the manifest's entries that were not copied, in manifest order (a list of
   // dictionaries). A new list replaces it at the start of each CopyUnchangedFiles; a list handed out
   // before keeps its entries. The download queue marks finished entries in it.
-  std::shared_ptr<VxJson> DownloadList() const;
+  std::shared_ptr<VxJson> DownloadList() const override;
 
   // CRC-32 of a file, read in blocks of 65536 bytes: (0, 8 upper-case hex digits), or
   // (VX_UPDATE_FILE_UNREADABLE, "") when it cannot be opened or read (missing, a folder).
@@ -122,23 +123,24 @@ class VxSelfUpdate : public VxPersistable {
   // Keeps the inputs of an update (kept whatever the outcome) and checks the manifest as described
   // above: 0, VX_UPDATE_MANIFEST_MISMATCH or VX_UPDATE_FILE_LIST_INVALID.
   int TakeUpdateManifest(const std::string& aAppFolder, std::int64_t aRunningBuild, const std::string& aRunningVersion,
-                         std::int64_t aNewestBuild, const std::string& aNewestVersion, const VxJson& aManifest);
+                         std::int64_t aNewestBuild, const std::string& aNewestVersion,
+                         const VxJson& aManifest) override;
   // Makes sure the new version's folder exists (an existing one is used as it is).
-  int MakeNewVersionFolder();
+  int MakeNewVersionFolder() override;
   // Copies every file of the new version that the running version holds unchanged (same CRC-32 and
   // SHA-256) into the new version's folders and lists every other one for download. Files of shared
   // folders that are unchanged stay where they are. Stops at the first failure; what was done stays.
-  int CopyUnchangedFiles();
+  int CopyUnchangedFiles() override;
   // Makes the new version the one that starts: every file of the manifest must be in place with its
   // size and SHA-256 (VX_UPDATE_NEW_VERSION_INCOMPLETE otherwise, nothing written).
-  int SwitchCurrentVersion();
+  int SwitchCurrentVersion() override;
 
   // ---- The inputs kept by TakeUpdateManifest ----
-  const std::string& AppFolder() const { return mAppFolder; }
+  const std::string& AppFolder() const override { return mAppFolder; }
   std::int64_t RunningBuild() const { return mRunningBuild; }
   const std::string& RunningVersion() const { return mRunningVersion; }
   std::int64_t GetNewestBuild() const { return mNewestBuild; }
-  const std::string& NewestVersion() const { return mNewestVersion; }
+  const std::string& NewestVersion() const override { return mNewestVersion; }
   const VxJson& Manifest() const { return mManifest; }
 
  private:

@@ -51,7 +51,7 @@ void VxArrangeGridModel::Repaint(const VxRepaintRequest& aRequest) {
 
 // ---- Song ----
 
-void VxArrangeGridModel::SetSong(std::shared_ptr<VxTune> aSong) {
+void VxArrangeGridModel::SetSong(std::shared_ptr<const VxTune> aSong) {
   mSong = std::move(aSong);
   mPlayheadTick = 0;
   mSelectedSlot.reset();

@@ -54,8 +54,8 @@ class VxArrangeGridModel {
 
   // Shows the song (or none): the playhead goes back to tick 0, the selection is cleared, redraws. The
   // last hit stays until the next hit-test.
-  void SetSong(std::shared_ptr<VxTune> aSong);
-  const std::shared_ptr<VxTune>& Song() const { return mSong; }
+  void SetSong(std::shared_ptr<const VxTune> aSong);
+  const std::shared_ptr<const VxTune>& Song() const { return mSong; }
   // Rebuilds both layers from the song (after an edit of the form, the parts or the tracks).
   void Redraw();
   // Writes " Start X = <x>" to standard output (not to the log's channels); the scale fraction is
@@ -122,7 +122,7 @@ class VxArrangeGridModel {
   void Repaint(const VxRepaintRequest& aRequest);
   VxGridHit Keep(VxGridHit aHit);
 
-  std::shared_ptr<VxTune> mSong;
+  std::shared_ptr<const VxTune> mSong;
   std::int64_t mPlayheadTick = 0;
   std::shared_ptr<VxFormSlot> mSelectedSlot;
   std::shared_ptr<VxPlacement> mSelectedPlacement;

@@ -26,7 +26,7 @@ void VxTrackHeadersModel::SetTextMeasure(VxTextMeasure aMeasure) {
   mMeasure = aMeasure ? std::move(aMeasure) : VxTextMeasure(VxEstimateTextSize);
 }
 
-void VxTrackHeadersModel::SetSong(std::shared_ptr<VxTune> aSong) {
+void VxTrackHeadersModel::SetSong(std::shared_ptr<const VxTune> aSong) {
   mSong = std::move(aSong);
   mSelectedTrack.reset();
   Redraw();

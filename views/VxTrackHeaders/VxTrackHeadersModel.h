@@ -44,8 +44,8 @@ class VxTrackHeadersModel {
   VxTrackHeadersModel();
 
   // Shows the tracks of the song (or none); clears the selection and redraws.
-  void SetSong(std::shared_ptr<VxTune> aSong);
-  const std::shared_ptr<VxTune>& Song() const { return mSong; }
+  void SetSong(std::shared_ptr<const VxTune> aSong);
+  const std::shared_ptr<const VxTune>& Song() const { return mSong; }
   // Rebuilds the layer (after a track's settings, its mute flag or the track list changed).
   void Redraw();
 
@@ -77,7 +77,7 @@ class VxTrackHeadersModel {
   std::pair<std::string, int> FittedLabel(const std::string& aText, const std::string& aName,
                                           std::int64_t aHeight) const;
 
-  std::shared_ptr<VxTune> mSong;
+  std::shared_ptr<const VxTune> mSong;
   std::shared_ptr<VxLane> mSelectedTrack;
   std::int64_t mLeft = 0;
   std::int64_t mBottom = 0;

@@ -20,6 +20,8 @@
 #include <utility>
 
 #include "VxCommunityBrowsePort.h"
+#include "VxCommunityListsPort.h"
+#include "VxFollowsAndLikesPort.h"
 #include "VxConstants.h"
 #include "VxFeedListHost.h"
 #include "VxFeedPopups.h"
@@ -135,8 +137,14 @@ std::pair<std::int64_t, std::int64_t> SongReferenceOf(const VxJson& aEntry) {
 }  // namespace
 
 VxCommunityBrowse::VxCommunityBrowse(VxScreenCore& aCore, VxSessionPort& aSessionPort,
-                                     VxCommunityBrowsePort& aBrowsePort)
-    : mCore(aCore), mSessionPort(aSessionPort), mBrowsePort(aBrowsePort), mClockMs(WallClockMs) {}
+                                     VxCommunityBrowsePort& aBrowsePort, VxCommunityListsPort& aCommunityLists,
+                                     VxFollowsAndLikesPort& aFollowsAndLikes)
+    : mCore(aCore),
+      mSessionPort(aSessionPort),
+      mBrowsePort(aBrowsePort),
+      mCommunityLists(aCommunityLists),
+      mFollowsAndLikes(aFollowsAndLikes),
+      mClockMs(WallClockMs) {}
 
 void VxCommunityBrowse::AttachSongPages(VxCommunitySongPages& aSongPages) { mSongPages = &aSongPages; }
 
@@ -188,8 +196,8 @@ void VxCommunityBrowse::ShowSongList(int aKind, bool aForce) {
   ReportIfFalse(VX_SITE_SONG_LIST_KIND, aKind >= VX_LIST_DISCOVERIES && aKind <= VX_LIST_CHARTS);
   const VxSongListKey key = mBrowsePort.BrowsedSongList(aKind);
   if (key.mFilter == VX_FILTER_NONE) return;
-  if (mBrowsePort.IsSongListFresh(key)) {
-    if (aForce || !mBrowsePort.IsSongListDisplayed(key)) DrawSongList(ListKeyJson(key), false);
+  if (mCommunityLists.IsSongListFresh(key)) {
+    if (aForce || !mCommunityLists.IsSongListDisplayed(key)) DrawSongList(ListKeyJson(key), false);
     return;
   }
   OpenWait(VX_TASK_DOWNLOAD_SONG_LIST, "Downloading list...");
@@ -216,8 +224,8 @@ void VxCommunityBrowse::OnSongListArrived(const VxTaskRecord& aRecord) {
   const VxJson listInfo = result.value("listInfo", VxJson::object());
   const VxSongListKey key = SongListKeyOf(listInfo);
   if (key.mKind == VX_LIST_CHARTS) {
-    mBrowsePort.StoreChart(key.mFilter, key.mGenre, ResultRecords(result["serverResponse1"], "chart"),
-                           ResultRecords(result["serverResponse2"], "chart"));
+    mCommunityLists.StoreChart(key.mFilter, key.mGenre, ResultRecords(result["serverResponse1"], "chart"),
+                               ResultRecords(result["serverResponse2"], "chart"));
   } else {
     VxServerRecordListPtr items = ResultRecords(result["serverResponse"], "song list");
     std::optional<std::int64_t> type;
@@ -229,7 +237,7 @@ void VxCommunityBrowse::OnSongListArrived(const VxTaskRecord& aRecord) {
     if (type) {
       for (const VxRecord& item : *items) (*item)["type"] = *type;
     }
-    mBrowsePort.ObtainSongList(key)->StoreList(items);
+    mCommunityLists.ObtainSongList(key)->StoreList(items);
   }
   if (key.mKind >= VX_LIST_DISCOVERIES && key.mKind <= VX_LIST_CHARTS) {
     DrawSongList(listInfo, true);
@@ -242,7 +250,7 @@ void VxCommunityBrowse::OnSongListArrived(const VxTaskRecord& aRecord) {
 
 void VxCommunityBrowse::DrawSongList(const VxJson& aListKey, bool aJustDownloaded) {
   const VxSongListKey key = SongListKeyOf(aListKey);
-  const VxSongFeedPtr list = mBrowsePort.FindSongList(key);
+  const VxSongFeedPtr list = mCommunityLists.FindSongList(key);
   if (!list) return;
   const VxServerRecordListPtr items = list->GetList();
   const std::string_view view = SongListOf(key.mKind);
@@ -251,7 +259,7 @@ void VxCommunityBrowse::DrawSongList(const VxJson& aListKey, bool aJustDownloade
     ReportIfFalse(VX_SITE_SONG_ROWS_RENEWED, renewed || !mLists);
     return;
   }
-  mBrowsePort.MarkSongListDisplayed(list);
+  mCommunityLists.MarkSongListDisplayed(list);
   const int rows = mLists ? mLists->ShowRecords(view, *items) : 0;
   if (rows > 0) {
     mLists->SelectRecord(view, 0);
@@ -285,7 +293,7 @@ void VxCommunityBrowse::DrawSongList(const VxJson& aListKey, bool aJustDownloade
         if (key.mUserId == own) {
           title = "Your " + noun;
         } else {
-          const VxRecord user = mBrowsePort.FindUser(key.mUserId);
+          const VxRecord user = mCommunityLists.FindUser(key.mUserId);
           const bool known = user && !user->empty() && (*user)["display_name"].is_string();
           ReportIfFalse(discoveries ? VX_SITE_OTHER_DISCOVERIES_USER : VX_SITE_OTHER_REMIXES_USER, known);
           if (known) title = Possessive((*user)["display_name"].get<std::string>()) + " " + noun;
@@ -429,11 +437,11 @@ void VxCommunityBrowse::ShowRemixesGenreLabel(bool aShowGenre) {
 
 void VxCommunityBrowse::ShowActivityLists() {
   VxJson data = VxJson::object();
-  if (!mBrowsePort.IsActivityFresh()) {
+  if (!mCommunityLists.IsActivityFresh()) {
     data["get_activity"] = true;
     data["last_activity_id"] = 0;
   }
-  if (!mBrowsePort.AreNotificationsFresh()) {
+  if (!mCommunityLists.AreNotificationsFresh()) {
     data["get_notifications"] = true;
     data["last_notifications_id"] = 0;
   }
@@ -463,11 +471,11 @@ void VxCommunityBrowse::OnActivityListsArrived(const VxTaskRecord& aRecord) {
     notificationsCode = AnswerCodeIn(aRecord, result, "notificationsResponse", VX_NOTIFICATIONS_NO_ANSWER);
   }
   if (activity && activityCode == 0) {
-    mBrowsePort.ActivityCache()->StoreList(ResultRecords(result["activityResponse"], "activity"));
+    mCommunityLists.ActivityCache()->StoreList(ResultRecords(result["activityResponse"], "activity"));
     DrawActivityList(true);
   }
   if (notifications && notificationsCode == 0) {
-    mBrowsePort.NotificationsCache()->StoreList(ResultRecords(result["notificationsResponse"], "notifications"));
+    mCommunityLists.NotificationsCache()->StoreList(ResultRecords(result["notificationsResponse"], "notifications"));
     DrawNotificationsList(true);
   }
   if (activityCode > 0 && notificationsCode > 0) {
@@ -481,7 +489,7 @@ void VxCommunityBrowse::OnActivityListsArrived(const VxTaskRecord& aRecord) {
 
 void VxCommunityBrowse::DrawNotificationsList(bool aRebuild) {
   if (!mLists) return;
-  const VxServerRecordListPtr entries = mBrowsePort.NotificationsCache()->GetList();
+  const VxServerRecordListPtr entries = mCommunityLists.NotificationsCache()->GetList();
   if (aRebuild) {
     mLists->ShowRecords(VX_WIDGET_NOTIFICATIONS_LIST, *entries);
   } else {
@@ -491,7 +499,7 @@ void VxCommunityBrowse::DrawNotificationsList(bool aRebuild) {
 
 void VxCommunityBrowse::DrawActivityList(bool aRebuild) {
   if (!mLists) return;
-  const VxServerRecordListPtr entries = mBrowsePort.ActivityCache()->GetList();
+  const VxServerRecordListPtr entries = mCommunityLists.ActivityCache()->GetList();
   if (aRebuild) {
     mLists->ShowRecords(VX_WIDGET_ACTIVITY_LIST, *entries);
   } else {
@@ -507,9 +515,9 @@ void VxCommunityBrowse::OnActivityRowPick(int aRow, std::string_view aList) {
   print_(" DOUBLE CLICK on " + std::string(aList));
   VxRecord entry;
   if (aList == "CommunityActivityList") {
-    entry = mBrowsePort.ActivityCache()->RecordAt(aRow);
+    entry = mCommunityLists.ActivityCache()->RecordAt(aRow);
   } else if (aList == "CommunityNotificationsList") {
-    entry = mBrowsePort.NotificationsCache()->RecordAt(aRow);
+    entry = mCommunityLists.NotificationsCache()->RecordAt(aRow);
   }
   const bool held = entry && !entry->empty();
   ReportIfFalse(VX_SITE_ACTIVITY_ENTRY, held);
@@ -518,7 +526,7 @@ void VxCommunityBrowse::OnActivityRowPick(int aRow, std::string_view aList) {
   // An entry of no song fails its check and goes on as the song (0, 0): no cached list holds it, so the
   // server is asked, and its refusal is shown as any failed song information is.
   ReportIfFalse(VX_SITE_ACTIVITY_SONG, type != VX_SONG_KIND_REGULAR);
-  const VxRecord song = mBrowsePort.FindSong(type, id);
+  const VxRecord song = mCommunityLists.FindSong(type, id);
   if (song && !song->empty()) {
     OpenSongInItsList(*song);
     return;
@@ -544,13 +552,13 @@ void VxCommunityBrowse::OnNotificationsCleared(const VxTaskRecord& aRecord) {
     ReportFailure("Unable to clear list at this time!", code);
     return;
   }
-  mBrowsePort.NotificationsCache()->StoreList(std::make_shared<VxServerRecordList>());
+  mCommunityLists.NotificationsCache()->StoreList(std::make_shared<VxServerRecordList>());
   DrawNotificationsList(true);
 }
 
 void VxCommunityBrowse::RefreshActivityList() {
   // A list never stored counts as due: the refresh downloads it.
-  if (!mBrowsePort.IsActivityDue()) return;
+  if (!mCommunityLists.IsActivityDue()) return;
   OpenWait(VX_TASK_ACTIVITY_LIST, "Downloading activity list...");
   mCore.Tasks().QueueTask(VX_TASK_ACTIVITY_LIST, VxJson{{"get_activity", true}, {"last_activity_id", 0}});
 }
@@ -560,10 +568,10 @@ void VxCommunityBrowse::OpenSongInItsList(const VxJson& aSong) {
   const auto id = VxRecordInt(aSong, "id");
   if (!type || !id) throw std::invalid_argument("A community song needs a whole-number \"type\" and \"id\"");
   const VxSongListKey selected{*type, VX_FILTER_SELECTED_SONG, VX_GENRE_ALL, *type, *id, 0};
-  if (!mBrowsePort.FindSongList(selected)) {
+  if (!mCommunityLists.FindSongList(selected)) {
     auto one = std::make_shared<VxServerRecordList>();
     one->push_back(std::make_shared<VxJson>(aSong));
-    mBrowsePort.ObtainSongList(selected)->StoreList(one);
+    mCommunityLists.ObtainSongList(selected)->StoreList(one);
   }
   if (*type == VX_SONG_KIND_DISCOVERY) {
     mBrowsePort.SetBrowsedSongList(
@@ -616,12 +624,12 @@ void VxCommunityBrowse::ShowArtists(bool aForce) {
   const VxArtistListKey key = mBrowsePort.BrowsedArtists();
   if (key.mViewMode == VX_ARTISTS_VIEW_NONE) return;
   const VxJson request{{"filterType", key.mViewMode}, {"userID", key.mUserId}};
-  bool held = mBrowsePort.IsUserListFresh(key);
+  bool held = mCommunityLists.IsUserListFresh(key);
   if (!held && key.mViewMode == VX_ARTISTS_VIEW_ONE_ARTIST) {
-    const VxRecord record = mBrowsePort.FindUser(key.mUserId);
+    const VxRecord record = mCommunityLists.FindUser(key.mUserId);
     if (record && !record->empty()) {
-      mBrowsePort.StoreArtistList(record);
-      held = mBrowsePort.IsUserListFresh(key);
+      mCommunityLists.StoreArtistList(record);
+      held = mCommunityLists.IsUserListFresh(key);
     }
   }
   if (!held) {
@@ -629,7 +637,7 @@ void VxCommunityBrowse::ShowArtists(bool aForce) {
     mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_USER_LIST, request);
     return;
   }
-  if (aForce || !mBrowsePort.IsUserListDisplayed(key)) DrawArtistList(request, false);
+  if (aForce || !mCommunityLists.IsUserListDisplayed(key)) DrawArtistList(request, false);
   SwitchToArtistsTab();
 }
 
@@ -642,8 +650,8 @@ void VxCommunityBrowse::OnArtistListArrived(const VxTaskRecord& aRecord) {
     return;
   }
   const VxJson request = result.value("userInfo", VxJson::object());
-  mBrowsePort.StoreUserList({IntIn(request, "filterType"), IntIn(request, "userID")},
-                            ResultRecords(result["serverResponse"], "artists"));
+  mCommunityLists.StoreUserList({IntIn(request, "filterType"), IntIn(request, "userID")},
+                                ResultRecords(result["serverResponse"], "artists"));
   DrawArtistList(request, true);
   SwitchToArtistsTab();
 }
@@ -652,14 +660,14 @@ void VxCommunityBrowse::DrawArtistList(const VxJson& aListKey, bool aRebuild) {
   const std::int64_t own = mSessionPort.GetUserId();
   const std::int64_t mode = IntIn(aListKey, "filterType");
   const std::int64_t artist = IntIn(aListKey, "userID");
-  const VxUserFeedPtr list = mBrowsePort.FindUserList({mode, artist});
+  const VxUserFeedPtr list = mCommunityLists.FindUserList({mode, artist});
   if (!list) return;
   const VxServerRecordListPtr records = list->GetList();
   if (list->IsDisplayed() && !aRebuild) {
     // Only the counts and the join age change in place; rows of another length are built again.
     if (mLists && mLists->RenewRows(VX_WIDGET_ARTISTS_LIST, *records)) return;
   }
-  mBrowsePort.MarkUserListDisplayed(list);
+  mCommunityLists.MarkUserListDisplayed(list);
   const int rows = mLists ? mLists->ShowRecords(VX_WIDGET_ARTISTS_LIST, *records) : 0;
   if (rows > 0) {
     mLists->SelectRecord(VX_WIDGET_ARTISTS_LIST, 0);
@@ -702,14 +710,14 @@ void VxCommunityBrowse::ShowOwnArtistPage() { SetArtistsView(VX_ARTISTS_VIEW_ONE
 
 void VxCommunityBrowse::ShowFollowState(std::int64_t aArtistId, std::int64_t aFollowers) {
   VxWidgetHost& host = mCore.Host();
-  const bool followed = mBrowsePort.IsArtistFollowed(aArtistId);
+  const bool followed = mFollowsAndLikes.IsArtistFollowed(aArtistId);
   host.SetBackgroundColour(VX_WIDGET_FOLLOW_ARTIST_BUTTON, followed ? VX_FOLLOWING_COLOUR : mCore.PlainButtonColour());
   host.SetText(VX_WIDGET_FOLLOW_ARTIST_BUTTON, followed ? "Following" : "Follow");
   host.SetText(VX_WIDGET_ARTIST_FOLLOWERS, FollowersText(aFollowers));
 }
 
 void VxCommunityBrowse::OnArtistRowPick(int aRow, std::string_view /*aList*/) {
-  const VxRecord record = mBrowsePort.SelectDisplayedUser(aRow);
+  const VxRecord record = mCommunityLists.SelectDisplayedUser(aRow);
   if (!record || record->empty()) return;
   VxFeedFields fields(*record);
   const std::int64_t id = fields.Whole("id");
@@ -755,16 +763,16 @@ void VxCommunityBrowse::FillArtistSongList(int aKind, const VxJson& aArtist) {
     throw std::invalid_argument("Not an artist song list kind: " + std::to_string(aKind));
   }
   const std::string_view view = discoveries ? VX_WIDGET_ARTIST_DISCOVERIES_LIST : VX_WIDGET_ARTIST_REMIXES_LIST;
-  const VxSongFeedPtr list = mBrowsePort.FindSongList(
+  const VxSongFeedPtr list = mCommunityLists.FindSongList(
       {aKind, VX_FILTER_USER_SONGS, VX_GENRE_ALL, VX_SONG_KIND_REGULAR, 0, IntIn(aArtist, "id")});
   const std::optional<std::string> message = VxArtistSongsMessage(aArtist, aKind, list != nullptr);
   if (message) {
-    mBrowsePort.HideSongLists(aKind);
+    mCommunityLists.HideSongLists(aKind);
     if (mLists) mLists->ShowArtistSongMessage(view, *message);
     return;
   }
   if (mLists) mLists->ShowRecords(view, *list->GetList());
-  mBrowsePort.MarkSongListDisplayed(list);
+  mCommunityLists.MarkSongListDisplayed(list);
 }
 
 void VxCommunityBrowse::OnArtistSongRowPick(int aRow, std::string_view aList) {
@@ -778,7 +786,7 @@ void VxCommunityBrowse::OnArtistSongRowPick(int aRow, std::string_view aList) {
     mainKind = VX_LIST_REMIXES;
   }
   ReportIfFalse(VX_SITE_ARTIST_SONG_LIST, kind != VX_LIST_NONE);
-  const VxRecord artist = mBrowsePort.GetSelectedUser();
+  const VxRecord artist = mCommunityLists.GetSelectedUser();
   const bool selected = artist && !artist->empty();
   ReportIfFalse(VX_SITE_NO_ARTIST_SELECTED, selected);
   if (!selected) return;
@@ -787,7 +795,7 @@ void VxCommunityBrowse::OnArtistSongRowPick(int aRow, std::string_view aList) {
   if (!IsDoubleClick(VX_ARTIST_SONGS_CLICK)) {
     if (kind == VX_LIST_NONE) return;
     if (IntIn(*artist, kind == VX_LIST_ARTIST_DISCOVERIES ? "discoveries" : "remixes") <= 0) return;
-    if (mBrowsePort.IsSongListFresh(key)) return;
+    if (mCommunityLists.IsSongListFresh(key)) return;
     OpenWait(VX_TASK_DOWNLOAD_SONG_LIST, "Downloading song list...");
     mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_SONG_LIST, ListKeyJson(key));
     // The next click starts anew.
@@ -795,7 +803,7 @@ void VxCommunityBrowse::OnArtistSongRowPick(int aRow, std::string_view aList) {
     return;
   }
   if (kind == VX_LIST_NONE) return;
-  const VxSongFeedPtr copy = mBrowsePort.CopySongList(mainKind, key);
+  const VxSongFeedPtr copy = mCommunityLists.CopySongList(mainKind, key);
   // The main list shows the artist's songs in the genre chosen there last.
   VxSongListKey shown = mBrowsePort.BrowsedSongList(mainKind);
   shown.mFilter = VX_FILTER_USER_SONGS;
@@ -816,10 +824,10 @@ void VxCommunityBrowse::OnArtistSongRowPick(int aRow, std::string_view aList) {
 
 void VxCommunityBrowse::DrawArtistSongList(const VxJson& aListKey, bool /*aJustDownloaded*/) {
   const VxSongListKey key = SongListKeyOf(aListKey);
-  const VxSongFeedPtr list = mBrowsePort.FindSongList(key);
+  const VxSongFeedPtr list = mCommunityLists.FindSongList(key);
   ReportIfFalse(VX_SITE_ARTIST_SONGS_MISSING, list != nullptr);
   if (!list) return;
-  mBrowsePort.MarkSongListDisplayed(list);
+  mCommunityLists.MarkSongListDisplayed(list);
   if (!mLists) return;
   if (key.mKind == VX_LIST_ARTIST_DISCOVERIES) {
     mLists->ShowRecords(VX_WIDGET_ARTIST_DISCOVERIES_LIST, *list->GetList());
@@ -832,11 +840,11 @@ void VxCommunityBrowse::DrawArtistSongList(const VxJson& aListKey, bool /*aJustD
 // Following artists
 
 void VxCommunityBrowse::ToggleFollowArtist() {
-  const VxRecord artist = mBrowsePort.GetSelectedUser();
+  const VxRecord artist = mCommunityLists.GetSelectedUser();
   const bool shown = artist && !artist->empty();
   ReportIfFalse(VX_SITE_FOLLOW_NO_ARTIST, shown);
   if (!shown) return;
-  if (mBrowsePort.IsArtistFollowed(IntIn(*artist, "id"))) {
+  if (mFollowsAndLikes.IsArtistFollowed(IntIn(*artist, "id"))) {
     mCore.ShowConfirmation(VX_MESSAGE_QUESTION, "Stop following this artist?", "No", "Yes", mCore.CloseTopPopupAction(),
                            [this] { UnfollowShownArtist(); });
     return;
@@ -847,7 +855,7 @@ void VxCommunityBrowse::ToggleFollowArtist() {
 
 void VxCommunityBrowse::UnfollowShownArtist() {
   mCore.CloseTopPopup();
-  const VxRecord artist = mBrowsePort.GetSelectedUser();
+  const VxRecord artist = mCommunityLists.GetSelectedUser();
   const bool shown = artist && !artist->empty();
   ReportIfFalse(VX_SITE_UNFOLLOW_NO_ARTIST, shown);
   if (!shown) return;
@@ -866,7 +874,7 @@ void VxCommunityBrowse::OnArtistFollowed(const VxTaskRecord& aRecord) {
   const VxJson artist = result.value("userInfo", VxJson::object());
   const std::int64_t id = IntIn(artist, "id");
   const std::string name = artist.value("display_name", std::string());
-  mBrowsePort.AddFollowedArtist(id);
+  mFollowsAndLikes.AddFollowedArtist(id);
   const VxJson& answer = result["serverResponse"];
   const bool newFollow = answer.is_object() && answer.value("followed", false) == true;
   if (!newFollow) {
@@ -876,8 +884,8 @@ void VxCommunityBrowse::OnArtistFollowed(const VxTaskRecord& aRecord) {
     return;
   }
   mCore.ShowMessageBox(VX_MESSAGE_INFORMATION, "You are now following " + name + "!", mCore.CloseTopPopupAction());
-  mBrowsePort.ChangeFollowers(id, 1);
-  const VxRecord held = mBrowsePort.FindUser(id);
+  mCommunityLists.ChangeFollowers(id, 1);
+  const VxRecord held = mCommunityLists.FindUser(id);
   ShowFollowState(id, held && !held->empty() ? IntIn(*held, "followers") : IntIn(artist, "followers") + 1);
   ShowArtists(true);
 }
@@ -892,9 +900,9 @@ void VxCommunityBrowse::OnArtistUnfollowed(const VxTaskRecord& aRecord) {
   }
   const VxJson artist = result.value("userInfo", VxJson::object());
   const std::int64_t id = IntIn(artist, "id");
-  mBrowsePort.RemoveFollowedArtist(id);
-  mBrowsePort.ChangeFollowers(id, -1);
-  const VxRecord held = mBrowsePort.FindUser(id);
+  mFollowsAndLikes.RemoveFollowedArtist(id);
+  mCommunityLists.ChangeFollowers(id, -1);
+  const VxRecord held = mCommunityLists.FindUser(id);
   const std::int64_t before = IntIn(artist, "followers");
   ShowFollowState(id, held && !held->empty() ? IntIn(*held, "followers") : (before > 0 ? before - 1 : 0));
   ShowArtists(true);

@@ -24,6 +24,8 @@ class VxScreenCore;
 class VxServerTasks;
 class VxFeedListHost;
 class VxCommunityBrowsePort;
+class VxCommunityListsPort;
+class VxFollowsAndLikesPort;
 class VxSessionPort;
 
 // ---- Site codes of the page's consistency checks ----
@@ -59,7 +61,8 @@ inline constexpr std::string_view VX_ARTIST_SONGS_CLICK = "CommunityArtistsSong"
 
 class VxCommunityBrowse : public VxCommunityLists {
  public:
-  VxCommunityBrowse(VxScreenCore& aCore, VxSessionPort& aSessionPort, VxCommunityBrowsePort& aBrowsePort);
+  VxCommunityBrowse(VxScreenCore& aCore, VxSessionPort& aSessionPort, VxCommunityBrowsePort& aBrowsePort,
+                    VxCommunityListsPort& aCommunityLists, VxFollowsAndLikesPort& aFollowsAndLikes);
   VxCommunityBrowse(const VxCommunityBrowse&) = delete;
   VxCommunityBrowse& operator=(const VxCommunityBrowse&) = delete;
 
@@ -217,6 +220,8 @@ class VxCommunityBrowse : public VxCommunityLists {
   VxScreenCore& mCore;
   VxSessionPort& mSessionPort;
   VxCommunityBrowsePort& mBrowsePort;
+  VxCommunityListsPort& mCommunityLists;
+  VxFollowsAndLikesPort& mFollowsAndLikes;
   VxCommunitySongPages* mSongPages = nullptr;  // null until AttachSongPages
   VxFeedListHost* mLists = nullptr;
   std::function<std::int64_t()> mClockMs;

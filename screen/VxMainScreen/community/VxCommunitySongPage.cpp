@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "VxCommunityBrowsePort.h"
+#include "VxCommunityListsPort.h"
+#include "VxFollowsAndLikesPort.h"
 #include "VxCommunitySongPort.h"
 #include "VxCurrentSongPort.h"
 #include "VxHelpPort.h"
@@ -231,6 +233,8 @@ VxCommunitySongPage::VxCommunitySongPage(VxScreenCore& aCore, const VxCommunityS
       mSongPort(aPorts.mSong),
       mBrowsePort(aPorts.mBrowse),
       mCommunitySongPort(aPorts.mCommunitySong),
+      mCommunityLists(aPorts.mCommunityLists),
+      mFollowsAndLikes(aPorts.mFollowsAndLikes),
       mLists(aLists),
       mTransport(aTransport),
       mProject(aProject),
@@ -255,11 +259,11 @@ void VxCommunitySongPage::QueueBrowsingDownload(int aTask, VxJson aRequest, cons
 }
 
 VxRecord VxCommunitySongPage::ShownSong(int aKind) {
-  VxRecord selected = mCommunitySongPort.GetSelectedSong(aKind);
+  VxRecord selected = mCommunityLists.GetSelectedSong(aKind);
   if (!IsEmpty(selected)) return selected;
   const auto shown = mShownRows.find(aKind);
   if (shown == mShownRows.end()) return VxEmptyRecord();
-  return mCommunitySongPort.SelectDisplayedSong(aKind, shown->second);
+  return mCommunityLists.SelectDisplayedSong(aKind, shown->second);
 }
 
 void VxCommunitySongPage::ShowWarning(const std::string& aText) {
@@ -310,7 +314,7 @@ void VxCommunitySongPage::ResetSongPages(int aKind) {
 void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
   const int kind = SongListKindOf(aList);
   if (kind == VX_LIST_NONE) return;
-  const VxRecord record = mCommunitySongPort.SelectDisplayedSong(kind, aRow);
+  const VxRecord record = mCommunityLists.SelectDisplayedSong(kind, aRow);
   if (IsEmpty(record)) return;
   mShownRows[kind] = aRow;
   const VxJson& song = *record;
@@ -318,7 +322,7 @@ void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
   const SongPageWidgets& page = PageOf(kind);
   const std::int64_t type = IntOf(song, "type");
   const std::int64_t id = IntOf(song, "id");
-  const std::shared_ptr<VxTune> current = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> current = mSongPort.GetCurrentSong();
   const bool isCurrent = current && current->GetCommunityKind() == type && current->GetCommunityId() == id;
   const bool listed = IntOf(song, "listed") == 1;
   const std::string name = VxEscapeMarkup(TextOf(song, "display_name"));
@@ -393,8 +397,8 @@ void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
   host.SetEnabled(page.mLikeButton, !closed);
   host.SetEnabled(page.mAddCommentButton, !closed);
   bool liked = false;
-  if (type == VX_SONG_KIND_DISCOVERY) liked = mCommunitySongPort.IsDiscoveryLiked(id);
-  if (type == VX_SONG_KIND_REMIX) liked = mCommunitySongPort.IsRemixLiked(id);
+  if (type == VX_SONG_KIND_DISCOVERY) liked = mFollowsAndLikes.IsDiscoveryLiked(id);
+  if (type == VX_SONG_KIND_REMIX) liked = mFollowsAndLikes.IsRemixLiked(id);
   host.SetBackgroundColour(page.mLikeButton, liked ? VX_LIKED_COLOUR : mCore.PlainButtonColour());
   host.SetText(page.mLikeButton, liked ? "Liked" : "Like");
 }
@@ -408,7 +412,7 @@ void VxCommunitySongPage::FillCommentList(int aKind, const VxJson& aSong) {
   if (type == VX_SONG_KIND_DISCOVERY && IntOf(aSong, "listed") == 0) {
     rows.push_back(MessageRow(mBrowsePort, "author_comment", VX_COMMENTS_UNLISTED, "comment_date"));
   } else if (IntOf(aSong, "comments") > 0) {
-    const VxStampCacheAPtr cache = mCommunitySongPort.FindSongPage(type, IntOf(aSong, "id"));
+    const VxStampCacheAPtr cache = mCommunityLists.FindSongPage(type, IntOf(aSong, "id"));
     if (cache) {
       const VxServerRecordListPtr comments = cache->GetList();
       for (std::size_t i = 0; comments && i < comments->size(); ++i) {
@@ -432,7 +436,7 @@ void VxCommunitySongPage::OnCommentListPick(int, std::string_view aList) {
   if (kind == VX_LIST_NONE) return;
   const VxRecord song = ShownSong(kind);
   if (IsEmpty(song) || !song->contains("comments") || IntOf(*song, "comments") <= 0) return;
-  if (mCommunitySongPort.FindSongPage(IntOf(*song, "type"), IntOf(*song, "id"))) return;
+  if (mCommunityLists.FindSongPage(IntOf(*song, "type"), IntOf(*song, "id"))) return;
   mWaitBox = mCore.ShowWaitBox("Downloading comments...");
   mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_COMMENTS, VxJson{{"listType", kind}, {"songInfo", *song}});
 }
@@ -449,18 +453,18 @@ void VxCommunitySongPage::OnCommentsArrived(const VxTaskRecord& aRecord) {
   }
   const VxJson& request = (*result)["songDefs"];
   const VxJson song = request.value("songInfo", VxJson::object());
-  const VxStampCacheAPtr cache = mCommunitySongPort.ObtainSongPage(IntOf(song, "type"), IntOf(song, "id"));
+  const VxStampCacheAPtr cache = mCommunityLists.ObtainSongPage(IntOf(song, "type"), IntOf(song, "id"));
   ReportIfFalse(VX_SITE_COMMENTS_STORED_TWICE, !cache->GetList() || cache->GetList()->empty());
   cache->StoreList(VxMakeRecordList((*result)["serverResponse"].value("result", VxJson::array())));
   // The page shows the hub's own record of the song, whose counts may have moved meanwhile.
-  const VxRecord held = mBrowsePort.FindSong(IntOf(song, "type"), IntOf(song, "id"));
+  const VxRecord held = mCommunityLists.FindSong(IntOf(song, "type"), IntOf(song, "id"));
   FillCommentList(static_cast<int>(IntOf(request, "listType")), IsEmpty(held) ? song : *held);
 }
 
 void VxCommunitySongPage::OpenCommentPopup(int aKind) {
   const VxRecord song = ShownSong(aKind);
   if (IsEmpty(song) || !song->contains("id")) return;
-  const std::shared_ptr<VxTune> current = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> current = mSongPort.GetCurrentSong();
   if (!current || current->GetCommunityKind() != IntOf(*song, "type") ||
       current->GetCommunityId() != IntOf(*song, "id")) {
     mCore.ShowMessageBox(VX_MESSAGE_INFORMATION,
@@ -512,7 +516,7 @@ void VxCommunitySongPage::OnCommentPosted(const VxTaskRecord& aRecord) {
   const VxRecord song = ShownSong(kind);
   ReportIfFalse(VX_SITE_COMMENTED_NO_SONG, !IsEmpty(song));
   if (IsEmpty(song)) return;
-  mCommunitySongPort.CountComment(IntOf(*song, "type"), IntOf(*song, "id"));
+  mCommunityLists.CountComment(IntOf(*song, "type"), IntOf(*song, "id"));
   if (IsSongPageKind(kind)) {
     mCore.Host().SetText(PageOf(kind).mCommentsLabel, "Comments (" + std::to_string(IntOf(*song, "comments")) + ")");
     // The list follows the count: a song that had no comment now offers to load them.
@@ -533,7 +537,7 @@ void VxCommunitySongPage::FillRemixList(int aKind, const VxJson& aSong) {
   ReportIfFalse(VX_SITE_REMIX_LIST_KIND, aKind >= VX_LIST_DISCOVERY_REMIXES && aKind <= VX_LIST_CHART_REMIXES);
   std::vector<VxListRow> rows;
   if (IntOf(aSong, "remixes") > 0) {
-    const VxSongFeedPtr list = mBrowsePort.FindSongList(
+    const VxSongFeedPtr list = mCommunityLists.FindSongList(
         {aKind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, IntOf(aSong, "type"), IntOf(aSong, "id"), 0});
     if (list) {
       const VxServerRecordListPtr remixes = list->GetList();
@@ -555,13 +559,13 @@ void VxCommunitySongPage::FillRemixList(int aKind, const VxJson& aSong) {
 
 void VxCommunitySongPage::OnRemixListArrived(const VxJson& aListKey) {
   const int kind = static_cast<int>(IntOf(aListKey, "listType"));
-  const VxSongFeedPtr list = mBrowsePort.FindSongList(
+  const VxSongFeedPtr list = mCommunityLists.FindSongList(
       {kind, IntOf(aListKey, "filterType"), aListKey.value("genre", std::int64_t{VX_GENRE_ALL}),
        IntOf(aListKey, "songType"), IntOf(aListKey, "songUploadID"), 0});
   ReportIfFalse(VX_SITE_REMIX_LIST_MISSING, list != nullptr);
   if (!list || kind < VX_LIST_DISCOVERY_REMIXES || kind > VX_LIST_CHART_REMIXES) return;
   // Always a full rebuild: the list arrived just now.
-  mBrowsePort.MarkSongListDisplayed(list);
+  mCommunityLists.MarkSongListDisplayed(list);
   VxJson parent{{"type", IntOf(aListKey, "songType")},
                 {"id", IntOf(aListKey, "songUploadID")},
                 {"remixes", std::max<std::int64_t>(1, list->CountItems())}};
@@ -581,11 +585,11 @@ void VxCommunitySongPage::OnRemixListPick(int aRow, std::string_view aList) {
   const std::int64_t now = mClockMs();
   const std::pair<int, int> pointer = mLists.PointerPosition();
   const VxSongListKey remixes{kind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, type, id, 0};
-  const bool cached = mBrowsePort.FindSongList(remixes) != nullptr;
+  const bool cached = mCommunityLists.FindSongList(remixes) != nullptr;
   // A double click on a cached list opens the remix; on a message row it counts as a single click. The
   // first click may have been on any row of any of the three remix lists.
   if (cached && aRow >= 0 && mLastRemixClick.IsDoubleClick(now, pointer, VX_CLICK_TAG_REMIX_LISTS)) {
-    const VxSongFeedPtr copy = mBrowsePort.CopySongList(VX_LIST_REMIXES, remixes);
+    const VxSongFeedPtr copy = mCommunityLists.CopySongList(VX_LIST_REMIXES, remixes);
     // The remixes list shows the song's remixes in the genre chosen there last.
     VxSongListKey shown = mBrowsePort.BrowsedSongList(VX_LIST_REMIXES);
     shown.mFilter = VX_FILTER_SONG_REMIXES;
@@ -625,7 +629,7 @@ void VxCommunitySongPage::PlaySelected(int aKind) {
   const VxRecord song = ShownSong(aKind);
   if (IsEmpty(song)) return;
   const std::int64_t type = IntOf(*song, "type");
-  const std::shared_ptr<VxTune> current = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> current = mSongPort.GetCurrentSong();
   if (current && current->GetCommunityKind() == type && current->GetCommunityId() == IntOf(*song, "id")) return;
   const std::int64_t songType = aKind == VX_LIST_DISCOVERIES ? VX_SONG_KIND_DISCOVERY
                                 : aKind == VX_LIST_REMIXES   ? VX_SONG_KIND_REMIX
@@ -665,13 +669,13 @@ void VxCommunitySongPage::OnCommunitySongDownloaded(const VxTaskRecord& aRecord)
   const int kind = static_cast<int>(IntOf(request, "listType"));
   const std::int64_t songType = IntOf(request, "songType");
   const std::int64_t id = IntOf(request.value("songInfo", VxJson::object()), "id");
-  const VxRecord held = mBrowsePort.FindSong(songType, id);
+  const VxRecord held = mCommunityLists.FindSong(songType, id);
   if (!IsEmpty(held)) {
     const bool unlisted = songType != VX_SONG_KIND_REMIX && IntOf(*held, "listed") == 0;
     if (!unlisted) {
       mCore.Tasks().QueueTask(VX_TASK_REGISTER_EVENT,
                               VxJson{{"event", VX_COMMUNITY_EVENT_PLAYED}, {"song_type", songType}, {"id", id}});
-      mCommunitySongPort.CountPlay(songType, id);
+      mCommunityLists.CountPlay(songType, id);
     }
     const bool own = IntOf(*held, "user_id") == mSessionPort.GetUserId();
     if (IsSongPageKind(kind)) {
@@ -709,7 +713,7 @@ void VxCommunitySongPage::OpenOriginOf(const VxJson& aRemix) {
     originKind = VX_SONG_KIND_REMIX;
     originId = IntOf(aRemix, "origin_remix_id");
   }
-  const VxRecord held = mBrowsePort.FindSong(originKind, originId);
+  const VxRecord held = mCommunityLists.FindSong(originKind, originId);
   if (!IsEmpty(held)) {
     mLists.OpenSongInItsList(*held);
     return;
@@ -728,18 +732,18 @@ void VxCommunitySongPage::LikeSelected(int aKind) {
   const std::int64_t type = IntOf(*song, "type");
   const std::int64_t id = IntOf(*song, "id");
   // The song type decides the liked list on every page: a song of another type is never liked.
-  if (type == VX_SONG_KIND_DISCOVERY ? mCommunitySongPort.IsDiscoveryLiked(id)
-      : type == VX_SONG_KIND_REMIX   ? mCommunitySongPort.IsRemixLiked(id)
+  if (type == VX_SONG_KIND_DISCOVERY ? mFollowsAndLikes.IsDiscoveryLiked(id)
+      : type == VX_SONG_KIND_REMIX   ? mFollowsAndLikes.IsRemixLiked(id)
                                      : true) {
     return;
   }
   mCore.Tasks().QueueTask(VX_TASK_LIKE_SONG, *song);
-  if (type == VX_SONG_KIND_DISCOVERY) mCommunitySongPort.AddLikedDiscovery(id);
-  if (type == VX_SONG_KIND_REMIX) mCommunitySongPort.AddLikedRemix(id);
+  if (type == VX_SONG_KIND_DISCOVERY) mFollowsAndLikes.AddLikedDiscovery(id);
+  if (type == VX_SONG_KIND_REMIX) mFollowsAndLikes.AddLikedRemix(id);
   const SongPageWidgets& page = PageOf(aKind);
   mCore.Host().SetText(page.mLikeButton, "Liked");
   mCore.Host().SetBackgroundColour(page.mLikeButton, VX_LIKED_COLOUR);
-  mCommunitySongPort.CountLike(type, id);
+  mCommunityLists.CountLike(type, id);
   mCore.Host().SetText(page.mLikes, CountText(IntOf(*song, "likes"), " Like", " Likes"));
   mLists.ShowSongList(aKind, true);
 }
@@ -760,7 +764,7 @@ void VxCommunitySongPage::ShowArtistOf(int aKind, std::int64_t aSite) {
 // Sharing the current song
 
 void VxCommunitySongPage::ShareCurrentSong() {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   if (!song) return;
   if (song->HasNonPackInstrument()) {
     mCore.ShowMessageBox(VX_MESSAGE_FAILURE, "Sorry, but songs using custom instruments cannot be shared.",
@@ -775,15 +779,15 @@ void VxCommunitySongPage::ShareCurrentSong() {
 void VxCommunitySongPage::OnShareCheckArrived(const VxTaskRecord& aRecord) {
   CloseWaitBox();
   const auto* answer = std::any_cast<VxJson>(&aRecord.mResult);
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  const std::shared_ptr<VxTune> copy = mSongPort.GetCurrentSongCopy();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> copy = mSongPort.GetCurrentSongCopy();
   if (!answer || VxServerLink::ResultCode(*answer) != 0) {
     ShowWarning("Unable to check song! Please try again later.");
     return;
   }
   if (!song) return;
   const std::int64_t kind = song->GetLastChangeTime() > 0 ? VX_SONG_KIND_REMIX : VX_SONG_KIND_DISCOVERY;
-  song->SetCommunityKind(kind);
+  mCommunitySongPort.SetSharedSongKind(kind);
   const bool exists = answer->value("exists", false);
   const std::int64_t listed = IntOf(*answer, "listed");
   const std::int64_t uploadId = IntOf(*answer, "upload_id");
@@ -793,8 +797,7 @@ void VxCommunitySongPage::OnShareCheckArrived(const VxTaskRecord& aRecord) {
   }
   if (exists && copy && copy->GetCommunityId() == 0) {
     print_("Original song already on server with UploadID " + std::to_string(uploadId), "COMMUNITY");
-    copy->SetCommunityId(uploadId);
-    copy->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
+    mCommunitySongPort.RecordOriginalShared(uploadId);
     MarkCurrentSongChanged();
   }
   const bool infoOnly = exists && kind == VX_SONG_KIND_DISCOVERY && listed == 0;
@@ -823,8 +826,8 @@ void VxCommunitySongPage::LogCurrentSongAndOriginal(int aStep) {
                "; ID = " + std::to_string(aSong.GetCommunityId()),
            "COMMUNITY");
   };
-  if (const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong()) line("song", *song);
-  if (const std::shared_ptr<VxTune> copy = mSongPort.GetCurrentSongCopy()) line("original", *copy);
+  if (const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong()) line("song", *song);
+  if (const std::shared_ptr<const VxTune> copy = mSongPort.GetCurrentSongCopy()) line("original", *copy);
 }
 
 void VxCommunitySongPage::MarkCurrentSongChanged() {
@@ -835,8 +838,8 @@ void VxCommunitySongPage::MarkCurrentSongChanged() {
 
 void VxCommunitySongPage::UploadSharedSong(const std::string& aDescription, int aCommunityType, bool aInfoOnly) {
   mCore.CloseTopPopup();
-  if (const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong()) {
-    song->SetDescription(aDescription);
+  if (mSongPort.HasCurrentSong()) {
+    mCommunitySongPort.SetSharedSongDescription(aDescription);
     MarkCurrentSongChanged();
   }
   mWaitBox = mCore.ShowWaitBox(aCommunityType == VX_SONG_KIND_DISCOVERY ? "Sharing your discovery..."
@@ -849,6 +852,11 @@ void VxCommunitySongPage::UploadSharedSong(const std::string& aDescription, int 
 void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
   CloseWaitBox();
   const auto* result = std::any_cast<VxJson>(&aRecord.mResult);
+  // The song the remix was made from went first: its copy records its upload id, whatever came of the rest.
+  if (result && result->contains(VX_TASK_ORIGINAL_UPLOAD_ID)) {
+    const VxJson& originId = (*result)[VX_TASK_ORIGINAL_UPLOAD_ID];
+    mCommunitySongPort.RecordOriginalShared(originId.is_number_integer() ? originId.get<std::int64_t>() : 0);
+  }
   const std::int64_t code = result && result->contains("response") ? VxServerLink::ResultCode((*result)["response"])
                                                                    : VX_ENGINE_NO_SONG_TO_SHARE;
   if (code > 0) {
@@ -860,27 +868,27 @@ void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
   const VxJson& request = (*result)["songInfo"];
   const VxJson& answer = (*result)["response"];
   const std::int64_t kind = IntOf(request, "type");
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  const std::shared_ptr<VxTune> copy = mSongPort.GetCurrentSongCopy();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> copy = mSongPort.GetCurrentSongCopy();
   if (song) {
-    mCommunitySongPort.MarkSongListsOutdated(kind, VX_FILTER_LATEST, song->GetGenre());
-    mCommunitySongPort.MarkSongListsOutdated(kind, VX_FILTER_USER_SONGS, song->GetGenre());
-    mCommunitySongPort.MarkActivityOutdated();
+    mCommunityLists.MarkSongListsOutdated(kind, VX_FILTER_LATEST, song->GetGenre());
+    mCommunityLists.MarkSongListsOutdated(kind, VX_FILTER_USER_SONGS, song->GetGenre());
+    mCommunityLists.MarkActivityOutdated();
   }
   if (song) {
     if (answer.contains("new_id") && answer["new_id"].is_number_integer())
-      song->SetCommunityId(answer["new_id"].get<std::int64_t>());
+      mCommunitySongPort.SetSharedSongId(answer["new_id"].get<std::int64_t>());
     MarkCurrentSongChanged();
   }
   if (kind == VX_SONG_KIND_REMIX && copy) {
     const std::int64_t originKind = copy->GetCommunityKind();
     const std::int64_t originId = copy->GetCommunityId();
-    mCommunitySongPort.CountRemix(originKind, originId);
+    mCommunityLists.CountRemix(originKind, originId);
     const int page = originKind == VX_SONG_KIND_DISCOVERY ? VX_LIST_DISCOVERIES
                      : originKind == VX_SONG_KIND_REMIX   ? VX_LIST_REMIXES
                                                           : VX_LIST_NONE;
     if (page != VX_LIST_NONE) {
-      const VxRecord shown = mCommunitySongPort.GetSelectedSong(page);
+      const VxRecord shown = mCommunityLists.GetSelectedSong(page);
       if (!IsEmpty(shown) && IntOf(*shown, "id") == originId) {
         mCore.Host().SetText(PageOf(page).mRemixesLabel, "Remixes (" + std::to_string(IntOf(*shown, "remixes")) + ")");
       }

@@ -28,6 +28,8 @@ class VxHelpPort;
 class VxCurrentSongPort;
 class VxCommunityBrowsePort;
 class VxCommunitySongPort;
+class VxCommunityListsPort;
+class VxFollowsAndLikesPort;
 
 // The engine ports the song pages use.
 struct VxCommunitySongPagePorts {
@@ -36,6 +38,8 @@ struct VxCommunitySongPagePorts {
   VxCurrentSongPort& mSong;
   VxCommunityBrowsePort& mBrowse;
   VxCommunitySongPort& mCommunitySong;
+  VxCommunityListsPort& mCommunityLists;
+  VxFollowsAndLikesPort& mFollowsAndLikes;
 };
 
 // A share that found no current song or no loaded copy when its turn came.
@@ -175,6 +179,8 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   VxCurrentSongPort& mSongPort;
   VxCommunityBrowsePort& mBrowsePort;
   VxCommunitySongPort& mCommunitySongPort;
+  VxCommunityListsPort& mCommunityLists;
+  VxFollowsAndLikesPort& mFollowsAndLikes;
   VxCommunityLists& mLists;
   VxSongTransport& mTransport;
   VxProjectFiles& mProject;

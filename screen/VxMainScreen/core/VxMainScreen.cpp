@@ -69,52 +69,59 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   setAutoFillBackground(true);
   const VxScreenPorts& ports = mPorts;
   mHost = std::make_unique<VxQtWidgetHost>(this);
-  mCore = std::make_unique<VxScreenCore>(*mHost, ports.mSession, ports.mHelp);
+  mCore = std::make_unique<VxScreenCore>(*mHost, ports.mSession, ports.mHelp, ports.mHelpPanel);
 
   // The pages, each given the engine ports it uses and built after every page it needs (VxPageSeams.h).
   mDownloads = std::make_unique<VxDownloadDialogs>(*mCore);
   mProjectSongList = std::make_unique<VxProjectSongListDrawer>(*mCore, ports.mProject);
-  mRecentProjects = std::make_unique<VxRecentProjectList>(*mCore, ports.mProject);
+  mRecentProjects = std::make_unique<VxRecentProjectList>(*mCore, ports.mProjectFolders);
   mTransport = std::make_unique<VxTransportPage>(*mCore, ports.mSong, ports.mPlayback, *mProjectSongList);
   mSongEdits = std::make_unique<VxSongEditService>(
       *mCore, VxSongEditPorts{ports.mSong, ports.mPlayback, ports.mPhrase, ports.mProject}, *mTransport);
   mPhrase = std::make_unique<VxPhrasePage>(
-      *mCore, VxPhrasePagePorts{ports.mHelp, ports.mSong, ports.mPlayback, ports.mPhrase}, *mTransport, *mSongEdits);
+      *mCore, VxPhrasePagePorts{ports.mHelp, ports.mSong, ports.mPlayback, ports.mPhrase, ports.mMidiImportFolder},
+      *mTransport, *mSongEdits);
   mTransport->AttachRecordingEnd(*mPhrase);
   mCurrentSong = std::make_unique<VxCurrentSongDisplay>(*mCore, ports.mSong, *mPhrase, *mTransport);
   mStructure = std::make_unique<VxStructurePage>(
       *mCore, VxStructurePagePorts{ports.mHelp, ports.mSong, ports.mLibrary, ports.mPlayback}, *mPhrase, *mTransport,
       *mSongEdits);
-  mLibrary = std::make_unique<VxLibraryPage>(*mCore, ports.mLibrary);
-  mExport = std::make_unique<VxExportPage>(*mCore, ports.mHelp, ports.mSong, ports.mExport);
-  mProject = std::make_unique<VxProjectPage>(*mCore, ports.mSong, *mSongEdits, ports.mProject, *mTransport,
-                                             *mProjectSongList, *mRecentProjects, *mCurrentSong);
+  mLibrary = std::make_unique<VxLibraryPage>(*mCore, ports.mLibrary, ports.mSoundfontFolder);
+  mExport = std::make_unique<VxExportPage>(*mCore, ports.mHelp, ports.mSong, ports.mExport, ports.mExportFolders);
+  mProject = std::make_unique<VxProjectPage>(*mCore, ports.mSong, *mSongEdits, ports.mProject, ports.mProjectFolders,
+                                             *mTransport, *mProjectSongList, *mRecentProjects, *mCurrentSong);
   mCatalogue = std::make_unique<VxCataloguePage>(*mCore, ports.mHelp, ports.mSong, ports.mCatalogue, *mTransport,
                                                  *mProject, *mProjectSongList, *mCurrentSong);
-  mHome = std::make_unique<VxHomePage>(*mCore, ports.mNews, ports.mProject, *mRecentProjects, *mProject);
+  mHome = std::make_unique<VxHomePage>(*mCore, ports.mNews, ports.mProjectFolders, *mRecentProjects, *mProject);
   std::string workingFolder = std::move(aOptions.mWorkingFolder);
   if (workingFolder.empty()) workingFolder = std::filesystem::current_path().string();
-  mStartup = std::make_unique<VxStartupPhases>(*mCore, ports.mStartup, ports.mNews, mDownloads.get(), *mPhrase, *mHome,
-                                               std::move(workingFolder), std::move(aOptions.mLibraryCheck));
-  mServerTasks =
-      std::make_unique<VxServerTasks>(*mCore,
-                                      VxServerTaskPorts{ports.mSong, ports.mCatalogue, ports.mNews, ports.mExport,
-                                                        ports.mAccount, ports.mBrowse, ports.mCommunitySong},
-                                      *mHome);
-  mNotices = std::make_unique<VxNoticesPage>(*mCore, ports.mHelp, ports.mStartup, ports.mAccount);
+  mStartup =
+      std::make_unique<VxStartupPhases>(*mCore, ports.mStartup, ports.mSettingsFile, ports.mNews, mDownloads.get(),
+                                        *mPhrase, *mHome, std::move(workingFolder), std::move(aOptions.mLibraryCheck));
+  mServerTasks = std::make_unique<VxServerTasks>(
+      *mCore,
+      VxServerTaskPorts{ports.mSong, ports.mCatalogue, ports.mNews, ports.mExport, ports.mAccount, ports.mBrowse,
+                        ports.mCommunitySong, ports.mCommunityLists, ports.mFollowsAndLikes},
+      *mHome);
+  mNotices = std::make_unique<VxNoticesPage>(*mCore, ports.mHelp, ports.mStartup, ports.mAccount, ports.mNoticeSettings,
+                                             *ports.mSelfUpdate);
   mAccount = std::make_unique<VxAccountPage>(
-      *mCore, VxAccountPagePorts{ports.mSession, ports.mHelp, ports.mAccount, ports.mAccountRequests}, *mNotices,
-      *mCatalogue, *mProject);
-  mCommunityBrowse = std::make_unique<VxCommunityBrowse>(*mCore, ports.mSession, ports.mBrowse);
+      *mCore,
+      VxAccountPagePorts{ports.mSession, ports.mHelp, ports.mAccount, ports.mStoredAccount, ports.mAccountRequests},
+      *mNotices, *mCatalogue, *mProject);
+  mCommunityBrowse = std::make_unique<VxCommunityBrowse>(*mCore, ports.mSession, ports.mBrowse, ports.mCommunityLists,
+                                                         ports.mFollowsAndLikes);
   mCommunitySongs = std::make_unique<VxCommunitySongPage>(
-      *mCore, VxCommunitySongPagePorts{ports.mSession, ports.mHelp, ports.mSong, ports.mBrowse, ports.mCommunitySong},
+      *mCore,
+      VxCommunitySongPagePorts{ports.mSession, ports.mHelp, ports.mSong, ports.mBrowse, ports.mCommunitySong,
+                               ports.mCommunityLists, ports.mFollowsAndLikes},
       *mCommunityBrowse, *mTransport, *mProject, *mProjectSongList, *mCurrentSong);
   mCommunityBrowse->AttachSongPages(*mCommunitySongs);
   mTabs = std::make_unique<VxTabNavigation>(*mCore, ports.mHelp, ports.mSong, ports.mCatalogue, *mTransport,
                                             *mCatalogue, *mCommunityBrowse);
-  mSetup =
-      std::make_unique<VxScreenSetup>(*mCore, ports.mSession, ports.mHelp, ports.mLibrary, *mPhrase, *mPhrase,
-                                      *mAccount, *mRecentProjects, *mProject, *mCommunitySongs, *mLibrary, *mStartup);
+  mSetup = std::make_unique<VxScreenSetup>(*mCore, ports.mSession, ports.mHelp, ports.mHelpPanel, ports.mLibrary,
+                                           *mPhrase, *mPhrase, *mAccount, *mRecentProjects, *mProject, *mCommunitySongs,
+                                           *mLibrary, *mStartup);
 
   mNotices->SetDownloadOwner(*mDownloads);
 
@@ -122,6 +129,7 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   mAccount->RegisterActions(*this);
   mAccount->RegisterTasks(*mServerTasks);
   mNotices->RegisterActions(*this);
+  mNotices->RegisterTasks();
   mCommunityBrowse->RegisterActions(*this);
   mCommunityBrowse->RegisterTasks(*mServerTasks);
   mCommunitySongs->RegisterActions(*this);
@@ -330,7 +338,7 @@ void VxMainScreen::ConnectStructureCanvases() {
                              grid->Model().Redraw();
                              grid->Model().MovePlayhead(aTick);
                            },
-                           [grid](const std::shared_ptr<VxTune>& aSong) { grid->Model().SetSong(aSong); }});
+                           [grid](const std::shared_ptr<const VxTune>& aSong) { grid->Model().SetSong(aSong); }});
     connect(grid, &VxArrangeGrid::Pressed, this, [=, this](qint64 aX, qint64 aY, Qt::MouseButton aButton) {
       mHost->RecordPress(VX_WIDGET_ARRANGEMENT_GRID, pointerOf(grid, aX, aY));
       mCore->RunReportingFailures("Grid press", [&] { mStructure->OnGridPointerPress(buttonOf(aButton)); });
@@ -339,7 +347,7 @@ void VxMainScreen::ConnectStructureCanvases() {
   if (auto* headers = qobject_cast<VxTrackHeaders*>(mHost->Widget(VX_WIDGET_TRACK_HEADERS))) {
     mHost->RegisterCanvas(std::string(VX_WIDGET_TRACK_HEADERS),
                           {[](std::int64_t) {}, [headers](std::int64_t) { headers->Model().Redraw(); },
-                           [headers](const std::shared_ptr<VxTune>& aSong) { headers->Model().SetSong(aSong); }});
+                           [headers](const std::shared_ptr<const VxTune>& aSong) { headers->Model().SetSong(aSong); }});
     connect(headers, &VxTrackHeaders::Pressed, this, [=, this](qint64 aX, qint64 aY, Qt::MouseButton aButton) {
       mHost->RecordPress(VX_WIDGET_TRACK_HEADERS, pointerOf(headers, aX, aY));
       mCore->RunReportingFailures("Track header press",
@@ -363,7 +371,7 @@ void VxMainScreen::ConnectPhraseEditor() {
                            }
                          },
                          [roll](std::int64_t aTick) { roll->Model().MovePlayheadAndRedraw(aTick); },
-                         [](const std::shared_ptr<VxTune>&) {}});
+                         [](const std::shared_ptr<const VxTune>&) {}});
   connect(roll, &VxPianoRoll::Pressed, this, [this, roll](qint64 aX, qint64 aY, Qt::MouseButton aButton) {
     const QPoint atWindow = roll->mapTo(window(), QPoint(static_cast<int>(aX), roll->height() - static_cast<int>(aY)));
     mHost->RecordPress(VX_WIDGET_PIANO_ROLL, VxPointerAt{atWindow.x(), atWindow.y(), aX, aY});

@@ -465,7 +465,7 @@ void VxQtWidgetHost::RedrawAtPlayCursor(std::string_view aCanvas, std::int64_t a
   }
 }
 
-void VxQtWidgetHost::ShowSong(std::string_view aCanvas, const std::shared_ptr<VxTune>& aSong) {
+void VxQtWidgetHost::ShowSong(std::string_view aCanvas, const std::shared_ptr<const VxTune>& aSong) {
   if (const CanvasOperations* canvas = Canvas(aCanvas); canvas && canvas->mShowSong) canvas->mShowSong(aSong);
 }
 

@@ -57,7 +57,7 @@ class VxQtWidgetHost : public QObject, public VxWidgetHost {
   struct CanvasOperations {
     std::function<void(std::int64_t)> mSetPlayCursor;
     std::function<void(std::int64_t)> mRedrawAtPlayCursor;
-    std::function<void(const std::shared_ptr<VxTune>&)> mShowSong;
+    std::function<void(const std::shared_ptr<const VxTune>&)> mShowSong;
   };
 
   explicit VxQtWidgetHost(QWidget* aRoot);
@@ -91,7 +91,7 @@ class VxQtWidgetHost : public QObject, public VxWidgetHost {
   double SliderValue(std::string_view aWidget) const override;
   void SetPlayCursor(std::string_view aCanvas, std::int64_t aTick) override;
   void RedrawAtPlayCursor(std::string_view aCanvas, std::int64_t aTick) override;
-  void ShowSong(std::string_view aCanvas, const std::shared_ptr<VxTune>& aSong) override;
+  void ShowSong(std::string_view aCanvas, const std::shared_ptr<const VxTune>& aSong) override;
   VxPopupId OpenPopup(VxPopupRequest aRequest) override;
   void ClosePopup(VxPopupId aPopup) override;
   // The structure page's canvases (VxArrangeGrid, VxTrackHeaders) and context menus (QMenu; a fixed

@@ -24,14 +24,16 @@ struct VxScreenCore::ReportGate {
   VxScreenCore* mCore = nullptr;
 };
 
-VxScreenCore::VxScreenCore(VxWidgetHost& aHost, VxSessionPort& aSession, VxHelpPort& aHelp)
-    : VxScreenCore(aHost, aSession, aHelp, std::make_unique<VxTaskScheduler>()) {}
+VxScreenCore::VxScreenCore(VxWidgetHost& aHost, VxSessionPort& aSession, VxHelpPort& aHelp,
+                           VxHelpPanelSettingPort& aHelpPanel)
+    : VxScreenCore(aHost, aSession, aHelp, aHelpPanel, std::make_unique<VxTaskScheduler>()) {}
 
 VxScreenCore::VxScreenCore(VxWidgetHost& aHost, VxSessionPort& aSession, VxHelpPort& aHelp,
-                           std::unique_ptr<VxTaskScheduler> aTasks)
+                           VxHelpPanelSettingPort& aHelpPanel, std::unique_ptr<VxTaskScheduler> aTasks)
     : mHost(aHost),
       mSession(aSession),
       mHelp(aHelp),
+      mHelpPanel(aHelpPanel),
       mTasks(std::move(aTasks)),
       mBoxRandom(VxPcg64::FromUnsigned(OperatingSystemSeed())),
       mReportGate(std::make_shared<ReportGate>()) {

@@ -36,6 +36,7 @@
 #include "VxWidgetHost.h"
 
 class VxHelpPort;
+class VxHelpPanelSettingPort;
 class VxSessionPort;
 
 // The player could not take the song (Play, or the new rendering after an edit) / refused to start it
@@ -90,9 +91,9 @@ class VxScreenCore {
   // The core reaches the widgets through the host and the engine through the session and help ports,
   // which must outlive it. It registers its report hook as the log's message callback and its report
   // task with the scheduler.
-  VxScreenCore(VxWidgetHost& aHost, VxSessionPort& aSession, VxHelpPort& aHelp);
+  VxScreenCore(VxWidgetHost& aHost, VxSessionPort& aSession, VxHelpPort& aHelp, VxHelpPanelSettingPort& aHelpPanel);
   // As above with a scheduler of the caller's (tests of thread-start failures).
-  VxScreenCore(VxWidgetHost& aHost, VxSessionPort& aSession, VxHelpPort& aHelp,
+  VxScreenCore(VxWidgetHost& aHost, VxSessionPort& aSession, VxHelpPort& aHelp, VxHelpPanelSettingPort& aHelpPanel,
                std::unique_ptr<VxTaskScheduler> aTasks);
   // Unregisters the message callback and shuts the scheduler down.
   ~VxScreenCore();
@@ -188,6 +189,7 @@ class VxScreenCore {
   VxWidgetHost& mHost;
   VxSessionPort& mSession;
   VxHelpPort& mHelp;
+  VxHelpPanelSettingPort& mHelpPanel;
   std::unique_ptr<VxTaskScheduler> mTasks;
 
   bool mExitRequested = false;     // set once by RequestExit, never reset

@@ -7,6 +7,7 @@
 #include "VxHelpViewer.h"
 #include "VxLog.h"
 #include "VxHelpPort.h"
+#include "VxUserSettingPorts.h"
 #include "VxScreenCore.h"
 
 // ---------------------------------------------------------------------------------------------------
@@ -46,7 +47,8 @@ std::optional<VxPopupId> VxScreenCore::TopPopup() {
 }
 
 VxColour VxScreenCore::PopupOverlayColour() const {
-  return VxColour{0.0, 0.0, 0.0, mHelp.IsHelpPanelOpen() ? VX_OVERLAY_ALPHA_HELP_SHOWN : VX_OVERLAY_ALPHA_HELP_HIDDEN};
+  return VxColour{0.0, 0.0, 0.0,
+                  mHelpPanel.IsHelpPanelOpen() ? VX_OVERLAY_ALPHA_HELP_SHOWN : VX_OVERLAY_ALPHA_HELP_HIDDEN};
 }
 
 std::function<void()> VxScreenCore::CloseTopPopupAction() {

@@ -21,6 +21,7 @@
 #include "VxSignupWizard.h"
 #include "VxToolbox.h"
 #include "VxAccountPort.h"
+#include "VxStoredAccountPorts.h"
 #include "VxHelpPort.h"
 #include "VxSessionPort.h"
 
@@ -42,7 +43,7 @@ void VxAccountPage::OpenPopup(std::string_view aTitle, std::string aName, std::f
 
 void VxAccountPage::OpenLogInDialog() {
   const std::string userName = mSessionPort.GetAccountName();
-  const std::string password = mAccountPort.GetStoredPassword();
+  const std::string password = mStoredAccount.GetPassword();
   const QImage picture = mHelpPort.GetCharacterPicture(VX_LOG_IN_PICTURE);
   OpenPopup(
       VX_LOG_IN_TITLE, "logInDialog",
@@ -82,8 +83,8 @@ void VxAccountPage::OnLoggedIn(const VxTaskRecord& aRecord) {
   switch (code) {
     case VX_STATUS_ALLOK: {
       if (request) {
-        mAccountPort.StoreAccountName(request->mName);
-        mAccountPort.StorePassword(request->mPassword);
+        mStoredAccount.SetAccountName(request->mName);
+        mStoredAccount.SetPassword(request->mPassword);
       }
       RedrawAccountPanel();
       mCore.ShowMessageBox(VX_MESSAGE_GREETING, std::string(VX_TEXT_LOGGED_IN),
@@ -154,10 +155,10 @@ void VxAccountPage::FinishAccountRecovery(std::string aTitle, std::string aPassw
   mCore.CloseTopPopup();
   const int code = VxAwaitOffThread([&] { return mAccountPort.ResetPassword(aTitle, aPassword, aEmail, aCode); });
   if (code == VX_STATUS_ALLOK) {
-    mAccountPort.StoreUserId(UserIdOfName(aTitle));
-    mAccountPort.StoreAccountName(aTitle);
-    mAccountPort.StorePassword(aPassword);
-    mAccountPort.StoreEmail(aEmail);
+    mStoredAccount.SetUserId(UserIdOfName(aTitle));
+    mStoredAccount.SetAccountName(aTitle);
+    mStoredAccount.SetPassword(aPassword);
+    mStoredAccount.SetEmail(aEmail);
     mCore.ShowMessageBox(VX_MESSAGE_DONE, std::string(VX_TEXT_ACCOUNT_RECOVERED), [this] { CloseMessageAndLogIn(); });
   } else {
     mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_RECOVERY_FAILED), [this] { ReopenAccountRecovery(); });
@@ -207,13 +208,13 @@ void VxAccountPage::FinishAccountCreation(std::string aTitle, std::string aPassw
   const int code = VxAwaitOffThread(
       [&] { return mAccountPort.RegisterAccount(aTitle, aPassword, aEmail, aCode, aDisplayName, aBio, avatar); });
   if (code == VX_STATUS_ALLOK) {
-    mAccountPort.StoreUserId(userId);
-    mAccountPort.StoreAccountName(aTitle);
-    mAccountPort.StorePassword(aPassword);
-    mAccountPort.StoreEmail(aEmail);
-    mAccountPort.StoreDisplayName(aDisplayName);
-    mAccountPort.StoreBio(aBio);
-    mAccountPort.StoreAvatar(avatar);
+    mStoredAccount.SetUserId(userId);
+    mStoredAccount.SetAccountName(aTitle);
+    mStoredAccount.SetPassword(aPassword);
+    mStoredAccount.SetEmail(aEmail);
+    mStoredAccount.SetDisplayName(aDisplayName);
+    mStoredAccount.SetBio(aBio);
+    mStoredAccount.SetAvatar(avatar);
     RedrawAccountPanel();
     mCore.ShowMessageBox(VX_MESSAGE_SUCCESS, std::string(VX_TEXT_ACCOUNT_CREATED), [this] { CloseMessageAndLogIn(); });
   } else {
@@ -243,11 +244,11 @@ void VxAccountPage::OpenPasswordChange() {
 void VxAccountPage::ChangePassword(std::string aNewPassword) {
   mCore.CloseTopPopup();
   const std::string name = mSessionPort.GetAccountName();
-  const std::string password = mAccountPort.GetStoredPassword();
+  const std::string password = mStoredAccount.GetPassword();
   const int code = VxAwaitOffThread([&] { return mAccountPort.ChangePassword(name, password, aNewPassword); });
   if (code == VX_STATUS_ALLOK) {
     mCore.ShowMessageBox(VX_MESSAGE_SUCCESS, std::string(VX_TEXT_PASSWORD_CHANGED), mCore.CloseTopPopupAction());
-    mAccountPort.StorePassword(aNewPassword);
+    mStoredAccount.SetPassword(aNewPassword);
   } else {
     mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_PASSWORD_CHANGE_FAILED), mCore.CloseTopPopupAction());
   }
@@ -256,8 +257,8 @@ void VxAccountPage::ChangePassword(std::string aNewPassword) {
 // ---- Profile ----
 
 void VxAccountPage::OpenProfileEditor() {
-  const std::string displayName = mAccountPort.GetStoredDisplayName();
-  const std::string bio = mAccountPort.GetStoredBio();
+  const std::string displayName = mStoredAccount.GetDisplayName();
+  const std::string bio = mStoredAccount.GetBio();
   OpenPopup(
       VX_PROFILE_TITLE, "profilePopup",
       [this, displayName, bio](QWidget* aParent) -> QWidget* {
@@ -274,8 +275,8 @@ void VxAccountPage::OpenProfileEditor() {
 
 void VxAccountPage::ApplyProfile(const std::string& aDisplayName, const std::string& aBio) {
   mCore.CloseTopPopup();
-  mAccountPort.StoreDisplayName(aDisplayName);
-  mAccountPort.StoreBio(aBio);
+  mStoredAccount.SetDisplayName(aDisplayName);
+  mStoredAccount.SetBio(aBio);
   RedrawAccountPanel();
   mProfileWaitBox = mCore.ShowWaitBox(std::string(VX_TEXT_UPDATING_PROFILE));
   if (!mCore.Tasks().QueueTask(VX_TASK_UPLOAD_PROFILE)) {
@@ -301,7 +302,7 @@ void VxAccountPage::OnProfileUploaded(const VxTaskRecord& aRecord) {
 // ---- Settings and e-mail ----
 
 void VxAccountPage::OpenSettings() {
-  const std::string email = mAccountPort.GetStoredEmail();
+  const std::string email = mStoredAccount.GetEmail();
   auto shown = std::make_shared<QPointer<VxAccountSettingsPane>>();
   OpenPopup(
       VX_SETTINGS_TITLE, "settingsPopup",
@@ -350,7 +351,7 @@ void VxAccountPage::ChangeEmail(std::string aEmail, std::string aCode) {
   const int code = VxAwaitOffThread([&] { return mAccountPort.ChangeEmail(name, aEmail, aCode); });
   if (code == VX_STATUS_ALLOK) {
     mCore.ShowMessageBox(VX_MESSAGE_DONE, std::string(VX_TEXT_EMAIL_CHANGED), mCore.CloseTopPopupAction());
-    mAccountPort.StoreEmail(aEmail);
+    mStoredAccount.SetEmail(aEmail);
     ReportIfFalse(VX_SITE_EMAIL_WITHOUT_SETTINGS, mSettingsOpen);
     if (mShowSettingsEmail) mShowSettingsEmail(aEmail);
   } else {

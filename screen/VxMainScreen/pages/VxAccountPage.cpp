@@ -7,6 +7,7 @@
 #include <any>
 
 #include "VxAccountPort.h"
+#include "VxStoredAccountPorts.h"
 #include "VxScreenCore.h"
 #include "VxHelpPort.h"
 #include "VxSessionPort.h"
@@ -17,6 +18,7 @@ VxAccountPage::VxAccountPage(VxScreenCore& aCore, const VxAccountPagePorts& aPor
       mSessionPort(aPorts.mSession),
       mHelpPort(aPorts.mHelp),
       mAccountPort(aPorts.mAccount),
+      mStoredAccount(aPorts.mStoredAccount),
       mAccountRequests(aPorts.mAccountRequests),
       mNotices(aNotices),
       mCatalogue(aCatalogue),

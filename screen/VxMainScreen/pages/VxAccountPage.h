@@ -21,6 +21,7 @@ class VxActionRegistry;
 class VxServerTasks;
 class QWidget;
 class VxAccountPort;
+class VxStoredAccountPort;
 class VxAccountServer;
 class VxHelpPort;
 class VxScreenCore;
@@ -70,6 +71,7 @@ struct VxAccountPagePorts {
   VxSessionPort& mSession;
   VxHelpPort& mHelp;
   VxAccountPort& mAccount;
+  VxStoredAccountPort& mStoredAccount;
   std::shared_ptr<VxAccountServer> mAccountRequests;
 };
 
@@ -155,6 +157,7 @@ class VxAccountPage : public VxAccountEntry {
   VxSessionPort& mSessionPort;
   VxHelpPort& mHelpPort;
   VxAccountPort& mAccountPort;
+  VxStoredAccountPort& mStoredAccount;
   std::shared_ptr<VxAccountServer> mAccountRequests;  // the wizards' requests
   VxLogInNotices& mNotices;
   VxCatalogueView& mCatalogue;

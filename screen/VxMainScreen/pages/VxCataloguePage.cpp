@@ -124,7 +124,7 @@ void VxCataloguePage::OnCatalogueSongComposed(const VxTaskRecord& aRecord) {
   if (code > 0) {
     mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_SONG_NOT_AVAILABLE), mCore.CloseTopPopupAction());
   } else {
-    const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+    const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
     ReportIfFalse(VX_SITE_COMPOSED_WITHOUT_SONG, song != nullptr);
     if (song) mCore.Tasks().QueueTask(VX_TASK_SONG_VALIDATION_TEXT, song);
     mHelpPort.ShowHelpTopic(VX_HELP_SONG_SELECTED);
@@ -159,7 +159,7 @@ void VxCataloguePage::OnSongValidationArrived(const VxTaskRecord& aRecord) {
     return;
   }
   // The song the task was queued with, whether or not it is still the current one.
-  if (const auto* song = std::any_cast<std::shared_ptr<VxTune>>(&aRecord.mData); song && *song) {
+  if (const auto* song = std::any_cast<std::shared_ptr<const VxTune>>(&aRecord.mData); song && *song) {
     mCataloguePort.StoreSongValidation(*song, *value);
   }
 }

@@ -18,7 +18,7 @@ void VxCurrentSongDisplay::DropCurrentSong() {
 
 void VxCurrentSongDisplay::RefreshForCurrentSong() {
   std::string label(VX_TEXT_NO_SONG);
-  std::shared_ptr<VxTune> song;
+  std::shared_ptr<const VxTune> song;
   if (mSongPort.HasCurrentSong()) song = mSongPort.GetCurrentSong();
   if (song) label = song->GetArtist() + " - " + song->GetTitle();
   mCore.Host().SetText(VX_WIDGET_CURRENT_SONG_LABEL, label);

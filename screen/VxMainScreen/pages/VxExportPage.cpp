@@ -26,6 +26,7 @@
 #include "VxHelpPort.h"
 #include "VxCurrentSongPort.h"
 #include "VxExportPort.h"
+#include "VxUserSettingPorts.h"
 
 namespace {
 
@@ -56,8 +57,12 @@ std::string JoinPath(const std::string& aFolder, const std::string& aName) { ret
 }  // namespace
 
 VxExportPage::VxExportPage(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxCurrentSongPort& aSongPort,
-                           VxExportPort& aExportPort)
-    : mCore(aCore), mHelpPort(aHelpPort), mSongPort(aSongPort), mExportPort(aExportPort) {}
+                           VxExportPort& aExportPort, VxExportFoldersPort& aExportFolders)
+    : mCore(aCore),
+      mHelpPort(aHelpPort),
+      mSongPort(aSongPort),
+      mExportPort(aExportPort),
+      mExportFolders(aExportFolders) {}
 
 void VxExportPage::RegisterTasks(VxServerTasks& aWorkers) {
   mCore.Tasks().RegisterTask(VX_TASK_RENDER_AUDIO, aWorkers.WorkerOf(&VxServerTasks::ExportAudioWorker),
@@ -87,7 +92,7 @@ std::string VxExportPage::StartFolder(const std::string& aRemembered) {
 
 void VxExportPage::OpenMidiExportDialog() {
   if (!mSongPort.GetCurrentSong() || !mSongPort.HasCurrentSong()) return;
-  const std::string folder = StartFolder(mExportPort.GetMidiExportFolder());
+  const std::string folder = StartFolder(mExportFolders.GetMidiExportFolder());
   auto save = [this](const std::string& aFolder, const std::string& aName, const std::vector<std::string>&,
                      const nlohmann::ordered_json&) {
     mCore.RunReportingFailures("MIDI export", [&] { ExportMidiFile(aFolder, aName); });
@@ -106,7 +111,7 @@ void VxExportPage::OpenMidiExportDialog() {
 void VxExportPage::ExportMidiFile(const std::string& aFolder, const std::string& aFileName) {
   mCore.CloseTopPopup();
   // Remembered whatever the export's outcome.
-  mExportPort.SetMidiExportFolder(aFolder);
+  mExportFolders.SetMidiExportFolder(aFolder);
   const std::string name =
       EndsWith(aFileName, kMidiLongExtension) ? aFileName : NameWithExtension(aFileName, kMidiExtension);
   const std::string path = JoinPath(aFolder, name);
@@ -120,7 +125,7 @@ void VxExportPage::ExportMidiFile(const std::string& aFolder, const std::string&
 
 void VxExportPage::OpenAudioExportDialog() {
   if (!mSongPort.GetCurrentSong() || !mSongPort.HasCurrentSong()) return;
-  const std::string folder = StartFolder(mExportPort.GetAudioExportFolder());
+  const std::string folder = StartFolder(mExportFolders.GetAudioExportFolder());
   auto save = [this](const std::string& aFolder, const std::string& aName, const std::vector<std::string>& aFilter,
                      const nlohmann::ordered_json& aOptions) {
     mCore.RunReportingFailures("Audio export", [&] {
@@ -141,7 +146,7 @@ void VxExportPage::OpenAudioExportDialog() {
 void VxExportPage::ExportAudioFile(const std::string& aFolder, const std::string& aFileName,
                                    const std::string& aFileType, const VxJson& aOptions) {
   mCore.CloseTopPopup();
-  mExportPort.SetAudioExportFolder(aFolder);
+  mExportFolders.SetAudioExportFolder(aFolder);
   // Only the type's first pattern counts: "song.aif" with "*.aiff", "*.aif" becomes "song.aif.aiff".
   const std::string path = JoinPath(aFolder, NameWithExtension(aFileName, AudioExtension(aFileType)));
   print_green("Filename is " + path, "EXPORT");

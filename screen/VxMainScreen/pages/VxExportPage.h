@@ -17,6 +17,7 @@ class VxScreenCore;
 class VxHelpPort;
 class VxCurrentSongPort;
 class VxExportPort;
+class VxExportFoldersPort;
 class VxServerTasks;
 
 // The help topics of the two export dialogs, shown when they open.
@@ -25,7 +26,8 @@ inline constexpr std::string_view VX_HELP_AUDIO_EXPORT = "global-export-audio-pr
 
 class VxExportPage {
  public:
-  VxExportPage(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxCurrentSongPort& aSongPort, VxExportPort& aExportPort);
+  VxExportPage(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxCurrentSongPort& aSongPort, VxExportPort& aExportPort,
+               VxExportFoldersPort& aExportFolders);
   VxExportPage(const VxExportPage&) = delete;
   VxExportPage& operator=(const VxExportPage&) = delete;
 
@@ -79,6 +81,7 @@ class VxExportPage {
   VxHelpPort& mHelpPort;
   VxCurrentSongPort& mSongPort;
   VxExportPort& mExportPort;
+  VxExportFoldersPort& mExportFolders;
   VxPopupId mWaitBox = 0;         // the wait box of the running audio export, 0 none
   VxPopupId mCloseQuestion = 0;   // the question asked when the window was closed during it, 0 none
   bool mExportCancelled = false;  // the user cancelled the running audio export

@@ -15,13 +15,13 @@
 #include "VxMarkup.h"
 #include "VxScreenCore.h"
 #include "VxNewsPort.h"
-#include "VxProjectPort.h"
+#include "VxUserSettingPorts.h"
 
-VxHomePage::VxHomePage(VxScreenCore& aCore, VxNewsPort& aNewsPort, VxProjectPort& aProjectPort,
+VxHomePage::VxHomePage(VxScreenCore& aCore, VxNewsPort& aNewsPort, VxProjectFoldersPort& aProjectFolders,
                        VxRecentProjectList& aRecentProjects, VxProjectFiles& aProjects)
     : mCore(aCore),
       mNewsPort(aNewsPort),
-      mProjectPort(aProjectPort),
+      mProjectFolders(aProjectFolders),
       mRecentProjects(aRecentProjects),
       mProjects(aProjects) {}
 
@@ -115,20 +115,20 @@ void VxHomePage::OpenNewsLink(int aSlot) {
 // ---- Recent projects ----
 
 void VxHomePage::OpenRecentProject(int aRow) {
-  const std::vector<std::string> recent = mProjectPort.GetRecentProjects();
+  const std::vector<std::string> recent = mProjectFolders.GetRecentProjects();
   const std::string path =
       aRow >= 0 && static_cast<std::size_t>(aRow) < recent.size() ? recent[static_cast<std::size_t>(aRow)] : "";
   ReportIfFalse(VX_SITE_RECENT_PROJECT_EMPTY_ROW, !path.empty());
   // The entry leaves the list and the rows follow at once, so that they always show the stored list
   // (also when the unsaved-project question is answered by staying); a successful open puts the file
   // back at the top, a file that is gone stays out.
-  mProjectPort.RemoveRecentProject(aRow);
+  mProjectFolders.RemoveRecentProject(aRow);
   mRecentProjects.RedrawRecentProjects("");
   mProjects.OpenProjectFile(path);
 }
 
 void VxHomePage::RemoveRecentProject(int aRow) {
-  mProjectPort.RemoveRecentProject(aRow);
+  mProjectFolders.RemoveRecentProject(aRow);
   mRecentProjects.RedrawRecentProjects("");
 }
 

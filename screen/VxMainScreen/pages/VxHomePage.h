@@ -19,14 +19,14 @@ class VxActionRegistry;
 class VxServerTasks;
 class VxScreenCore;
 class VxNewsPort;
-class VxProjectPort;
+class VxProjectFoldersPort;
 
 // Site code: a recent-project row without a file was asked to open.
 inline constexpr std::int64_t VX_SITE_RECENT_PROJECT_EMPTY_ROW = 89035678;
 
 class VxHomePage : public VxNewsPanel {
  public:
-  VxHomePage(VxScreenCore& aCore, VxNewsPort& aNewsPort, VxProjectPort& aProjectPort,
+  VxHomePage(VxScreenCore& aCore, VxNewsPort& aNewsPort, VxProjectFoldersPort& aProjectFolders,
              VxRecentProjectList& aRecentProjects, VxProjectFiles& aProjects);
   VxHomePage(const VxHomePage&) = delete;
   VxHomePage& operator=(const VxHomePage&) = delete;
@@ -61,7 +61,7 @@ class VxHomePage : public VxNewsPanel {
  private:
   VxScreenCore& mCore;
   VxNewsPort& mNewsPort;
-  VxProjectPort& mProjectPort;
+  VxProjectFoldersPort& mProjectFolders;
   VxRecentProjectList& mRecentProjects;
   VxProjectFiles& mProjects;
   // Set by the news workers, read on the GUI thread.

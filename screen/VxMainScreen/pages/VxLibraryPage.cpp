@@ -18,6 +18,7 @@
 #include "VxScreenCore.h"
 #include "VxSoundfontList.h"
 #include "VxLibraryPort.h"
+#include "VxUserSettingPorts.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ std::string TextOf(const VxJson& aPreset, const char* aKey) {
 
 }  // namespace
 
-VxLibraryPage::VxLibraryPage(VxScreenCore& aCore, VxLibraryPort& aLibraryPort)
-    : mCore(aCore), mLibraryPort(aLibraryPort) {}
+VxLibraryPage::VxLibraryPage(VxScreenCore& aCore, VxLibraryPort& aLibraryPort, VxSoundfontFolderPort& aSoundfontFolder)
+    : mCore(aCore), mLibraryPort(aLibraryPort), mSoundfontFolder(aSoundfontFolder) {}
 
 // ---------------------------------------------------------------------------------------------------
 // The file list
@@ -90,7 +91,7 @@ void VxLibraryPage::RedrawSoundfontList() {
 }
 
 void VxLibraryPage::OpenAddSoundfontDialog() {
-  std::string folder = mLibraryPort.GetSoundfontFolder();
+  std::string folder = mSoundfontFolder.GetSoundfontFolder();
   if (folder.empty()) folder = QDir::homePath().toStdString();
   auto load = [this](const std::string& aFolder, const std::vector<std::string>&, const std::string& aName) {
     mCore.RunReportingFailures("SoundFont add", [&] { AddSoundfontFile(aFolder, aName); });
@@ -110,14 +111,14 @@ void VxLibraryPage::AddSoundfontFile(const std::string& aFolder, const std::stri
   const std::string path = aFileName.starts_with('/') ? aFileName : aFolder + "/" + aFileName;
   print_green("Filename is " + path, "LIBRARY");
   // Remembered also when the file is refused.
-  mLibraryPort.SetSoundfontFolder(aFolder);
+  mSoundfontFolder.SetSoundfontFolder(aFolder);
   VxSoundfontList& list = mLibraryPort.SoundfontList();
   if (list.IsListed(path)) {
     mCore.ShowMessageBox(VX_MESSAGE_INFORMATION, kAlreadyListed, mCore.CloseTopPopupAction());
     return;
   }
   const int status = list.AddFile(path);
-  mLibraryPort.SetSoundfontPaths(list.GetPaths());
+  mSoundfontFolder.SetSoundfontPaths(list.GetPaths());
   const std::string message(VxSoundFontStateMessage(status));
   switch (status) {
     case VX_SOUNDFONT_OK:
@@ -142,7 +143,7 @@ void VxLibraryPage::RemoveSelectedSoundfont() {
   // Only the list entry goes; the file stays on disk.
   list.RemoveAt(selected);
   RedrawSoundfontList();
-  mLibraryPort.SetSoundfontPaths(list.GetPaths());
+  mSoundfontFolder.SetSoundfontPaths(list.GetPaths());
   ClearPresetPane();
   ClearFilePane();
   mCore.Host().SetEnabled(VX_WIDGET_REMOVE_SOUNDFONT_BUTTON, false);

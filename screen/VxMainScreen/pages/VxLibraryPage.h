@@ -12,11 +12,12 @@
 class VxActionRegistry;
 class VxScreenCore;
 class VxLibraryPort;
+class VxSoundfontFolderPort;
 class VxSoundfontInfo;
 
 class VxLibraryPage : public VxSoundfontRows {
  public:
-  VxLibraryPage(VxScreenCore& aCore, VxLibraryPort& aLibraryPort);
+  VxLibraryPage(VxScreenCore& aCore, VxLibraryPort& aLibraryPort, VxSoundfontFolderPort& aSoundfontFolder);
   VxLibraryPage(const VxLibraryPage&) = delete;
   VxLibraryPage& operator=(const VxLibraryPage&) = delete;
 
@@ -51,5 +52,6 @@ class VxLibraryPage : public VxSoundfontRows {
  private:
   VxScreenCore& mCore;
   VxLibraryPort& mLibraryPort;
+  VxSoundfontFolderPort& mSoundfontFolder;
   int mSelectedSoundfont = -1;  // selected row of the user SoundFont list
 };

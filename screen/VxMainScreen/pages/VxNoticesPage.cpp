@@ -15,9 +15,11 @@
 #include "VxLog.h"
 #include "VxScreenCore.h"
 #include "VxSelfUpdate.h"
+#include "VxSelfUpdatePort.h"
 #include "VxHelpPort.h"
 #include "VxStartupPort.h"
 #include "VxAccountPort.h"
+#include "VxStoredAccountPorts.h"
 
 namespace {
 
@@ -28,13 +30,17 @@ VxPopupSize FixedSize(VxPaneSize aSize) {
 }  // namespace
 
 VxNoticesPage::VxNoticesPage(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxStartupPort& aStartupPort,
-                             VxAccountPort& aAccountPort)
+                             VxAccountPort& aAccountPort, VxLogInNoticeSettingsPort& aNoticeSettings,
+                             VxSelfUpdatePort& aSelfUpdate)
     : mCore(aCore),
       mHelpPort(aHelpPort),
       mStartupPort(aStartupPort),
       mAccountPort(aAccountPort),
-      mUpdater(std::make_shared<VxSelfUpdate>()),
-      mProgressPane(std::make_shared<QPointer<VxUpdateProgressPane>>()) {
+      mNoticeSettings(aNoticeSettings),
+      mUpdater(aSelfUpdate),
+      mProgressPane(std::make_shared<QPointer<VxUpdateProgressPane>>()) {}
+
+void VxNoticesPage::RegisterTasks() {
   mCore.Tasks().RegisterTask(
       VX_TASK_SELF_UPDATE,
       [this](const VxTaskValue& aData, std::stop_token aStop) { return PrepareUpdateWorker(aData, aStop); },
@@ -47,7 +53,7 @@ bool VxNoticesPage::IsNewerBuildKnown() const { return mAccountPort.GetNewestBui
 
 void VxNoticesPage::AfterLogInGreeting() {
   mCore.CloseTopPopup();
-  if (!mAccountPort.IsPleaseNoteShownAtLogIn()) {
+  if (!mNoticeSettings.IsPleaseNoteShownAtLogIn()) {
     ShowWelcome();
     return;
   }
@@ -66,12 +72,12 @@ void VxNoticesPage::AfterLogInGreeting() {
 
 void VxNoticesPage::CloseNotice(bool aDoNotShowAgain) {
   mCore.CloseTopPopup();
-  mAccountPort.SetPleaseNoteShownAtLogIn(!aDoNotShowAgain);
+  mNoticeSettings.SetPleaseNoteShownAtLogIn(!aDoNotShowAgain);
   ShowWelcome();
 }
 
 void VxNoticesPage::ShowWelcome() {
-  if (!mAccountPort.IsWelcomeShownAtLogIn()) {
+  if (!mNoticeSettings.IsWelcomeShownAtLogIn()) {
     if (IsNewerBuildKnown()) OfferUpdate();
     return;
   }
@@ -92,7 +98,7 @@ void VxNoticesPage::ShowWelcome() {
 
 void VxNoticesPage::CloseWelcome(bool aDoNotShowAgain) {
   mCore.CloseTopPopup();
-  mAccountPort.SetWelcomeShownAtLogIn(!aDoNotShowAgain);
+  mNoticeSettings.SetWelcomeShownAtLogIn(!aDoNotShowAgain);
   if (IsNewerBuildKnown()) OfferUpdate();
 }
 
@@ -133,7 +139,7 @@ VxTaskValue VxNoticesPage::PrepareUpdateWorker(const VxTaskValue& aData, std::st
   const std::string version = inputs->value("version", std::string());
   const std::string folder = inputs->value("folder", std::string());
   std::atomic<int>& shown = mUpdateProgress;
-  VxSelfUpdate& updater = *mUpdater;
+  VxSelfUpdatePort& updater = mUpdater;
   // A step posts its text; the tick refreshes the progress popup while the step's pause or the copy
   // runs (the manifest request and the folder creation run after the refresh has stopped).
   auto pause = [&](std::string_view aText, std::chrono::milliseconds aWait) {
@@ -164,9 +170,9 @@ void VxNoticesPage::RefreshUpdateProgress() {
   if (!mProgressPopup) return;
   VxUpdateProgressPane* pane = *mProgressPane;
   if (!pane) return;
-  pane->ShowStep(mUpdater->StepText());
-  pane->ShowFile(mUpdater->CurrentFileText());
-  pane->ShowProgress(mUpdater->CopyProgress());
+  pane->ShowStep(mUpdater.StepText());
+  pane->ShowFile(mUpdater.CurrentFileText());
+  pane->ShowProgress(mUpdater.CopyProgress());
 }
 
 void VxNoticesPage::OnUpdatePrepared(const VxTaskRecord& aRecord) {
@@ -180,21 +186,21 @@ void VxNoticesPage::OnUpdatePrepared(const VxTaskRecord& aRecord) {
                          mCore.CloseTopPopupAction());
     return;
   }
-  const std::shared_ptr<VxJson> files = mUpdater->DownloadList();
+  const std::shared_ptr<VxJson> files = mUpdater.DownloadList();
   for (const VxJson& entry : *files) print_("  - " + entry.value("name", std::string()), "DOWNLOAD");
   mDownloadQueue = VxFetchQueue::Create(
       *mDownloadOwner, std::string(VX_UPDATE_DOWNLOAD_TITLE), [this](int aCode, const std::string& aText) {
         mCore.RunReportingFailures("Update download", [&] { OnUpdateFilesDownloaded(aCode, aText); });
       });
   mDownloadQueue->SetItems(files);
-  mDownloadQueue->SetDestinationFolder(mUpdater->AppFolder());
-  mDownloadQueue->SetVersionText(mUpdater->NewestVersion());
+  mDownloadQueue->SetDestinationFolder(mUpdater.AppFolder());
+  mDownloadQueue->SetVersionText(mUpdater.NewestVersion());
   mDownloadQueue->OpenPopup(VX_DOWNLOAD_UPDATE_FILE);
 }
 
 void VxNoticesPage::OnUpdateFilesDownloaded(int aCode, const std::string& /*aMessage*/) {
   mCore.CloseTopPopup();
-  const int switched = aCode == 0 ? mUpdater->SwitchCurrentVersion() : aCode;
+  const int switched = aCode == 0 ? mUpdater.SwitchCurrentVersion() : aCode;
   if (switched == 0) {
     mCore.ShowMessageBox(VX_MESSAGE_SUCCESS, std::string(VX_TEXT_UPDATE_DONE), mCore.CloseTopPopupAction());
     return;

@@ -25,7 +25,8 @@ class VxScreenCore;
 class VxHelpPort;
 class VxStartupPort;
 class VxAccountPort;
-class VxSelfUpdate;
+class VxLogInNoticeSettingsPort;
+class VxSelfUpdatePort;
 class VxUpdateProgressPane;
 
 // ---- Texts and pictures of the notices, the update and the About popup ----
@@ -47,12 +48,15 @@ inline constexpr std::chrono::milliseconds VX_UPDATE_FOLDER_PAUSE{2000};
 
 class VxNoticesPage : public VxLogInNotices {
  public:
-  VxNoticesPage(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxStartupPort& aStartupPort, VxAccountPort& aAccountPort);
+  VxNoticesPage(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxStartupPort& aStartupPort, VxAccountPort& aAccountPort,
+                VxLogInNoticeSettingsPort& aNoticeSettings, VxSelfUpdatePort& aSelfUpdate);
   VxNoticesPage(const VxNoticesPage&) = delete;
   VxNoticesPage& operator=(const VxNoticesPage&) = delete;
 
   // Registers the page's handlers of its layout actions.
   void RegisterActions(VxActionRegistry& aActions);
+  // Registers the update task (its worker is the page's own, PrepareUpdateWorker).
+  void RegisterTasks();
 
   // ---- Notices after the log-in ----
   // Dismiss of the log-in greeting: the start-up notice, or the next step of the chain.
@@ -86,8 +90,8 @@ class VxNoticesPage : public VxLogInNotices {
   // The update task's worker (its own thread): fetches the newest build's manifest, then takes it,
   // makes the new version's folder and copies the unchanged files; 0 or the first failure's code.
   VxTaskValue PrepareUpdateWorker(const VxTaskValue& aData, std::stop_token aStop);
-  // The self-updater (tests read its state).
-  const std::shared_ptr<VxSelfUpdate>& Updater() const { return mUpdater; }
+  // The self-update (tests read its state).
+  VxSelfUpdatePort& Updater() const { return mUpdater; }
 
  private:
   // A newer build than this program's was announced at the log-in.
@@ -97,7 +101,8 @@ class VxNoticesPage : public VxLogInNotices {
   VxHelpPort& mHelpPort;
   VxStartupPort& mStartupPort;
   VxAccountPort& mAccountPort;
-  std::shared_ptr<VxSelfUpdate> mUpdater;
+  VxLogInNoticeSettingsPort& mNoticeSettings;
+  VxSelfUpdatePort& mUpdater;
   VxFetchQueueOwner* mDownloadOwner = nullptr;
   std::shared_ptr<VxFetchQueue> mDownloadQueue;
   std::optional<VxPopupId> mProgressPopup;                        // the update progress popup while it is open

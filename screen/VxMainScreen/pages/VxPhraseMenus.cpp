@@ -57,7 +57,7 @@ void VxPhraseMenus::OnDropDownPick(std::string_view aMenuId, int aPosition) {
 }
 
 void VxPhraseMenus::PickTrack(int aPosition) {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   if (!song || !Names(mTrackMenu, aPosition)) {
     ReportNotFound(VX_SITE_TRACK_PICK);
     return;
@@ -74,7 +74,7 @@ void VxPhraseMenus::PickTrack(int aPosition) {
 }
 
 void VxPhraseMenus::PickPhrase(int aPosition) {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   const int track = mTrackMenu.mPicked;
   if (!song || !Names(mTrackMenu, track)) {
     ReportNotFound(VX_SITE_PHRASE_PICK);
@@ -103,7 +103,7 @@ void VxPhraseMenus::PickPhrase(int aPosition) {
 }
 
 void VxPhraseMenus::PickVersion(int aPosition) {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   const int track = mTrackMenu.mPicked;
   const int phrasePosition = mPhraseMenu.mPicked;
   if (!song || !Names(mVersionMenu, aPosition) || !Names(mTrackMenu, track) || !Names(mPhraseMenu, phrasePosition)) {

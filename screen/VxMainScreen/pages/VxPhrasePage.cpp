@@ -34,6 +34,7 @@
 #include "VxCurrentSongPort.h"
 #include "VxHelpPort.h"
 #include "VxPhrasePort.h"
+#include "VxUserSettingPorts.h"
 #include "VxPlaybackPort.h"
 
 namespace {
@@ -106,6 +107,7 @@ VxPhrasePage::VxPhrasePage(VxScreenCore& aCore, const VxPhrasePagePorts& aPorts,
       mSongPort(aPorts.mSong),
       mPlaybackPort(aPorts.mPlayback),
       mPhrasePort(aPorts.mPhrase),
+      mMidiImportFolder(aPorts.mMidiImportFolder),
       mTransport(aTransport),
       mEdits(aEdits),
       mMenus(aCore, aPorts.mHelp, aPorts.mSong, *this),
@@ -205,7 +207,7 @@ void VxPhrasePage::OpenOperationMenu(std::string_view aButton) {
 }
 
 void VxPhrasePage::RefillTrackAndPhraseMenus() {
-  const std::shared_ptr<VxTune> song = mSongPort.HasCurrentSong() ? mSongPort.GetCurrentSong() : nullptr;
+  const std::shared_ptr<const VxTune> song = mSongPort.HasCurrentSong() ? mSongPort.GetCurrentSong() : nullptr;
   if (song) {
     mMenus.SetMenuItems(mMenus.TrackMenu(), VX_WIDGET_TRACK_MENU, song->GetTrackNames());
     mMenus.SetMenuItems(mMenus.PhraseMenu(), VX_WIDGET_PHRASE_MENU, song->GetPassageLabels(mMenus.TrackMenu().mPicked));
@@ -292,7 +294,7 @@ void VxPhrasePage::ResetToOriginal() {
 }
 
 void VxPhrasePage::SetSelectorsFor(const std::shared_ptr<VxNoteSource>& aShown) {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   if (!song || !aShown) return;
   VxWidgetHost& host = mCore.Host();
   const std::int64_t track = aShown->GetTrackNumber();
@@ -614,7 +616,7 @@ void VxPhrasePage::OpenMidiImportDialog() {
     if (Roll() && IsShowingSomething()) ReportError("Unknown object received!", VX_SITE_IMPORT_SHOWN, kChannel);
     return;
   }
-  std::string folder = mPhrasePort.GetMidiImportFolder();
+  std::string folder = mMidiImportFolder.GetMidiImportFolder();
   if (folder.empty()) folder = QDir::homePath().toStdString();
   VxPopupRequest request;
   request.mTitle = VX_TEXT_IMPORT_TITLE;
@@ -641,7 +643,7 @@ void VxPhrasePage::OnMidiImportFileChosen(const std::string& aFolder, const std:
   }
   const std::string path = (std::filesystem::path(aFolder) / aFileName).string();
   print_green("Filename is " + path, "IMPORT");
-  mPhrasePort.SetMidiImportFolder(aFolder);
+  mMidiImportFolder.SetMidiImportFolder(aFolder);
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
     ShowBox(VX_MESSAGE_WARNING, VX_TEXT_IMPORT_NO_FILE);

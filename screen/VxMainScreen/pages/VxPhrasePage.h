@@ -28,6 +28,7 @@ struct VxSelectedNote;
 class VxCurrentSongPort;
 class VxHelpPort;
 class VxPhrasePort;
+class VxMidiImportFolderPort;
 class VxPlaybackPort;
 class VxNoteSource;
 class VxMidiReader;
@@ -108,6 +109,7 @@ struct VxPhrasePagePorts {
   VxCurrentSongPort& mSong;
   VxPlaybackPort& mPlayback;
   VxPhrasePort& mPhrase;
+  VxMidiImportFolderPort& mMidiImportFolder;
 };
 
 class VxPhrasePage : public VxNoteView, public VxRecordingEnd, public VxMidiInputSink {
@@ -247,6 +249,7 @@ class VxPhrasePage : public VxNoteView, public VxRecordingEnd, public VxMidiInpu
   VxCurrentSongPort& mSongPort;
   VxPlaybackPort& mPlaybackPort;
   VxPhrasePort& mPhrasePort;
+  VxMidiImportFolderPort& mMidiImportFolder;
   VxSongTransport& mTransport;
   VxSongEditService& mEdits;
   VxPhraseMenus mMenus;

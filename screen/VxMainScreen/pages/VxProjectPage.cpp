@@ -23,6 +23,7 @@
 #include "VxCurrentSongPort.h"
 #include "VxSongEditService.h"
 #include "VxProjectPort.h"
+#include "VxUserSettingPorts.h"
 
 namespace {
 
@@ -57,13 +58,14 @@ bool IsRegularFile(const std::string& aPath) {
 }  // namespace
 
 VxProjectPage::VxProjectPage(VxScreenCore& aCore, VxCurrentSongPort& aSongPort, VxSongEditService& aEdits,
-                             VxProjectPort& aProjectPort, VxSongTransport& aTransport,
-                             VxProjectSongListDrawer& aSongList, VxRecentProjectRows& aRecentProjects,
-                             VxCurrentSongViews& aCurrentSong)
+                             VxProjectPort& aProjectPort, VxProjectFoldersPort& aProjectFolders,
+                             VxSongTransport& aTransport, VxProjectSongListDrawer& aSongList,
+                             VxRecentProjectRows& aRecentProjects, VxCurrentSongViews& aCurrentSong)
     : mCore(aCore),
       mSongPort(aSongPort),
       mEdits(aEdits),
       mProjectPort(aProjectPort),
+      mProjectFolders(aProjectFolders),
       mTransport(aTransport),
       mSongList(aSongList),
       mRecentProjects(aRecentProjects),
@@ -192,7 +194,7 @@ void VxProjectPage::StartNewProject(const std::string& aArtist, const std::strin
 // ---- Opening and saving project files ----
 
 void VxProjectPage::OpenLoadProjectDialog() {
-  std::string folder = mProjectPort.GetProjectFolder();
+  std::string folder = mProjectFolders.GetProjectFolder();
   if (folder.empty()) folder = HomeFolder();
   VxPopupRequest request;
   request.mTitle = "Load Project";
@@ -218,7 +220,7 @@ void VxProjectPage::OnLoadProjectFileChosen(const std::string& aFolder, const st
     return;
   }
   const std::string path = ProjectFilePath(aFolder, aFileName);
-  mProjectPort.SetProjectFolder(aFolder);
+  mProjectFolders.SetProjectFolder(aFolder);
   if (!IsRegularFile(path)) {
     mCore.ShowMessageBox(VX_MESSAGE_FAILURE, "Error: The given file does not exist or is not accessible.",
                          mCore.CloseTopPopupAction());
@@ -248,7 +250,7 @@ void VxProjectPage::LoadProjectFile(const std::string& aPath) {
   }
   const int result = mProjectPort.LoadProject(aPath);
   if (result == 0) {
-    mProjectPort.AddRecentProject(aPath);
+    mProjectFolders.AddRecentProject(aPath);
     mRecentProjects.RedrawRecentProjects("");
     mCore.PostStatusMessage("The project was loaded successfully");
   } else if (result == -1) {
@@ -273,7 +275,7 @@ void VxProjectPage::SaveProject(bool aAskForName, std::function<void()> aAfterSa
     print_green("Filename already defined. Saving.", "PROJECT");
     const int result = mProjectPort.SaveProject(path);
     if (result == 0) {
-      mProjectPort.AddRecentProject(path);
+      mProjectFolders.AddRecentProject(path);
       mRecentProjects.RedrawRecentProjects("");
       mCore.PostStatusMessage("The project was saved successfully");
       if (aAfterSaved) aAfterSaved();
@@ -285,7 +287,7 @@ void VxProjectPage::SaveProject(bool aAskForName, std::function<void()> aAfterSa
     return;
   }
   print_green("Save new file or save as. Asking for filename.", "PROJECT");
-  std::string folder = mProjectPort.GetProjectFolder();
+  std::string folder = mProjectFolders.GetProjectFolder();
   if (!IsFolder(folder)) folder = HomeFolder();
   VxPopupRequest request;
   request.mTitle = "Save Project";
@@ -315,7 +317,7 @@ void VxProjectPage::OnSaveProjectFileChosen(const std::string& aFolder, const st
   }
   const std::string full = ProjectFilePath(aFolder, aFileName);
   print_green("Filename is " + WithProjectSuffix(aFileName), "PROJECT");
-  mProjectPort.SetProjectFolder(aFolder);
+  mProjectFolders.SetProjectFolder(aFolder);
   mProjectSaveTarget = {aFolder, aFileName};
   if (IsRegularFile(full)) {
     mCore.CloseTopPopup();
@@ -338,7 +340,7 @@ void VxProjectPage::SaveProjectAs(const std::string& aPath, const std::function<
   const int result = mProjectPort.SaveProject(aPath);
   if (result == 0) {
     RedrawProjectPath();
-    mProjectPort.AddRecentProject(aPath);
+    mProjectFolders.AddRecentProject(aPath);
     mRecentProjects.RedrawRecentProjects("");
     mCore.PostStatusMessage("The project was saved successfully");
     if (aAfterSaved) aAfterSaved();
@@ -356,7 +358,7 @@ void VxProjectPage::OpenProjectSong(int aRow) {
   SetSongButtonsEnabled(true);
   const auto [result, message] = mProjectPort.OpenProjectSong(aRow);
   if (result == 0) {
-    if (const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong()) {
+    if (const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong()) {
       print_("Community Type: " + UnknownConstantText("VX_SONG_KIND", song->GetCommunityKind()));
       print_("Community ID: " + std::to_string(song->GetCommunityId()));
     }

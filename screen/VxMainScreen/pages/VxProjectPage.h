@@ -21,6 +21,7 @@ class VxScreenCore;
 class VxCurrentSongPort;
 class VxSongEditService;
 class VxProjectPort;
+class VxProjectFoldersPort;
 
 // ---- Project files ----
 inline constexpr std::string_view VX_PROJECT_FILE_SUFFIX = ".tuvora";
@@ -42,8 +43,9 @@ struct VxProjectSaveTarget {
 class VxProjectPage : public VxProjectFiles {
  public:
   VxProjectPage(VxScreenCore& aCore, VxCurrentSongPort& aSongPort, VxSongEditService& aEdits,
-                VxProjectPort& aProjectPort, VxSongTransport& aTransport, VxProjectSongListDrawer& aSongList,
-                VxRecentProjectRows& aRecentProjects, VxCurrentSongViews& aCurrentSong);
+                VxProjectPort& aProjectPort, VxProjectFoldersPort& aProjectFolders, VxSongTransport& aTransport,
+                VxProjectSongListDrawer& aSongList, VxRecentProjectRows& aRecentProjects,
+                VxCurrentSongViews& aCurrentSong);
   VxProjectPage(const VxProjectPage&) = delete;
   VxProjectPage& operator=(const VxProjectPage&) = delete;
 
@@ -139,6 +141,7 @@ class VxProjectPage : public VxProjectFiles {
   VxCurrentSongPort& mSongPort;
   VxSongEditService& mEdits;
   VxProjectPort& mProjectPort;
+  VxProjectFoldersPort& mProjectFolders;
   VxSongTransport& mTransport;
   VxProjectSongListDrawer& mSongList;
   VxRecentProjectRows& mRecentProjects;

@@ -7,14 +7,14 @@
 
 #include "VxMarkup.h"
 #include "VxScreenCore.h"
-#include "VxProjectPort.h"
+#include "VxUserSettingPorts.h"
 
-VxRecentProjectList::VxRecentProjectList(VxScreenCore& aCore, VxProjectPort& aProjectPort)
-    : mCore(aCore), mProjectPort(aProjectPort) {}
+VxRecentProjectList::VxRecentProjectList(VxScreenCore& aCore, VxProjectFoldersPort& aProjectFolders)
+    : mCore(aCore), mProjectFolders(aProjectFolders) {}
 
 void VxRecentProjectList::RedrawRecentProjects(const std::string& aOpenedPath) {
-  if (!aOpenedPath.empty()) mProjectPort.AddRecentProject(aOpenedPath);
-  const std::vector<std::string> recent = mProjectPort.GetRecentProjects();
+  if (!aOpenedPath.empty()) mProjectFolders.AddRecentProject(aOpenedPath);
+  const std::vector<std::string> recent = mProjectFolders.GetRecentProjects();
   const bool none = std::all_of(recent.begin(), recent.end(), [](const std::string& aPath) { return aPath.empty(); });
   mCore.Host().SetVisible(VX_WIDGET_RECENT_PROJECTS_EMPTY, none);
   for (std::size_t row = 0; row < std::size(VX_WIDGET_RECENT_PROJECT_LABELS); ++row) {

@@ -7,17 +7,17 @@
 #include "VxPageSeams.h"
 
 class VxScreenCore;
-class VxProjectPort;
+class VxProjectFoldersPort;
 
 // The five recent-project rows of the home page.
 class VxRecentProjectList : public VxRecentProjectRows {
  public:
-  VxRecentProjectList(VxScreenCore& aCore, VxProjectPort& aProjectPort);
+  VxRecentProjectList(VxScreenCore& aCore, VxProjectFoldersPort& aProjectFolders);
   // Adds a project file that was opened or saved to the recent list (nothing for ""), then redraws the
   // five rows.
   void RedrawRecentProjects(const std::string& aOpenedPath) override;
 
  private:
   VxScreenCore& mCore;
-  VxProjectPort& mProjectPort;
+  VxProjectFoldersPort& mProjectFolders;
 };

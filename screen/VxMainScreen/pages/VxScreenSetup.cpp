@@ -14,15 +14,18 @@
 #include "VxStartupPhases.h"
 #include "VxSessionPort.h"
 #include "VxHelpPort.h"
+#include "VxUserSettingPorts.h"
 #include "VxLibraryPort.h"
 
 VxScreenSetup::VxScreenSetup(VxScreenCore& aCore, VxSessionPort& aSessionPort, VxHelpPort& aHelpPort,
-                             VxLibraryPort& aLibraryPort, VxNoteView& aNoteView, VxPhrasePage& aPhrasePage,
-                             VxAccountEntry& aAccount, VxRecentProjectRows& aRecentProjects, VxProjectFiles& aProject,
-                             VxCommunitySongPages& aSongPages, VxSoundfontRows& aSoundfonts, VxStartupPhases& aStartup)
+                             VxHelpPanelSettingPort& aHelpPanel, VxLibraryPort& aLibraryPort, VxNoteView& aNoteView,
+                             VxPhrasePage& aPhrasePage, VxAccountEntry& aAccount, VxRecentProjectRows& aRecentProjects,
+                             VxProjectFiles& aProject, VxCommunitySongPages& aSongPages, VxSoundfontRows& aSoundfonts,
+                             VxStartupPhases& aStartup)
     : mCore(aCore),
       mSessionPort(aSessionPort),
       mHelpPort(aHelpPort),
+      mHelpPanel(aHelpPanel),
       mLibraryPort(aLibraryPort),
       mNoteView(aNoteView),
       mPhrasePage(aPhrasePage),
@@ -62,7 +65,7 @@ void VxScreenSetup::SetUpMainScreen() {
   mProject.RedrawProjectPath();
   mSongPages.ResetSongPages();
 
-  if (mHelpPort.IsHelpPanelOpen()) {
+  if (mHelpPanel.IsHelpPanelOpen()) {
     host.SetWidth(VX_WIDGET_HELP_PANEL, VX_HELP_PANEL_WIDTH);
     host.SetBackgroundColour(VX_WIDGET_HELP_PANEL_TOGGLE, VX_HELP_TOGGLE_ON_COLOUR);
   } else {
@@ -90,13 +93,13 @@ void VxScreenSetup::SetUpMainScreen() {
 
 void VxScreenSetup::ToggleHelpPanel() {
   VxWidgetHost& host = mCore.Host();
-  if (mHelpPort.IsHelpPanelOpen()) {
+  if (mHelpPanel.IsHelpPanelOpen()) {
     host.SetWidth(VX_WIDGET_HELP_PANEL, 0.0);
-    mHelpPort.SetHelpPanelOpen(false);
+    mHelpPanel.SetHelpPanelOpen(false);
     host.SetBackgroundColour(VX_WIDGET_HELP_PANEL_TOGGLE, mCore.PlainButtonColour());
   } else {
     host.SetWidth(VX_WIDGET_HELP_PANEL, VX_HELP_PANEL_WIDTH);
-    mHelpPort.SetHelpPanelOpen(true);
+    mHelpPanel.SetHelpPanelOpen(true);
     host.SetBackgroundColour(VX_WIDGET_HELP_PANEL_TOGGLE, VX_HELP_TOGGLE_ON_COLOUR);
   }
 }

@@ -20,6 +20,7 @@ class VxActionRegistry;
 class VxScreenCore;
 class VxSessionPort;
 class VxHelpPort;
+class VxHelpPanelSettingPort;
 class VxLibraryPort;
 class VxPhrasePage;
 class VxStartupPhases;
@@ -34,10 +35,11 @@ inline constexpr const char* VX_HELP_WELCOME_KEY = "home-welcome";
 class VxScreenSetup {
  public:
   // aNoteView is the phrase page's note view, emptied by the setup; aPhrasePage fills its operations menu.
-  VxScreenSetup(VxScreenCore& aCore, VxSessionPort& aSessionPort, VxHelpPort& aHelpPort, VxLibraryPort& aLibraryPort,
-                VxNoteView& aNoteView, VxPhrasePage& aPhrasePage, VxAccountEntry& aAccount,
-                VxRecentProjectRows& aRecentProjects, VxProjectFiles& aProject, VxCommunitySongPages& aSongPages,
-                VxSoundfontRows& aSoundfonts, VxStartupPhases& aStartup);
+  VxScreenSetup(VxScreenCore& aCore, VxSessionPort& aSessionPort, VxHelpPort& aHelpPort,
+                VxHelpPanelSettingPort& aHelpPanel, VxLibraryPort& aLibraryPort, VxNoteView& aNoteView,
+                VxPhrasePage& aPhrasePage, VxAccountEntry& aAccount, VxRecentProjectRows& aRecentProjects,
+                VxProjectFiles& aProject, VxCommunitySongPages& aSongPages, VxSoundfontRows& aSoundfonts,
+                VxStartupPhases& aStartup);
   VxScreenSetup(const VxScreenSetup&) = delete;
   VxScreenSetup& operator=(const VxScreenSetup&) = delete;
 
@@ -61,6 +63,7 @@ class VxScreenSetup {
   VxScreenCore& mCore;
   VxSessionPort& mSessionPort;
   VxHelpPort& mHelpPort;
+  VxHelpPanelSettingPort& mHelpPanel;
   VxLibraryPort& mLibraryPort;
   VxNoteView& mNoteView;
   VxPhrasePage& mPhrasePage;

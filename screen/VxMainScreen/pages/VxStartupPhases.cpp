@@ -11,6 +11,7 @@
 #include "VxLog.h"
 #include "VxScreenCore.h"
 #include "VxStartupPort.h"
+#include "VxUserSettingPorts.h"
 #include "VxNewsPort.h"
 
 namespace fs = std::filesystem;
@@ -55,11 +56,13 @@ std::string VxDataFolderFor(const std::string& aWorkingFolder) {
   return (base / VX_PER_USER_DATA_FOLDER).string();
 }
 
-VxStartupPhases::VxStartupPhases(VxScreenCore& aCore, VxStartupPort& aStartupPort, VxNewsPort& aNewsPort,
+VxStartupPhases::VxStartupPhases(VxScreenCore& aCore, VxStartupPort& aStartupPort,
+                                 VxUserSettingsFilePort& aSettingsFile, VxNewsPort& aNewsPort,
                                  VxLibraryDownload* aLibraryDownload, VxMidiInputSink& aMidiInput,
                                  VxNewsPanel& aNewsPanel, std::string aWorkingFolder, LibraryCheck aCheck)
     : mCore(aCore),
       mStartupPort(aStartupPort),
+      mSettingsFile(aSettingsFile),
       mNewsPort(aNewsPort),
       mLibraryDownload(aLibraryDownload),
       mNewsPanel(aNewsPanel),
@@ -99,7 +102,7 @@ VxLibraryStepResult VxStartupPhases::CheckLibraryInBackground() {
   }
   if (FolderExists(dataFolder)) {
     mStartupPort.SetDataFolder(dataFolder);
-    if (IsFile(result.mSettingsPath)) mStartupPort.LoadUserSettings(result.mSettingsPath);
+    if (IsFile(result.mSettingsPath)) mSettingsFile.LoadUserSettings(result.mSettingsPath);
     if (!FolderExists(libraryFolder)) {
       ReportError("Cannot access local library folder", VX_STARTUP_NO_LIBRARY_FOLDER, "STARTUP");
     }
@@ -223,7 +226,7 @@ void VxStartupPhases::CloseStartupErrorAndExit() {
 void VxStartupPhases::SaveUserSettings() {
   const std::string& path = mSettingsFilePath;
   if (path.empty()) return;
-  mStartupPort.SaveUserSettings(path);
+  mSettingsFile.SaveUserSettings(path);
 }
 
 void VxStartupPhases::CloseMidiInput() {

@@ -29,6 +29,7 @@
 
 class VxScreenCore;
 class VxStartupPort;
+class VxUserSettingsFilePort;
 class VxNewsPort;
 
 // ---- Site codes of the start-up reports (channel "STARTUP" unless noted) ----
@@ -75,9 +76,9 @@ class VxStartupPhases {
   // through aLibraryDownload (null: none can be fetched; start-up names them and ends), the player's
   // MIDI input goes to aMidiInput, the prepared news to aNewsPanel. aWorkingFolder is the program's working folder (the version folder); aCheck replaces
   // the library audit (tests).
-  VxStartupPhases(VxScreenCore& aCore, VxStartupPort& aStartupPort, VxNewsPort& aNewsPort,
-                  VxLibraryDownload* aLibraryDownload, VxMidiInputSink& aMidiInput, VxNewsPanel& aNewsPanel,
-                  std::string aWorkingFolder, LibraryCheck aCheck = {});
+  VxStartupPhases(VxScreenCore& aCore, VxStartupPort& aStartupPort, VxUserSettingsFilePort& aSettingsFile,
+                  VxNewsPort& aNewsPort, VxLibraryDownload* aLibraryDownload, VxMidiInputSink& aMidiInput,
+                  VxNewsPanel& aNewsPanel, std::string aWorkingFolder, LibraryCheck aCheck = {});
   VxStartupPhases(const VxStartupPhases&) = delete;
   VxStartupPhases& operator=(const VxStartupPhases&) = delete;
 
@@ -130,6 +131,7 @@ class VxStartupPhases {
 
   VxScreenCore& mCore;
   VxStartupPort& mStartupPort;
+  VxUserSettingsFilePort& mSettingsFile;
   VxNewsPort& mNewsPort;
   int mPhase = VX_STARTUP_IDLE;
   VxLibraryDownload* mLibraryDownload;  // null: missing files cannot be fetched

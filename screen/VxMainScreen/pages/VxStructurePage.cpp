@@ -74,7 +74,7 @@ void VxStructurePage::RememberClick(const VxPointerAt& aPointer, std::string_vie
 
 std::vector<VxPassageMenuEntry> VxStructurePage::PassageEntries(std::int64_t aTrack) const {
   std::vector<VxPassageMenuEntry> entries;
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   if (!song) return entries;
   for (VxPassageChoice& choice : song->ListPassageChoices(aTrack)) {
     entries.push_back({std::move(choice.label), std::move(choice.fragment)});
@@ -171,7 +171,7 @@ bool VxStructurePage::OnTrackHeaderPointerPress(VxPointerButton aButton) {
   RememberClick(pointer, VX_CLICK_VIEW_TRACKS);
 
   if (hit.kind && aButton == VxPointerButton::Right && *hit.kind == VX_HIT_TRACK_HEADER) {
-    const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+    const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
     const std::shared_ptr<VxLane> track = grid ? grid->SelectedTrack() : nullptr;
     const std::int64_t muted = song ? song->CountMutedTracks() : 0;
     if (song && track) {
@@ -194,7 +194,7 @@ void VxStructurePage::EmptyMenu(std::string_view aMenu) { mCore.Host().ClearMenu
 
 void VxStructurePage::AddPassageAtFreeCell(const VxPassageMenuEntry& aEntry, const VxGridHit& aHit) {
   mCore.Host().HideMenu(VX_WIDGET_FREE_CELL_MENU);
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   if (!song || !aHit.part || !aHit.part->GetPartModel() || !aEntry.mPassage) return;
   mEdits.PlacePassage(aHit.part->GetPartModel(), aEntry.mPassage);
 }
@@ -243,7 +243,7 @@ void VxStructurePage::DuplicateSelectedPlacement() {
 
 void VxStructurePage::RemoveSelectedSongPart() {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song || !grid->SelectedSlot()) return;
   const int code = mEdits.RemoveSongPart(grid->SelectedSlot());
   if (code != 0) {
@@ -255,7 +255,7 @@ void VxStructurePage::RemoveSelectedSongPart() {
 
 void VxStructurePage::DeleteSelectedTrack() {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song || !grid->SelectedTrack()) return;
   const std::shared_ptr<VxLane> track = grid->SelectedTrack();
   const auto& tracks = song->GetTracks();
@@ -355,7 +355,7 @@ void VxStructurePage::ApplyTrackSettings(const std::shared_ptr<VxLane>& aTrack,
   mCore.CloseTopPopup();
   mEdits.ApplyTrackSettings(aTrack, VxTrackSettings{aName, aVolume, aModulation, aExpression, aInstrument});
   mNoteView.RefillTrackAndPhraseMenus();
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   const int editorTrack = mNoteView.TrackMenu().mPicked;
   if (song && editorTrack >= 0 && editorTrack < song->GetTrackCount()) {
     mCore.Host().SetText(VX_WIDGET_TRACK_MENU_BUTTON, song->GetTrackName(editorTrack));
@@ -392,7 +392,7 @@ void VxStructurePage::MoveSelection(VxMoveDirection aDirection) {
 
 void VxStructurePage::MoveSelectedPlacement(int aMeasures) {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song) return;
   const VxGridHit& hit = grid->LastHit();
   if (grid->SelectedPlacement() != hit.placement) {
@@ -405,7 +405,7 @@ void VxStructurePage::MoveSelectedPlacement(int aMeasures) {
 
 void VxStructurePage::MoveSelectedSongPart(VxMoveDirection aDirection) {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song || !grid->SelectedSlot()) return;
   const int code = mEdits.MoveSongPart(grid->SelectedSlot(), aDirection);
   if (code != 0) ReportError("Could not find part", code, kChannel);
@@ -425,7 +425,7 @@ void VxStructurePage::RemoveSelection() {
 
 void VxStructurePage::DuplicateSelectedSongPart() {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song || !grid->SelectedSlot()) return;
   const int code = mEdits.DuplicateSongPart(grid->SelectedSlot());
   if (code != 0) ReportError("Could not find part", code, kChannel);
@@ -461,7 +461,7 @@ void VxStructurePage::InsertSongPart() {
 
 void VxStructurePage::OpenInsertSongPartPopup() {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song || !grid->SelectedSlot()) return;
   std::vector<std::string> names;
   for (const auto& model : song->GetPartModels()) names.push_back(model->GetName());
@@ -490,7 +490,7 @@ void VxStructurePage::InsertChosenSongPart(const VxJson& aRow) {
   mCore.CloseTopPopup();
   if (!aRow.is_object() || aRow.empty()) return;
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song || !grid->SelectedSlot()) return;
   const auto name = aRow.find(VX_SECTION_NAME_KEY);
   if (name == aRow.end() || !name->is_string()) return;

@@ -230,7 +230,7 @@ void VxTransportPage::ReloadSongIntoPlayer() {
 }
 
 void VxTransportPage::OnSongChanged() {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   ReportIfFalse(kSiteHookWithoutSong, song != nullptr);
   if (!song) return;
   // Marks the song and, when it is one of the project's songs, the project: closing then asks before the
@@ -238,7 +238,7 @@ void VxTransportPage::OnSongChanged() {
   mSongPort.MarkCurrentSongChanged();
   const auto now =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-  song->SetLastChangeTime(now.count());
+  mSongPort.SetCurrentSongChangeTime(now.count());
   if (!song->IsInAlbum()) {
     const std::optional<int> added = mSongPort.AddCurrentSongToProject();
     ReportIfFalse(kSiteSongAddedTwice, added != std::optional<int>(VX_SONG_ALREADY_IN_ALBUM));
@@ -388,7 +388,7 @@ void VxTransportPage::StartRecording() {
     ReportError("Unknown object received!", kSiteRecordNothingShown, "FRAGMENT");
     return;
   }
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   const std::shared_ptr<VxLane> track = song ? song->GetTrackByNumber((*phrase)->GetTrackNumber()) : nullptr;
   if (!track) {
     ReportError("Track of the recorded phrase not found!", kSiteRecordTrackMissing, "FRAGMENT");

@@ -96,7 +96,7 @@ void VxSongEditService::DeriveFrom(const std::shared_ptr<VxPhrase>& aPhrase) {
 }
 
 int VxSongEditService::EditStructure(Selections aSelections, const std::function<int(VxTune&)>& aEdit) {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetSongForEdit();
   if (!song) return VX_ENGINE_NO_CURRENT_SONG;
   const int code = aEdit(*song);
   if (code != 0) return code;

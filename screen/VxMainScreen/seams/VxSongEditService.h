@@ -21,7 +21,7 @@
 #include "VxPageTypes.h"
 
 class VxScreenCore;
-class VxCurrentSongPort;
+class VxSongEditingPort;
 class VxPhrasePort;
 class VxPlaybackPort;
 class VxProjectPort;
@@ -43,7 +43,7 @@ inline constexpr std::string_view VX_TEXT_EMPTY_PARTS_REMOVED = "Empty Parts wer
 
 // The engine ports the song edits use.
 struct VxSongEditPorts {
-  VxCurrentSongPort& mSong;
+  VxSongEditingPort& mSong;
   VxPlaybackPort& mPlayback;
   VxPhrasePort& mPhrase;
   VxProjectPort& mProject;
@@ -163,7 +163,7 @@ class VxSongEditService {
   void DeriveFrom(const std::shared_ptr<VxPhrase>& aPhrase);
 
   VxScreenCore& mCore;
-  VxCurrentSongPort& mSongPort;
+  VxSongEditingPort& mSongPort;
   VxPlaybackPort& mPlaybackPort;
   VxPhrasePort& mPhrasePort;
   VxProjectPort& mProjectPort;

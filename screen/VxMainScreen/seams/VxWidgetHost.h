@@ -165,7 +165,7 @@ class VxWidgetHost {
   // Moves the play cursor and redraws the whole canvas (the notes recorded meanwhile appear).
   virtual void RedrawAtPlayCursor(std::string_view aCanvas, std::int64_t aTick) = 0;
   // Shows a song (none: empty), resetting the canvas's own view state.
-  virtual void ShowSong(std::string_view aCanvas, const std::shared_ptr<VxTune>& aSong) = 0;
+  virtual void ShowSong(std::string_view aCanvas, const std::shared_ptr<const VxTune>& aSong) = 0;
 
   // ---- Popups ----
   virtual VxPopupId OpenPopup(VxPopupRequest aRequest) = 0;

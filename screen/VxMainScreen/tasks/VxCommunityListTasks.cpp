@@ -7,6 +7,8 @@
 #include <string>
 
 #include "VxCommunityBrowsePort.h"
+#include "VxCommunityListsPort.h"
+#include "VxFollowsAndLikesPort.h"
 #include "VxConstants.h"
 #include "VxScreenCore.h"
 #include "VxServerLink.h"
@@ -64,11 +66,11 @@ VxTaskValue VxServerTasks::FetchUserListWorker(const VxTaskValue& aData, std::st
   VxJson answer = VxJson::object();
   std::int64_t code = 0;
   // Every list takes its ranks from the top artists: they come first when the hub holds none fresh.
-  if (!mBrowsePort.IsUserListFresh({VX_ARTISTS_VIEW_TOP, 0})) {
+  if (!mCommunityLists.IsUserListFresh({VX_ARTISTS_VIEW_TOP, 0})) {
     answer = mBrowsePort.FetchArtists(VX_ARTISTS_VIEW_TOP, 0);
     code = VxServerLink::ResultCode(answer);
     if (code == 0) {
-      mBrowsePort.StoreUserList(
+      mCommunityLists.StoreUserList(
           {VX_ARTISTS_VIEW_TOP, 0},
           VxMakeRecordList(answer.is_object() && answer.contains("result") ? answer["result"] : VxJson::array()));
     }

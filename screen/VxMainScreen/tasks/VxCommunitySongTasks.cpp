@@ -17,6 +17,8 @@
 #include "VxServerTasks.h"
 #include "VxTune.h"
 #include "VxCommunitySongPort.h"
+#include "VxCommunityListsPort.h"
+#include "VxFollowsAndLikesPort.h"
 #include "VxCurrentSongPort.h"
 
 namespace {
@@ -47,21 +49,23 @@ VxJson SongIn(const VxJson& aRequest, const char* aKey) {
 }
 
 // The upload fields of a song: its texts, its cover as text and its blob.
-VxJson UploadFields(VxCommunitySongPort& aCovers, VxTune& aSong, std::int64_t aKind, bool aListed, std::int64_t aOrigin,
-                    std::int64_t aOriginId, const std::string& aDescription, std::int64_t aRemixLevel) {
+VxJson UploadFields(VxCommunitySongPort& aCommunity, const std::shared_ptr<const VxTune>& aSong, std::int64_t aKind,
+                    bool aListed, std::int64_t aOrigin, std::int64_t aOriginId, const std::string& aDescription,
+                    std::int64_t aRemixLevel) {
+  const VxTune& song = *aSong;
   VxJson fields = VxJson::object();
   fields["type"] = aKind;
-  fields["song_id"] = std::to_string(aSong.GetSongId());
+  fields["song_id"] = std::to_string(song.GetSongId());
   fields["listed"] = aListed ? 1 : 0;
   fields["origin"] = aOrigin;
   fields["origin_id"] = aOriginId;
-  fields["artist"] = aSong.GetArtist();
-  fields["title"] = aSong.GetTitle();
-  fields["cover"] = aCovers.CoverText(aSong.GetCover());
+  fields["artist"] = song.GetArtist();
+  fields["title"] = song.GetTitle();
+  fields["cover"] = aCommunity.CoverText(song.GetCover());
   fields["description"] = aDescription;
-  fields["genre"] = aSong.GetGenre();
+  fields["genre"] = song.GetGenre();
   fields["remix_level"] = aRemixLevel;
-  fields["blob"] = VxJson::binary(aSong.SaveBlob());
+  fields["blob"] = VxJson::binary(aCommunity.SongBlob(aSong));
   return fields;
 }
 
@@ -74,8 +78,8 @@ VxTaskValue VxServerTasks::CheckCommunitySongWorker(const VxTaskValue& aData, st
 VxTaskValue VxServerTasks::ShareSongWorker(const VxTaskValue& aData, std::stop_token) {
   const VxJson request = RequestOf(aData);
   VxJson result{{"songInfo", request}, {"response", VxJson::object()}};
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  const std::shared_ptr<VxTune> copy = mSongPort.GetCurrentSongCopy();
+  const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<const VxTune> copy = mSongPort.GetCurrentSongCopy();
   if (!song || !copy) {
     // The song was closed while the share waited for its turn.
     result["response"] = VxJson{{"error", VX_ENGINE_NO_SONG_TO_SHARE}};
@@ -97,18 +101,21 @@ VxTaskValue VxServerTasks::ShareSongWorker(const VxTaskValue& aData, std::stop_t
     result["response"] = mCommunitySongPort.EditCommunitySong(fields);
     return result;
   }
-  if (kind == VX_SONG_KIND_REMIX && copy->GetCommunityId() == 0) {
-    // The song the remix was made from was never shared: it goes first, unlisted.
+  std::int64_t originKind = copy->GetCommunityKind();
+  std::int64_t originId = copy->GetCommunityId();
+  if (kind == VX_SONG_KIND_REMIX && originId == 0) {
+    // The song the remix was made from was never shared: it goes first, unlisted. The GUI thread records
+    // its upload id in the copy (VX_TASK_ORIGINAL_UPLOAD_ID of the result).
     const VxJson answer = mCommunitySongPort.UploadCommunitySong(
-        UploadFields(mCommunitySongPort, *copy, VX_SONG_KIND_DISCOVERY, false, VX_SONG_KIND_REGULAR, 0, "", 0));
+        UploadFields(mCommunitySongPort, copy, VX_SONG_KIND_DISCOVERY, false, VX_SONG_KIND_REGULAR, 0, "", 0));
     result["response"] = answer;
     if (VxServerLink::ResultCode(answer) > 0) return result;
-    copy->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
-    copy->SetCommunityId(IntIn(answer, "new_id"));
-    song->SetUnsavedChanges(true);
+    originKind = VX_SONG_KIND_DISCOVERY;
+    originId = IntIn(answer, "new_id");
+    result[VX_TASK_ORIGINAL_UPLOAD_ID] = originId;
   }
-  VxJson fields = UploadFields(mCommunitySongPort, *song, kind, true, copy->GetCommunityKind(), copy->GetCommunityId(),
-                               description, mSongPort.MeasureSongChange());
+  VxJson fields = UploadFields(mCommunitySongPort, song, kind, true, originKind, originId, description,
+                               mSongPort.MeasureSongChange());
   print_("Started upload!", "COMMUNITY");
   result["response"] = mCommunitySongPort.UploadCommunitySong(fields);
   return result;
@@ -145,10 +152,10 @@ VxTaskValue VxServerTasks::LikeSongWorker(const VxTaskValue& aData, std::stop_to
   const VxJson song = RequestOf(aData);
   const std::int64_t now =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  const std::int64_t sinceLastLike = now - mCommunitySongPort.GetLastLikeTime();
+  const std::int64_t sinceLastLike = now - mFollowsAndLikes.GetLastLike();
   // The like counts as the last one whatever the server answers.
-  mCommunitySongPort.SetLastLikeTime(now);
-  const std::int64_t score = mCommunitySongPort.GetUserScore();
+  mFollowsAndLikes.SetLastLike(now);
+  const std::int64_t score = mFollowsAndLikes.GetScore();
   return mCommunitySongPort.SendLike(IntIn(song, "type"), IntIn(song, "id"), sinceLastLike, score,
                                      IntIn(song, "user_id"));
 }

@@ -48,6 +48,8 @@ VxServerTasks::VxServerTasks(VxScreenCore& aCore, const VxServerTaskPorts& aPort
       mAccountPort(aPorts.mAccount),
       mBrowsePort(aPorts.mBrowse),
       mCommunitySongPort(aPorts.mCommunitySong),
+      mCommunityLists(aPorts.mCommunityLists),
+      mFollowsAndLikes(aPorts.mFollowsAndLikes),
       mNewsPanel(aNewsPanel) {}
 
 VxTaskScheduler::Worker VxServerTasks::WorkerOf(WorkerMethod aWorker) {
@@ -110,7 +112,7 @@ VxTaskValue VxServerTasks::DrawGenreAlbumPackWorker(const VxTaskValue& aData, st
 }
 
 VxTaskValue VxServerTasks::FetchSongValidationWorker(const VxTaskValue& aData, std::stop_token) {
-  const auto* song = std::any_cast<std::shared_ptr<VxTune>>(&aData);
+  const auto* song = std::any_cast<std::shared_ptr<const VxTune>>(&aData);
   if (!song || !*song) return VxJson::object();
   // The song itself stays in the task's data, where the handler finds it.
   return mCataloguePort.RequestSongValidation(*song);

@@ -18,6 +18,8 @@ class VxAccountPort;
 class VxCataloguePort;
 class VxCommunityBrowsePort;
 class VxCommunitySongPort;
+class VxCommunityListsPort;
+class VxFollowsAndLikesPort;
 class VxCurrentSongPort;
 class VxExportPort;
 class VxNewsPort;
@@ -31,7 +33,13 @@ struct VxServerTaskPorts {
   VxAccountPort& mAccount;
   VxCommunityBrowsePort& mBrowse;
   VxCommunitySongPort& mCommunitySong;
+  VxCommunityListsPort& mCommunityLists;
+  VxFollowsAndLikesPort& mFollowsAndLikes;
 };
+
+// The key of a share's result that holds the upload id of the song a remix was made from, when the share
+// uploaded that song first (the GUI thread records it in the current song's copy).
+inline constexpr const char* VX_TASK_ORIGINAL_UPLOAD_ID = "original_upload_id";
 
 // The pause before a catalogue song is composed.
 inline constexpr std::chrono::milliseconds VX_COMPOSE_PAUSE{200};
@@ -119,5 +127,7 @@ class VxServerTasks {
   VxAccountPort& mAccountPort;
   VxCommunityBrowsePort& mBrowsePort;
   VxCommunitySongPort& mCommunitySongPort;
+  VxCommunityListsPort& mCommunityLists;
+  VxFollowsAndLikesPort& mFollowsAndLikes;
   VxNewsPanel& mNewsPanel;
 };
