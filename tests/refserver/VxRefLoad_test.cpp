@@ -57,7 +57,9 @@ std::vector<std::unique_ptr<VxServerLink>> SignedInClients(const VxServerLinkCon
   for (int c = 0; c < aClients; ++c) {
     auto link = std::make_unique<VxServerLink>(aConfig);
     link->SetInstallationId("LOAD-" + std::to_string(c));
-    if (VxServerLink::ResultCode(link->LogIn(UserIdOfName(LoaderName(c, aAccounts)), "load-pw")) != 0) {
+    const VxJson answer = link->LogIn(UserIdOfName(LoaderName(c, aAccounts)), "load-pw");
+    if (VxServerLink::ResultCode(answer) != 0) {
+      ADD_FAILURE() << "client " << c << " could not sign in: " << JsonPayloadText(answer);
       return {};
     }
     links.push_back(std::move(link));
