@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -681,6 +682,21 @@ std::string ListenFailure(const std::string& aWhere, int aError) {
   return "cannot listen on " + aWhere + ": " + reason;
 }
 
+// Processes that share a port each have a queue of the connections the system accepted for them; when
+// one ends (a kill too), the connections still in its queue are reset, unless the system hands them
+// to the others (net.ipv4.tcp_migrate_req, Linux 5.14 and later). The clients see those as broken
+// exchanges. Said once at the start when the system does not hand them over.
+void WarnOfQueueResets(int aPort) {
+  std::ifstream setting("/proc/sys/net/ipv4/tcp_migrate_req");
+  int migrates = -1;
+  if (!(setting >> migrates) || migrates != 0) return;
+  print_yellow("Port " + std::to_string(aPort) +
+                   " is shared: when this process ends, the connections the system queued for it and it did not "
+                   "take yet are reset instead of going to the other processes (set the system's "
+                   "net.ipv4.tcp_migrate_req to 1 to hand them over)",
+               "SERVER");
+}
+
 // True when a comma-separated header value names aToken (in any case).
 bool NamesToken(std::string_view aValue, std::string_view aToken) {
   while (!aValue.empty()) {
@@ -883,6 +899,7 @@ bool VxRefHttpFront::State::Listen(std::string& aError) {
   mPort = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6&>(bound).sin6_port)
                                       : ntohs(reinterpret_cast<sockaddr_in&>(bound).sin_port);
   mListener = fd;
+  if (mConfig.mReusePort) WarnOfQueueResets(mPort);
   return true;
 }
 
