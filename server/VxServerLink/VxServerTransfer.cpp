@@ -82,6 +82,30 @@ int CheckListener(void* aUser, char* aServerIp, char*, int aServerPort, int) {
   return CURL_PREREQFUNC_ABORT;
 }
 
+// A server that keeps a connection open between requests may announce how long it waits for the next
+// one ("Keep-Alive: timeout=N"); a connection idle for about that long may be closed by it just as the
+// next request goes out, and a request sent then may or may not have been read. The client therefore
+// reuses a connection only while it has been idle for at least a second less than the server waits:
+// the seconds it was idle (counted whole, as the HTTP client does) must stay below N - 1. The header
+// callback keeps N of the last answer's head in the long it is given (-1 when the head named none).
+size_t NoteKeepAlive(char* aData, size_t aSize, size_t aCount, void* aUser) {
+  auto* announced = static_cast<long*>(aUser);
+  const std::size_t bytes = aSize * aCount;
+  const std::string_view line(aData, bytes);
+  if (line.starts_with("HTTP/")) *announced = -1;  // the head of another answer begins
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos || AsciiLowerText(line.substr(0, colon)) != "keep-alive") return bytes;
+  const std::string value = AsciiLowerText(line.substr(colon + 1));
+  const std::size_t at = value.find("timeout=");
+  long seconds = -1;
+  if (at != std::string::npos) {
+    const char* start = value.data() + at + 8;
+    if (std::from_chars(start, value.data() + value.size(), seconds).ec != std::errc()) seconds = -1;
+  }
+  *announced = seconds;
+  return bytes;
+}
+
 // A download's chunks go to its sink when the reply's status is 200.
 struct SinkTarget {
   CURL* mCurl;
@@ -209,6 +233,7 @@ struct VxServerTransfer::State {
   curl_slist* mHeaders = nullptr;
   std::string mFormBody;                  // the body of the latest form POST; its room is kept for the next
   char mErrorText[CURL_ERROR_SIZE] = {};  // the HTTP client's own words on the last failure
+  long mKeptAliveSeconds = -1;            // how long the server said it keeps the connection (NoteKeepAlive)
 };
 
 VxServerTransfer::VxServerTransfer() : mState(std::make_unique<State>()) {
@@ -323,6 +348,18 @@ VxServerReply VxServerTransfer::Perform(const std::string& aUrl, const VxTransfe
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(aSettings.mMaxBodyBytes));
+  // Reuse of the kept connection within what its server announced (NoteKeepAlive); the HTTP client's
+  // own bound otherwise.
+  if (const long announced = mState->mKeptAliveSeconds; announced >= 0) {
+    if (announced <= 1) {
+      curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    } else {
+      curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, announced - 2);
+    }
+  }
+  mState->mKeptAliveSeconds = -1;
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &NoteKeepAlive);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &mState->mKeptAliveSeconds);
   ListenerCheck listenerCheck{curl};
   curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, &NoteNewConnection);
   curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &listenerCheck);
