@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -241,6 +242,7 @@ struct Connection {
   }
 
   int mFd;
+  std::uint32_t mSerial = 0;  // tells it from the connections that had its descriptor before (EventTag)
   AddressBook& mBook;
   std::string mAddress;     // the client's address
   std::string mNetwork;     // and the network it belongs to
@@ -632,6 +634,18 @@ class ConnectionStream final : public httplib::Stream {
 // The request the worker of this thread serves (none outside a request).
 thread_local ConnectionStream* tServing = nullptr;
 
+// What an event of the gate's epoll names: the descriptor, and for a connection its serial number.
+// A descriptor that a connection closed is given to the next connection accepted, while an event of
+// the closed one may still wait in the gate's batch (taken from the kernel before a worker closed
+// it): the serial tells that event from the new connection's, which must not be taken for it (a
+// hang-up of the old one would close the new one before it sent its request). The listener and the
+// wake-ups have serial 0.
+std::uint64_t EventTag(int aFd, std::uint32_t aSerial) {
+  return (static_cast<std::uint64_t>(aSerial) << 32) | static_cast<std::uint32_t>(aFd);
+}
+int EventFd(std::uint64_t aTag) { return static_cast<int>(static_cast<std::uint32_t>(aTag)); }
+std::uint32_t EventSerial(std::uint64_t aTag) { return static_cast<std::uint32_t>(aTag >> 32); }
+
 // Edge-triggered: the gate reads until the system holds nothing more (or the request is whole, and
 // the worker reads the rest), or writes until the socket takes no more; every change wakes it.
 constexpr std::uint32_t kWaitForRequest = EPOLLIN | EPOLLRDHUP | EPOLLET;
@@ -666,6 +680,21 @@ std::string ListenFailure(const std::string& aWhere, int aError) {
   if (aError == EACCES) reason += " (ports below 1024 need administrator rights; choose another with --port)";
   if (aError == EADDRNOTAVAIL) reason += " (the address is not one of this machine's)";
   return "cannot listen on " + aWhere + ": " + reason;
+}
+
+// Processes that share a port each have a queue of the connections the system accepted for them; when
+// one ends (a kill too), the connections still in its queue are reset, unless the system hands them
+// to the others (net.ipv4.tcp_migrate_req, Linux 5.14 and later). The clients see those as broken
+// exchanges. Said once at the start when the system does not hand them over.
+void WarnOfQueueResets(int aPort) {
+  std::ifstream setting("/proc/sys/net/ipv4/tcp_migrate_req");
+  int migrates = -1;
+  if (!(setting >> migrates) || migrates != 0) return;
+  print_yellow("Port " + std::to_string(aPort) +
+                   " is shared: when this process ends, the connections the system queued for it and it did not "
+                   "take yet are reset instead of going to the other processes (set the system's "
+                   "net.ipv4.tcp_migrate_req to 1 to hand them over)",
+               "SERVER");
 }
 
 // True when a comma-separated header value names aToken (in any case).
@@ -797,6 +826,7 @@ struct VxRefHttpFront::State {
   std::size_t mMadeRoom = 0;        // waiting connections closed to make room
   std::size_t mSlowReadersCut = 0;  // connections whose client did not take the answer in time
   std::size_t mBusyRefused = 0;     // requests refused while the gate held too many bytes
+  std::uint32_t mLastSerial = 0;    // of the connection accepted last
   Clock::time_point mCutLogged;
 
   // Connections with a whole request, for the workers.
@@ -869,6 +899,7 @@ bool VxRefHttpFront::State::Listen(std::string& aError) {
   mPort = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6&>(bound).sin6_port)
                                       : ntohs(reinterpret_cast<sockaddr_in&>(bound).sin_port);
   mListener = fd;
+  if (mConfig.mReusePort) WarnOfQueueResets(mPort);
   return true;
 }
 
@@ -898,13 +929,16 @@ void VxRefHttpFront::State::GateLoop() {
     }
     std::lock_guard lock(mGateLock);
     for (int i = 0; i < n; ++i) {
-      const int fd = events[i].data.fd;
-      if (fd == mListener) {
+      const int fd = EventFd(events[i].data.u64);
+      const std::uint32_t serial = EventSerial(events[i].data.u64);
+      if (serial == 0 && fd == mListener) {
         Accept();
-      } else if (fd == mWake) {
+      } else if (serial == 0 && fd == mWake) {
         std::uint64_t count = 0;
         [[maybe_unused]] const ssize_t got = ::read(mWake, &count, sizeof count);
-      } else if (const auto it = mWaiting.find(fd); it != mWaiting.end() && it->second->mAnswering) {
+      } else if (const auto it = mWaiting.find(fd); it == mWaiting.end() || it->second->mSerial != serial) {
+        // The connection left the gate, or closed and its descriptor is another's now.
+      } else if (it->second->mAnswering) {
         ContinueAnswer(fd, (events[i].events & (EPOLLHUP | EPOLLERR)) != 0);
       } else {
         Examine(fd, (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0);
@@ -914,7 +948,7 @@ void VxRefHttpFront::State::GateLoop() {
     if (mAcceptPaused && after >= mAcceptResumes) {
       epoll_event listen{};
       listen.events = EPOLLIN;
-      listen.data.fd = mListener;
+      listen.data.u64 = EventTag(mListener, 0);
       ::epoll_ctl(mEpoll, EPOLL_CTL_MOD, mListener, &listen);
       mAcceptPaused = false;
     }
@@ -974,7 +1008,7 @@ void VxRefHttpFront::State::Accept() {
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
         // Out of descriptors: leave the rest in the backlog for a moment instead of spinning.
         epoll_event none{};
-        none.data.fd = mListener;
+        none.data.u64 = EventTag(mListener, 0);
         ::epoll_ctl(mEpoll, EPOLL_CTL_MOD, mListener, &none);
         mAcceptPaused = true;
         mAcceptResumes = Clock::now() + kAcceptPause;
@@ -999,6 +1033,8 @@ void VxRefHttpFront::State::Accept() {
     const int yes = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     auto connection = std::make_unique<Connection>(fd, mBook, std::move(address), std::move(network), mHeldAnswers);
+    if (++mLastSerial == 0) mLastSerial = 1;
+    connection->mSerial = mLastSerial;
     connection->mFromProxy = connection->mProxyHeaderDue = fromProxy;
     connection->mPeer = peer;
     if (mTls) {
@@ -1139,7 +1175,7 @@ void VxRefHttpFront::State::Watch(std::unique_ptr<Connection> aConnection, Clock
   aConnection->mDeadline = aDeadline;
   epoll_event watch{};
   watch.events = aEvents;
-  watch.data.fd = fd;
+  watch.data.u64 = EventTag(fd, aConnection->mSerial);
   if (::epoll_ctl(mEpoll, EPOLL_CTL_ADD, fd, &watch) != 0) return;  // the connection closes with aConnection
   mDeadlines.insert({aDeadline, fd});
   Connection& connection = *aConnection;
@@ -1150,7 +1186,7 @@ void VxRefHttpFront::State::Watch(std::unique_ptr<Connection> aConnection, Clock
 void VxRefHttpFront::State::Rewatch(Connection& aConnection, std::uint32_t aEvents) {
   epoll_event watch{};
   watch.events = aEvents;
-  watch.data.fd = aConnection.mFd;
+  watch.data.u64 = EventTag(aConnection.mFd, aConnection.mSerial);
   ::epoll_ctl(mEpoll, EPOLL_CTL_MOD, aConnection.mFd, &watch);
 }
 
@@ -1544,10 +1580,10 @@ bool VxRefHttpFront::Start(std::string& aError) {
   s.mJobWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   epoll_event listen{};
   listen.events = EPOLLIN;
-  listen.data.fd = s.mListener;
+  listen.data.u64 = EventTag(s.mListener, 0);
   epoll_event wake{};
   wake.events = EPOLLIN;
-  wake.data.fd = s.mWake;
+  wake.data.u64 = EventTag(s.mWake, 0);
   if (s.mEpoll < 0 || s.mWake < 0 || s.mJobWake < 0 ||
       ::epoll_ctl(s.mEpoll, EPOLL_CTL_ADD, s.mListener, &listen) != 0 ||
       ::epoll_ctl(s.mEpoll, EPOLL_CTL_ADD, s.mWake, &wake) != 0) {

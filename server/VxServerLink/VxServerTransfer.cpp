@@ -82,6 +82,30 @@ int CheckListener(void* aUser, char* aServerIp, char*, int aServerPort, int) {
   return CURL_PREREQFUNC_ABORT;
 }
 
+// A server that keeps a connection open between requests may announce how long it waits for the next
+// one ("Keep-Alive: timeout=N"); a connection idle for about that long may be closed by it just as the
+// next request goes out, and a request sent then may or may not have been read. The client therefore
+// reuses a connection only while it has been idle for at least a second less than the server waits:
+// the seconds it was idle (counted whole, as the HTTP client does) must stay below N - 1. The header
+// callback keeps N of the last answer's head in the long it is given (-1 when the head named none).
+size_t NoteKeepAlive(char* aData, size_t aSize, size_t aCount, void* aUser) {
+  auto* announced = static_cast<long*>(aUser);
+  const std::size_t bytes = aSize * aCount;
+  const std::string_view line(aData, bytes);
+  if (line.starts_with("HTTP/")) *announced = -1;  // the head of another answer begins
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos || AsciiLowerText(line.substr(0, colon)) != "keep-alive") return bytes;
+  const std::string value = AsciiLowerText(line.substr(colon + 1));
+  const std::size_t at = value.find("timeout=");
+  long seconds = -1;
+  if (at != std::string::npos) {
+    const char* start = value.data() + at + 8;
+    if (std::from_chars(start, value.data() + value.size(), seconds).ec != std::errc()) seconds = -1;
+  }
+  *announced = seconds;
+  return bytes;
+}
+
 // A download's chunks go to its sink when the reply's status is 200.
 struct SinkTarget {
   CURL* mCurl;
@@ -183,13 +207,33 @@ int ErrorCode(CURLcode aCode, bool aRequestSent) {
   }
 }
 
+// A failed exchange is logged with the HTTP client's own code and words (the error codes of the
+// client cover several of them each) and whether the connection was new or kept from the last
+// exchange; neither the address's path nor its items are logged (they may hold the session token).
+void LogFailure(CURL* aCurl, CURLcode aResult, const char* aErrorText, int aCode) {
+  char* ip = nullptr;
+  long port = 0;
+  long connects = 0;
+  curl_easy_getinfo(aCurl, CURLINFO_PRIMARY_IP, &ip);
+  curl_easy_getinfo(aCurl, CURLINFO_PRIMARY_PORT, &port);
+  curl_easy_getinfo(aCurl, CURLINFO_NUM_CONNECTS, &connects);
+  const std::string words = aErrorText && aErrorText[0] ? aErrorText : curl_easy_strerror(aResult);
+  print_red("The exchange with " + std::string(ip && ip[0] ? ip : "the server") + " port " + std::to_string(port) +
+                " failed (" + std::to_string(aCode) + "): " + words + " (libcurl code " +
+                std::to_string(static_cast<int>(aResult)) + ", " +
+                (connects > 0 ? "a new connection" : "a connection kept from the last exchange") + ")",
+            "SERVER");
+}
+
 }  // namespace
 
 struct VxServerTransfer::State {
   CURLM* mMulti = nullptr;  // keeps the connection between requests
   CURL* mCurl = nullptr;
   curl_slist* mHeaders = nullptr;
-  std::string mFormBody;  // the body of the latest form POST; its room is kept for the next
+  std::string mFormBody;                  // the body of the latest form POST; its room is kept for the next
+  char mErrorText[CURL_ERROR_SIZE] = {};  // the HTTP client's own words on the last failure
+  long mKeptAliveSeconds = -1;            // how long the server said it keeps the connection (NoteKeepAlive)
 };
 
 VxServerTransfer::VxServerTransfer() : mState(std::make_unique<State>()) {
@@ -296,12 +340,26 @@ VxServerReply VxServerTransfer::Perform(const std::string& aUrl, const VxTransfe
   const long timeoutMs = static_cast<long>(timeout.count());
   curl_easy_setopt(curl, CURLOPT_URL, aUrl.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  mState->mErrorText[0] = '\0';
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, mState->mErrorText);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, mState->mHeaders);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, aSettings.mFollowRedirects ? 1L : 0L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(aSettings.mMaxBodyBytes));
+  // Reuse of the kept connection within what its server announced (NoteKeepAlive); the HTTP client's
+  // own bound otherwise.
+  if (const long announced = mState->mKeptAliveSeconds; announced >= 0) {
+    if (announced <= 1) {
+      curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    } else {
+      curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, announced - 2);
+    }
+  }
+  mState->mKeptAliveSeconds = -1;
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &NoteKeepAlive);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &mState->mKeptAliveSeconds);
   ListenerCheck listenerCheck{curl};
   curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, &NoteNewConnection);
   curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &listenerCheck);
@@ -398,6 +456,10 @@ VxServerReply VxServerTransfer::Perform(const std::string& aUrl, const VxTransfe
     // The server answered the request with bytes that are no HTTP reply.
     return {VX_SERVER_HTTP_ERROR, 0, {}};
   }
-  if (result != CURLE_OK) return {ErrorCode(result, requestBytes > 0), 0, {}};
+  if (result != CURLE_OK) {
+    const int code = ErrorCode(result, requestBytes > 0);
+    LogFailure(curl, result, mState->mErrorText, code);
+    return {code, 0, {}};
+  }
   return reply;
 }

@@ -585,6 +585,35 @@ TEST(ServerLinkTransport, FailuresOfTheExchange) {
   }
 }
 
+// The client keeps its connection between requests only while it has been idle for a second less than
+// the server said it waits ("Keep-Alive: timeout=N"): a server that closes an idle connection as the
+// next request goes out cannot tell the client whether it read that request.
+TEST(ServerLinkTransport, AKeptConnectionIsReusedOnlyWellWithinTheIdleTimeTheServerAnnounced) {
+  struct Case {
+    const char* name;
+    int keepAliveSeconds;
+    std::chrono::milliseconds pause;
+    bool sameConnection;
+  };
+  const Case cases[] = {
+      {"next request at once", 5, 0ms, true},
+      {"idle for 4.2 s of the 5 s announced", 5, 4200ms, false},
+      {"a server that waits 1 s", 1, 0ms, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestServer server;
+    server.SetKeepAliveSeconds(c.keepAliveSeconds);
+    VxServerLink link(ConfigFor(server.Base()));
+    ASSERT_EQ(VxServerLink::ResultCode(link.FetchActivity(0)), 0);
+    std::this_thread::sleep_for(c.pause);
+    ASSERT_EQ(VxServerLink::ResultCode(link.FetchActivity(0)), 0);
+    const std::vector<RecordedRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].mRemotePort == requests[1].mRemotePort, c.sameConnection);
+  }
+}
+
 TEST(ServerLinkTransport, ConnectingLongerThanTheTimeoutIsNoConnection) {
   // A documentation address that nobody answers: the connection attempt runs out of time (or the
   // network refuses it at once); either way there is no connection.

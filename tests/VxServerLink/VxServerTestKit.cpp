@@ -149,6 +149,9 @@ void TestServer::SetHold(std::chrono::milliseconds aHold) {
   mHold = aHold;
 }
 
+// Read by the server for each request it waits for; set before the requests of a test.
+void TestServer::SetKeepAliveSeconds(int aSeconds) { mServer->set_keep_alive_timeout(aSeconds); }
+
 void TestServer::ServeFile(const std::string& aPath, ServedFile aFile) {
   std::lock_guard lock(mMutex);
   mFiles[aPath] = std::move(aFile);
@@ -184,6 +187,7 @@ void TestServer::Handle(const void* aRequest, void* aResponse) {
   rec.mMethod = req.method;
   rec.mTarget = target;
   rec.mPath = PercentDecode(target, false);
+  rec.mRemotePort = req.remote_port;
   std::function<VxJson(const RecordedRequest&)> answerOf;
   AnswerFault fault;
   std::chrono::milliseconds sleep{0};

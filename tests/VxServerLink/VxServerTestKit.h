@@ -47,6 +47,7 @@ struct RecordedRequest {
   bool mMultipart = false;
   std::string mFileContent;   // multipart file part "file"
   bool mSignatureOk = false;  // the signature matches the signing text, the nonce is well formed
+  int mRemotePort = 0;        // the client's port: each connection has its own
 };
 
 // How the server answers signed requests.
@@ -90,6 +91,9 @@ class TestServer {
   void SetSleep(std::chrono::milliseconds aSleep);
   // Handler time of every request (to make overlaps visible).
   void SetHold(std::chrono::milliseconds aHold);
+  // How long a kept connection waits for its next request, as the answers announce it
+  // ("Keep-Alive: timeout=N"; 1 s unless set).
+  void SetKeepAliveSeconds(int aSeconds);
   // A file below the base address for the unsigned downloads.
   void ServeFile(const std::string& aPath, ServedFile aFile);
   // Every request (signed or a file) is answered with a redirect of this status to aLocation + the

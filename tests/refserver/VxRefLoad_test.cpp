@@ -9,6 +9,8 @@
 //   same run (the benchmark VxRefServer_bench measures the same with more rounds).
 // - 32 clients while 50 connections trickle a body and 600 idle connections of one address are held
 //   open: no error.
+// - 32 clients that connect anew for every request and close the connection after its answer:
+//   every request answered.
 // - 16 song uploads of the largest size at once, and 16 far above it: the server's memory stays bounded;
 //   16 members share the largest song at once and one shares it ten times after: the memory peaks below
 //   300 MB and falls back after.
@@ -57,7 +59,9 @@ std::vector<std::unique_ptr<VxServerLink>> SignedInClients(const VxServerLinkCon
   for (int c = 0; c < aClients; ++c) {
     auto link = std::make_unique<VxServerLink>(aConfig);
     link->SetInstallationId("LOAD-" + std::to_string(c));
-    if (VxServerLink::ResultCode(link->LogIn(UserIdOfName(LoaderName(c, aAccounts)), "load-pw")) != 0) {
+    const VxJson answer = link->LogIn(UserIdOfName(LoaderName(c, aAccounts)), "load-pw");
+    if (VxServerLink::ResultCode(answer) != 0) {
+      ADD_FAILURE() << "client " << c << " could not sign in: " << JsonPayloadText(answer);
       return {};
     }
     links.push_back(std::move(link));
@@ -247,6 +251,37 @@ TEST(RefServerLoad, ThirtyTwoClientsServedWhileOneAddressHoldsSlowBodiesAndSixHu
   EXPECT_EQ(round.mWrong, 0) << round.mFirstWrong;
   EXPECT_EQ(round.mMilliseconds.size(), static_cast<std::size_t>(kManyClients * kRequests));
   EXPECT_GT(idle.ClosedByServer(), 0);
+  ResetLogSeams();
+}
+
+// Clients whose connections close after every answer, as every connection does after its last
+// request: a new connection takes the descriptor that a closed one gave back a moment before, while
+// the gate may still hold an event of the closed one (its client's hang-up) taken from the system
+// before; that event must not close the new connection before its request arrives. Each client waits
+// a moment between connecting and sending, as the program's client does while it checks whose the
+// listening socket is. 32 clients of 1,000 connections each, one request on each: every one answered.
+TEST(RefServerLoad, ConnectionsThatCloseAfterEachAnswerAreAllAnswered) {
+  VxRefQuietLog();
+  VxRefTestServer server;
+  constexpr int kClosingClients = 32;
+  constexpr int kConnectionsEach = 1000;
+  const std::string request = "GET /none HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  std::atomic<int> unanswered{0};
+  std::vector<std::thread> clients;
+  clients.reserve(kClosingClients);
+  for (int c = 0; c < kClosingClients; ++c) {
+    clients.emplace_back([&] {
+      for (int i = 0; i < kConnectionsEach; ++i) {
+        VxRefRawConnection connection(server.Port());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const bool answered =
+            connection.Send(request) && connection.ReadAnswer(std::chrono::seconds(10)).rfind("HTTP/1.1 404", 0) == 0;
+        unanswered += answered ? 0 : 1;
+      }
+    });
+  }
+  for (auto& t : clients) t.join();
+  EXPECT_EQ(unanswered.load(), 0) << "of " << kClosingClients * kConnectionsEach;
   ResetLogSeams();
 }
 
