@@ -1,6 +1,7 @@
 #include "VxFakeScreenPorts.h"
 
-VxScreenPorts VxFakeScreenPorts::Ports(const std::shared_ptr<VxFakeScreenPorts>& aFakes, VxFakePortsInstead aInstead) {
+VxScreenPorts VxFakeScreenPorts::Ports(const std::shared_ptr<VxFakeScreenPorts>& aFakes,
+                                       const VxFakePortsInstead& aInstead) {
   VxFakeScreenPorts& fakes = *aFakes;
   VxPlaybackPort& playback = aInstead.mPlayback ? *aInstead.mPlayback : fakes.mPlayback;
   VxFakeAccountPort& account = aInstead.mAccount ? *aInstead.mAccount : fakes.mAccount;

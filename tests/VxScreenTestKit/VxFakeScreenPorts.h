@@ -34,7 +34,7 @@ struct VxFakePortsInstead {
 
 struct VxFakeScreenPorts {
   // The ports of these fakes for a main screen, which keep them alive.
-  static VxScreenPorts Ports(const std::shared_ptr<VxFakeScreenPorts>& aFakes, VxFakePortsInstead aInstead = {});
+  static VxScreenPorts Ports(const std::shared_ptr<VxFakeScreenPorts>& aFakes, const VxFakePortsInstead& aInstead = {});
 
   // The calls of the playback, the current song and the exports, in order (any thread).
   std::vector<std::string> PlayerCalls() const { return mPlayer.Calls(); }

@@ -68,7 +68,7 @@ class SilentSecretService {
   }
 
   static std::string Failure(const std::string& aWhat, GError* aError) {
-    const std::string text = aWhat + ": " + (aError ? aError->message : "");
+    std::string text = aWhat + ": " + (aError ? aError->message : "");
     if (aError) g_error_free(aError);
     return text;
   }
