@@ -67,5 +67,6 @@ struct VxScreenPorts {
   std::shared_ptr<const void> mOwner;
 };
 
-// The ports of an engine facade (every port is the engine itself), which they keep alive.
+// The ports of the program: the engine's own, and those of the objects that own their data (the
+// community data hub, the user store, the self-update); the ports keep them alive.
 VxScreenPorts VxScreenPortsOf(const std::shared_ptr<VxEngine>& aEngine);
