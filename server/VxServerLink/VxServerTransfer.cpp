@@ -88,6 +88,9 @@ int CheckListener(void* aUser, char* aServerIp, char*, int aServerPort, int) {
 // reuses a connection only while it has been idle for at least a second less than the server waits:
 // the seconds it was idle (counted whole, as the HTTP client does) must stay below N - 1. The header
 // callback keeps N of the last answer's head in the long it is given (-1 when the head named none).
+// How long the HTTP client reuses an idle connection of a server that announced no bound (its default).
+constexpr long kHttpClientConnectionMaxAge = 118;
+
 size_t NoteKeepAlive(char* aData, size_t aSize, size_t aCount, void* aUser) {
   auto* announced = static_cast<long*>(aUser);
   const std::size_t bytes = aSize * aCount;
@@ -349,14 +352,10 @@ VxServerReply VxServerTransfer::Perform(const std::string& aUrl, const VxTransfe
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(aSettings.mMaxBodyBytes));
   // Reuse of the kept connection within what its server announced (NoteKeepAlive); the HTTP client's
-  // own bound otherwise.
-  if (const long announced = mState->mKeptAliveSeconds; announced >= 0) {
-    if (announced <= 1) {
-      curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
-    } else {
-      curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, announced - 2);
-    }
-  }
+  // own bound otherwise. Both are set on every request: the handle keeps its options from the last.
+  const long announced = mState->mKeptAliveSeconds;
+  curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, announced >= 0 && announced <= 1 ? 1L : 0L);
+  curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, announced > 1 ? announced - 2 : kHttpClientConnectionMaxAge);
   mState->mKeptAliveSeconds = -1;
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &NoteKeepAlive);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &mState->mKeptAliveSeconds);
