@@ -153,21 +153,28 @@ bool VxRefAccounts::CheckCode(const char* aPurpose, std::int64_t aUser, const st
   const std::string account = VxRefAccountSubject(aUser);
   const std::string address = VxRefAddressSubject(aEmailKey);
   const std::int64_t now = Now();
-  if (const std::int64_t wait =
-          std::max(mWrongCodes.SecondsBlocked(mDb, account, now), mWrongCodes.SecondsBlocked(mDb, address, now))) {
-    throw VxRefTryLater("too many wrong codes: try again in " + VxRefWaitText(wait), wait);
-  }
+  // The code's row is locked before the counters are read: every check of one code takes its locks in
+  // that order. (Counters first met a check that had found no counter yet and held the code's row,
+  // and the two waited for each other until the database ended one.)
   std::int64_t row = 0;
   std::string stored;
+  bool found = false;
   {
     VxRefStatement find(mDb, std::string("SELECT id, code_hash FROM codes WHERE purpose = ?1 AND user_id = ?2 AND "
                                          "email_key = ?3 AND expires > ?4 AND attempts < ?5 ORDER BY id DESC LIMIT 1") +
                                  mDb.BackEnd().RowLockOfSelect());
     find.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, now).Bind(5, mConfig.mCodeAttempts);
-    if (!find.Step()) return false;
-    row = find.Int(0);
-    stored = find.Text(1);
+    if (find.Step()) {
+      found = true;
+      row = find.Int(0);
+      stored = find.Text(1);
+    }
   }
+  if (const std::int64_t wait =
+          std::max(mWrongCodes.SecondsBlocked(mDb, account, now), mWrongCodes.SecondsBlocked(mDb, address, now))) {
+    throw VxRefTryLater("too many wrong codes: try again in " + VxRefWaitText(wait), wait);
+  }
+  if (!found) return false;
   if (!SameDigest(stored, CodeDigest(aPurpose, aUser, aEmailKey, aCode))) {
     VxRefStatement count(mDb, "UPDATE codes SET attempts = attempts + 1 WHERE id = ?1");
     count.Bind(1, row).Run();
