@@ -71,9 +71,9 @@ struct VxSecretServiceCall {
   GCancellable* const mCancellable;
 
   enum class State { Queued, Running, Ended } mState = State::Queued;
-  bool mAtWindow = false;      // the service's window waits for the member
-  Clock::time_point mWindowChange;  // when mAtWindow last changed
-  bool mWindowRefused = false;  // a window ended without unlocking or creating anything
+  bool mAtWindow = false;              // the service's window waits for the member
+  Clock::time_point mWindowChange;     // when mAtWindow last changed
+  bool mWindowRefused = false;         // a window ended without unlocking or creating anything
   std::optional<std::string> mSecret;  // what a look-up found
   std::string mError;                  // why the call failed; empty after success
 };
@@ -136,8 +136,8 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
     std::unique_lock<std::mutex> lock(mLock);
     for (;;) {
       if (aCall->mState == VxSecretServiceCall::State::Ended) return Waited::Ended;
-      const Clock::time_point until = aCall->mAtWindow ? aCall->mWindowChange + aWindowWait
-                                                       : std::max(start, aCall->mWindowChange) + aWait;
+      const Clock::time_point until =
+          aCall->mAtWindow ? aCall->mWindowChange + aWindowWait : std::max(start, aCall->mWindowChange) + aWait;
       if (Clock::now() >= until) break;
       mChanged.wait_until(lock, until);
     }
@@ -266,7 +266,8 @@ void OnWindowEnded(GObject* aPrompt, GAsyncResult* aResult, gpointer aRun) {
   const bool refused = !result || (g_variant_is_container(result) && g_variant_n_children(result) == 0);
   if (run->mWorker) run->mWorker->WindowClosed(refused);
   if (result) {
-    g_task_return_pointer(run->mTask, result, [](gpointer aResult) { g_variant_unref(static_cast<GVariant*>(aResult)); });
+    g_task_return_pointer(run->mTask, result,
+                          [](gpointer aResult) { g_variant_unref(static_cast<GVariant*>(aResult)); });
   } else if (error) {
     g_task_return_error(run->mTask, error);
   } else {
@@ -277,8 +278,8 @@ void OnWindowEnded(GObject* aPrompt, GAsyncResult* aResult, gpointer aRun) {
   delete run;
 }
 
-void RunWindow(SecretService* aSelf, SecretPrompt* aPrompt, const GVariantType* aReturnType,
-               GCancellable* aCancellable, GAsyncReadyCallback aCallback, gpointer aData) {
+void RunWindow(SecretService* aSelf, SecretPrompt* aPrompt, const GVariantType* aReturnType, GCancellable* aCancellable,
+               GAsyncReadyCallback aCallback, gpointer aData) {
   GTask* task = g_task_new(aSelf, aCancellable, aCallback, aData);
   // How the window ended decides the result, a cancelled one included (its window was dismissed).
   g_task_set_check_cancellable(task, FALSE);
@@ -405,8 +406,8 @@ VxSecretLookup VxDesktopSecretStore::LookupPassword() {
       GiveUp("no stored password was read");
       return {};
     case VxSecretServiceWorker::Waited::WindowUnanswered: {
-      std::string text = "The secret service's window got no answer within " + std::to_string(mPromptWait.count()) +
-                         " ms";
+      std::string text =
+          "The secret service's window got no answer within " + std::to_string(mPromptWait.count()) + " ms";
       print_(text + "; no stored password was read", "USER");
       SetError(std::move(text));
       return {};

@@ -134,10 +134,10 @@ class PlayedSecretService {
     constexpr guint32 kDoNotQueue = 4;
     constexpr guint32 kPrimaryOwner = 1;
     GError* error = nullptr;
-    GVariant* reply =
-        g_dbus_connection_call_sync(aConnection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                    "RequestName", g_variant_new("(su)", "org.freedesktop.secrets", kDoNotQueue),
-                                    G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+    GVariant* reply = g_dbus_connection_call_sync(aConnection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "RequestName",
+                                                  g_variant_new("(su)", "org.freedesktop.secrets", kDoNotQueue),
+                                                  G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
     if (!reply) return Failure("RequestName failed", error);
     guint32 result = 0;
     g_variant_get(reply, "(u)", &result);
@@ -350,7 +350,8 @@ class PlayedSecretService {
     }
     if (member == "Prompt") {
       mWindowOpen = true;
-      if (mWindowAnswer != WindowAnswer::Never) mEvents.push({std::chrono::steady_clock::now() + mWindowAfter, nullptr});
+      if (mWindowAnswer != WindowAnswer::Never)
+        mEvents.push({std::chrono::steady_clock::now() + mWindowAfter, nullptr});
       mChanged.notify_all();
       return Reply(aCall, nullptr);
     }
@@ -383,8 +384,8 @@ class PlayedSecretService {
       if (!mHasCollection) return Error(aCall, "org.freedesktop.Secret.Error.NoSuchObject", "no such collection");
       if (mLocked) return Error(aCall, "org.freedesktop.Secret.Error.IsLocked", "the collection is locked");
       GVariant* properties = g_variant_get_child_value(body, 0);
-      GVariant* dictionary = g_variant_lookup_value(properties, "org.freedesktop.Secret.Item.Attributes",
-                                                    G_VARIANT_TYPE("a{ss}"));
+      GVariant* dictionary =
+          g_variant_lookup_value(properties, "org.freedesktop.Secret.Item.Attributes", G_VARIANT_TYPE("a{ss}"));
       const Attributes attributes = dictionary ? TakeAttributes(dictionary) : Attributes{};
       if (dictionary) g_variant_unref(dictionary);
       g_variant_unref(properties);

@@ -587,12 +587,12 @@ TEST_F(VxUserSettingsTest, PasswordOfAnOldFileMovesToTheSecretStore) {
 TEST_F(VxUserSettingsTest, SecretStoreGetsOnlyWhatTheRunWasGiven) {
   struct Case {
     const char* mName;
-    bool mLoads;                                   // the run loads the settings file at its start
-    bool mReadable;                                // the secret store answers that look-up
-    std::optional<std::string> mEntryBefore;       // the entry of an earlier run
-    std::function<void(VxUserStore&)> mRun;        // what the member does during the run
-    std::string mPasswordAfterRun;                 // the store's field before the exit
-    int mCallsOfTheRun;                            // calls that reach the secret store after the start
+    bool mLoads;                              // the run loads the settings file at its start
+    bool mReadable;                           // the secret store answers that look-up
+    std::optional<std::string> mEntryBefore;  // the entry of an earlier run
+    std::function<void(VxUserStore&)> mRun;   // what the member does during the run
+    std::string mPasswordAfterRun;            // the store's field before the exit
+    int mCallsOfTheRun;                       // calls that reach the secret store after the start
     std::optional<std::string> mEntryAfterExit;
   };
   const auto nothing = [](VxUserStore&) {};
@@ -612,8 +612,8 @@ TEST_F(VxUserSettingsTest, SecretStoreGetsOnlyWhatTheRunWasGiven) {
          aStore.SetPassword("third");
        },
        "third", 2, "third"},
-      {"password removed by the member", true, true, "remembered",
-       [](VxUserStore& aStore) { aStore.SetPassword(""); }, "", 1, std::nullopt},
+      {"password removed by the member", true, true, "remembered", [](VxUserStore& aStore) { aStore.SetPassword(""); },
+       "", 1, std::nullopt},
   };
   vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\"}"));
   for (const Case& c : cases) {

@@ -53,8 +53,8 @@ std::string DefaultCollection() {
 
 void LockCollection(const std::string& aCollection) {
   const gchar* paths[] = {aCollection.c_str(), nullptr};
-  GVariant* reply = CallKeyring("/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "Lock",
-                                g_variant_new("(^ao)", paths));
+  GVariant* reply =
+      CallKeyring("/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "Lock", g_variant_new("(^ao)", paths));
   if (reply) g_variant_unref(reply);
 }
 
@@ -67,11 +67,10 @@ void UnlockCollection(const std::string& aCollection) {
   GVariant* output = nullptr;
   const gchar* session = nullptr;
   g_variant_get(opened, "(v&o)", &output, &session);
-  GVariant* master = g_variant_new(
-      "(o@ay@ays)", session, g_variant_new_array(G_VARIANT_TYPE_BYTE, nullptr, 0),
-      g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, kKeyringPassword, std::char_traits<char>::length(kKeyringPassword),
-                                1),
-      "text/plain");
+  GVariant* master = g_variant_new("(o@ay@ays)", session, g_variant_new_array(G_VARIANT_TYPE_BYTE, nullptr, 0),
+                                   g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, kKeyringPassword,
+                                                             std::char_traits<char>::length(kKeyringPassword), 1),
+                                   "text/plain");
   GVariant* reply = CallKeyring("/org/freedesktop/secrets", "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
                                 "UnlockWithMasterPassword", g_variant_new("(o@(oayays))", aCollection.c_str(), master));
   if (reply) g_variant_unref(reply);
@@ -126,8 +125,8 @@ class RefusingPrompter {
                               gpointer aSelf) {
     if (!aIncoming || g_dbus_message_get_message_type(aMessage) != G_DBUS_MESSAGE_TYPE_METHOD_CALL) return aMessage;
     ++static_cast<RefusingPrompter*>(aSelf)->mCalls;
-    GDBusMessage* reply =
-        g_dbus_message_new_method_error_literal(aMessage, "org.freedesktop.DBus.Error.Failed", "no window can be shown");
+    GDBusMessage* reply = g_dbus_message_new_method_error_literal(aMessage, "org.freedesktop.DBus.Error.Failed",
+                                                                  "no window can be shown");
     g_dbus_connection_send_message(aConnection, reply, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
     g_object_unref(reply);
     g_object_unref(aMessage);

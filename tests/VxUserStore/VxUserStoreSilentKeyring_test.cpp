@@ -91,9 +91,7 @@ TEST_F(VxUserStoreSilentKeyringTest, EachCallIsGivenUpAfterItsWait) {
   };
   const std::vector<Case> cases = {
       {"look-up", "no stored password was read",
-       [](VxDesktopSecretStore& aStore) {
-         return aStore.LookupPassword().mOutcome != VxSecretLookupOutcome::NotRead;
-       }},
+       [](VxDesktopSecretStore& aStore) { return aStore.LookupPassword().mOutcome != VxSecretLookupOutcome::NotRead; }},
       {"store", "the password is not kept",
        [](VxDesktopSecretStore& aStore) {
          aStore.StorePassword(vxtest::kPassword);
