@@ -134,9 +134,9 @@ TEST_F(VxUserStoreLateKeyringTest, EntryOfAnEarlierRunIsFoundAlsoInALockedCollec
     Played().AddItem(EarlierRunsEntry(), "remembered");
     Played().SetLocked(c.mLocked);
     // The member types the keyring's password: longer than a call's wait, within the window's.
-    Played().SetWindow(Service::WindowAnswer::Unlock, 1000ms);
+    Played().SetWindow(Service::WindowAnswer::Unlock, 2500ms);
     VxUserStore store;
-    store.SetSecretStore(std::make_shared<VxDesktopSecretStore>(400ms, 10000ms));
+    store.SetSecretStore(std::make_shared<VxDesktopSecretStore>(1000ms, 15000ms));
     ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
     EXPECT_EQ(store.GetPassword(), "remembered");
     EXPECT_EQ(CallsNamed("Prompt"), c.mLocked ? 1u : 0u);
