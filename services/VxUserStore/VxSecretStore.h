@@ -3,80 +3,124 @@
 // VxSecretStore is the small interface the user store talks to. VxDesktopSecretStore keeps the one
 // password entry of the application in the desktop secret service (libsecret over the session D-Bus:
 // gnome-keyring, KWallet and the like). When no secret service can be reached (no session bus, no
-// service, a locked collection that cannot prompt) every call fails quickly and the password is simply
-// not kept; nothing else is affected. A call waits for the service at most a bounded time: a service
-// that does not answer, or that shows a window of its own first (the password of a new keyring, the
-// unlock of a locked one), is given up after that time with a log line, and the call fails as with an
-// unreachable service. VxMemorySecretStore keeps the entry in the process only: tests use it, and it
-// can pretend to be unreachable.
+// service, a collection that stays locked) the calls fail and the password is simply not kept; nothing
+// else is affected. VxMemorySecretStore keeps the entry in the process only: tests use it, and it can
+// pretend to be unreachable.
+//
+// A look-up tells "not read" (the service could not be asked, did not answer or kept the entry locked)
+// apart from "no entry", so that a run that could not read the password never takes that for "no
+// password". A store is handed over and runs in the background: a secret service may first show a
+// window of its own ("Choose password for new keyring", "Unlock Keyring") and wait for the member.
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
+
+// What a look-up of the stored password gave.
+enum class VxSecretLookupOutcome {
+  Found,    // the entry was read
+  NoEntry,  // the secret service answered that there is none
+  NotRead,  // nothing is known: no service, an error, no answer in time, a collection left locked
+};
+
+struct VxSecretLookup {
+  VxSecretLookupOutcome mOutcome = VxSecretLookupOutcome::NotRead;
+  std::string mPassword;  // the entry (Found only)
+};
 
 class VxSecretStore {
  public:
   virtual ~VxSecretStore() = default;
 
-  // The stored password, or nothing when there is no entry or the store cannot be reached.
-  virtual std::optional<std::string> LookupPassword() = 0;
-  // Makes aPassword the one stored entry; an empty password removes the entry. False when the store
-  // cannot be reached (the previous entry, if any, may then still be there).
-  virtual bool StorePassword(const std::string& aPassword) = 0;
+  // The stored entry, "no entry", or "not read".
+  virtual VxSecretLookup LookupPassword() = 0;
+  // Hands aPassword over to become the one stored entry (an empty password removes the entry) and
+  // returns at once; stores run one after the other, behind every earlier call.
+  virtual void StorePassword(const std::string& aPassword) = 0;
+  // Waits a bounded time for the stores handed over so far; a store still running then is given up.
+  // True when they all ended and the last one kept its password (or none was handed over).
+  virtual bool FinishStores() = 0;
   // The reason of the last failed call, for diagnostics (never holds the password); empty after success.
   virtual std::string LastError() const = 0;
 };
 
-// The desktop secret service through libsecret. The entry is found by the schema
-// VX_SECRET_SCHEMA_NAME and the attribute "application" = VX_SECRET_APPLICATION; its label is
-// VX_SECRET_LABEL. Nothing talks to D-Bus before the first call.
+// The desktop secret service through libsecret. The entry is the item whose attribute "application"
+// is VX_SECRET_APPLICATION; it is looked up and removed by that attribute alone, so that a locked
+// collection is asked to unlock (a secret service may not match a locked item on the schema's name)
+// and entries of every earlier run are found. A store writes the schema's name VX_SECRET_SCHEMA_NAME
+// beside it, as earlier runs did, and labels the item VX_SECRET_LABEL. Nothing talks to D-Bus before
+// the first call.
 inline constexpr const char* VX_SECRET_SCHEMA_NAME = "org.tuvora.music.Password";
 inline constexpr const char* VX_SECRET_APPLICATION = "tuvora-music";
 inline constexpr const char* VX_SECRET_LABEL = "Tuvora Music account password";
 
-// How long a call waits for the secret service. An answering service needs a few milliseconds (a
-// service started on demand for the call well under a second); the wait is long enough for a slow
-// start and short enough that the start-up's look-up and the exit's store never look like a hang.
+// How long a look-up, and the exit's wait for a store still running, wait for the secret service. An
+// answering service needs a few milliseconds (a service started on demand for the call well under a
+// second); the wait is long enough for a slow start and short enough that the start-up and the exit
+// never look like a hang.
 inline constexpr std::chrono::milliseconds VX_SECRET_SERVICE_WAIT{5000};
+// How long a look-up waits for the member while the secret service shows a window of its own (the
+// unlock of a locked collection): long enough to type a password, bounded so that a window nobody can
+// see does not hold the start-up forever.
+inline constexpr std::chrono::milliseconds VX_SECRET_PROMPT_WAIT{120000};
+
+// The worker thread of a desktop secret store and one call it makes (VxSecretStore.cpp).
+class VxSecretServiceWorker;
+struct VxSecretServiceCall;
 
 class VxDesktopSecretStore : public VxSecretStore {
  public:
-  // aWait: how long each call waits for the secret service before it is given up.
-  explicit VxDesktopSecretStore(std::chrono::milliseconds aWait = VX_SECRET_SERVICE_WAIT);
+  // aWait: how long a look-up, and FinishStores, wait for the secret service; aPromptWait: how long a
+  // look-up waits while the service's window waits for the member. One worker thread, started at the
+  // first call, makes every call in turn; a store that was handed over has no bound of its own.
+  explicit VxDesktopSecretStore(std::chrono::milliseconds aWait = VX_SECRET_SERVICE_WAIT,
+                                std::chrono::milliseconds aPromptWait = VX_SECRET_PROMPT_WAIT);
+  // Gives up the calls that are still queued or running.
+  ~VxDesktopSecretStore() override;
+  VxDesktopSecretStore(const VxDesktopSecretStore&) = delete;
+  VxDesktopSecretStore& operator=(const VxDesktopSecretStore&) = delete;
 
-  std::optional<std::string> LookupPassword() override;
-  bool StorePassword(const std::string& aPassword) override;
+  VxSecretLookup LookupPassword() override;
+  void StorePassword(const std::string& aPassword) override;
+  bool FinishStores() override;
   std::string LastError() const override;
 
  private:
   void SetError(std::string aText);
-  // A call that got no answer within the wait: logs it with its consequence and keeps it as the error.
+  // A call that got no answer within its wait: logs it with its consequence and keeps it as the error.
   void GiveUp(const std::string& aConsequence);
   const std::chrono::milliseconds mWait;
+  const std::chrono::milliseconds mPromptWait;
+  const std::shared_ptr<VxSecretServiceWorker> mWorker;
   mutable std::mutex mLock;
   std::string mLastError;
+  std::vector<std::shared_ptr<VxSecretServiceCall>> mStores;  // handed over and not yet awaited, oldest first
 };
 
 // An in-process secret store: the entry lives as long as the object. SetReachable(false) makes every
 // call fail as a missing secret service does.
 class VxMemorySecretStore : public VxSecretStore {
  public:
-  std::optional<std::string> LookupPassword() override;
-  bool StorePassword(const std::string& aPassword) override;
+  VxSecretLookup LookupPassword() override;
+  void StorePassword(const std::string& aPassword) override;
+  bool FinishStores() override;
   std::string LastError() const override;
 
   void SetReachable(bool aReachable);
   // The entry as stored (tests).
   std::optional<std::string> Entry() const;
-  // How many calls reached the store (both kinds, reachable or not).
+  // How many calls reached the store (look-ups and stores, reachable or not).
   int Calls() const;
 
  private:
   mutable std::mutex mLock;
   std::optional<std::string> mEntry;
   bool mReachable = true;
+  bool mLastStoreKept = true;
   int mCalls = 0;
   std::string mLastError;
 };

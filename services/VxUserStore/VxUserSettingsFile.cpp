@@ -188,13 +188,11 @@ void VxUserStore::ApplySettings(Fields& aFields, const VxJson& aSettings) {
 
 int VxUserStore::SaveUserSettings(const std::string& aPath) {
   std::string text;
-  std::string password;
   std::shared_ptr<VxSecretStore> secrets;
   VxRandomFill random;
   {
     std::lock_guard<std::mutex> lock(mLock);
     text = SettingsText(mFields);
-    password = mFields.mPassword;
     secrets = mSecrets;
     random = mRandom;
   }
@@ -208,8 +206,9 @@ int VxUserStore::SaveUserSettings(const std::string& aPath) {
   }
   ScrambleSettingsBytes(packed);
 
-  // The password rests in the secret store only; without one it is not kept.
-  if (secrets) secrets->StorePassword(password);
+  // The password rests in the secret store only; without one it is not kept. It was handed over when
+  // it was set: here only a store still running gets its bounded wait, and nothing else is sent.
+  if (secrets) secrets->FinishStores();
 
   std::string bytes;
   bytes.reserve(VX_SETTINGS_HEADER_SIZE + packed.size());
@@ -266,21 +265,34 @@ int VxUserStore::LoadUserSettings(const std::string& aPath) {
     secrets = mSecrets;
   }
   // An old file may carry the password: take it and move it to the secret store; the next save leaves
-  // it out. Otherwise the secret store's entry, if any, is the password.
-  std::optional<std::string> password;
-  bool fromFile = false;
+  // it out. Otherwise the secret store's entry, if it could be read, is the password.
+  std::optional<std::string> fromFile;
+  VxSecretLookup lookup;
   if (const VxJson* stored = Entry(settings, "PD1"); stored && stored->is_string()) {
-    password = stored->get<std::string>();
-    fromFile = true;
+    fromFile = stored->get<std::string>();
   } else if (secrets) {
-    password = secrets->LookupPassword();
+    lookup = secrets->LookupPassword();
   }
 
   {
     std::lock_guard<std::mutex> lock(mLock);
     ApplySettings(mFields, settings);
-    if (password) mFields.mPassword = *password;
+    if (fromFile) {
+      mFields.mPassword = *fromFile;
+      HandPasswordOverLocked(*fromFile);
+    } else if (secrets == mSecrets) {
+      switch (lookup.mOutcome) {
+        case VxSecretLookupOutcome::Found:
+          mFields.mPassword = lookup.mPassword;
+          mPasswordInSecrets = lookup.mPassword;
+          break;
+        case VxSecretLookupOutcome::NoEntry:
+          mPasswordInSecrets = std::string();
+          break;
+        case VxSecretLookupOutcome::NotRead:
+          break;
+      }
+    }
   }
-  if (fromFile && secrets) secrets->StorePassword(*password);
   return VX_SETTINGS_DONE;
 }

@@ -19,6 +19,14 @@ VxUserStore::VxUserStore() : mSecrets(std::make_shared<VxDesktopSecretStore>()),
 void VxUserStore::SetSecretStore(std::shared_ptr<VxSecretStore> aStore) {
   std::lock_guard<std::mutex> lock(mLock);
   mSecrets = std::move(aStore);
+  mPasswordInSecrets.reset();
+}
+
+void VxUserStore::HandPasswordOverLocked(const std::string& aPassword) {
+  if (!mSecrets || mPasswordInSecrets == aPassword) return;
+  // Only queued here: the store itself runs in the background.
+  mSecrets->StorePassword(aPassword);
+  mPasswordInSecrets = aPassword;
 }
 
 void VxUserStore::SetRandomSource(VxRandomFill aSource) {
@@ -32,7 +40,11 @@ void VxUserStore::SetUserId(std::int64_t aUserId) { Write(&Fields::mUserId, aUse
 std::string VxUserStore::GetAccountName() const { return Read(&Fields::mAccountName); }
 void VxUserStore::SetAccountName(const std::string& aAccountName) { Write(&Fields::mAccountName, aAccountName); }
 std::string VxUserStore::GetPassword() const { return Read(&Fields::mPassword); }
-void VxUserStore::SetPassword(const std::string& aPassword) { Write(&Fields::mPassword, aPassword); }
+void VxUserStore::SetPassword(const std::string& aPassword) {
+  std::lock_guard<std::mutex> lock(mLock);
+  mFields.mPassword = aPassword;
+  HandPasswordOverLocked(aPassword);
+}
 std::string VxUserStore::GetEmail() const { return Read(&Fields::mEmail); }
 void VxUserStore::SetEmail(const std::string& aEmail) { Write(&Fields::mEmail, aEmail); }
 

@@ -13,6 +13,12 @@
 // not checked on load. The password never goes into the file: it rests in the desktop secret store
 // (VxSecretStore.h) when one can be reached and is not kept otherwise.
 //
+// The secret store is written only with what this run was given: a password set (a log-in, a changed
+// password, a password of an old settings file; an empty one removes the entry) is handed over to it
+// at once, unless it is the one the secret store already holds as far as this run knows. A run that
+// could not read the entry ("not read") therefore never overwrites or removes it, and the save at exit
+// sends nothing new: it waits, at most VX_SECRET_SERVICE_WAIT, for a store still running.
+//
 // Threads: one lock guards every field. Each accessor reads or writes one whole value under it, so a
 // worker thread and the GUI thread never see half of a change; getters hand out copies.
 #pragma once
@@ -22,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,7 +98,8 @@ class VxUserStore : public VxPersistable,
   void SetUserId(std::int64_t aUserId) override;
   std::string GetAccountName() const;  // user name
   void SetAccountName(const std::string& aAccountName) override;
-  // The password: only for the log-in and the password change; never logged or shown.
+  // The password: only for the log-in and the password change; never logged or shown. Setting it
+  // hands it over to the secret store (in the background; see above).
   std::string GetPassword() const override;
   void SetPassword(const std::string& aPassword) override;
   std::string GetEmail() const override;  // e-mail address
@@ -154,11 +162,13 @@ class VxUserStore : public VxPersistable,
   int Prepare();
 
   // ---- Settings file ----
-  // Writes the file at aPath (a temporary file renamed over it) and stores the password in the
-  // secret store. Returns VX_SETTINGS_DONE or VX_SETTINGS_SAVE_FAILED.
+  // Writes the file at aPath (a temporary file renamed over it) after a bounded wait for a password
+  // store still running (it sends the secret store nothing itself). Returns VX_SETTINGS_DONE or
+  // VX_SETTINGS_SAVE_FAILED.
   [[nodiscard]] int SaveUserSettings(const std::string& aPath) override;
   // Reads the file at aPath and applies it; the password comes from the file (an old file that
-  // holds "PD1"; it then moves to the secret store) or from the secret store. Returns VX_SETTINGS_DONE,
+  // holds "PD1"; it then moves to the secret store) or from the secret store's entry (no entry, or an
+  // entry that could not be read, leaves the field as it is). Returns VX_SETTINGS_DONE,
   // VX_SETTINGS_READ_FAILED or VX_SETTINGS_DAMAGED; on failure no field changes.
   [[nodiscard]] int LoadUserSettings(const std::string& aPath) override;
 
@@ -228,6 +238,8 @@ class VxUserStore : public VxPersistable,
     std::lock_guard<std::mutex> lock(mLock);
     mFields.*aField = std::forward<V>(aValue);
   }
+  // Hands aPassword over to the secret store unless it holds it already (under mLock).
+  void HandPasswordOverLocked(const std::string& aPassword);
   bool AddId(std::vector<std::int64_t> Fields::*aList, std::int64_t aId);
   bool HasId(std::vector<std::int64_t> Fields::*aList, std::int64_t aId) const;
 
@@ -235,5 +247,8 @@ class VxUserStore : public VxPersistable,
   Fields mFields;
   std::string mDataFolder;
   std::shared_ptr<VxSecretStore> mSecrets;
+  // What mSecrets holds as far as this run knows: the entry its look-up read ("" when it answered
+  // that there is none) or the password last handed over; nothing before either.
+  std::optional<std::string> mPasswordInSecrets;
   VxRandomFill mRandom;
 };

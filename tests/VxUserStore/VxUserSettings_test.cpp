@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -581,15 +582,70 @@ TEST_F(VxUserSettingsTest, PasswordOfAnOldFileMovesToTheSecretStore) {
   EXPECT_EQ(other->GetPassword(), "old-pass");
 }
 
-TEST_F(VxUserSettingsTest, EmptyPasswordRemovesTheStoredOne) {
+// What a run sends the secret store: only a password it was given (an empty one removes the entry).
+// A run that could not read the entry, or read it and changed nothing, leaves it alone at its exit.
+TEST_F(VxUserSettingsTest, SecretStoreGetsOnlyWhatTheRunWasGiven) {
+  struct Case {
+    const char* mName;
+    bool mLoads;                              // the run loads the settings file at its start
+    bool mReadable;                           // the secret store answers that look-up
+    std::optional<std::string> mEntryBefore;  // the entry of an earlier run
+    std::function<void(VxUserStore&)> mRun;   // what the member does during the run
+    std::string mPasswordAfterRun;            // the store's field before the exit
+    int mCallsOfTheRun;                       // calls that reach the secret store after the start
+    std::optional<std::string> mEntryAfterExit;
+  };
+  const auto nothing = [](VxUserStore&) {};
+  const std::vector<Case> cases = {
+      {"look-up not read, then exit", true, false, "remembered", nothing, "", 0, "remembered"},
+      {"no settings file, then exit", false, true, "remembered", nothing, "", 0, "remembered"},
+      {"entry read, then exit", true, true, "remembered", nothing, "remembered", 0, "remembered"},
+      {"no entry, then exit", true, true, std::nullopt, nothing, "", 0, std::nullopt},
+      {"log-in after a look-up not read", true, false, "remembered",
+       [](VxUserStore& aStore) { aStore.SetPassword("typed"); }, "typed", 1, "typed"},
+      {"log-in with the password read", true, true, "remembered",
+       [](VxUserStore& aStore) { aStore.SetPassword("remembered"); }, "remembered", 0, "remembered"},
+      {"password changed twice", true, true, "remembered",
+       [](VxUserStore& aStore) {
+         aStore.SetPassword("second");
+         aStore.SetPassword("third");
+         aStore.SetPassword("third");
+       },
+       "third", 2, "third"},
+      {"password removed by the member", true, true, "remembered", [](VxUserStore& aStore) { aStore.SetPassword(""); },
+       "", 1, std::nullopt},
+  };
+  vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\"}"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    mSecrets = std::make_shared<VxMemorySecretStore>();
+    if (c.mEntryBefore) mSecrets->StorePassword(*c.mEntryBefore);
+    auto store = NewStore();
+    mSecrets->SetReachable(c.mReadable);
+    if (c.mLoads) {
+      ASSERT_EQ(store->LoadUserSettings(mPath), VX_SETTINGS_DONE);
+    }
+    mSecrets->SetReachable(true);
+    const int atStart = mSecrets->Calls();
+    c.mRun(*store);
+    EXPECT_EQ(store->GetPassword(), c.mPasswordAfterRun);
+    EXPECT_EQ(mSecrets->Calls() - atStart, c.mCallsOfTheRun);
+    // A given password is handed over when it is set, not at the exit.
+    EXPECT_EQ(mSecrets->Entry(), c.mEntryAfterExit);
+    ASSERT_EQ(store->SaveUserSettings(mPath), VX_SETTINGS_DONE);
+    EXPECT_EQ(mSecrets->Calls() - atStart, c.mCallsOfTheRun);
+    EXPECT_EQ(mSecrets->Entry(), c.mEntryAfterExit);
+  }
+}
+
+TEST_F(VxUserSettingsTest, PasswordTypedBeforeAnEntryThatCannotBeReadIsKept) {
   mSecrets->StorePassword("remembered");
-  auto store = NewStore();
-  ASSERT_EQ(store->SaveUserSettings(mPath), VX_SETTINGS_DONE);
-  EXPECT_EQ(mSecrets->Entry(), std::nullopt);
+  mSecrets->SetReachable(false);
+  vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\"}"));
   auto loaded = NewStore();
   loaded->SetPassword("typed this run");
   ASSERT_EQ(loaded->LoadUserSettings(mPath), VX_SETTINGS_DONE);
-  EXPECT_EQ(loaded->GetPassword(), "typed this run");  // no entry: the field keeps its value
+  EXPECT_EQ(loaded->GetPassword(), "typed this run");  // not read: the field keeps its value
 }
 
 TEST_F(VxUserSettingsTest, DesktopSecretStoreWithoutASessionBusFailsQuickly) {
@@ -597,9 +653,11 @@ TEST_F(VxUserSettingsTest, DesktopSecretStoreWithoutASessionBusFailsQuickly) {
   ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (mFolder / "no-bus").string()).c_str(), 1);
   const auto start = std::chrono::steady_clock::now();
   VxDesktopSecretStore secrets;
-  EXPECT_EQ(secrets.LookupPassword(), std::nullopt);
+  EXPECT_EQ(secrets.LookupPassword().mOutcome, VxSecretLookupOutcome::NotRead);
   EXPECT_FALSE(secrets.LastError().empty());
-  EXPECT_FALSE(secrets.StorePassword("nowhere"));
+  secrets.StorePassword("nowhere");
+  EXPECT_FALSE(secrets.FinishStores());
+  EXPECT_FALSE(secrets.LastError().empty());
   EXPECT_EQ(secrets.LastError().find("nowhere"), std::string::npos);
 
   // The store with its default (desktop) secret store still saves and loads everything else.

@@ -1,10 +1,9 @@
 // The password when the desktop secret service never answers, as one that waits behind a window of its
 // own ("Choose password for new keyring", an unlock) does. run-with-keyring.sh --silent starts a private
-// D-Bus session without a keyring and sets VX_SILENT_SESSION; the test program takes the service's
-// name on a bus connection of its own and drops every call made to it. Without that session the
-// tests are skipped.
+// D-Bus session without a keyring and sets VX_SILENT_SESSION; the test program plays the service
+// (VxPlayedSecretService.h) and drops every call made to it. Without that session the tests are
+// skipped.
 
-#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -12,12 +11,14 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "VxLog.h"
+#include "VxPlayedSecretService.h"
 #include "VxUserStoreTestKit.h"
 
 namespace fs = std::filesystem;
@@ -29,60 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 // Scheduling slack on top of a wait: a given-up call returns right when its wait is over.
 constexpr auto kSlack = 1500ms;
-
-// Owns the secret service's name on the session bus and answers no call. The connection stays open
-// until the program ends, so that no call of a test can start a real service in its place.
-class SilentSecretService {
- public:
-  // Empty when the name is ours; otherwise why not.
-  static std::string Start() {
-    static const std::string failure = TakeName();
-    return failure;
-  }
-
- private:
-  static std::string TakeName() {
-    GError* error = nullptr;
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!address) return Failure("no session bus", error);
-    GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
-        address,
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    g_free(address);
-    if (!connection) return Failure("no connection", error);
-    g_dbus_connection_add_filter(connection, DropCalls, nullptr, nullptr);
-    constexpr guint32 kDoNotQueue = 4;
-    constexpr guint32 kPrimaryOwner = 1;
-    GVariant* reply =
-        g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                    "RequestName", g_variant_new("(su)", "org.freedesktop.secrets", kDoNotQueue),
-                                    G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
-    if (!reply) return Failure("RequestName failed", error);
-    guint32 result = 0;
-    g_variant_get(reply, "(u)", &result);
-    g_variant_unref(reply);
-    if (result != kPrimaryOwner) return "the name belongs to another connection (" + std::to_string(result) + ")";
-    return {};  // the connection is kept on purpose
-  }
-
-  static std::string Failure(const std::string& aWhat, GError* aError) {
-    std::string text = aWhat + ": " + (aError ? aError->message : "");
-    if (aError) g_error_free(aError);
-    return text;
-  }
-
-  // Runs on the connection's own thread: every incoming call is dropped before it could be answered,
-  // even with an error.
-  static GDBusMessage* DropCalls(GDBusConnection*, GDBusMessage* aMessage, gboolean aIncoming, gpointer) {
-    if (aIncoming && g_dbus_message_get_message_type(aMessage) == G_DBUS_MESSAGE_TYPE_METHOD_CALL) {
-      g_object_unref(aMessage);
-      return nullptr;
-    }
-    return aMessage;
-  }
-};
 
 // The console lines of the log while it lives.
 class LogLines {
@@ -112,8 +59,10 @@ class VxUserStoreSilentKeyringTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!::getenv("VX_SILENT_SESSION")) GTEST_SKIP() << "no private session bus (run-with-keyring.sh --silent)";
-    const std::string failure = SilentSecretService::Start();
-    ASSERT_TRUE(failure.empty()) << failure;
+    vxtest::PlayedSecretService& service = vxtest::PlayedSecretService::Get();
+    ASSERT_TRUE(service.Failure().empty()) << service.Failure();
+    service.Reset();
+    service.SetSilent(true);
     mFolder = fs::temp_directory_path() / ("vx-user-silent-" + std::to_string(::getpid()));
     fs::remove_all(mFolder);
     fs::create_directories(mFolder);
@@ -142,10 +91,17 @@ TEST_F(VxUserStoreSilentKeyringTest, EachCallIsGivenUpAfterItsWait) {
   };
   const std::vector<Case> cases = {
       {"look-up", "no stored password was read",
-       [](VxDesktopSecretStore& aStore) { return aStore.LookupPassword().has_value(); }},
+       [](VxDesktopSecretStore& aStore) { return aStore.LookupPassword().mOutcome != VxSecretLookupOutcome::NotRead; }},
       {"store", "the password is not kept",
-       [](VxDesktopSecretStore& aStore) { return aStore.StorePassword(vxtest::kPassword); }},
-      {"removal", "the password is not kept", [](VxDesktopSecretStore& aStore) { return aStore.StorePassword(""); }},
+       [](VxDesktopSecretStore& aStore) {
+         aStore.StorePassword(vxtest::kPassword);
+         return aStore.FinishStores();
+       }},
+      {"removal", "the password is not kept",
+       [](VxDesktopSecretStore& aStore) {
+         aStore.StorePassword("");
+         return aStore.FinishStores();
+       }},
   };
   constexpr auto kWait = 400ms;
   for (const Case& c : cases) {
@@ -169,6 +125,25 @@ TEST_F(VxUserStoreSilentKeyringTest, EachCallIsGivenUpAfterItsWait) {
     EXPECT_NE(lines[0].find(c.mConsequence), std::string::npos) << lines[0];
     EXPECT_EQ(lines[0].find("secret-7Qx"), std::string::npos);
   }
+}
+
+TEST_F(VxUserStoreSilentKeyringTest, UnansweredLookUpThenExitSendsNothing) {
+  vxtest::PlayedSecretService& service = vxtest::PlayedSecretService::Get();
+  vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\"}"));
+  constexpr auto kWait = 400ms;
+  VxUserStore store;
+  store.SetSecretStore(std::make_shared<VxDesktopSecretStore>(kWait));
+  ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
+  EXPECT_EQ(store.GetPassword(), "");
+  const std::size_t callsOfTheStart = service.Calls().size();
+  EXPECT_GE(callsOfTheStart, 1u);
+  // The exit (also the log-in box's Escape) neither waits nor sends anything: the entry that the
+  // look-up could not read is left as it is.
+  int saved = -1;
+  const auto took = Timed([&] { saved = store.SaveUserSettings(mPath); });
+  ASSERT_EQ(saved, VX_SETTINGS_DONE);
+  EXPECT_LT(took, kWait);
+  EXPECT_EQ(service.Calls().size(), callsOfTheStart);
 }
 
 TEST_F(VxUserStoreSilentKeyringTest, SaveAtExitAndLoadAtStartEndWithinTheWait) {

@@ -51,8 +51,11 @@ TEST(VxUserStoreFields, NewStoreHoldsTheInitialValues) {
 
 TEST(VxUserStoreFields, EachSetterChangesOnlyItsOwnField) {
   // Set the fields one by one and check after each step that exactly one entry of the snapshot moved.
+  // (A password set is handed to the secret store: an in-process one here.)
   VxUserStore store;
   VxUserStore filled;
+  store.SetSecretStore(std::make_shared<VxMemorySecretStore>());
+  filled.SetSecretStore(std::make_shared<VxMemorySecretStore>());
   vxtest::Fill(filled);
   const VxJson target = vxtest::Snapshot(filled);
 
@@ -93,6 +96,7 @@ TEST(VxUserStoreFields, EachSetterChangesOnlyItsOwnField) {
 
 TEST(VxUserStoreFields, StartUpStepsChangeNothing) {
   VxUserStore store;
+  store.SetSecretStore(std::make_shared<VxMemorySecretStore>());
   vxtest::Fill(store);
   const VxJson before = vxtest::Snapshot(store);
   store.SetDataFolder("/tmp/data");

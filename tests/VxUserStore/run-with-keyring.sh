@@ -4,7 +4,10 @@
 # dbus-run-session or gnome-keyring-daemon is missing.
 #
 # With --silent first, the session gets no keyring and VX_SILENT_SESSION is set instead: the program
-# takes the secret service's name itself and plays a service that never answers.
+# takes the secret service's name itself and plays the service.
+#
+# A GLib critical in the test program ends it (G_DEBUG=fatal-criticals), so that such a report fails
+# the test; the session's own services run without it.
 set -u
 keyring=1
 if [ "${1:-}" = "--silent" ]; then
@@ -25,11 +28,11 @@ mkdir -m 700 "$home/run"
 if [ "$keyring" = 0 ]; then
   HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" \
   XDG_RUNTIME_DIR="$home/run" VX_SILENT_SESSION=1 \
-    dbus-run-session -- "$@"
+    dbus-run-session -- env G_DEBUG=fatal-criticals "$@"
   exit $?
 fi
 HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" \
 XDG_RUNTIME_DIR="$home/run" VX_KEYRING_SESSION=1 \
   dbus-run-session -- sh -c '
     printf "%s" "vx-test-keyring" | gnome-keyring-daemon --unlock --components=secrets >/dev/null || exit 1
-    exec "$@"' keyring-session "$@"
+    G_DEBUG=fatal-criticals exec "$@"' keyring-session "$@"
