@@ -32,7 +32,10 @@ VxTextView::VxTextView(QWidget* aParent) : QTextEdit(aParent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  setFocusPolicy(Qt::ClickFocus);
+  // Tab reaches it as it reaches the controls: its text, which nothing bounds, may scroll, and with the
+  // focus the keys scroll it and select in it; a screen reader meets it under its name. Tab itself goes
+  // on to the next control.
+  setFocusPolicy(Qt::StrongFocus);
   setTabChangesFocus(true);
   setContextMenuPolicy(Qt::DefaultContextMenu);
   document()->setDocumentMargin(0);
