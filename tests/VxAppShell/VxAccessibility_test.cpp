@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTextDocument>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -441,8 +442,7 @@ TEST_F(Accessibility, TheTabWalkOfEveryPageReachesEveryFocusableControlAndNamesE
     ASSERT_TRUE(Screen().Core().PopupStack().empty());
     std::vector<QWidget*> focusable;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
-      if (widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus &&
-          !widget->focusProxy()) {
+      if (widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus && !widget->focusProxy()) {
         focusable.push_back(widget);
       }
     }
@@ -469,9 +469,9 @@ TEST_F(Accessibility, TheTabWalkOfEveryPageReachesEveryFocusableControlAndNamesE
     for (QWidget* widget : focusable) {
       EXPECT_TRUE(isStop(widget)) << "Tab never reaches " << Described(widget) << "; the walk:" << walk;
     }
-    // The texts of files and of the server among them: Tab stops at every one shown.
+    // The texts of files and of the server among them: Tab stops at every one shown that holds a text.
     for (VxTextView* text : window->findChildren<VxTextView*>()) {
-      if (text->isVisible()) {
+      if (text->isVisible() && !text->document()->isEmpty()) {
         EXPECT_TRUE(isStop(text)) << "Tab never reaches " << Described(text);
       }
     }

@@ -474,7 +474,7 @@ TEST(VxTextView, ALongTextWrapsAndScrollsWithinItsPlaceAndStaysWhole) {
 }
 
 // Tab stops at the view and goes on from it (it types no tab); with the focus the keys scroll a long
-// text, which the mouse alone could scroll before.
+// text, which the mouse alone could scroll before. A view without a text is no stop.
 TEST(VxTextView, TabReachesItAndTheKeysScrollItsText) {
   QWidget page;
   auto* layout = new QVBoxLayout(&page);
@@ -485,12 +485,15 @@ TEST(VxTextView, TabReachesItAndTheKeysScrollItsText) {
   layout->addWidget(view);
   layout->addWidget(after);
   view->SetMaximumLines(3);
-  const QString text = QStringLiteral("A line of the licence.\n").repeated(40);
-  view->setPlainText(text);
   page.resize(300, 200);
   page.show();
   page.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+  before->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(before, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), after) << "an empty view is no stop";
+  const QString text = QStringLiteral("A line of the licence.\n").repeated(40);
+  view->setPlainText(text);
   before->setFocus(Qt::TabFocusReason);
   QTest::keyClick(before, Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), view);
