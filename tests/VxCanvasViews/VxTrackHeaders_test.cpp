@@ -273,7 +273,9 @@ TEST(HeadersWidgetTest, RendersBoxesAndReportsPresses) {
     for (std::int64_t y = label.y; y < label.y + label.height; ++y) {
       if (y >= 452 && y < 478) continue;  // the drums box
       for (std::int64_t x = label.x; x < label.x + label.width; ++x) {
-        if (VxProbe(image, static_cast<int>(x), static_cast<int>(y), scale).lightness() < 6) ++(y < 452 ? below : above);
+        const bool black = VxProbe(image, static_cast<int>(x), static_cast<int>(y), scale).lightness() < 6;
+        if (black && y < 452) ++below;
+        if (black && y >= 478) ++above;
       }
     }
     EXPECT_GT(above, 0) << scale;
