@@ -62,11 +62,40 @@ export TUVORA_SERVERWEB="http://127.0.0.1:$port"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/asound.conf"
 export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$work/asound.conf"
 
+# Each run has a home folder of its own, as a user's, with the folders that the pictures show (the
+# SoundFont of long texts lies in its Music/SoundFonts): nothing of the real home is read or shown. It is
+# /home/<account> in a mount namespace of the run, where /home is an empty folder in memory, so that the
+# paths in the pictures read as a user's. Where the system gives no such namespace to this user, or where
+# the sources, the build or the work folder lie under /home (which the run would then not see), the home
+# is a folder in the work folder instead.
+home="/home/$account"
+own_home=true
+for folder in "$(pwd -P)" "$(realpath "$build")" "$(realpath "$work")"; do
+  case "$folder/" in /home/*) own_home=false ;; esac
+done
+if $own_home && ! unshare --user --map-root-user --mount sh -c 'mount -t tmpfs tmpfs /home' 2>/dev/null; then
+  own_home=false
+fi
+if ! $own_home; then
+  home="$work/home/$account"
+  mkdir -p "$home/Music/SoundFonts"
+fi
+
+in_run_home() {  # in_run_home <command ...>: the command with HOME set to the run's home
+  if $own_home; then
+    unshare --user --map-root-user --mount sh -c \
+      'mount -t tmpfs -o mode=755 tmpfs /home && mkdir -p "$0/Music/SoundFonts" && HOME="$0" exec "$@"' "$home" "$@"
+  else
+    HOME="$home" "$@"
+  fi
+}
+
 run() {  # run <scale> <picture folder>
   (cd "$work/install/$version" &&
    QT_SCALE_FACTOR="$1" TUVORA_SCREENSHOTS="$2" TUVORA_SCREENSHOTS_ACCOUNT="$account" \
      TUVORA_SCREENSHOTS_PASSWORD="$password" \
-     xvfb-run -a -s "-screen 0 2600x1700x24" "$(realpath "$OLDPWD/$build/bin/TuvoraStudio")" >"$work/run.log" 2>&1) || {
+     in_run_home xvfb-run -a -s "-screen 0 2600x1700x24" "$(realpath "$OLDPWD/$build/bin/TuvoraStudio")" \
+     >"$work/run.log" 2>&1) || {
     echo "The program's screenshot run failed; its output:" >&2
     tail -40 "$work/run.log" >&2
     exit 1

@@ -375,10 +375,12 @@ class ScreenshotRun : public QObject {
     screen.Library().OnSoundfontPresetPick(0, "GeneratedMIDIFilePresets");
     Write("library-soundfonts-picked");
     screen.Library().RemoveSelectedSoundfont();
-    // A file with long texts: they wrap and scroll in their places, and the window keeps its size.
-    const std::string longTexts = (mFolder + "/long-texts.sf2").toStdString();
-    if (WriteLongTextSoundfont(longTexts)) {
-      screen.Library().AddSoundfontFile(mFolder.toStdString(), "long-texts.sf2");
+    // A file with long texts: they wrap and scroll in their places, and the window keeps its size. It
+    // lies where a user keeps SoundFonts, in the home folder (the script gives the run a home of its own).
+    const QString soundfonts = QDir::homePath() + "/Music/SoundFonts";
+    const std::string longTexts = (soundfonts + "/long-texts.sf2").toStdString();
+    if (QDir().mkpath(soundfonts) && WriteLongTextSoundfont(longTexts)) {
+      screen.Library().AddSoundfontFile(soundfonts.toStdString(), "long-texts.sf2");
       CloseAllPopups(screen);
       screen.Library().OnSoundfontFilePick(0, "GeneratedMIDIFileFolder");
       screen.Library().OnSoundfontPresetPick(1, "GeneratedMIDIFilePresets");

@@ -210,33 +210,14 @@ int ErrorCode(CURLcode aCode, bool aRequestSent) {
   }
 }
 
-// A failed exchange is logged with the HTTP client's own code and words (the error codes of the
-// client cover several of them each) and whether the connection was new or kept from the last
-// exchange; neither the address's path nor its items are logged (they may hold the session token).
-void LogFailure(CURL* aCurl, CURLcode aResult, const char* aErrorText, int aCode) {
-  char* ip = nullptr;
-  long port = 0;
-  long connects = 0;
-  curl_easy_getinfo(aCurl, CURLINFO_PRIMARY_IP, &ip);
-  curl_easy_getinfo(aCurl, CURLINFO_PRIMARY_PORT, &port);
-  curl_easy_getinfo(aCurl, CURLINFO_NUM_CONNECTS, &connects);
-  const std::string words = aErrorText && aErrorText[0] ? aErrorText : curl_easy_strerror(aResult);
-  print_red("The exchange with " + std::string(ip && ip[0] ? ip : "the server") + " port " + std::to_string(port) +
-                " failed (" + std::to_string(aCode) + "): " + words + " (libcurl code " +
-                std::to_string(static_cast<int>(aResult)) + ", " +
-                (connects > 0 ? "a new connection" : "a connection kept from the last exchange") + ")",
-            "SERVER");
-}
-
 }  // namespace
 
 struct VxServerTransfer::State {
   CURLM* mMulti = nullptr;  // keeps the connection between requests
   CURL* mCurl = nullptr;
   curl_slist* mHeaders = nullptr;
-  std::string mFormBody;                  // the body of the latest form POST; its room is kept for the next
-  char mErrorText[CURL_ERROR_SIZE] = {};  // the HTTP client's own words on the last failure
-  long mKeptAliveSeconds = -1;            // how long the server said it keeps the connection (NoteKeepAlive)
+  std::string mFormBody;        // the body of the latest form POST; its room is kept for the next
+  long mKeptAliveSeconds = -1;  // how long the server said it keeps the connection (NoteKeepAlive)
 };
 
 VxServerTransfer::VxServerTransfer() : mState(std::make_unique<State>()) {
@@ -343,8 +324,6 @@ VxServerReply VxServerTransfer::Perform(const std::string& aUrl, const VxTransfe
   const long timeoutMs = static_cast<long>(timeout.count());
   curl_easy_setopt(curl, CURLOPT_URL, aUrl.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  mState->mErrorText[0] = '\0';
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, mState->mErrorText);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, mState->mHeaders);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, aSettings.mFollowRedirects ? 1L : 0L);
@@ -455,10 +434,7 @@ VxServerReply VxServerTransfer::Perform(const std::string& aUrl, const VxTransfe
     // The server answered the request with bytes that are no HTTP reply.
     return {VX_SERVER_HTTP_ERROR, 0, {}};
   }
-  if (result != CURLE_OK) {
-    const int code = ErrorCode(result, requestBytes > 0);
-    LogFailure(curl, result, mState->mErrorText, code);
-    return {code, 0, {}};
-  }
+  // The failure is the caller's to report: the transport logs only the request line.
+  if (result != CURLE_OK) return {ErrorCode(result, requestBytes > 0), 0, {}};
   return reply;
 }

@@ -1,10 +1,12 @@
 // Accessibility of the window with the program's own layout (offscreen, fake engine): every button and
-// input of the main window and of its popups has a name a screen reader announces; the theme draws a
-// frame around the control with the keyboard focus; Tab and Shift+Tab go through the log-in form in
-// reading order and stay inside the popup.
+// input of the main window and of its popups has a name a screen reader announces; Tab reaches, page by
+// page, every control of the window that takes the focus, each under a name; the theme draws a frame
+// around the control with the keyboard focus; Tab and Shift+Tab go through the log-in form in reading
+// order and stay inside the popup.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -24,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTextDocument>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,6 +44,7 @@
 #include "VxPackedLayout.h"
 #include "VxProjectPage.h"
 #include "VxScreenStack.h"
+#include "VxTextView.h"
 
 namespace fs = std::filesystem;
 
@@ -220,6 +224,9 @@ TEST_F(Accessibility, TheThemeDrawsAFocusFrame) {
   combo->addItems({"Rock", "Jazz"});
   auto* list = new QListView();
   list->setFixedHeight(60);
+  // A text of a file looks like a label until it has the focus.
+  auto* textView = new VxTextView();
+  textView->setPlainText("A line of the licence.");
   // The account popups have a look of their own.
   auto* accountPane = new QWidget();
   VxApplyAccountLook(accountPane);
@@ -241,6 +248,7 @@ TEST_F(Accessibility, TheThemeDrawsAFocusFrame) {
       {"drop-down list", combo},
       {"list", list},
       {"slider", new QSlider(Qt::Horizontal)},
+      {"text view", textView},
       {"account pane button", accountButton, accountFocus},
       {"account pane check box", accountCheck, accountFocus},
   };
@@ -387,6 +395,90 @@ TEST_F(Accessibility, APopupWithAFieldOpensWithTheFocusInIt) {
   QTest::keyClick(bio, Qt::Key_Tab);
   EXPECT_FALSE(bio->toPlainText().contains(QLatin1Char('\t')));
   EXPECT_NE(QApplication::focusWidget(), bio);
+}
+
+// "class objectName" of a widget, for messages.
+std::string Described(const QWidget* aWidget) {
+  if (!aWidget) return "(none)";
+  return std::string(aWidget->metaObject()->className()) + " " + aWidget->objectName().toStdString();
+}
+
+// The tab walk of the window, page by page: from the first control of the page, Tab goes round the
+// window and comes back. Every control shown that takes the focus in any way (a click included) is one
+// of the stops, so the keyboard reaches all that the mouse reaches, and a screen reader announces every
+// stop by a name.
+TEST_F(Accessibility, TheTabWalkOfEveryPageReachesEveryFocusableControlAndNamesEachStop) {
+  StartToTheMainWindow();
+  struct Page {
+    std::string_view mPage;
+    std::string_view mPanel;  // a tabbed panel inside the page, and its tab (empty: none)
+    std::string_view mTab;
+  };
+  const Page pages[] = {
+      {VX_WIDGET_HOME_PAGE, {}, {}},
+      {VX_WIDGET_COMMUNITY_PAGE, VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_ACTIVITY_TAB},
+      {VX_WIDGET_COMMUNITY_PAGE, VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_DISCOVERIES_TAB},
+      {VX_WIDGET_COMMUNITY_PAGE, VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_REMIXES_TAB},
+      {VX_WIDGET_COMMUNITY_PAGE, VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_CHARTS_TAB},
+      {VX_WIDGET_COMMUNITY_PAGE, VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_ARTISTS_TAB},
+      {VX_WIDGET_CATALOGUE_PAGE, {}, {}},
+      {VX_WIDGET_PROJECT_PAGE, {}, {}},
+      {VX_WIDGET_STRUCTURE_PAGE, {}, {}},
+      {VX_WIDGET_PHRASE_PAGE, {}, {}},
+      {VX_WIDGET_LIBRARY_PAGE, VX_WIDGET_LIBRARY_LISTS, VX_WIDGET_SYSTEM_LIBRARY_TAB},
+      {VX_WIDGET_LIBRARY_PAGE, VX_WIDGET_LIBRARY_LISTS, VX_WIDGET_SOUNDFONTS_TAB},
+  };
+  QWidget* window = mApp->Screens();
+  for (const Page& page : pages) {
+    SCOPED_TRACE(std::string(page.mPage) + " " + std::string(page.mTab));
+    Screen().Host().SetCurrentTab(VX_WIDGET_MAIN_PAGES, page.mPage);
+    if (!page.mPanel.empty()) Screen().Host().SetCurrentTab(page.mPanel, page.mTab);
+    // The popups of the start and of the page's first visit (and those their tasks open) are closed.
+    for (int tick = 0; tick < 20; ++tick) {
+      mApp->RunTick();
+      QTest::qWait(5);
+      CloseAllPopups();
+    }
+    ASSERT_TRUE(Screen().Core().PopupStack().empty());
+    std::vector<QWidget*> focusable;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+      if (widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus && !widget->focusProxy()) {
+        focusable.push_back(widget);
+      }
+    }
+    ASSERT_FALSE(focusable.empty());
+    // The walk starts in the page tabs (the tabbed panel hands the focus to its tab bar).
+    QWidget* pageTabs = Screen().Host().Widget(VX_WIDGET_MAIN_PAGES);
+    ASSERT_TRUE(pageTabs);
+    pageTabs->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_TRUE(first && pageTabs->isAncestorOf(first));
+    std::vector<QWidget*> stops = {first};
+    for (std::size_t step = 0; step < focusable.size() + 10; ++step) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* now = QApplication::focusWidget();
+      ASSERT_TRUE(now) << "after Tab number " << step + 1;
+      if (now == first) break;
+      stops.push_back(now);
+    }
+    std::string walk;
+    for (QWidget* stop : stops) walk += "\n  " + Described(stop);
+    EXPECT_EQ(QApplication::focusWidget(), first) << "Tab does not come round to where it started:" << walk;
+    auto isStop = [&](QWidget* aWidget) { return std::find(stops.begin(), stops.end(), aWidget) != stops.end(); };
+    for (QWidget* widget : focusable) {
+      EXPECT_TRUE(isStop(widget)) << "Tab never reaches " << Described(widget) << "; the walk:" << walk;
+    }
+    // The texts of files and of the server among them: Tab stops at every one shown that holds a text.
+    for (VxTextView* text : window->findChildren<VxTextView*>()) {
+      if (text->isVisible() && !text->document()->isEmpty()) {
+        EXPECT_TRUE(isStop(text)) << "Tab never reaches " << Described(text);
+      }
+    }
+    for (QWidget* stop : stops) {
+      EXPECT_FALSE(VxAccessibleNames::SpokenName(stop).isEmpty()) << "a stop without a name: " << Described(stop);
+    }
+  }
 }
 
 TEST_F(Accessibility, TabGoesThroughTheLogInFormInReadingOrder) {

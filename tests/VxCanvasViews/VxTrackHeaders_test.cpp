@@ -170,36 +170,49 @@ TEST_F(HeadersModelTest, LabelShowsTheNameAndTheLastPartOfTheInstrument) {
   EXPECT_EQ(labels[0].text, "Drums\nGrand Piano");
   EXPECT_EQ(labels[1].text, "Bass\nSquare Lead");
   EXPECT_EQ(labels[2].text, "Piano\n");
-  // Two lines of 16 pixels (19 each) are taller than the box of 26: the label shrinks to 10 pixels
-  // (two lines of 13), centred on the row, and is cut at the box's edges.
-  EXPECT_EQ(labels[0].box, (VxCanvasBox{4, 452, 55, 26}));
-  EXPECT_EQ(labels[0].textSize, 10);
-  EXPECT_EQ(labels[0].clip, (VxCanvasBox{2, 452, 196, 26}));
+  // Two lines of 16 pixels (19 each) are taller than the row of 30: centred on it, (30 - 38) / 2 = -4
+  // from its bottom, whole and uncut.
+  EXPECT_EQ(labels[0].box, (VxCanvasBox{4, 446, 88, 38}));
+  EXPECT_EQ(labels[0].textSize, 16);
+  EXPECT_FALSE(labels[0].clip.has_value());
 }
 
-TEST_F(HeadersModelTest, LabelFitsItsRowAtEveryHeight) {
+// At every row height the label is the name and the instrument at 16 pixels in its natural size, 4
+// pixels from the left edge and centred on its row by an offset truncated toward zero: in a low row it
+// overlaps the rows beside it, and a long one runs past the box's right end. Nothing cuts it.
+TEST_F(HeadersModelTest, TheLabelKeepsItsNaturalSizeAtEveryRowHeight) {
+  const std::string longName(60, 'L');
+  VxAddTrack(*mSong, longName, "Keys\\Grand Piano");
   const struct {
-    std::int64_t columnHeight;  // row height: (column height - 30) / 17
-    std::string text;
-    int size;
+    std::int64_t columnHeight;  // row height h: (column height - 30) / 17
+    std::int64_t labelBottom;   // the row's bottom, (height - 30) - 2h, plus (h - 38) / 2 truncated
   } cases[] = {
-      {710, "Drums\nGrand Piano", 15},  // row 40, box 36: two lines of 18
-      {540, "Drums\nGrand Piano", 10},  // row 30, box 26: two lines of 13
-      {370, "Drums", 13},               // row 20, box 16: two lines would be below 9 pixels, the name alone
-      {200, "Drums", 9},                // row 10: the name at the smallest size, cut at the box
+      {727, 616},  // h 41: 615 + 1 (1.5 truncated)
+      {710, 601},  // h 40: 600 + 1
+      {540, 446},  // h 30: 450 - 4
+      {370, 291},  // h 20: 300 - 9
+      {200, 136},  // h 10: 150 - 14
+      {47, -3},    // h 1: 15 - 18 (-18.5 truncated toward zero, not down to -19)
   };
   mHeaders.SetSong(mSong);
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.columnHeight);
     mHeaders.SetGeometry(0, 0, 200, c.columnHeight);
+    const std::int64_t row = mHeaders.RowHeight();
     const auto labels = Labels();
-    ASSERT_EQ(labels.size(), 3u) << c.columnHeight;
-    EXPECT_EQ(labels[0].text, c.text) << c.columnHeight;
-    EXPECT_EQ(labels[0].textSize, c.size) << c.columnHeight;
-    const VxCanvasBox box = Boxes()[0].box;
-    EXPECT_EQ(labels[0].clip, box) << c.columnHeight;
-    if (c.size > 9) {
-      EXPECT_LE(labels[0].box.height, box.height) << c.columnHeight;
-    }
+    ASSERT_EQ(labels.size(), 4u);
+    EXPECT_EQ(labels[0].text, "Drums\nGrand Piano");
+    EXPECT_EQ(labels[0].textSize, 16);
+    EXPECT_EQ(labels[0].box, (VxCanvasBox{4, c.labelBottom, 88, 38}));
+    EXPECT_FALSE(labels[0].clip.has_value());
+    // Taller than its row: it reaches into the row below and the row above.
+    const std::int64_t rowBottom = mHeaders.RowAreaTop() - 2 * row;
+    EXPECT_EQ(row < 38, labels[0].box.y < rowBottom && labels[0].box.y + 38 > rowBottom + row);
+    // The long name of the fourth track: 480 pixels wide in a box of 196, shown whole.
+    EXPECT_EQ(labels[3].text, longName + "\nGrand Piano");
+    EXPECT_EQ(labels[3].box.x, 4);
+    EXPECT_EQ(labels[3].box.width, 480);
+    EXPECT_FALSE(labels[3].clip.has_value());
   }
 }
 
@@ -248,6 +261,25 @@ TEST(HeadersWidgetTest, RendersBoxesAndReportsPresses) {
       for (int y = 452; y < 478 && !dark; ++y) dark = VxProbe(image, x, y, scale).lightness() < 60;
     }
     EXPECT_TRUE(dark) << scale;
+    // The label is taller than its row and uncut: black text stands in the margins above and below the
+    // drums box (darker than the margins' background), where its first and its second line reach.
+    const auto drums = VxItemsWhere(widget.Model().MainLayer(), [](const VxCanvasItem& aItem) {
+      return aItem.shape == VxCanvasShape::Text && aItem.text.starts_with("Drums");
+    });
+    ASSERT_EQ(drums.size(), 1u);
+    const VxCanvasBox label = drums[0].box;
+    int above = 0;
+    int below = 0;
+    for (std::int64_t y = label.y; y < label.y + label.height; ++y) {
+      if (y >= 452 && y < 478) continue;  // the drums box
+      for (std::int64_t x = label.x; x < label.x + label.width; ++x) {
+        const bool black = VxProbe(image, static_cast<int>(x), static_cast<int>(y), scale).lightness() < 6;
+        if (black && y < 452) ++below;
+        if (black && y >= 478) ++above;
+      }
+    }
+    EXPECT_GT(above, 0) << scale;
+    EXPECT_GT(below, 0) << scale;
   }
   QSignalSpy pressed(&widget, &VxTrackHeaders::Pressed);
   QTest::mousePress(&widget, Qt::LeftButton, {}, QPoint(10, 69));

@@ -298,9 +298,9 @@ TEST_F(CommunityBrowseTest, ASecondClickOnTheSameListWithinASecondAndThreePixels
   EXPECT_EQ(Calls("songinfo").size(), asked);
 }
 
-// A discovery wins over a remix; a remix alone is asked for as one. An entry that names no song fails
-// its check (93765982) and goes on as the song (0, 0): the server is asked for it and refuses, and the
-// refusal shows as any failed song information does.
+// A discovery wins over a remix; a remix alone is asked for as one; an id of 0 is a reference too. An
+// entry that names no song (both null) fails its check (93765982) and goes on as the song (0, 0): the
+// server is asked for it and refuses, and the refusal shows as any failed song information does.
 TEST_F(CommunityBrowseTest, ADoubleClickOnAnEntryAsksForItsSongAndOneOfNoSongAsksForSongZero) {
   struct Case {
     const char* mWhat;
@@ -312,6 +312,9 @@ TEST_F(CommunityBrowseTest, ADoubleClickOnAnEntryAsksForItsSongAndOneOfNoSongAsk
   const Case cases[] = {
       {"a discovery and a remix", 4711, 12, VX_SONG_KIND_DISCOVERY, 4711},
       {"a remix only", nullptr, 12, VX_SONG_KIND_REMIX, 12},
+      // Only null stands for no reference: an id of 0 is asked for as it is.
+      {"a discovery of id 0 and a remix", 0, 12, VX_SONG_KIND_DISCOVERY, 0},
+      {"a remix of id 0 only", nullptr, 0, VX_SONG_KIND_REMIX, 0},
       {"no song", nullptr, nullptr, 0, 0},
   };
   for (const Case& c : cases) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <sstream>
 
 #include <openssl/evp.h>
@@ -569,20 +571,39 @@ TEST(ServerLinkTransport, FailuresOfTheExchange) {
       {"unknown scheme", "ftp://127.0.0.1", VX_SERVER_REQUEST_FAILED},
       {"malformed address", "http://[nonsense", VX_SERVER_REQUEST_FAILED},
   };
+  std::vector<std::string> lines;
+  std::mutex linesMutex;
+  SetLogConsoleWriter([&](std::string_view aLine) {
+    std::lock_guard lock(linesMutex);
+    lines.emplace_back(aLine);
+  });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     VxServerLink link(ConfigFor(c.base, kTimeout));
     for (const bool get : {false, true}) {
+      const char* const method = get ? "GET" : "POST";
+      {
+        std::lock_guard lock(linesMutex);
+        lines.clear();
+      }
       const auto start = std::chrono::steady_clock::now();
       const VxJson answer = get ? link.FetchActivity(0) : link.ClearNotifications();
       const double seconds = SecondsSince(start);
-      EXPECT_EQ(answer, ParseJsonText(R"({"error": )" + std::to_string(c.code) + "}")) << (get ? "GET" : "POST");
-      EXPECT_LT(seconds, kEndsWithinSeconds) << (get ? "GET" : "POST");
+      EXPECT_EQ(answer, ParseJsonText(R"({"error": )" + std::to_string(c.code) + "}")) << method;
+      EXPECT_LT(seconds, kEndsWithinSeconds) << method;
       if (c.code == VX_SERVER_TIMED_OUT) {
         EXPECT_GE(seconds, 0.9);
       }
+      // The failure is the caller's to report: the transport logs the request line and nothing else.
+      std::lock_guard lock(linesMutex);
+      EXPECT_EQ(lines.size(), 1u) << method;
+      if (!lines.empty()) {
+        EXPECT_NE(lines[0].find(std::string("API ") + method + " = " + c.base + "/api/"), std::string::npos)
+            << method << ": " << lines[0];
+      }
     }
   }
+  QuietConsole();
 }
 
 // The client keeps its connection between requests only while it has been idle for a second less than
@@ -743,6 +764,57 @@ TEST_F(ServerLinkTest, ManifestDownload) {
   const VxRefusingLoopbackPort refusing;
   VxServerLink refused(ConfigFor("http://127.0.0.1:" + std::to_string(refusing.Port())));
   EXPECT_EQ(refused.DownloadUpdateManifest(3), std::make_pair(VX_SERVER_NO_CONNECTION, VxJson::object()));
+}
+
+// What each download logs: the manifest its address and a refusal of its file, the file and the song
+// nothing at all, however the download ends.
+TEST_F(ServerLinkTest, EachDownloadLogsOnlyItsOwnLines) {
+  TempFolder folder;
+  server.ServeFile("/articles/pic.jpg", {200, "JPEG"});
+  server.ServeFile("/update/manifest/vx_manifest_linux_3.json", {200, R"({"build": 3})"});
+  server.ServeFile("/update/manifest/vx_manifest_linux_4.json", {200, "not json"});
+  server.ServeFile("/community/discoveries/7/song_17", {200, "song"});
+  const VxRefusingLoopbackPort refusing;
+  VxServerLink refused(ConfigFor("http://127.0.0.1:" + std::to_string(refusing.Port())));
+  const std::string manifests = server.Base() + "/update/manifest/vx_manifest_linux_";
+  struct Case {
+    const char* name;
+    std::function<void()> download;
+    std::vector<std::string> lines;  // what each line holds, in order
+  };
+  const Case cases[] = {
+      {"a file", [&] { link.DownloadFile("articles/pic.jpg", folder.mPath.string()); }, {}},
+      {"a missing file", [&] { link.DownloadFile("articles/gone.jpg", folder.mPath.string()); }, {}},
+      {"a file of no server", [&] { refused.DownloadFile("articles/pic.jpg", folder.mPath.string()); }, {}},
+      {"a manifest", [&] { link.DownloadUpdateManifest(3); }, {"DOWNLOAD = " + manifests + "3.json"}},
+      {"a manifest of no JSON", [&] { link.DownloadUpdateManifest(4); }, {"DOWNLOAD = " + manifests + "4.json"}},
+      {"a missing manifest",
+       [&] { link.DownloadUpdateManifest(6); },
+       {"DOWNLOAD = " + manifests + "6.json", "Server returned error code"}},
+      {"a song", [&] { link.DownloadCommunitySong(VX_SONG_KIND_DISCOVERY, "song_17"); }, {}},
+      {"a missing song", [&] { link.DownloadCommunitySong(VX_SONG_KIND_REMIX, "song_17"); }, {}},
+      {"a song of no community", [&] { link.DownloadCommunitySong(VX_SONG_KIND_REGULAR, "song_17"); }, {}},
+  };
+  std::vector<std::string> lines;
+  std::mutex linesMutex;
+  SetLogConsoleWriter([&](std::string_view aLine) {
+    std::lock_guard lock(linesMutex);
+    lines.emplace_back(aLine);
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::lock_guard lock(linesMutex);
+      lines.clear();
+    }
+    c.download();
+    std::lock_guard lock(linesMutex);
+    EXPECT_EQ(lines.size(), c.lines.size());
+    for (std::size_t i = 0; i < std::min(lines.size(), c.lines.size()); ++i) {
+      EXPECT_NE(lines[i].find(c.lines[i]), std::string::npos) << lines[i];
+    }
+  }
+  QuietConsole();
 }
 
 TEST_F(ServerLinkTest, CommunitySongDownload) {

@@ -473,6 +473,46 @@ TEST(VxTextView, ALongTextWrapsAndScrollsWithinItsPlaceAndStaysWhole) {
   EXPECT_TRUE(view->isReadOnly());
 }
 
+// Tab stops at the view and goes on from it (it types no tab); with the focus the keys scroll a long
+// text, which the mouse alone could scroll before. A view without a text is no stop.
+TEST(VxTextView, TabReachesItAndTheKeysScrollItsText) {
+  QWidget page;
+  auto* layout = new QVBoxLayout(&page);
+  auto* before = new QPushButton(QStringLiteral("Before"), &page);
+  auto* view = new VxTextView(&page);
+  auto* after = new QPushButton(QStringLiteral("After"), &page);
+  layout->addWidget(before);
+  layout->addWidget(view);
+  layout->addWidget(after);
+  view->SetMaximumLines(3);
+  page.resize(300, 200);
+  page.show();
+  page.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+  before->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(before, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), after) << "an empty view is no stop";
+  const QString text = QStringLiteral("A line of the licence.\n").repeated(40);
+  view->setPlainText(text);
+  before->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(before, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), view);
+  QScrollBar* scroll = view->verticalScrollBar();
+  ASSERT_GT(scroll->maximum(), 0);
+  EXPECT_EQ(scroll->value(), 0);
+  QTest::keyClick(view, Qt::Key_PageDown);
+  EXPECT_GT(scroll->value(), 0) << "Page Down scrolls";
+  QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(scroll->value(), scroll->maximum()) << "Ctrl+End goes to the end";
+  QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(scroll->value(), 0) << "Ctrl+Home goes back to the start";
+  QTest::keyClick(view, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), after);
+  QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), view);
+  EXPECT_EQ(view->toPlainText(), text) << "the keys change no text";
+}
+
 TEST(VxWidgetFactory, TheLayoutFileCreatesOurWidgetsByClassNameWithTheirSettings) {
   EXPECT_EQ(VxCreateRegisteredWidget("VxNoSuchWidget", nullptr), nullptr);
   LayoutLoader loader;

@@ -1,7 +1,6 @@
 #include "VxTrackHeadersModel.h"
 
 #include <string>
-#include <utility>
 
 #include "VxLog.h"
 #include "VxToolbox.h"
@@ -11,9 +10,8 @@ namespace {
 constexpr VxRgba kBackground{0.05, 0.05, 0.05, 1.0};
 constexpr VxRgba kSelected{1.0, 1.0, 1.0, 1.0};
 constexpr VxRgba kLabelText{0.0, 0.0, 0.0, 1.0};
+// The labels' font size in device-independent pixels (the canvases' text sizes are pixel sizes).
 constexpr int kLabelSize = 16;
-// The smallest size a label shrinks to so that it fits its row; below it only the track's name is shown.
-constexpr int kSmallestLabelSize = 9;
 constexpr std::int64_t kRowCount = 17;
 constexpr std::int64_t kTrackRows = 16;
 const char* const kLogTag = "STRUCTURE";
@@ -84,17 +82,6 @@ VxTrackHeaderHit VxTrackHeadersModel::HitTest(std::int64_t aX, std::int64_t aY) 
   return nothing;
 }
 
-std::pair<std::string, int> VxTrackHeadersModel::FittedLabel(const std::string& aText, const std::string& aName,
-                                                             std::int64_t aHeight) const {
-  for (int size = kLabelSize; size >= kSmallestLabelSize; --size) {
-    if (mMeasure(aText, size).height <= aHeight) return {aText, size};
-  }
-  for (int size = kLabelSize; size > kSmallestLabelSize; --size) {
-    if (mMeasure(aName, size).height <= aHeight) return {aName, size};
-  }
-  return {aName, kSmallestLabelSize};
-}
-
 void VxTrackHeadersModel::Redraw() {
   mMainLayer.clear();
   mMainLayer.push_back(VxFillItem({mLeft, mBottom, mWidth, mHeight}, kBackground));
@@ -115,15 +102,14 @@ void VxTrackHeadersModel::Redraw() {
       const VxCanvasBox box{mLeft + 2, bottom + 2, mWidth - 4, rowHeight - 4};
       mMainLayer.push_back(VxFillItem(box, colour));
       const auto& instrument = track->GetInstrumentRef();
-      const std::string text =
+      const std::string label =
           track->GetName() + "\n" + GetPathFileName(instrument ? instrument->GetName() : std::string());
-      const auto [label, labelSize] = FittedLabel(text, track->GetName(), box.height);
-      const VxTextSize size = mMeasure(label, labelSize);
-      VxCanvasItem item = VxTextItem({mLeft + 4, bottom + (rowHeight - size.height) / 2, size.width, size.height},
-                                     label, labelSize, VxTintedColour(kLabelText, colour));
-      // A long name ends at the box's edge instead of running over the next row or the grid.
-      item.clip = box;
-      mMainLayer.push_back(std::move(item));
+      // The label keeps its natural size, unclipped: a long one runs past the box's right end, and one
+      // taller than its row (the two lines in a low row) stays centred on it and overlaps its neighbours.
+      // Its offset from the row's bottom is truncated toward zero, also when it is negative.
+      const VxTextSize size = mMeasure(label, kLabelSize);
+      mMainLayer.push_back(VxTextItem({mLeft + 4, bottom + (rowHeight - size.height) / 2, size.width, size.height},
+                                      label, kLabelSize, VxTintedColour(kLabelText, colour)));
     }
   }
   if (mRepaintListener) mRepaintListener({true, {}});

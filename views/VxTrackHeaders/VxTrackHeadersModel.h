@@ -6,9 +6,11 @@
 // the two, laid out side by side at equal height, have aligned rows: below the strip one empty band
 // (beside the grid's part row), then the row of track n (n = 0..15) from T - h * (n + 2) to
 // T - h * (n + 1), T being the top edge less 30. Each track shows a box in its colour with its name and,
-// on a second line, the last part of its instrument's name (after the last backslash), in the largest
-// size up to 16 pixels that fits the row and cut at the box's edge; the selected track is white, a muted
-// one dimmed.
+// on a second line, the last part of its instrument's name (after the last backslash), in black at 16
+// device-independent pixels and its natural size, 4 pixels from the left edge and centred on the row: a
+// long label runs past the box's right end, and a label taller than its row overlaps its neighbours (the
+// widget's own edge is where its painting ends). The selected track is white, a muted one dimmed, its
+// label too.
 //
 // Coordinates: whole pixels, x to the right, y UPWARDS; the hit-test takes points relative to the
 // column's lower-left corner (the widget gives its own: position (0, 0)). The model reads the song's
@@ -18,7 +20,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <utility>
 
 #include "VxCanvasItems.h"
@@ -72,11 +73,6 @@ class VxTrackHeadersModel {
   void SetRepaintListener(VxRepaintListener aListener) { mRepaintListener = std::move(aListener); }
 
  private:
-  // The label a box of that height shows: name and instrument at the largest size whose two lines fit,
-  // else the name alone at the largest size that fits (never below the smallest readable size).
-  std::pair<std::string, int> FittedLabel(const std::string& aText, const std::string& aName,
-                                          std::int64_t aHeight) const;
-
   std::shared_ptr<const VxTune> mSong;
   std::shared_ptr<VxLane> mSelectedTrack;
   std::int64_t mLeft = 0;

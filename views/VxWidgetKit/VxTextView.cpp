@@ -32,7 +32,6 @@ VxTextView::VxTextView(QWidget* aParent) : QTextEdit(aParent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  setFocusPolicy(Qt::ClickFocus);
   setTabChangesFocus(true);
   setContextMenuPolicy(Qt::DefaultContextMenu);
   document()->setDocumentMargin(0);
@@ -40,7 +39,18 @@ VxTextView::VxTextView(QWidget* aParent) : QTextEdit(aParent) {
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
-  connect(document(), &QTextDocument::contentsChanged, this, [this] { updateGeometry(); });
+  FollowText();
+  connect(document(), &QTextDocument::contentsChanged, this, [this] {
+    FollowText();
+    updateGeometry();
+  });
+}
+
+void VxTextView::FollowText() {
+  // Tab reaches it as it reaches the controls: its text, which nothing bounds, may scroll, and with the
+  // focus the keys scroll it and select in it; a screen reader meets it under its name. Tab itself goes
+  // on to the next control. Without a text there is nothing to read, select or scroll: no stop.
+  setFocusPolicy(document()->isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
 }
 
 void VxTextView::SetMaximumLines(int aLines) {

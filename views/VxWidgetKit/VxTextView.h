@@ -1,7 +1,9 @@
 // A read-only text that keeps to its place on the page, for texts whose length nobody bounds (those of
 // files and of the server): it wraps at word boundaries, and inside a word too long for a line; it grows
 // with its text up to a number of lines and scrolls beyond them, so that no text makes the window larger.
-// It looks like a label (no frame, no background) and its text can be selected and copied.
+// It looks like a label (no background; a frame only while it has the keyboard focus) and its text can be
+// selected and copied. Tab stops at it like at any control while it shows a text, so that the keyboard
+// can scroll it too.
 #pragma once
 
 #include <QString>
@@ -34,6 +36,8 @@ class VxTextView : public QTextEdit {
   // The height of the whole text wrapped at that width of the widget, in pixels.
   int TextHeight(int aWidth) const;
   int LineHeight() const;
+  // Takes the keyboard focus, by Tab or by a click, while it holds a text; none without one.
+  void FollowText();
 
   int mMaximumLines = 3;
   // The last text height asked for, kept until the text, the width or the font changes.

@@ -127,10 +127,12 @@ std::string FollowersText(std::int64_t aCount) {
   return std::to_string(aCount) + (aCount == 1 ? " Follower" : " Followers");
 }
 
-// The (song type, upload id) an activity or notification entry refers to; a discovery wins.
+// The (song type, upload id) an activity or notification entry refers to; a discovery wins. A reference
+// is missing only when its key holds no id (null, or no key at all): an id of 0 is an id, which the server
+// answers for.
 std::pair<std::int64_t, std::int64_t> SongReferenceOf(const VxJson& aEntry) {
-  if (const auto id = VxRecordInt(aEntry, "disc_ref_id"); id && *id != 0) return {VX_SONG_KIND_DISCOVERY, *id};
-  if (const auto id = VxRecordInt(aEntry, "remix_ref_id"); id && *id != 0) return {VX_SONG_KIND_REMIX, *id};
+  if (const auto id = VxRecordInt(aEntry, "disc_ref_id")) return {VX_SONG_KIND_DISCOVERY, *id};
+  if (const auto id = VxRecordInt(aEntry, "remix_ref_id")) return {VX_SONG_KIND_REMIX, *id};
   return {VX_SONG_KIND_REGULAR, 0};
 }
 
