@@ -124,8 +124,8 @@ class VxRefAccounts {
   const VxRefCounter mFailedLogins;
   const VxRefCounter mMailedCodes;
   const VxRefCounter mWrongCodes;
-  // Rows and bytes of the application events as last read, with what this process added since (-1
-  // until first read), and what it added since.
+  // The application events' rows and bytes as the table held them when last read, with what this
+  // process added since (-1 until first read), and what it added since that reading (TrimEvents).
   std::mutex mEventCountsLock;
   std::int64_t mEventRows = -1;
   std::int64_t mEventBytes = -1;

@@ -133,6 +133,7 @@ TEST_F(RefProcessWritesTest, RacingGuessesOfACodeStayWithinItsLimits) {
   ASSERT_LE(attemptsAllowed, kProgramDefaults.mCodeFailuresAllowed);
   // The accounts whose recovery codes are guessed, one for each burst of each case of recovery.
   std::vector<std::string> members;
+  members.reserve(4 * kRounds);
   for (int i = 0; i < 4 * kRounds; ++i) members.push_back("lost" + std::to_string(i));
   std::size_t nextMember = 0;
   Start(members);
@@ -195,6 +196,7 @@ TEST_F(RefProcessWritesTest, RacingGuessesOfACodeStayWithinItsLimits) {
       const std::string code = MailedCode(EmailOf(name));
       ASSERT_EQ(code.size(), 6u);
       std::vector<std::unique_ptr<VxServerLink>> guessers;
+      guessers.reserve(kGuessers);
       for (int g = 0; g < kGuessers; ++g) guessers.push_back(Client(g));
       const std::vector<VxJson> answers = VxRefRace(guessers, [&](VxServerLink& aLink, int aGuesser) {
         if (withRightCode && aGuesser == kRightOne) return c.mGuess(aLink, name, code);
@@ -324,6 +326,7 @@ TEST_F(RefProcessWritesTest, AStormOfFollowsKeepsEveryFollowerCountToItsRows) {
   const auto fan = [](int aFan) { return UserIdOfName("fan" + std::to_string(aFan % kFans)); };
   // Two clients of each fan, which send the same follows at once.
   std::vector<std::unique_ptr<VxServerLink>> clients;
+  clients.reserve(2 * kFans);
   for (int c = 0; c < 2 * kFans; ++c) clients.push_back(Client(c, "fan" + std::to_string(c / 2)));
 
   // Every fan follows ann and the next fans.
@@ -380,6 +383,7 @@ TEST_F(RefProcessWritesTest, WritesOfASongWhoseRowAnotherSessionHoldsAreAnswered
   Start(members);
   const std::int64_t ann = UserIdOfName("ann");
   std::vector<std::unique_ptr<VxServerLink>> writers;
+  writers.reserve(kWriters);
   for (int w = 0; w < kWriters; ++w) writers.push_back(Client(w, "writer" + std::to_string(w)));
   // Even writers like the song, odd ones comment on it.
   const auto write = [&](VxServerLink& aLink, int aWriter) {
