@@ -134,17 +134,21 @@ bool VxRefAccounts::FindAccount(VxRefConnection& aDb, std::int64_t aUser, Accoun
 }
 
 bool VxRefAccounts::FindAccountByEmail(const std::string& aAddress, Account& aAccount) {
+  return FindAccountByEmail(mDb, aAddress, aAccount);
+}
+
+bool VxRefAccounts::FindAccountByEmail(VxRefConnection& aDb, const std::string& aAddress, Account& aAccount) {
   std::int64_t id = 0;
   {
     const std::vector<std::string> earlier = VxRefEarlierEmailKeys(aAddress);
-    VxRefStatement find(mDb,
+    VxRefStatement find(aDb,
                         "SELECT id FROM users WHERE email_key IN (?1, ?2, ?3) ORDER BY email_key = ?1 DESC, "
                         "email_key = ?2 DESC LIMIT 1");
     find.Bind(1, VxRefEmailKey(aAddress)).Bind(2, earlier[0]).Bind(3, earlier[1]);
     if (!find.Step()) return false;
     id = find.Int(0);
   }
-  return FindAccount(id, aAccount);
+  return FindAccount(aDb, id, aAccount);
 }
 
 bool VxRefAccounts::CheckCode(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey,
@@ -252,27 +256,34 @@ namespace {
 
 }  // namespace
 
-void VxRefAccounts::NeedLoginsAllowed(std::int64_t aUser) {
-  if (const std::int64_t wait = mFailedLogins.SecondsBlocked(mDb, VxRefAccountSubject(aUser), Now())) {
+void VxRefAccounts::NeedLoginsAllowed(VxRefConnection& aReader, std::int64_t aUser) {
+  if (const std::int64_t wait = mFailedLogins.SecondsBlockedAsRead(aReader, VxRefAccountSubject(aUser), Now())) {
     RefuseLogIns(wait);
   }
 }
 
 bool VxRefAccounts::PasswordMatches(std::int64_t aUser, const std::string& aPassword, const VxRefSlowHash& aStored) {
   const VxRefWorkSlots::Turn turn = mHashSlots.Take();
-  {
-    // The try is counted before the hash, in the same step as the check of the pause: however many
-    // log-ins of the account run at once, no more passwords are checked than the pause allows.
-    auto lock = mDb.Lock();
-    const std::string account = VxRefAccountSubject(aUser);
-    const std::int64_t now = Now();
-    if (!mFailedLogins.CountWithinLimit(mDb, account, now))
-      RefuseLogIns(mFailedLogins.SecondsBlocked(mDb, account, now));
-  }
+  // The try is counted before the hash, in the same statement as the check of the pause: however many
+  // log-ins of the account run at once, no more passwords are checked than the pause allows.
+  const std::string account = VxRefAccountSubject(aUser);
+  mDb.Write(
+      [&](VxRefTransaction& aTransaction) {
+        const std::int64_t now = Now();
+        if (!mFailedLogins.CountWithinLimit(mDb, account, now)) {
+          RefuseLogIns(mFailedLogins.SecondsBlocked(mDb, account, now));
+        }
+        aTransaction.Commit();
+      },
+      VxRefTransactionKind::LockedRows);
   const bool matches = VxRefCheckSecret(aPassword, aStored);
   if (matches) {
-    auto lock = mDb.Lock();
-    mFailedLogins.Clear(mDb, VxRefAccountSubject(aUser));
+    mDb.Write(
+        [&](VxRefTransaction& aTransaction) {
+          mFailedLogins.Clear(mDb, account);
+          aTransaction.Commit();
+        },
+        VxRefTransactionKind::LockedRows);
   }
   return matches;
 }
@@ -323,48 +334,73 @@ VxJson VxRefAccounts::AppEvent(const VxJson& aData) {
     throw VxRefFieldError("the event is larger than " + std::to_string(mConfig.mEventMaxBytes) + " bytes");
   }
 
-  auto lock = mDb.Lock();
-  VxRefStatement add(mDb,
-                     "INSERT INTO app_events (time, user_id, serial, type, code, body, body_bytes) VALUES (?1, ?2, ?3, "
-                     "?4, ?5, ?6, ?7)");
-  add.Bind(1, Now());
-  wholeNumber(user) ? add.Bind(2, user->get<std::int64_t>()) : add.BindNull(2);
-  shortText(serial, VX_REF_SERIAL_MAX) ? add.Bind(3, serial->get_ref<const std::string&>()) : add.BindNull(3);
-  shortText(type, VX_REF_SHORT_TEXT_MAX) ? add.Bind(4, type->get_ref<const std::string&>()) : add.BindNull(4);
-  wholeNumber(code) ? add.Bind(5, code->get<std::int64_t>()) : add.BindNull(5);
-  add.Bind(6, body).Bind(7, static_cast<std::int64_t>(body.size()));
-  add.Run();
-  if (mEventRows >= 0) {
-    ++mEventRows;
-    mEventBytes += static_cast<std::int64_t>(body.size());
-  }
-  TrimEvents();
+  mDb.Write(
+      [&](VxRefTransaction& aTransaction) {
+        VxRefStatement add(mDb,
+                           "INSERT INTO app_events (time, user_id, serial, type, code, body, body_bytes) VALUES (?1, "
+                           "?2, ?3, ?4, ?5, ?6, ?7)");
+        add.Bind(1, Now());
+        wholeNumber(user) ? add.Bind(2, user->get<std::int64_t>()) : add.BindNull(2);
+        shortText(serial, VX_REF_SERIAL_MAX) ? add.Bind(3, serial->get_ref<const std::string&>()) : add.BindNull(3);
+        shortText(type, VX_REF_SHORT_TEXT_MAX) ? add.Bind(4, type->get_ref<const std::string&>()) : add.BindNull(4);
+        wholeNumber(code) ? add.Bind(5, code->get<std::int64_t>()) : add.BindNull(5);
+        add.Bind(6, body).Bind(7, static_cast<std::int64_t>(body.size()));
+        add.Run();
+        TrimEvents(static_cast<std::int64_t>(body.size()));
+        aTransaction.Commit();
+      },
+      VxRefTransactionKind::LockedRows);
   return VxRefStatus(VX_REF_OK);
 }
 
-void VxRefAccounts::TrimEvents() {
-  if (mEventRows < 0) {
-    VxRefStatement total(mDb, "SELECT COUNT(*), COALESCE(SUM(body_bytes), 0) FROM app_events");
-    total.Step();
-    mEventRows = total.Int(0);
-    mEventBytes = total.Int(1);
-  }
-  if (mEventRows <= mConfig.mEventsKept && mEventBytes <= mConfig.mEventBytesKept) return;
-  // The oldest go until a tenth of each bound is free again, so that trimming is rare.
-  const std::int64_t rowsTarget = mConfig.mEventsKept - mConfig.mEventsKept / 10;
-  const std::int64_t bytesTarget = mConfig.mEventBytesKept - mConfig.mEventBytesKept / 10;
-  std::int64_t lastDropped = -1;
+void VxRefAccounts::TrimEvents(std::int64_t aBytes) {
   {
-    VxRefStatement oldest(mDb, "SELECT id, body_bytes FROM app_events ORDER BY id");
-    while ((mEventRows > rowsTarget || mEventBytes > bytesTarget) && oldest.Step()) {
-      lastDropped = oldest.Int(0);
-      --mEventRows;
-      mEventBytes -= oldest.Int(1);
+    // The process's own count says when to look (a unit that runs again counts its event again, and
+    // looks a little sooner); what the table holds decides what goes.
+    std::lock_guard counting(mEventCountsLock);
+    const bool look = mEventRows < 0 || mEventRows + 1 > mConfig.mEventsKept ||
+                      mEventBytes + aBytes > mConfig.mEventBytesKept ||
+                      mEventRowsAdded + 1 >= std::max<std::int64_t>(1, mConfig.mEventsKept / 10) ||
+                      mEventBytesAdded + aBytes >= mConfig.mEventBytesKept / 10;
+    if (!look) {
+      ++mEventRows;
+      mEventBytes += aBytes;
+      ++mEventRowsAdded;
+      mEventBytesAdded += aBytes;
+      return;
     }
   }
-  if (lastDropped < 0) return;
-  VxRefStatement drop(mDb, "DELETE FROM app_events WHERE id <= ?1");
-  drop.Bind(1, lastDropped).Run();
+  std::int64_t rows = 0;
+  std::int64_t bytes = 0;
+  {
+    VxRefStatement total(mDb, "SELECT COUNT(*), COALESCE(SUM(body_bytes), 0) FROM app_events");
+    total.Step();
+    rows = total.Int(0);
+    bytes = total.Int(1);
+  }
+  if (rows > mConfig.mEventsKept || bytes > mConfig.mEventBytesKept) {
+    // The oldest go until a tenth of each bound is free again, so that trimming is rare.
+    const std::int64_t rowsTarget = mConfig.mEventsKept - mConfig.mEventsKept / 10;
+    const std::int64_t bytesTarget = mConfig.mEventBytesKept - mConfig.mEventBytesKept / 10;
+    std::int64_t lastDropped = -1;
+    {
+      VxRefStatement oldest(mDb, "SELECT id, body_bytes FROM app_events ORDER BY id");
+      while ((rows > rowsTarget || bytes > bytesTarget) && oldest.Step()) {
+        lastDropped = oldest.Int(0);
+        --rows;
+        bytes -= oldest.Int(1);
+      }
+    }
+    if (lastDropped >= 0) {
+      VxRefStatement drop(mDb, "DELETE FROM app_events WHERE id <= ?1");
+      drop.Bind(1, lastDropped).Run();
+    }
+  }
+  std::lock_guard counting(mEventCountsLock);
+  mEventRows = rows;
+  mEventBytes = bytes;
+  mEventRowsAdded = 0;
+  mEventBytesAdded = 0;
 }
 
 // ---- Sign-in, sign-out, registration, profile ----
@@ -377,10 +413,10 @@ VxJson VxRefAccounts::Login(const VxJson& aData) {
 
   Account account;
   {
-    auto lock = mDb.Lock();
-    if (!FindAccount(user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
+    auto reader = mDb.Read();
+    if (!FindAccount(reader, user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
     // While the account's log-ins pause, not even the right password is checked.
-    NeedLoginsAllowed(user);
+    NeedLoginsAllowed(reader, user);
   }
   if (!PasswordMatches(user, password, account.mPassword)) return VxRefStatus(VX_REF_WRONG_PASSWORD);
 
@@ -401,9 +437,13 @@ VxJson VxRefAccounts::Login(const VxJson& aData) {
 
 VxJson VxRefAccounts::Logout(const std::vector<std::string>& aItems) {
   const std::int64_t user = VxRefIntItem(aItems.at(0), "the user id");
-  auto lock = mDb.Lock();
-  VxRefStatement seen(mDb, "UPDATE users SET last_logout = ?1 WHERE id = ?2");
-  seen.Bind(1, Now()).Bind(2, user).Run();
+  mDb.Write(
+      [&](VxRefTransaction& aTransaction) {
+        VxRefStatement seen(mDb, "UPDATE users SET last_logout = ?1 WHERE id = ?2");
+        seen.Bind(1, Now()).Bind(2, user).Run();
+        aTransaction.Commit();
+      },
+      VxRefTransactionKind::LockedRows);
   return VxRefStatus(VX_REF_OK);
 }
 
@@ -513,9 +553,13 @@ VxJson VxRefAccounts::ProfileSet(const VxJson& aData) {
   const std::string bio = VxRefNeedText(aData, "bio", VX_REF_BIO_MAX);
   const std::string token = VxRefNeedText(aData, "token", VX_REF_TOKEN_MAX);
   if (!HasSession(user, token)) return VxRefStatus(VX_REF_NOT_SIGNED_IN);
-  auto lock = mDb.Lock();
-  VxRefStatement change(mDb, "UPDATE users SET display_name = ?1, bio = ?2 WHERE id = ?3");
-  change.Bind(1, displayName).Bind(2, bio).Bind(3, user).Run();
+  mDb.Write(
+      [&](VxRefTransaction& aTransaction) {
+        VxRefStatement change(mDb, "UPDATE users SET display_name = ?1, bio = ?2 WHERE id = ?3");
+        change.Bind(1, displayName).Bind(2, bio).Bind(3, user).Run();
+        aTransaction.Commit();
+      },
+      VxRefTransactionKind::LockedRows);
   return VxRefStatus(VX_REF_OK);
 }
 
@@ -526,11 +570,16 @@ VxJson VxRefAccounts::Challenge(const VxJson& aData) {
   const std::string token = VxRefNeedText(aData, "token", VX_REF_TOKEN_MAX);
   if (!HasSession(user, token)) return VxRefStatus(VX_REF_NOT_SIGNED_IN);
   const VxRefSlowHash hash = NewHash(reply);
-  auto lock = mDb.Lock();
-  VxRefStatement change(mDb,
-                        "UPDATE users SET question = ?1, answer_hash = ?2, answer_salt = ?3, answer_rounds = ?4 "
-                        "WHERE id = ?5");
-  change.Bind(1, question).BindBlob(2, hash.mHash).BindBlob(3, hash.mSalt).Bind(4, hash.mRounds).Bind(5, user).Run();
+  mDb.Write(
+      [&](VxRefTransaction& aTransaction) {
+        VxRefStatement change(mDb,
+                              "UPDATE users SET question = ?1, answer_hash = ?2, answer_salt = ?3, answer_rounds = ?4 "
+                              "WHERE id = ?5");
+        change.Bind(1, question).BindBlob(2, hash.mHash).BindBlob(3, hash.mSalt).Bind(4, hash.mRounds);
+        change.Bind(5, user).Run();
+        aTransaction.Commit();
+      },
+      VxRefTransactionKind::LockedRows);
   return VxRefStatus(VX_REF_OK);
 }
 
@@ -557,9 +606,11 @@ VxJson VxRefAccounts::VerifyEmail(const VxJson& aData) {
   VxRefNeedText(aData, "serial", VX_REF_SERIAL_MAX);
   const std::string key = VxRefEmailKey(email);
   {
-    auto lock = mDb.Lock();
+    // A look only: the registration and the address change that use the code check the address again
+    // in the unit that writes.
+    auto reader = mDb.Read();
     Account other;
-    if (FindAccountByEmail(email, other)) return VxRefStatus(VX_REF_ADDRESS_TAKEN);
+    if (FindAccountByEmail(reader, email, other)) return VxRefStatus(VX_REF_ADDRESS_TAKEN);
   }
   IssueCode(kVerify, user, key, email);
   return VxRefStatus(VX_REF_OK);
@@ -570,8 +621,15 @@ VxJson VxRefAccounts::VerifyCode(const VxJson& aData) {
   const std::string email = VxRefNeedText(aData, "email_address", VX_REF_EMAIL_MAX);
   VxRefNeedText(aData, "serial", VX_REF_SERIAL_MAX);
   const std::string code = VxRefNeedText(aData, "code", VX_REF_CODE_MAX);
-  auto lock = mDb.Lock();
-  return VxRefStatus(CheckCode(kVerify, user, VxRefEmailKey(email), code, false) ? VX_REF_OK : VX_REF_CODE_WRONG);
+  // The code's row stays locked from its check until the try is counted (VxRefTransactionKind::LockedRows):
+  // checks of one code pass one after the other.
+  return VxRefStatus(mDb.Write(
+      [&](VxRefTransaction& aTransaction) {
+        const int status = CheckCode(kVerify, user, VxRefEmailKey(email), code, false) ? VX_REF_OK : VX_REF_CODE_WRONG;
+        aTransaction.Commit();  // keeps a counted wrong try
+        return status;
+      },
+      VxRefTransactionKind::LockedRows));
 }
 
 namespace {
@@ -591,15 +649,17 @@ VxJson VxRefAccounts::VerifyRecover(const VxJson& aData) {
   VxRefNeedText(aData, "serial", VX_REF_SERIAL_MAX);
   Account account;
   {
-    auto lock = mDb.Lock();
+    // A look only: the code is made for the account's address as read, and whatever uses it checks
+    // the account's address again in the unit that writes.
+    auto reader = mDb.Read();
     if (user != 0) {
-      if (!FindAccount(user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
+      if (!FindAccount(reader, user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
       if (!email.empty() && !AddressOfAccount(email, account.mEmail, account.mEmailKey)) {
         return VxRefStatus(VX_REF_ADDRESS_UNKNOWN);
       }
     } else {
       if (email.empty()) throw VxRefFieldError("a user name or an e-mail address is needed");
-      if (!FindAccountByEmail(email, account)) return VxRefStatus(VX_REF_ADDRESS_UNKNOWN);
+      if (!FindAccountByEmail(reader, email, account)) return VxRefStatus(VX_REF_ADDRESS_UNKNOWN);
     }
   }
   IssueCode(kRecover, account.mId, account.mEmailKey, account.mEmail);
@@ -615,11 +675,17 @@ VxJson VxRefAccounts::VerifyRecoverCode(const VxJson& aData) {
   const std::string email = VxRefNeedText(aData, "email_address", VX_REF_EMAIL_MAX);
   VxRefNeedText(aData, "serial", VX_REF_SERIAL_MAX);
   const std::string code = VxRefNeedText(aData, "code", VX_REF_CODE_MAX);
-  auto lock = mDb.Lock();
-  Account account;
-  if (!FindAccount(user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
-  if (!AddressOfAccount(email, account.mEmail, account.mEmailKey)) return VxRefStatus(VX_REF_ADDRESS_UNKNOWN);
-  return VxRefStatus(CheckCode(kRecover, user, account.mEmailKey, code, false) ? VX_REF_OK : VX_REF_CODE_WRONG);
+  // As VerifyCode: one check of the code at a time, its try counted before the next one looks.
+  return VxRefStatus(mDb.Write(
+      [&](VxRefTransaction& aTransaction) {
+        Account account;
+        if (!FindAccount(user, account)) return VX_REF_UNKNOWN_USER;
+        if (!AddressOfAccount(email, account.mEmail, account.mEmailKey)) return VX_REF_ADDRESS_UNKNOWN;
+        const int status = CheckCode(kRecover, user, account.mEmailKey, code, false) ? VX_REF_OK : VX_REF_CODE_WRONG;
+        aTransaction.Commit();  // keeps a counted wrong try
+        return status;
+      },
+      VxRefTransactionKind::LockedRows));
 }
 
 VxJson VxRefAccounts::PasswordRecover(const VxJson& aData) {
@@ -672,10 +738,10 @@ VxJson VxRefAccounts::PasswordChange(const VxJson& aData) {
   if (!HasSession(user, token)) return VxRefStatus(VX_REF_NOT_SIGNED_IN);
   Account account;
   {
-    auto lock = mDb.Lock();
-    if (!FindAccount(user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
+    auto reader = mDb.Read();
+    if (!FindAccount(reader, user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
     // A stolen session must not serve to guess the password either.
-    NeedLoginsAllowed(user);
+    NeedLoginsAllowed(reader, user);
   }
   if (!PasswordMatches(user, oldPassword, account.mPassword)) return VxRefStatus(VX_REF_WRONG_PASSWORD);
   const VxRefSlowHash hash = NewHash(password);
@@ -712,7 +778,13 @@ VxJson VxRefAccounts::EmailChange(const VxJson& aData) {
       return VxRefStatus(VX_REF_CODE_WRONG);
     }
     VxRefStatement change(mDb, "UPDATE users SET email = ?1, email_key = ?2 WHERE id = ?3");
-    change.Bind(1, email).Bind(2, key).Bind(3, user).Run();
+    try {
+      change.Bind(1, email).Bind(2, key).Bind(3, user).Run();
+    } catch (const VxRefDatabaseDuplicate&) {
+      // A registration (READ COMMITTED, which the checks of SERIALIZABLE do not see) took the address
+      // after the look above: nothing of the change is stored, its code stays unused.
+      return VxRefStatus(VX_REF_ADDRESS_TAKEN);
+    }
     EndOtherSessions(user, token);
     aTransaction.Commit();
     return VxRefStatus(VX_REF_OK);
@@ -777,8 +849,8 @@ bool VxRefAccounts::AddMember(const std::string& aName, const std::string& aEmai
 }
 
 std::int64_t VxRefAccounts::MemberCount() {
-  auto lock = mDb.Lock();
-  VxRefStatement count(mDb, "SELECT COUNT(*) FROM users");
+  auto reader = mDb.Read();
+  VxRefStatement count(reader, "SELECT COUNT(*) FROM users");
   count.Step();
   return count.Int(0);
 }

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -89,8 +90,10 @@ class VxRefAccounts {
   // On the writer (the caller holds its lock), or on a reader.
   bool FindAccount(std::int64_t aUser, Account& aAccount);
   bool FindAccount(VxRefConnection& aDb, std::int64_t aUser, Account& aAccount);
-  // The account of an address as typed: by its key, or by the key an older server gave it.
+  // The account of an address as typed: by its key, or by the key an older server gave it (on the
+  // writer, or on a reader).
   bool FindAccountByEmail(const std::string& aAddress, Account& aAccount);
+  bool FindAccountByEmail(VxRefConnection& aDb, const std::string& aAddress, Account& aAccount);
   // Checks a mailed code; aConsume deletes it when right, else it is marked confirmed. A wrong code
   // counts one try.
   bool CheckCode(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey, const std::string& aCode,
@@ -100,14 +103,18 @@ class VxRefAccounts {
   std::string NewSession(std::int64_t aUser, const std::string& aSerial);
   // Ends the sessions of the user but the one of aKeptToken ("" ends all).
   void EndOtherSessions(std::int64_t aUser, const std::string& aKeptToken);
-  // VxRefTryLater while the account's log-ins pause after failed ones (the caller holds the lock).
-  void NeedLoginsAllowed(std::int64_t aUser);
+  // VxRefTryLater while the account's log-ins pause after failed ones, as aReader reads it (a look:
+  // the try that follows is counted against the pause in the statement that counts it).
+  void NeedLoginsAllowed(VxRefConnection& aReader, std::int64_t aUser);
   // Checks a password against the account's hash in a hashing turn. The try is counted as a failed
   // one before the hash (VxRefTryLater when the account's log-ins pause) and cleared when it matches.
   bool PasswordMatches(std::int64_t aUser, const std::string& aPassword, const VxRefSlowHash& aStored);
   VxRefSlowHash NewHash(const std::string& aSecret);
-  // Drops the oldest application events while the table holds more rows or bytes than it keeps.
-  void TrimEvents();
+  // In the unit that added an event of aBytes: drops the oldest events while the table holds more rows
+  // or bytes than it keeps. The table's totals (of every process's events) are read when this
+  // process's count says that a bound may be passed, and after every tenth of a bound that it added
+  // since; between, the process counts what it adds.
+  void TrimEvents(std::int64_t aBytes);
   std::int64_t Now() const;
 
   VxRefDatabase& mDb;
@@ -117,7 +124,11 @@ class VxRefAccounts {
   const VxRefCounter mFailedLogins;
   const VxRefCounter mMailedCodes;
   const VxRefCounter mWrongCodes;
-  // Rows and bytes of the application events (under the database lock; -1 until first counted).
+  // The application events' rows and bytes as the table held them when last read, with what this
+  // process added since (-1 until first read), and what it added since that reading (TrimEvents).
+  std::mutex mEventCountsLock;
   std::int64_t mEventRows = -1;
   std::int64_t mEventBytes = -1;
+  std::int64_t mEventRowsAdded = 0;
+  std::int64_t mEventBytesAdded = 0;
 };

@@ -532,18 +532,26 @@ VxJson VxRefCommunity::Comment(const VxJson& aData) {
 
 bool VxRefCommunity::AddFollow(std::int64_t aFollower, std::int64_t aFollowed, std::int64_t aTime) {
   if (aFollower == aFollowed) throw VxRefFieldError("a member does not follow themselves");
-  const bool followed = mDb.Write([&](VxRefTransaction& aTransaction) {
-    if (!VxRefMemberExists(mDb, aFollowed)) throw VxRefRefused(VX_REF_UNKNOWN_USER, "no account with this user id");
-    VxRefStatement follow(
-        mDb, "INSERT INTO follows (follower_id, followed_id, time) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
-    follow.Bind(1, aFollower).Bind(2, aFollowed).Bind(3, aTime).Run();
-    if (mDb.Changes() == 0) return false;
-    VxRefStatement count(mDb, "UPDATE users SET followers = followers + 1 WHERE id = ?1");
-    count.Bind(1, aFollowed).Run();
-    VxRefNotify(mDb, aFollowed, aFollower, aTime, VX_NOTIFY_FOLLOW, 0, 0, 0);
-    aTransaction.Commit();
-    return true;
-  });
+  // READ COMMITTED on PostgreSQL, as a like (VxRefTransactionKind::LockedRows): the follow's insert does
+  // nothing where the follow is, and only the insert that added it raises the count in place, so that
+  // follows of one member wait for each other at the member's row and then go on. (As SERIALIZABLE
+  // writes they were refused again and again there, and once met a failure of PostgreSQL's own.)
+  const bool followed = mDb.Write(
+      [&](VxRefTransaction& aTransaction) {
+        if (!VxRefMemberExists(mDb, aFollowed)) {
+          throw VxRefRefused(VX_REF_UNKNOWN_USER, "no account with this user id");
+        }
+        VxRefStatement follow(
+            mDb, "INSERT INTO follows (follower_id, followed_id, time) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
+        follow.Bind(1, aFollower).Bind(2, aFollowed).Bind(3, aTime).Run();
+        if (mDb.Changes() == 0) return false;
+        VxRefStatement count(mDb, "UPDATE users SET followers = followers + 1 WHERE id = ?1");
+        count.Bind(1, aFollowed).Run();
+        VxRefNotify(mDb, aFollowed, aFollower, aTime, VX_NOTIFY_FOLLOW, 0, 0, 0);
+        aTransaction.Commit();
+        return true;
+      },
+      VxRefTransactionKind::LockedRows);
   if (followed) mFeedNumbering.NumberNewEntries();
   return followed;
 }
@@ -561,22 +569,30 @@ VxJson VxRefCommunity::Follow(const VxJson& aData) {
 VxJson VxRefCommunity::Unfollow(const VxJson& aData) {
   const std::int64_t followed = VxRefNeedInt(aData, "followed_user_id");
   const std::int64_t user = NeedSession(aData);
-  return mDb.Write([&](VxRefTransaction& aTransaction) {
-    VxRefStatement drop(mDb, "DELETE FROM follows WHERE follower_id = ?1 AND followed_id = ?2");
-    drop.Bind(1, user).Bind(2, followed).Run();
-    if (mDb.Changes() > 0) {
-      VxRefStatement count(mDb, "UPDATE users SET followers = followers - 1 WHERE id = ?1 AND followers > 0");
-      count.Bind(1, followed).Run();
-    }
-    aTransaction.Commit();
-    return VxRefStatus(VX_REF_OK);
-  });
+  // As a follow: only the delete that ended the follow lowers the count, in place.
+  return mDb.Write(
+      [&](VxRefTransaction& aTransaction) {
+        VxRefStatement drop(mDb, "DELETE FROM follows WHERE follower_id = ?1 AND followed_id = ?2");
+        drop.Bind(1, user).Bind(2, followed).Run();
+        if (mDb.Changes() > 0) {
+          VxRefStatement count(mDb, "UPDATE users SET followers = followers - 1 WHERE id = ?1 AND followers > 0");
+          count.Bind(1, followed).Run();
+        }
+        aTransaction.Commit();
+        return VxRefStatus(VX_REF_OK);
+      },
+      VxRefTransactionKind::LockedRows);
 }
 
 VxJson VxRefCommunity::ClearNotifications(const VxJson& aData) {
   const std::int64_t user = NeedSession(aData);
-  auto lock = mDb.Lock();
-  VxRefStatement clear(mDb, "DELETE FROM notifications WHERE user_id = ?1");
-  clear.Bind(1, user).Run();
+  // One statement that decides nothing by a read: a unit of its own for the bound of its lock waits.
+  mDb.Write(
+      [&](VxRefTransaction& aTransaction) {
+        VxRefStatement clear(mDb, "DELETE FROM notifications WHERE user_id = ?1");
+        clear.Bind(1, user).Run();
+        aTransaction.Commit();
+      },
+      VxRefTransactionKind::LockedRows);
   return VxRefStatus(VX_REF_OK);
 }

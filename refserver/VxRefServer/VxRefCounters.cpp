@@ -8,9 +8,19 @@
 std::int64_t VxRefCounter::SecondsBlocked(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const {
   // Locked on PostgreSQL, so that a READ COMMITTED write (VxRefTransactionKind::LockedRows) that goes on
   // below the limit counts before the next one looks.
+  return SecondsBlockedBy(aDb, aDb.BackEnd().RowLockOfSelect(), aSubject, aNow);
+}
+
+std::int64_t VxRefCounter::SecondsBlockedAsRead(VxRefConnection& aReader, const std::string& aSubject,
+                                                std::int64_t aNow) const {
+  return SecondsBlockedBy(aReader, "", aSubject, aNow);
+}
+
+std::int64_t VxRefCounter::SecondsBlockedBy(VxRefConnection& aDb, const char* aRowLock, const std::string& aSubject,
+                                            std::int64_t aNow) const {
   VxRefStatement find(aDb, std::string("SELECT count, expires FROM counters WHERE scope = ?1 AND subject = ?2 AND "
                                        "expires > ?3") +
-                               aDb.BackEnd().RowLockOfSelect());
+                               aRowLock);
   find.Bind(1, mScope).Bind(2, aSubject).Bind(3, aNow);
   if (!find.Step() || find.Int(0) < mLimit) return 0;
   return std::max<std::int64_t>(1, find.Int(1) - aNow);

@@ -2,12 +2,14 @@
 // log-ins per account, mailed codes and wrong codes per account and per e-mail address. A counter
 // starts at its first event and counts until its window ends; then it starts again from nothing.
 //
-// The caller holds the database lock. aNow is seconds since 1970.
+// The caller holds the database lock (a unit of writing), or reads on a reader where it says so. aNow
+// is seconds since 1970.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+class VxRefConnection;
 class VxRefDatabase;
 
 class VxRefCounter {
@@ -16,8 +18,11 @@ class VxRefCounter {
   VxRefCounter(const char* aScope, int aLimit, std::int64_t aWindowSeconds)
       : mScope(aScope), mLimit(aLimit), mWindowSeconds(aWindowSeconds) {}
 
-  // Seconds until the subject's window ends when it reached the limit; 0 when it may go on.
+  // Seconds until the subject's window ends when it reached the limit; 0 when it may go on. In a unit
+  // of writing, whose counting goes on from what it read, the row is locked on PostgreSQL.
   std::int64_t SecondsBlocked(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const;
+  // The same on a reader (nothing is locked, nothing waits): for a look that decides no write.
+  std::int64_t SecondsBlockedAsRead(VxRefConnection& aReader, const std::string& aSubject, std::int64_t aNow) const;
   // Counts one event of the subject unless it reached the limit, in one statement (writers beside each
   // other cannot all pass the last free place): false, and nothing counted, when it had. On SQLite it
   // drops every counter whose window ended.
@@ -32,6 +37,8 @@ class VxRefCounter {
 
  private:
   static void DropEndedInTheWrite(VxRefDatabase& aDb, std::int64_t aNow);
+  std::int64_t SecondsBlockedBy(VxRefConnection& aDb, const char* aRowLock, const std::string& aSubject,
+                                std::int64_t aNow) const;
   const char* mScope;
   int mLimit;
   std::int64_t mWindowSeconds;

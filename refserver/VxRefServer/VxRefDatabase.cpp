@@ -1062,20 +1062,40 @@ std::int64_t VxRefInsertedId(VxRefStatement& aInsert) {
 
 // ---- Transactions ----
 
-VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKind) : mDb(aDb) {
+namespace {
+
+// What a write's transaction adds to its beginning on PostgreSQL so that its lock waits end with the
+// time left until aEnd (at least a millisecond: a timeout of 0 waits without end). lock_timeout ends a
+// wait for one lock; a statement may wait for several in a row (the writers queued for one row take
+// its tuple's lock in turn, and then wait for the one that holds the row), and statement_timeout ends
+// those together: each statement of the try ends within that time from its start.
+std::string LockWaitsEndAt(std::optional<std::chrono::steady_clock::time_point> aEnd) {
+  if (!aEnd) return "";
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*aEnd - std::chrono::steady_clock::now());
+  const std::string bound = std::to_string(std::max<std::int64_t>(1, left.count()));
+  return "; SET LOCAL lock_timeout = " + bound + "; SET LOCAL statement_timeout = " + bound;
+}
+
+}  // namespace
+
+VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKind,
+                                   std::optional<std::chrono::steady_clock::time_point> aLockWaitsEnd)
+    : mDb(aDb) {
   if (!mDb.IsPostgres()) {
     VxRefRunControl(mDb, "BEGIN IMMEDIATE");
   } else {
     switch (aKind) {
       case VxRefTransactionKind::Write:
-        VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL SERIALIZABLE");
+        VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL SERIALIZABLE" + LockWaitsEndAt(aLockWaitsEnd));
+        break;
+      case VxRefTransactionKind::LockedRows:
+        VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED" + LockWaitsEndAt(aLockWaitsEnd));
         break;
       case VxRefTransactionKind::Redone:
         VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED; SET LOCAL synchronous_commit = off");
         break;
       case VxRefTransactionKind::Schema:
       case VxRefTransactionKind::AfterCommit:
-      case VxRefTransactionKind::LockedRows:
         VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED");
         break;
     }

@@ -41,9 +41,18 @@ class VxRefDatabaseError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A write of PostgreSQL that another writer got in the way of (a serialization failure or a deadlock):
-// its transaction is rolled back and the unit may run again from its start.
+// A write of PostgreSQL that another writer got in the way of (a serialization failure, a deadlock, or
+// a lock it waited for until the bound of its tries, VxRefDatabase::Write): its transaction is rolled
+// back and the unit may run again from its start.
 class VxRefDatabaseConflict : public VxRefDatabaseError {
+ public:
+  using VxRefDatabaseError::VxRefDatabaseError;
+};
+
+// A row that a write of PostgreSQL would add under a unique key that another writer's row, committed
+// after the write's checks looked, holds already (its transaction is failed and rolls back). On
+// SQLite, whose one writer checks and writes in one turn, a write meets none.
+class VxRefDatabaseDuplicate : public VxRefDatabaseError {
  public:
   using VxRefDatabaseError::VxRefDatabaseError;
 };
@@ -119,7 +128,8 @@ class VxRefWriteTurn {
 // and its commit waits for the disk as a Write's: writers of one row wait for each other there and
 // then go on from the row as the one before left it, instead of being refused by the checks of
 // SERIALIZABLE, which refused most writes of a song that many wrote at once (and a few others beside
-// them, for the pages of an index that they read). Like a Write it is run again after a deadlock.
+// them, for the pages of an index that they read). Like a Write it is run again after a deadlock. The
+// lock waits of a Write and of LockedRows end with the bound of the write's tries (VxRefDatabase::Write).
 enum class VxRefTransactionKind { Write, Schema, AfterCommit, Redone, LockedRows };
 
 class VxRefReader;
@@ -156,7 +166,10 @@ class VxRefDatabase : public VxRefConnection {
   // whatever follows the commit comes after Write. (Writers of one row, such as the
   // counter of new notifications, pass one after the other: of n at once the last may need n tries,
   // and n grows with the processes and their workers, so the bound is one of time, not of tries.)
-  // A unit of kind aKind (VxRefTransactionKind) runs in a transaction of that kind.
+  // A unit of kind aKind (VxRefTransactionKind) runs in a transaction of that kind. A Write or
+  // LockedRows unit waits for a lock (a row that another writer or any other session holds, the turn
+  // of a key) only within that time: a wait that reaches its end is a conflict as well, so that a row
+  // held for long makes its writers busy rather than holding them (and their workers) for as long.
   template <typename Unit>
   auto Write(Unit&& aUnit, VxRefTransactionKind aKind = VxRefTransactionKind::Write);
   static constexpr std::chrono::seconds kWriteRetryTime{5};
@@ -315,9 +328,14 @@ class VxRefStatement {
 std::int64_t VxRefInsertedId(VxRefStatement& aInsert);
 
 // Begins a transaction of aKind that rolls back unless committed (the caller holds the writer's turn).
+// On PostgreSQL the lock waits of a Write or a LockedRows transaction end with the time left until
+// aLockWaitsEnd as it begins, when one is given: each of its statements ends within that time from its
+// start (lock_timeout, and statement_timeout for the locks one statement waits for in a row; a
+// statement that runs that long for any other reason ends too), failing as a VxRefDatabaseConflict.
 class VxRefTransaction {
  public:
-  explicit VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKind = VxRefTransactionKind::Write);
+  explicit VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKind = VxRefTransactionKind::Write,
+                            std::optional<std::chrono::steady_clock::time_point> aLockWaitsEnd = std::nullopt);
   ~VxRefTransaction();
   VxRefTransaction(const VxRefTransaction&) = delete;
   VxRefTransaction& operator=(const VxRefTransaction&) = delete;
@@ -334,7 +352,7 @@ auto VxRefDatabase::Write(Unit&& aUnit, VxRefTransactionKind aKind) {
   for (int attempt = 1;; ++attempt) {
     try {
       const VxRefWriteTurn turn = Lock();
-      VxRefTransaction transaction(*this, aKind);
+      VxRefTransaction transaction(*this, aKind, giveUp);
       return aUnit(transaction);
     } catch (const VxRefDatabaseConflict&) {
       if (std::chrono::steady_clock::now() >= giveUp) throw;

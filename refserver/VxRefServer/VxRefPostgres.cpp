@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <regex>
+#include <string_view>
 
 namespace {
 
@@ -15,18 +16,28 @@ constexpr unsigned kInt8 = 20;
 constexpr unsigned kText = 25;
 constexpr unsigned kBytea = 17;
 
-// The states of a transaction that another one got in the way of: it is run again from its start.
-bool IsConflict(const PGresult* aResult) {
+std::string_view StateOf(const PGresult* aResult) {
   const char* state = aResult ? PQresultErrorField(aResult, PG_DIAG_SQLSTATE) : nullptr;
-  return state && (std::string_view(state) == "40001" || std::string_view(state) == "40P01");
+  return state ? std::string_view(state) : std::string_view();
 }
+
+// The states of a transaction that another one got in the way of (a serialization failure, a deadlock,
+// a wait for locks until the transaction's lock_timeout or statement_timeout): it is run again from its
+// start.
+bool IsConflict(std::string_view aState) {
+  return aState == "40001" || aState == "40P01" || aState == "55P03" || aState == "57014";
+}
+
+// A unique key that another row holds.
+constexpr std::string_view kUniqueViolation = "23505";
 
 [[noreturn]] void Fail(PGconn* aConn, PGresult* aResult, const std::string& aWhat) {
   std::string reason = aResult ? PQresultErrorMessage(aResult) : PQerrorMessage(aConn);
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
-  const bool conflict = IsConflict(aResult);
+  const std::string state(StateOf(aResult));
   PQclear(aResult);
-  if (conflict) throw VxRefDatabaseConflict(aWhat + ": " + reason);
+  if (IsConflict(state)) throw VxRefDatabaseConflict(aWhat + ": " + reason);
+  if (state == kUniqueViolation) throw VxRefDatabaseDuplicate(aWhat + ": " + reason);
   throw VxRefDatabaseError(aWhat + ": " + reason);
 }
 

@@ -1,0 +1,436 @@
+// Writes that decide by what they read, racing each other across two TuvoraServer processes of one
+// PostgreSQL database (on SQLite, whose file a second process cannot share, all on one process):
+// - guesses of one mailed code sent at once through the endpoints that check a code without a session
+//   (verify_code, verify_reccode, pass_recover, register): the code takes no more wrong tries than it
+//   allows, the wrong-code counters of its account and address count those tries and no more, and the
+//   right code among the wrong ones passes only while the code was not used up yet;
+// - an address change that races the registration of that address: one of them gets the address, the
+//   other is told that it is taken (never a failure of the server);
+// - follows and unfollows of many members at once: every answer is a success and every member's
+//   follower count is the number of its followers' rows;
+// - likes and comments of a song whose row another session holds locked (PostgreSQL): each is answered
+//   "busy" within the bound of the write's tries, with nothing of it stored, and goes through once the
+//   row is free.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "VxLog.h"
+#include "VxRefCounters.h"
+#include "VxRefDatabase.h"
+#include "VxRefFields.h"
+#include "VxRefPostgres.h"
+#include "VxRefServerKit.h"
+#include "VxToolbox.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kPassword = "pw";
+// The limits of the server program, which the processes run with.
+const VxRefServerConfig kProgramDefaults;
+
+std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
+
+std::string EmailOf(const std::string& aName) { return aName + "@example.org"; }
+
+// Members registered by a server in this process (with quick password hashes), which then stops; the
+// processes serve what it stored, and the clients take turns between them.
+class RefProcessWritesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { VxRefQuietLog(); }
+  void TearDown() override {
+    mServers.clear();
+    ResetLogSeams();
+  }
+
+  // Registers aMembers ("ann" shares a discovery, mSong) and starts the processes.
+  void Start(const std::vector<std::string>& aMembers) {
+    {
+      VxRefServer setup(VxRefTestConfig(mData.Path()));
+      std::string error;
+      ASSERT_TRUE(setup.Start(error)) << error;
+      for (const std::string& name : aMembers) {
+        VxServerLink link(VxRefClientConfig(setup.Port()));
+        ASSERT_EQ(VxRefRegisterAndSignIn(link, setup.MailDropFolder(), name, EmailOf(name), kPassword), 0) << name;
+        if (name != "ann") continue;
+        const VxJson shared = link.UploadCommunitySong(VxRefDiscoveryShare(5000, "Held", VxRefTitledSongFile("Held")));
+        ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+        mSong = shared["new_id"].get<std::int64_t>();
+      }
+      setup.Stop();
+    }
+    const int processes = VxRefTestsOnPostgres() ? 2 : 1;
+    for (int p = 0; p < processes; ++p) {
+      mServers.push_back(std::make_unique<VxRefServerProcess>(mData.Path()));
+      ASSERT_TRUE(mServers.back()->Started()) << mServers.back()->Output();
+    }
+  }
+
+  // A client of the process that aClient falls to, signed in as aName unless it is "".
+  std::unique_ptr<VxServerLink> Client(int aClient, const std::string& aName = "") {
+    const VxRefServerProcess& server = *mServers[static_cast<std::size_t>(aClient) % mServers.size()];
+    auto link = std::make_unique<VxServerLink>(server.ClientConfig());
+    if (!aName.empty()) {
+      EXPECT_EQ(StatusOf(link->LogIn(UserIdOfName(aName), kPassword)), 0) << aName;
+    }
+    return link;
+  }
+
+  // The code of the newest mail to aAddress, once the processes' mail sender has written it.
+  std::string MailedCode(const std::string& aAddress) const {
+    const std::string folder = (std::filesystem::path(mData.Path()) / VX_REF_MAILDROP_DIR).string();
+    std::string code;
+    VxRefWaitUntil([&] { return !(code = VxRefMailedCode(folder, aAddress)).empty(); });
+    return code;
+  }
+
+  std::int64_t Number(const std::string& aSql) const { return VxRefQueryNumber(mData.Path(), aSql); }
+
+  // Changes the database beside the processes: aPostgres on PostgreSQL, aSqlite on the SQLite file.
+  void Change(const std::string& aPostgres, const std::string& aSqlite) const {
+    if (VxRefTestsOnPostgres()) {
+      VxRefPgConnection(VxRefTestDatabase(mData.Path())).Exec(aPostgres);
+      return;
+    }
+    sqlite3* db = nullptr;
+    const std::string path = (std::filesystem::path(mData.Path()) / VX_REF_DATABASE_FILE).string();
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    char* error = nullptr;
+    const int done = sqlite3_exec(db, aSqlite.c_str(), nullptr, nullptr, &error);
+    const std::string reason = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(done, SQLITE_OK) << reason;
+  }
+
+  VxRefScratch mData{"vxrefserver-writes"};
+  std::int64_t mSong = 0;
+  std::vector<std::unique_ptr<VxRefServerProcess>> mServers;
+};
+
+}  // namespace
+
+TEST_F(RefProcessWritesTest, RacingGuessesOfACodeStayWithinItsLimits) {
+  constexpr int kGuessers = 32;
+  constexpr int kRounds = 2;
+  constexpr int kRightOne = 13;  // the client that sends the right code, in the bursts that have one
+  const int attemptsAllowed = kProgramDefaults.mCodeAttempts;
+  ASSERT_LT(attemptsAllowed, kGuessers - 1);
+  ASSERT_LE(attemptsAllowed, kProgramDefaults.mCodeFailuresAllowed);
+  // The accounts whose recovery codes are guessed, one for each burst of each case of recovery.
+  std::vector<std::string> members;
+  members.reserve(4 * kRounds);
+  for (int i = 0; i < 4 * kRounds; ++i) members.push_back("lost" + std::to_string(i));
+  std::size_t nextMember = 0;
+  Start(members);
+  // The code rows' moments of acceptance, with the wrong tries counted on the code by then (written by
+  // the database, whose order of the changes is the one that counts).
+  Change(
+      "CREATE TABLE code_acceptances (purpose TEXT NOT NULL, user_id BIGINT NOT NULL, attempts BIGINT NOT NULL); "
+      "CREATE FUNCTION note_code_acceptance() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+      "INSERT INTO code_acceptances VALUES (OLD.purpose, OLD.user_id, OLD.attempts); RETURN NEW; END $$; "
+      "CREATE TRIGGER code_acceptance AFTER UPDATE ON codes FOR EACH ROW "
+      "WHEN (NEW.verified = 1 AND OLD.verified = 0) EXECUTE FUNCTION note_code_acceptance()",
+      "CREATE TABLE code_acceptances (purpose TEXT NOT NULL, user_id INTEGER NOT NULL, attempts INTEGER NOT NULL); "
+      "CREATE TRIGGER code_acceptance AFTER UPDATE OF verified ON codes FOR EACH ROW "
+      "WHEN NEW.verified = 1 AND OLD.verified = 0 BEGIN "
+      "INSERT INTO code_acceptances VALUES (OLD.purpose, OLD.user_id, OLD.attempts); END");
+
+  struct Case {
+    const char* mWhat;
+    const char* mPurpose;
+    bool mExistingAccount;  // a recovery: the account of the burst; else a name not registered yet
+    bool mUsesUp;           // the right code is used up by the write it allows
+    std::function<VxJson(VxServerLink&, const std::string&)> mMail;  // the name; its address is EmailOf
+    std::function<VxJson(VxServerLink&, const std::string&, const std::string&)> mGuess;  // the name, the code
+  };
+  const std::vector<Case> cases = {
+      {"verify_code", "verify", false, false,
+       [](VxServerLink& aLink, const std::string& aName) {
+         return aLink.RequestEmailVerification(aName, EmailOf(aName));
+       },
+       [](VxServerLink& aLink, const std::string& aName, const std::string& aCode) {
+         return aLink.CheckVerificationCode(aName, EmailOf(aName), aCode);
+       }},
+      {"verify_reccode", "recover", true, false,
+       [](VxServerLink& aLink, const std::string& aName) { return aLink.RequestRecoveryCode(aName, EmailOf(aName)); },
+       [](VxServerLink& aLink, const std::string& aName, const std::string& aCode) {
+         return aLink.CheckRecoveryCode(aName, EmailOf(aName), aCode);
+       }},
+      {"pass_recover", "recover", true, true,
+       [](VxServerLink& aLink, const std::string& aName) { return aLink.RequestRecoveryCode(aName, EmailOf(aName)); },
+       [](VxServerLink& aLink, const std::string& aName, const std::string& aCode) {
+         return aLink.ResetPassword(aName, "new", EmailOf(aName), aCode);
+       }},
+      {"register", "verify", false, true,
+       [](VxServerLink& aLink, const std::string& aName) {
+         return aLink.RequestEmailVerification(aName, EmailOf(aName));
+       },
+       [](VxServerLink& aLink, const std::string& aName, const std::string& aCode) {
+         return aLink.RegisterAccount(aName, kPassword, EmailOf(aName), aCode, aName, "", "");
+       }},
+  };
+  for (const Case& c : cases) {
+    for (int burst = 0; burst < 2 * kRounds; ++burst) {
+      const bool withRightCode = burst % 2 == 1;
+      const std::string name =
+          c.mExistingAccount ? members.at(nextMember++) : c.mWhat + std::string("_") + std::to_string(burst);
+      SCOPED_TRACE(std::string(c.mWhat) + ", burst " + std::to_string(burst) +
+                   (withRightCode ? " with the right code" : " of wrong codes"));
+      const std::int64_t user = UserIdOfName(name);
+      ASSERT_EQ(StatusOf(c.mMail(*Client(burst), name)), 0);
+      const std::string code = MailedCode(EmailOf(name));
+      ASSERT_EQ(code.size(), 6u);
+      std::vector<std::unique_ptr<VxServerLink>> guessers;
+      guessers.reserve(kGuessers);
+      for (int g = 0; g < kGuessers; ++g) guessers.push_back(Client(g));
+      const std::vector<VxJson> answers = VxRefRace(guessers, [&](VxServerLink& aLink, int aGuesser) {
+        if (withRightCode && aGuesser == kRightOne) return c.mGuess(aLink, name, code);
+        char wrong[8];
+        std::snprintf(wrong, sizeof wrong, "%06d", (std::stoi(code) + 1 + aGuesser) % 1000000);
+        return c.mGuess(aLink, name, wrong);
+      });
+
+      bool rightAccepted = false;
+      for (int g = 0; g < kGuessers; ++g) {
+        const VxJson& answer = answers[static_cast<std::size_t>(g)];
+        if (withRightCode && g == kRightOne) {
+          rightAccepted = StatusOf(answer) == VX_REF_OK;
+          if (!rightAccepted) {
+            EXPECT_EQ(StatusOf(answer), VX_REF_CODE_WRONG) << JsonPayloadText(answer);
+          }
+        } else {
+          EXPECT_EQ(StatusOf(answer), VX_REF_CODE_WRONG) << JsonPayloadText(answer);
+        }
+      }
+      // The code took the wrong tries it allows and no more, and the counters of its account and
+      // address took each of those tries once. (A registration or a recovery that passed used the
+      // code up: from then on no try was counted.)
+      const std::string ofCode =
+          " FROM codes WHERE purpose = '" + std::string(c.mPurpose) + "' AND user_id = " + std::to_string(user);
+      const bool codeUsedUp = rightAccepted && c.mUsesUp;
+      const std::int64_t attempts = Number("SELECT COALESCE(MAX(attempts), 0)" + ofCode);
+      if (codeUsedUp) {
+        EXPECT_EQ(Number("SELECT COUNT(*)" + ofCode), 0);
+      } else {
+        EXPECT_EQ(attempts, attemptsAllowed);
+      }
+      for (const std::string& subject :
+           {VxRefAccountSubject(user), VxRefAddressSubject(VxRefEmailKey(EmailOf(name)))}) {
+        const std::int64_t counted = Number(
+            "SELECT COALESCE(MAX(count), 0) FROM counters WHERE scope = 'code_wrong' AND subject = '" + subject + "'");
+        EXPECT_LE(counted, attemptsAllowed) << subject;
+        if (!codeUsedUp) {
+          EXPECT_EQ(counted, attempts) << subject;
+        }
+      }
+      // Whenever the code was taken as right, fewer wrong tries than it allows had been counted on it.
+      const std::string acceptances = " FROM code_acceptances WHERE purpose = '" + std::string(c.mPurpose) +
+                                      "' AND user_id = " + std::to_string(user);
+      EXPECT_EQ(Number("SELECT COUNT(*)" + acceptances + " AND attempts >= " + std::to_string(attemptsAllowed)), 0);
+      if (rightAccepted || !withRightCode) {
+        EXPECT_EQ(Number("SELECT COUNT(*)" + acceptances), rightAccepted ? 1 : 0);
+      }
+    }
+  }
+}
+
+TEST_F(RefProcessWritesTest, AnAddressChangeRacingARegistrationOfThatAddressLeavesItToOne) {
+  Start({"carol"});
+  const std::int64_t carol = UserIdOfName("carol");
+  struct Case {
+    const char* mWhat;
+    bool mChangeHeldUp;  // the change waits for its code's row, which the test holds, until the
+                         // registration committed (PostgreSQL)
+  };
+  const std::vector<Case> cases = {{"the registration commits while the change waits for its code", true},
+                                   {"both at once", false},
+                                   {"both at once again", false}};
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mWhat);
+    if (c.mChangeHeldUp && !VxRefTestsOnPostgres()) continue;  // one writer at a time on SQLite
+    const std::string newcomer = "newcomer" + std::to_string(round);
+    const std::string address = "shared" + std::to_string(round++) + "@example.org";
+    std::unique_ptr<VxServerLink> changer = Client(0, "carol");
+    std::unique_ptr<VxServerLink> registrar = Client(1);
+    ASSERT_EQ(StatusOf(changer->RequestEmailVerification("carol", address)), 0);
+    const std::string changeCode = MailedCode(address);
+    ASSERT_EQ(StatusOf(registrar->RequestEmailVerification(newcomer, address)), 0);
+    std::string registrationCode;
+    ASSERT_TRUE(VxRefWaitUntil([&] {
+      registrationCode = MailedCode(address);
+      return !registrationCode.empty() && registrationCode != changeCode;
+    })) << "two mails of the same code";
+
+    VxJson change, registration;
+    if (c.mChangeHeldUp) {
+      VxRefPgConnection holder(VxRefTestDatabase(mData.Path()));
+      holder.Exec("BEGIN; SELECT id FROM codes WHERE user_id = " + std::to_string(carol) + " FOR UPDATE");
+      std::future<VxJson> changed =
+          std::async(std::launch::async, [&] { return changer->ChangeEmail("carol", address, changeCode); });
+      // The change has read that no account holds the address and waits for its code.
+      EXPECT_TRUE(VxRefWaitUntil([&] {
+        return Number(
+                   "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                   "wait_event_type = 'Lock'") > 0;
+      }));
+      registration = registrar->RegisterAccount(newcomer, kPassword, address, registrationCode, newcomer, "", "");
+      holder.Exec("ROLLBACK");
+      change = changed.get();
+      EXPECT_EQ(StatusOf(registration), VX_REF_OK) << JsonPayloadText(registration);
+      EXPECT_EQ(StatusOf(change), VX_REF_ADDRESS_TAKEN) << JsonPayloadText(change);
+    } else {
+      std::vector<std::unique_ptr<VxServerLink>> racers;
+      racers.push_back(std::move(changer));
+      racers.push_back(std::move(registrar));
+      const std::vector<VxJson> answers = VxRefRace(racers, [&](VxServerLink& aLink, int aRacer) {
+        return aRacer == 0 ? aLink.ChangeEmail("carol", address, changeCode)
+                           : aLink.RegisterAccount(newcomer, kPassword, address, registrationCode, newcomer, "", "");
+      });
+      change = answers[0];
+      registration = answers[1];
+      EXPECT_EQ(VxRefStatusCounts(answers), (std::map<std::int64_t, int>{{VX_REF_OK, 1}, {VX_REF_ADDRESS_TAKEN, 1}}))
+          << JsonPayloadText(change) << " " << JsonPayloadText(registration);
+    }
+    // The address belongs to the one that was answered 0.
+    const std::int64_t owner = StatusOf(change) == VX_REF_OK ? carol : UserIdOfName(newcomer);
+    const std::string ofAddress = " FROM users WHERE email_key = '" + VxRefEmailKey(address) + "'";
+    EXPECT_EQ(Number("SELECT COUNT(*)" + ofAddress), 1);
+    EXPECT_EQ(Number("SELECT id" + ofAddress), owner);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM users WHERE id = " + std::to_string(UserIdOfName(newcomer))),
+              StatusOf(registration) == VX_REF_OK ? 1 : 0);
+  }
+}
+
+TEST_F(RefProcessWritesTest, AStormOfFollowsKeepsEveryFollowerCountToItsRows) {
+  constexpr int kFans = 32;
+  constexpr int kOthersFollowed = 4;
+  std::vector<std::string> members = {"ann"};
+  for (int f = 0; f < kFans; ++f) members.push_back("fan" + std::to_string(f));
+  Start(members);
+  const auto fan = [](int aFan) { return UserIdOfName("fan" + std::to_string(aFan % kFans)); };
+  // Two clients of each fan, which send the same follows at once.
+  std::vector<std::unique_ptr<VxServerLink>> clients;
+  clients.reserve(2 * kFans);
+  for (int c = 0; c < 2 * kFans; ++c) clients.push_back(Client(c, "fan" + std::to_string(c / 2)));
+
+  // Every fan follows ann and the next fans.
+  const std::vector<VxJson> follows = VxRefRace(clients, [&](VxServerLink& aLink, int aClient) {
+    VxJson answers = VxJson::array();
+    answers.push_back(aLink.FollowUser(UserIdOfName("ann"), 0));
+    for (int k = 1; k <= kOthersFollowed; ++k) answers.push_back(aLink.FollowUser(fan(aClient / 2 + k), 0));
+    return answers;
+  });
+  // One of a fan's two clients made each follow.
+  std::map<std::int64_t, int> statuses;
+  std::vector<int> made(static_cast<std::size_t>(kFans) * (kOthersFollowed + 1), 0);
+  for (int c = 0; c < 2 * kFans; ++c) {
+    for (std::size_t k = 0; k < follows[static_cast<std::size_t>(c)].size(); ++k) {
+      const VxJson& answer = follows[static_cast<std::size_t>(c)][k];
+      ++statuses[StatusOf(answer)];
+      if (answer.value("followed", false)) ++made[static_cast<std::size_t>(c / 2) * (kOthersFollowed + 1) + k];
+    }
+  }
+  EXPECT_EQ(statuses, (std::map<std::int64_t, int>{{VX_REF_OK, 2 * kFans * (kOthersFollowed + 1)}}));
+  EXPECT_EQ(std::count(made.begin(), made.end(), 1), static_cast<std::ptrdiff_t>(made.size()));
+  const char* kCountsOffTheirRows =
+      "SELECT COUNT(*) FROM users u WHERE followers <> (SELECT COUNT(*) FROM follows f WHERE f.followed_id = u.id)";
+  EXPECT_EQ(Number(kCountsOffTheirRows), 0);
+  EXPECT_EQ(Number("SELECT followers FROM users WHERE id = " + std::to_string(UserIdOfName("ann"))), kFans);
+
+  // At once: the first client of each fan unfollows ann and the next fan, the second follows one more.
+  const std::vector<VxJson> changes = VxRefRace(clients, [&](VxServerLink& aLink, int aClient) {
+    VxJson answers = VxJson::array();
+    if (aClient % 2 == 0) {
+      answers.push_back(aLink.UnfollowUser(UserIdOfName("ann")));
+      answers.push_back(aLink.UnfollowUser(fan(aClient / 2 + 1)));
+    } else {
+      answers.push_back(aLink.FollowUser(fan(aClient / 2 + kOthersFollowed + 1), 0));
+    }
+    return answers;
+  });
+  statuses.clear();
+  for (const VxJson& answers : changes) {
+    for (const VxJson& answer : answers) ++statuses[StatusOf(answer)];
+  }
+  EXPECT_EQ(statuses, (std::map<std::int64_t, int>{{VX_REF_OK, 3 * kFans}}));
+  EXPECT_EQ(Number(kCountsOffTheirRows), 0);
+  EXPECT_EQ(Number("SELECT followers FROM users WHERE id = " + std::to_string(UserIdOfName("ann"))), 0);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM follows"), kFans * kOthersFollowed);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM users WHERE followers = " + std::to_string(kOthersFollowed)), kFans);
+}
+
+TEST_F(RefProcessWritesTest, WritesOfASongWhoseRowAnotherSessionHoldsAreAnsweredBusyWithinTheirBound) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a row held by a session of PostgreSQL";
+  constexpr int kWriters = 16;
+  std::vector<std::string> members = {"ann"};
+  for (int w = 0; w < kWriters; ++w) members.push_back("writer" + std::to_string(w));
+  Start(members);
+  const std::int64_t ann = UserIdOfName("ann");
+  std::vector<std::unique_ptr<VxServerLink>> writers;
+  writers.reserve(kWriters);
+  for (int w = 0; w < kWriters; ++w) writers.push_back(Client(w, "writer" + std::to_string(w)));
+  // Even writers like the song, odd ones comment on it.
+  const auto write = [&](VxServerLink& aLink, int aWriter) {
+    return aWriter % 2 == 0 ? aLink.SendLike(1, mSong, 0, 0, ann)
+                            : aLink.PostComment(1, mSong, ann, "held " + std::to_string(aWriter));
+  };
+  // A write may wait for rows for the time of its tries; its answer comes within a moment of that.
+  const auto bound = VxRefDatabase::kWriteRetryTime + std::chrono::seconds(3);
+
+  VxRefPgConnection holder(VxRefTestDatabase(mData.Path()));
+  holder.Exec("BEGIN; SELECT id FROM songs WHERE type = 1 AND id = " + std::to_string(mSong) + " FOR UPDATE");
+  std::vector<Clock::duration> took(kWriters);
+  std::future<std::vector<VxJson>> raced = std::async(std::launch::async, [&] {
+    return VxRefRace(writers, [&](VxServerLink& aLink, int aWriter) {
+      const Clock::time_point sent = Clock::now();
+      VxJson answer = write(aLink, aWriter);
+      took[static_cast<std::size_t>(aWriter)] = Clock::now() - sent;
+      return answer;
+    });
+  });
+  // The row is let go once every write was answered, or long after their bound.
+  raced.wait_for(bound + std::chrono::seconds(10));
+  holder.Exec("ROLLBACK");
+  const std::vector<VxJson> answers = raced.get();
+  for (int w = 0; w < kWriters; ++w) {
+    const VxJson& answer = answers[static_cast<std::size_t>(w)];
+    SCOPED_TRACE("writer " + std::to_string(w));
+    EXPECT_EQ(StatusOf(answer), VX_REF_TRY_LATER) << JsonPayloadText(answer);
+    EXPECT_GE(answer.value("retry_after", std::int64_t{0}), 1);
+    EXPECT_TRUE(answer.value("message", std::string()).starts_with("the server is busy")) << JsonPayloadText(answer);
+    EXPECT_LE(took[static_cast<std::size_t>(w)], bound);
+  }
+  // Nothing of them was stored: no like, comment, commenter, counted comment, feed entry or counter.
+  const std::string ofSong = " FROM songs WHERE type = 1 AND id = " + std::to_string(mSong);
+  EXPECT_EQ(Number("SELECT likes + comments + commenters" + ofSong), 0);
+  for (const char* table : {"likes", "comments", "commenters", "notifications", "score_log"}) {
+    EXPECT_EQ(Number(std::string("SELECT COUNT(*) FROM ") + table), 0) << table;
+  }
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM counters WHERE scope LIKE 'comment%'"), 0);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM activity WHERE comment_id IS NOT NULL"), 0);
+
+  // With the row free, the same writes go through.
+  const VxJson liked = write(*writers[0], 0);
+  const VxJson commented = write(*writers[1], 1);
+  EXPECT_EQ(StatusOf(liked), VX_REF_OK) << JsonPayloadText(liked);
+  EXPECT_EQ(StatusOf(commented), VX_REF_OK) << JsonPayloadText(commented);
+  EXPECT_EQ(Number("SELECT likes" + ofSong), 1);
+  EXPECT_EQ(Number("SELECT comments" + ofSong), 1);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM likes"), 1);
+}
