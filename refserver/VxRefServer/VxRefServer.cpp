@@ -799,13 +799,15 @@ bool VxRefServer::Impl::Start(std::string& aError) {
       [this] { mCommunity->SweepSongFiles(); });
   if (mDb.BackEnd().LeavesWorkForTheServersTurn()) {
     // Also numbers the activity entries and notifications that a process left waiting when it stopped
-    // between a write's commit and their numbering, adds the scores such a process left logged, and
-    // drops the counters whose window ended.
+    // between a write's commit and their numbering, adds the scores such a process left logged, drops
+    // the counters whose window ended, and notifies the followers of the shares whose writer gave up
+    // after their commit (or stopped).
     mPlayLogSum = std::make_unique<VxRefPeriodicTask>("The sum of the play log", mConfig.mPlayLogTurn, [this] {
       mCommunity->SumLoggedPlays(VxRefPlayLogTurn::UnlessAnotherSums);
       mCommunity->NumberWaitingFeedEntries();
       mCommunity->AddWaitingScores();
       mCommunity->DropEndedCounters();
+      mCommunity->NotifyWaitingFollowers();
     });
   }
   mRunning = true;
