@@ -138,14 +138,6 @@ bool SameText(std::string_view aLeft, std::string_view aRight) {
   return aLeft.size() == aRight.size() && CRYPTO_memcmp(aLeft.data(), aRight.data(), aLeft.size()) == 0;
 }
 
-// A path of the log: printable ASCII only, at most 80 characters (unknown paths come from anyone).
-std::string LoggedPath(std::string_view aPath) {
-  std::string out;
-  for (const char c : aPath.substr(0, 80)) out += (c > 0x20 && c < 0x7F) ? c : '?';
-  if (aPath.size() > 80) out += "...";
-  return out;
-}
-
 std::string ContentType(const fs::path& aPath) {
   const std::string ext = aPath.extension().string();
   if (ext == ".json") return "application/json";
@@ -315,6 +307,33 @@ const Endpoint* FindEndpoint(Method aMethod, std::string_view aPath, bool aPrefi
     }
   }
   return nullptr;
+}
+
+// A path of the log, which never holds a secret. An endpoint's path is logged without its items: the
+// items of a GET carry the session token. Any other path (anyone may send one, a session token in it)
+// is logged up to the first segment that could be a secret, one above 32 characters (a token has 64)
+// or with a character other than an ASCII letter or digit, ".", "_" and "-", and at most 80 characters.
+std::string LoggedPath(std::string_view aPath) {
+  for (const Method method : {Method::Get, Method::Post}) {
+    if (const Endpoint* endpoint = FindEndpoint(method, aPath, true)) return std::string(endpoint->mPath);
+  }
+  const auto plain = [](std::string_view aSegment) {
+    return aSegment.size() <= 32 && std::all_of(aSegment.begin(), aSegment.end(), [](char c) {
+             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                    c == '_' || c == '-';
+           });
+  };
+  std::string out;
+  const std::vector<std::string_view> segments = Split(aPath, '/');
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const std::string_view separator = i == 0 ? "" : "/";
+    if (!plain(segments[i]) || out.size() + separator.size() + segments[i].size() > 80) {
+      out += std::string(separator) + "...";
+      break;
+    }
+    out += std::string(separator) + std::string(segments[i]);
+  }
+  return out;
 }
 
 }  // namespace

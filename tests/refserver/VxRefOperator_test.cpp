@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include "VxFileReplace.h"
 #include "VxLog.h"
 #include "VxPhrasePackFile.h"
+#include "VxRefAccounts.h"
+#include "VxRefDatabase.h"
 #include "VxRefPostgres.h"
 #include "VxRefRelease.h"
 #include "VxRefServerKit.h"
@@ -196,6 +199,60 @@ TEST_F(RefOperatorTest, LogLinesReachAPipeAtOnceWithoutColourCodes) {
   EXPECT_TRUE(Contains(output, "SERVER  Refused GET /api/no/such/endpoint: unknown endpoint (404)\n")) << output;
   EXPECT_FALSE(Contains(output, "\x1b")) << output;
   EXPECT_EQ(server.Stop(), 0);
+}
+
+// No part of a session token reaches the log, whatever became of the request that carried it: a GET
+// that failed in the server (500), one refused before its endpoint was looked for (no "Host": 400), one
+// of no endpoint (404), one with another method (405) and one whose signature does not check (403).
+TEST_F(RefOperatorTest, NoPartOfASessionTokenReachesTheLog) {
+  VxRefScratch data;
+  VxRefServerProcess server(data.Path());
+  ASSERT_TRUE(server.Started()) << server.Output();
+  VxServerLink link(server.ClientConfig());
+  ASSERT_EQ(VxRefRegisterAndSignIn(link, data.Path() + "/" + VX_REF_MAILDROP_DIR, "logged", "logged@example.org",
+                                   "Passw0rd-logged"),
+            0);
+  const std::string token = link.GetSessionToken();
+  ASSERT_EQ(token.size(), 64u);
+  const std::vector<std::string> items = {std::to_string(link.GetUserId()), "1", "1", token};
+  // The song information of a member signed in fails in the server once its table is gone.
+  VxRefDatabase db;
+  std::string error;
+  const std::string database = VxRefTestDatabase(data.Path());
+  ASSERT_TRUE(db.Open(database.empty() ? data.Path() + "/" + VX_REF_DATABASE_FILE : database, error,
+                      &VxRefAccounts::UpgradeSchema))
+      << error;
+  {
+    const auto turn = db.Lock();
+    db.Exec("DROP TABLE songs");
+  }
+  db.Close();
+  EXPECT_EQ(VxRefRawGet(server.Port(), VxRefSignedGetPath("/api/community/songinfo", items)).mStatus, 500);
+  {
+    VxRefRawConnection connection(server.Port());
+    ASSERT_TRUE(connection.Send("GET " + VxRefSignedGetPath("/api/community/songinfo", items) + " HTTP/1.1\r\n\r\n"));
+    EXPECT_TRUE(Contains(connection.ReadAnswer(5s), "HTTP/1.1 400")) << "no Host";
+  }
+  EXPECT_EQ(VxRefRawGet(server.Port(), VxRefSignedGetPath("/api/community/songinformation", items)).mStatus, 404);
+  EXPECT_EQ(VxRefRawRequest(server.Port(), "DELETE", VxRefSignedGetPath("/api/community/songinfo", items)).mStatus,
+            405);
+  EXPECT_EQ(VxRefRawGet(server.Port(), VxRefSignedGetPath("/api/community/songinfo", items, "another text")).mStatus,
+            403);
+  const std::vector<std::string> lines = {
+      "Request GET /api/community/songinfo failed: ",
+      "Refused GET /api/community/songinfo: the request needs one Host header (400)",
+      "Refused GET /api/community/songinformation/" + items[0] + "/1/1/...: unknown endpoint (404)",
+      "Refused DELETE /api/community/songinfo: this endpoint takes another method (405)",
+      "Refused GET /api/community/songinfo: the request signature does not check (403)"};
+  EXPECT_TRUE(VxRefWaitUntil([&] {
+    return std::all_of(lines.begin(), lines.end(),
+                       [&](const std::string& aLine) { return Contains(server.Output(), aLine); });
+  })) << server.Output();
+  EXPECT_EQ(server.Stop(), 0);
+  const std::string output = server.Output();
+  for (std::size_t at = 0; at + 8 <= token.size(); ++at) {
+    ASSERT_FALSE(Contains(output, token.substr(at, 8))) << "the token's characters from " << at << ":\n" << output;
+  }
 }
 
 TEST_F(RefOperatorTest, HalfWrittenMailsOfAStoppedServerAreRemovedAtStart) {
