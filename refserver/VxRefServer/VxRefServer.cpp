@@ -721,20 +721,9 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     return false;
   }
   if (!mDb.Open(VxRefDatabaseLocation(mConfig), aError, &VxRefAccounts::UpgradeSchema)) return false;
-  if (!mConfig.mReadReplica.empty()) {
-    if (!mDb.ReadBehindFrom(mConfig.mReadReplica, aError)) {
-      mDb.Close();
-      return false;
-    }
-    try {
-      // A replica that cannot be read stops the start, not the first list.
-      VxRefReader probe = mDb.ReadBehind();
-      VxRefStatement(probe, "SELECT COUNT(*) FROM schema_version").Step();
-    } catch (const VxRefDatabaseError& e) {
-      aError = std::string("the read replica cannot be used: ") + e.what();
-      mDb.Close();
-      return false;
-    }
+  if (!mConfig.mReadReplica.empty() && !mDb.ReadBehindFrom(mConfig.mReadReplica, aError)) {
+    mDb.Close();
+    return false;
   }
   // Every worker may read at once: each keeps a reader (and its prepared statements) between requests.
   mDb.KeepIdleReaders(static_cast<std::size_t>(std::max(1, mConfig.mThreads)));
