@@ -31,6 +31,7 @@
 #include "VxRefBackEnd.h"
 #include "VxRefCommunity.h"
 #include "VxRefDatabase.h"
+#include "VxRefDatabaseCopy.h"
 #include "VxRefFields.h"
 #include "VxRefFileStore.h"
 #include "VxRefHttpFront.h"
@@ -195,6 +196,7 @@ struct VxRefServer::Impl {
   std::string mLibraryFolder;
   std::string mPublicFolder;
   std::string mMailFolder;
+  VxRefDatabaseFileHold mDatabaseHold;  // of the SQLite file, while it serves it
   VxRefDatabase mDb;
   std::unique_ptr<VxRefFileStore> mFiles;
   VxRefMailDrop mMail;
@@ -720,7 +722,30 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     aError = "a read replica is a PostgreSQL database (postgresql://...)";
     return false;
   }
-  if (!mDb.Open(VxRefDatabaseLocation(mConfig), aError, &VxRefAccounts::UpgradeSchema)) return false;
+  const std::string location = VxRefDatabaseLocation(mConfig);
+  const bool onFile = !VxRefIsPostgresLocation(location);
+  // Held while the server runs: a copy of the file to PostgreSQL is refused meanwhile.
+  if (onFile && !mDatabaseHold.Take(location, VxRefDatabaseFileHold::Kind::Serving, aError)) return false;
+  if (!mDb.Open(location, aError, &VxRefAccounts::UpgradeSchema)) return false;
+  if (onFile) {
+    std::optional<std::string> moved;
+    try {
+      moved = VxRefMovedDatabaseMark(mDb);
+    } catch (const VxRefDatabaseError& e) {
+      aError = e.what();
+      mDb.Close();
+      return false;
+    }
+    if (moved && !mConfig.mServeMovedDatabase) {
+      aError = "the database " + location + " was copied to PostgreSQL (" + *moved +
+               "): its community is served from there now. Start the server with --database and that database's "
+               "address, or with --serve-moved-database to serve this file all the same";
+      mDb.Close();
+      return false;
+    }
+    if (moved)
+      print_red("Serving the database " + location + ", which was copied to PostgreSQL (" + *moved + ")", "SERVER");
+  }
   if (!mConfig.mReadReplica.empty() && !mDb.ReadBehindFrom(mConfig.mReadReplica, aError)) {
     mDb.Close();
     return false;
@@ -844,6 +869,7 @@ void VxRefServer::Impl::Stop() {
   mOutbox.reset();
   mRunning = false;
   mDb.Close();
+  mDatabaseHold.Release();
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -855,7 +881,9 @@ VxRefServer::~VxRefServer() { Stop(); }
 bool VxRefServer::Start(std::string& aError) {
   std::lock_guard lock(mImpl->mLifeLock);
   if (mImpl->mRunning) return true;
-  return mImpl->Start(aError);
+  if (mImpl->Start(aError)) return true;
+  mImpl->mDatabaseHold.Release();
+  return false;
 }
 
 void VxRefServer::Stop() { mImpl->Stop(); }

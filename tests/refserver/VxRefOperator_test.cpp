@@ -16,6 +16,7 @@
 #include "VxPhrasePackFile.h"
 #include "VxRefAccounts.h"
 #include "VxRefDatabase.h"
+#include "VxRefDatabaseCopy.h"
 #include "VxRefPostgres.h"
 #include "VxRefRelease.h"
 #include "VxRefServerKit.h"
@@ -253,6 +254,62 @@ TEST_F(RefOperatorTest, NoPartOfASessionTokenReachesTheLog) {
   for (std::size_t at = 0; at + 8 <= token.size(); ++at) {
     ASSERT_FALSE(Contains(output, token.substr(at, 8))) << "the token's characters from " << at << ":\n" << output;
   }
+}
+
+// Moving a server from its SQLite file to PostgreSQL: the copy is refused while a server runs on the
+// file, and no server starts on a file being copied; the file it moved is not served again by a
+// process that was started without the database's address (two stores behind one address) unless the
+// operator says so. The mark names the database without its password.
+TEST_F(RefOperatorTest, TheMoveToPostgresqlWaitsForTheServersAndTheMovedFileIsNotServedByMistake) {
+  VxRefScratch data;
+  const std::string file = data.Path() + "/" + VX_REF_DATABASE_FILE;
+  VxRefScratch elsewhere;
+  const std::string target = VxRefTestsOnPostgres() ? VxRefTestDatabase(elsewhere.Path()) + "&password=secret-word"
+                                                    : "postgresql://127.0.0.1:1/none?connect_timeout=2";
+  {
+    VxRefServerProcess running(data.Path(), "", {"--database", "sqlite:" + file});
+    ASSERT_TRUE(running.Started()) << running.Output();
+    const VxRefProgramRun copy = VxRefRunServerProgram({"--data", data.Path(), "--copy-to", target});
+    EXPECT_EQ(copy.mExit, 1);
+    EXPECT_TRUE(Contains(copy.mOutput, "the database " + file + " is in use by a running server: stop every server"))
+        << copy.mOutput;
+    EXPECT_EQ(running.Stop(), 0);
+  }
+  {
+    VxRefDatabaseFileHold copying;
+    std::string error;
+    ASSERT_TRUE(copying.Take(file, VxRefDatabaseFileHold::Kind::Copying, error)) << error;
+    VxRefServerConfig config = VxRefTestConfig(data.Path());
+    config.mDatabase = "sqlite:" + file;
+    VxRefServer server(config);
+    EXPECT_FALSE(server.Start(error));
+    EXPECT_EQ(error, "the database " + file + " is being copied (--copy-to): start the server once the copy has ended");
+  }
+  if (!VxRefTestsOnPostgres()) return;
+  EXPECT_EQ(VxRefQueryNumber(elsewhere.Path(), "SELECT COUNT(*) FROM users"), 0) << "nothing copied while it ran";
+
+  const VxRefProgramRun copy = VxRefRunServerProgram({"--data", data.Path(), "--copy-to", target});
+  ASSERT_EQ(copy.mExit, 0) << copy.mOutput;
+  EXPECT_TRUE(Contains(copy.mOutput, "copied ")) << copy.mOutput;
+  const VxRefProgramRun stale = VxRefRunServerProgram({"--data", data.Path()});
+  EXPECT_EQ(stale.mExit, 1);
+  EXPECT_TRUE(Contains(stale.mOutput, "TuvoraServer: the database " + file +
+                                          " was copied to PostgreSQL (the database " +
+                                          VxRefQueryTexts(elsewhere.Path(), "SELECT current_database()").at(0) +
+                                          " of postgres on 127.0.0.1 port "))
+      << stale.mOutput;
+  EXPECT_TRUE(Contains(stale.mOutput,
+                       "): its community is served from there now. Start the server with --database "
+                       "and that database's address, or with --serve-moved-database to serve this file "
+                       "all the same"))
+      << stale.mOutput;
+  EXPECT_FALSE(Contains(stale.mOutput, "secret-word")) << stale.mOutput;
+
+  VxRefServerProcess anyway(data.Path(), "", {"--database", "sqlite:" + file, "--serve-moved-database"});
+  ASSERT_TRUE(anyway.Started()) << anyway.Output();
+  EXPECT_TRUE(Contains(anyway.Output(), "Serving the database " + file + ", which was copied to PostgreSQL"))
+      << anyway.Output();
+  EXPECT_EQ(anyway.Stop(), 0);
 }
 
 TEST_F(RefOperatorTest, HalfWrittenMailsOfAStoppedServerAreRemovedAtStart) {
