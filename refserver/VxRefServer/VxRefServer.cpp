@@ -319,8 +319,8 @@ std::string LoggedPath(std::string_view aPath) {
   for (const Method method : {Method::Get, Method::Post}) {
     if (const Endpoint* endpoint = FindEndpoint(method, aPath, true)) return std::string(endpoint->mPath);
   }
-  const auto plain = [](std::string_view aSegment) {
-    return aSegment.size() <= 32 && std::all_of(aSegment.begin(), aSegment.end(), [](char c) {
+  const auto plain = [](std::string_view aPathSegment) {
+    return aPathSegment.size() <= 32 && std::all_of(aPathSegment.begin(), aPathSegment.end(), [](char c) {
              return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
                     c == '_' || c == '-';
            });
