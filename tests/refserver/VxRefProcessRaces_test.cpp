@@ -12,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -410,15 +409,11 @@ TEST_F(RefShareFanOutTest, EveryStoredShareIsAnsweredAsStoredAndReachesEveryFoll
   // A share is sent again only while the server says that it is busy and the share is not stored (an
   // answer of a full queue of song files); a stored share answered otherwise than 0 is a fault.
   std::vector<std::string> faults(clients.size());
-  std::vector<double> seconds(clients.size());
   const std::vector<VxJson> answers = VxRefRace(clients, [&](VxServerLink& aLink, int aClient) {
     const std::string title = "Fan " + std::to_string(aClient);
-    const auto start = std::chrono::steady_clock::now();
     for (;;) {
       VxJson answer = aLink.UploadCommunitySong(
           VxRefDiscoveryShare(songIdOf(aClient), title, files[static_cast<std::size_t>(aClient)]));
-      seconds[static_cast<std::size_t>(aClient)] =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       if (StatusOf(answer) == 0) return answer;
       if (storedShares(aClient) > 0) {
         faults[static_cast<std::size_t>(aClient)] = "stored, answered " + JsonPayloadText(answer);
@@ -431,8 +426,6 @@ TEST_F(RefShareFanOutTest, EveryStoredShareIsAnsweredAsStoredAndReachesEveryFoll
   const int shares = kMembers * kSharesEach;
   EXPECT_EQ(VxRefStatusCounts(answers), (std::map<std::int64_t, int>{{0, shares}}));
   EXPECT_EQ(faults, std::vector<std::string>(clients.size()));
-  std::cout << "[ figures  ] slowest share answered in " << *std::max_element(seconds.begin(), seconds.end()) << " s"
-            << std::endl;
   EXPECT_EQ(Number("SELECT COUNT(*) FROM songs"), shares);
 
   // Every share's notifications reach every follower once they are numbered, and each member keeps the
