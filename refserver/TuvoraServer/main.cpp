@@ -27,7 +27,7 @@
 // refuses a file that a running server holds, and marks the file it copied as moved: a later start on
 // that file is refused unless --serve-moved-database is given.
 // --read-replica (else TUVORA_READ_REPLICA_URL) names a read replica of that PostgreSQL database, where
-// the community's lists are read.
+// the community's lists are read (on the database itself while the replica cannot be reached).
 #include <malloc.h>
 
 #include <csignal>
@@ -80,7 +80,8 @@ constexpr const char* kUsage =
     "  --database <location>   sqlite:<file>, or a PostgreSQL database (postgresql://...), which is shared\n"
     "                          as with --shared (default: TUVORA_DATABASE_URL, else the data folder's file)\n"
     "  --read-replica <postgresql>  a read replica of that database, where the community's lists are read\n"
-    "                          (default: TUVORA_READ_REPLICA_URL); they may lag behind the writes by its delay\n"
+    "                          (default: TUVORA_READ_REPLICA_URL); they may lag behind the writes by its delay,\n"
+    "                          and are read on the database itself while the replica cannot be reached\n"
     "  --copy-to <postgresql>  copies the SQLite database into this empty PostgreSQL database and ends; it\n"
     "                          refuses a file that a running server holds (stop it first) and marks the\n"
     "                          file as moved, so that a later start on the file is refused\n"
