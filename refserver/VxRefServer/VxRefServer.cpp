@@ -312,9 +312,10 @@ const Endpoint* FindEndpoint(Method aMethod, std::string_view aPath, bool aPrefi
 }
 
 // A path of the log, which never holds a secret. An endpoint's path is logged without its items: the
-// items of a GET carry the session token. Any other path (anyone may send one, a session token in it)
-// is logged up to the first segment that could be a secret, one above 32 characters (a token has 64)
-// or with a character other than an ASCII letter or digit, ".", "_" and "-", and at most 80 characters.
+// items of a GET carry the session token. Any other path (anyone may send one, and it may carry a
+// token too) is logged up to the first segment that could be a secret, one above 32 characters (a
+// token has 64) or with a character other than an ASCII letter or digit, ".", "_" and "-", and at most
+// 80 characters in all.
 std::string LoggedPath(std::string_view aPath) {
   for (const Method method : {Method::Get, Method::Post}) {
     if (const Endpoint* endpoint = FindEndpoint(method, aPath, true)) return std::string(endpoint->mPath);
