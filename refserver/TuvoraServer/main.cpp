@@ -4,6 +4,7 @@
 //                [--cert <pem> --key <pem>] [--import-news <file.json>] [--mail-notices <file>]
 //                [--reuse-port] [--trusted-proxy <address or network>]... [--shared] [--keys <folder>]
 //                [--database sqlite:<file> | --database postgresql://... [--read-replica postgresql://...]]
+//                [--serve-moved-database]
 //   TuvoraServer --data <folder> [--database sqlite:<file>] --copy-to postgresql://...
 //   TuvoraServer --help | -h
 //
@@ -22,9 +23,11 @@
 // TUVORA_SIGNING_TEXT and TUVORA_CHECK_TEXT must be set, so that every process has the same ones.
 // --database (else TUVORA_DATABASE_URL, else the data folder's SQLite file) names the database; a
 // PostgreSQL database is one of several processes, as with --shared. --copy-to copies the SQLite
-// database into an empty PostgreSQL database and ends (exit status 0 when every row was copied).
+// database into an empty PostgreSQL database and ends (exit status 0 when every row was copied); it
+// refuses a file that a running server holds, and marks the file it copied as moved: a later start on
+// that file is refused unless --serve-moved-database is given.
 // --read-replica (else TUVORA_READ_REPLICA_URL) names a read replica of that PostgreSQL database, where
-// the community's lists are read.
+// the community's lists are read (on the database itself while the replica cannot be reached).
 #include <malloc.h>
 
 #include <csignal>
@@ -58,6 +61,7 @@ constexpr const char* kUsage =
     "                    [--cert <pem> --key <pem>] [--import-news <file.json>] [--mail-notices <file>]\n"
     "                    [--reuse-port] [--trusted-proxy <address or network>]... [--shared] [--keys <folder>]\n"
     "                    [--database sqlite:<file> | --database postgresql://... [--read-replica postgresql://...]]\n"
+    "                    [--serve-moved-database]\n"
     "       TuvoraServer --data <folder> [--database sqlite:<file>] --copy-to postgresql://...\n"
     "  --data <folder>         the server's data (database, mail drop, public files); made when missing\n"
     "  --port N                the port to listen on, 0 (the default) for a free one\n"
@@ -76,8 +80,13 @@ constexpr const char* kUsage =
     "  --database <location>   sqlite:<file>, or a PostgreSQL database (postgresql://...), which is shared\n"
     "                          as with --shared (default: TUVORA_DATABASE_URL, else the data folder's file)\n"
     "  --read-replica <postgresql>  a read replica of that database, where the community's lists are read\n"
-    "                          (default: TUVORA_READ_REPLICA_URL); they may lag behind the writes by its delay\n"
-    "  --copy-to <postgresql>  copies the SQLite database into this empty PostgreSQL database and ends\n"
+    "                          (default: TUVORA_READ_REPLICA_URL); they may lag behind the writes by its delay,\n"
+    "                          and are read on the database itself while the replica cannot be reached\n"
+    "  --copy-to <postgresql>  copies the SQLite database into this empty PostgreSQL database and ends; it\n"
+    "                          refuses a file that a running server holds (stop it first) and marks the\n"
+    "                          file as moved, so that a later start on the file is refused\n"
+    "  --serve-moved-database  serves an SQLite file that --copy-to moved all the same (its community then\n"
+    "                          lives in two places: the file and the copy)\n"
     "  --help, -h              shows this text\n";
 
 int Usage(const std::string& aProblem) {
@@ -170,6 +179,10 @@ int main(int argc, char** argv) {
     }
     if (option == "--reuse-port" || option == "--shared") {
       (option == "--shared" ? config.mSharedDatabase : config.mReusePort) = true;
+      continue;
+    }
+    if (option == "--serve-moved-database") {
+      config.mServeMovedDatabase = true;
       continue;
     }
     if (!TakesValue(option)) return Usage("unknown option " + option);

@@ -48,6 +48,12 @@ class VxRefBackEnd {
   // Waits until no other write holds the turn of (aLock, aKey in any case), and holds it until the
   // transaction ends: writes of one key take turns (nothing to do where one writer at a time writes).
   virtual void TakeTurnOfKey(VxRefDatabase& aDb, std::int32_t aLock, const std::string& aKey) const = 0;
+  // The statement that waits for the turn of the notifications of every member that aMembers gives
+  // (a SELECT of one column of member ids in ascending order, with the caller's parameters) and holds
+  // those turns until the transaction ends: the trims of a member's oldest notifications pass one
+  // after the other, each seeing what the one before left, and take their members in one order, so
+  // that they never wait for each other in a circle. "" where one writer at a time writes.
+  virtual std::string TurnsOfMembersNotifications(const std::string& aMembers) const = 0;
   // A member's score raised by aPoints (VxRefCountOnSong).
   virtual void RaiseMemberScore(VxRefDatabase& aDb, std::int64_t aMember, std::int64_t aPoints) const = 0;
   // A counted play of aSong (VxRefCommunity::AddPlay).

@@ -123,9 +123,17 @@ VxRefCommunity::VxRefCommunity(VxRefDatabase& aDb, VxRefAccounts& aAccounts, con
 void VxRefCommunity::NotifyFollowersOf(std::int64_t aAnnouncement) {
   // A share that no follower waits for has only its own entries to be numbered (the shares that a stop
   // cut short are taken up at the start).
-  if (aAnnouncement > 0) {
+  if (aAnnouncement <= 0) {
+    mFeedNumbering.NumberNewEntries();
+    return;
+  }
+  try {
     VxRefNotifyFollowers(mDb, mFeedNumbering, aAnnouncement);
-  } else {
+  } catch (const VxRefDatabaseError& e) {
+    // The share is stored, and its answer says so: a client told otherwise would share it again.
+    LogError("The followers of a share were not all notified (the server's turn goes on with them): " +
+                 std::string(e.what()),
+             29340719, "SERVER");
     mFeedNumbering.NumberNewEntries();
   }
 }

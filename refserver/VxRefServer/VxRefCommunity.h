@@ -132,6 +132,9 @@ class VxRefCommunity {
   void NumberWaitingFeedEntries() { mFeedNumbering.NumberEveryWaitingEntry(); }
   // Adds the members' scores that wait in the score log (VxRefAddEveryLoggedScore).
   void AddWaitingScores() { VxRefAddEveryLoggedScore(mDb); }
+  // Notifies the followers of every share whose followers are not all notified yet (VxRefNotifyFollowers):
+  // those of a share whose writer gave up after its commit, or of a process that stopped in between.
+  void NotifyWaitingFollowers() { VxRefNotifyFollowers(mDb, mFeedNumbering); }
   // Drops the counters of every kind whose window ended (VxRefCounter::DropEnded), by the windows' clock.
   void DropEndedCounters();
   // True when the like is new (a member likes a song once).
@@ -146,7 +149,8 @@ class VxRefCommunity {
  private:
   std::int64_t Now() const;
   // After a share's write: the notifications of its followers (VxRefAnnounceShare's number), else the
-  // numbers of its entries.
+  // numbers of its entries. The share is committed: a failure here is logged and leaves the followers
+  // not notified yet to the share's row, which the server's turn (or the next start) goes on from.
   void NotifyFollowersOf(std::int64_t aAnnouncement);
   // The user id of a request whose "user_id" and "token" (or first and last path items) name a live
   // session; VxRefRefused(VX_REF_NOT_SIGNED_IN) otherwise.

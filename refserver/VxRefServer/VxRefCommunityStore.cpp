@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -155,10 +156,33 @@ void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActo
   backEnd.AddNotification(aDb, add, 8, aRecipient);
 }
 
+namespace {
+
+// Takes the turn of the notifications of the members that aMembers gives (VxRefBackEnd), whose
+// parameters aBind binds.
+void TakeTurnsOfMembersNotifications(VxRefDatabase& aDb, const std::string& aMembers,
+                                     const std::function<void(VxRefStatement&)>& aBind) {
+  const std::string turns = aDb.BackEnd().TurnsOfMembersNotifications(aMembers);
+  if (turns.empty()) return;
+  VxRefStatement take(aDb, turns);
+  aBind(take);
+  take.Run();
+}
+
+// How a member's notifications rank, the newest first: those that wait for their number (below 0, on
+// PostgreSQL) are newer than every numbered one. Only numbered ones are trimmed: a waiting one is the
+// numbering's.
+constexpr const char* kNewestFirst = "ORDER BY (n.id < 0) DESC, n.id DESC";
+
+}  // namespace
+
 void VxRefTrimNotifications(VxRefDatabase& aDb, std::int64_t aRecipient) {
-  VxRefStatement trim(aDb,
-                      "DELETE FROM notifications WHERE user_id = ?1 AND id > 0 AND id <= (SELECT id FROM notifications "
-                      "WHERE user_id = ?1 AND id > 0 ORDER BY id DESC LIMIT 1 OFFSET ?2)");
+  TakeTurnsOfMembersNotifications(aDb, "SELECT ?1", [&](VxRefStatement& aTurns) { aTurns.Bind(1, aRecipient); });
+  VxRefStatement trim(aDb, std::string("DELETE FROM notifications WHERE id IN (SELECT id FROM (SELECT n.id, "
+                                       "ROW_NUMBER() OVER (") +
+                               kNewestFirst +
+                               ") AS place FROM notifications n WHERE n.user_id = ?1) AS ranked WHERE place > ?2 AND "
+                               "id > 0)");
   trim.Bind(1, aRecipient).Bind(2, VX_REF_NOTIFICATIONS_KEPT).Run();
 }
 
@@ -188,11 +212,18 @@ void NotifyFollowersBetween(VxRefDatabase& aDb, std::int64_t aSharer, std::int64
   // A step sees each statement's own moment on PostgreSQL (VxRefTransactionKind::AfterCommit): a follow
   // or an unfollow in between makes it run again.
   if (added != notified) throw VxRefDatabaseConflict("the followers of a share changed within its step");
-  VxRefStatement trim(aDb,
-                      "DELETE FROM notifications WHERE id IN (SELECT id FROM (SELECT n.id, ROW_NUMBER() OVER "
-                      "(PARTITION BY n.user_id ORDER BY n.id DESC) AS place FROM notifications n JOIN follows f "
-                      "ON f.follower_id = n.user_id WHERE n.id > 0 AND f.followed_id = ?1 AND f.follower_id > ?2 "
-                      "AND f.follower_id <= ?3 AND f.follower_id <> ?1) AS ranked WHERE place > ?4)");
+  // Each follower's oldest beyond the kept go, under the followers' turns (taken in their order).
+  TakeTurnsOfMembersNotifications(
+      aDb,
+      "SELECT follower_id FROM follows WHERE followed_id = ?1 AND follower_id > ?2 AND "
+      "follower_id <= ?3 AND follower_id <> ?1 ORDER BY follower_id",
+      [&](VxRefStatement& aTurns) { aTurns.Bind(1, aSharer).Bind(2, aFrom).Bind(3, aFollowers.back()); });
+  VxRefStatement trim(aDb, std::string("DELETE FROM notifications WHERE id IN (SELECT id FROM (SELECT n.id, "
+                                       "ROW_NUMBER() OVER (PARTITION BY n.user_id ") +
+                               kNewestFirst +
+                               ") AS place FROM notifications n JOIN follows f ON f.follower_id = n.user_id WHERE "
+                               "f.followed_id = ?1 AND f.follower_id > ?2 AND f.follower_id <= ?3 AND f.follower_id "
+                               "<> ?1) AS ranked WHERE place > ?4 AND id > 0)");
   trim.Bind(1, aSharer).Bind(2, aFrom).Bind(3, aFollowers.back()).Bind(4, VX_REF_NOTIFICATIONS_KEPT).Run();
 }
 

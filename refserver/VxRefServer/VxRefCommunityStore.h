@@ -113,7 +113,9 @@ void VxRefAddActivity(VxRefDatabase& aDb, std::int64_t aUser, std::int64_t aTime
 // VX_REF_NOTIFICATIONS_KEPT go (on PostgreSQL after the commit, VxRefFeedNumbering).
 void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActor, std::int64_t aTime, int aKind,
                  std::int64_t aComment, int aType, std::int64_t aId);
-// Deletes aRecipient's oldest notifications beyond VX_REF_NOTIFICATIONS_KEPT (of those numbered).
+// Deletes aRecipient's oldest notifications beyond VX_REF_NOTIFICATIONS_KEPT, under the turn of the
+// member's notifications (VxRefBackEnd::TurnsOfMembersNotifications): those that wait for their number
+// count as the newest, and only numbered ones go. A share's step trims its followers' likewise.
 void VxRefTrimNotifications(VxRefDatabase& aDb, std::int64_t aRecipient);
 // A share: the activity entry and, for a remix, a notification to the uploader of the song it was made
 // from; the notifications of the uploader's followers are written after the share's transaction
@@ -124,7 +126,8 @@ std::int64_t VxRefAnnounceShare(VxRefDatabase& aDb, const VxRefSongRow& aSong, s
 // all notified yet when 0), in steps of a few milliseconds, each a transaction of its own (under the
 // writer's lock on SQLite, which the caller does not hold; on PostgreSQL one of
 // VxRefTransactionKind::AfterCommit with the share's row locked), whose entries aNumbering numbers
-// after it. A share that a stop cut short goes on from its last step.
+// after it. A share that a stop cut short, or whose writer gave up (VxRefDatabaseError from here), goes
+// on from its last step.
 void VxRefNotifyFollowers(VxRefDatabase& aDb, VxRefFeedNumbering& aNumbering, std::int64_t aAnnouncement = 0);
 
 // The columns of a song record (after "SELECT ") and the joins that give them (after "FROM songs s").

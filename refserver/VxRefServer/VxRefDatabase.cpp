@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include "VxLog.h"
 #include "VxRefBackEnd.h"
 #include "VxRefKeptMapping.h"
 #include "VxRefPostgres.h"
@@ -765,10 +766,73 @@ bool VxRefDatabase::ReadBehindFrom(std::string aUrl, std::string& aError) {
     aError = "a read replica needs a PostgreSQL database";
     return false;
   }
+  std::unique_ptr<VxRefPooledReader> first;
+  try {
+    // The replica must be readable now: a replica that cannot be read stops the start, not the first list.
+    first = std::make_unique<VxRefPooledReader>(std::make_unique<VxRefPgConnection>(aUrl), true);
+    first->mPg->Exec("SELECT COUNT(*) FROM schema_version");
+  } catch (const VxRefDatabaseError& e) {
+    aError = std::string("the read replica cannot be used: ") + e.what();
+    return false;
+  }
   std::lock_guard lock(mReadersLock);
   mIdleReplicaReaders.clear();
+  mIdleReplicaReaders.push_back(std::move(first));
   mReplicaUrl = std::move(aUrl);
+  mReplicaAway = false;
+  mReplicaTried = false;
   return true;
+}
+
+std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReplicaReader() {
+  std::string url;
+  {
+    std::lock_guard lock(mReadersLock);
+    if (mReplicaUrl.empty()) return nullptr;
+    if (mReplicaAway) {
+      // One unit at a time tries it again, at most once each kReplicaRetryEvery; the others read on.
+      if (mReplicaTried || std::chrono::steady_clock::now() < mReplicaTryAgain) return nullptr;
+      mReplicaTried = true;
+    } else {
+      while (!mIdleReplicaReaders.empty()) {
+        std::unique_ptr<VxRefPooledReader> reader = std::move(mIdleReplicaReaders.back());
+        mIdleReplicaReaders.pop_back();
+        // A connection that the replica ended while it waited (a stop or a restart) is dropped.
+        if (reader->mPg->Usable()) return reader;
+      }
+    }
+    url = mReplicaUrl;
+  }
+  try {
+    auto reader = std::make_unique<VxRefPooledReader>(std::make_unique<VxRefPgConnection>(url), true);
+    ReplicaReached();
+    return reader;
+  } catch (const VxRefDatabaseError& e) {
+    ReplicaAway(e.what());
+    return nullptr;
+  }
+}
+
+void VxRefDatabase::ReplicaAway(const std::string& aReason) {
+  std::lock_guard lock(mReadersLock);
+  mReplicaTried = false;
+  mReplicaTryAgain = std::chrono::steady_clock::now() + kReplicaRetryEvery;
+  if (mReplicaAway || mReplicaUrl.empty()) return;
+  mReplicaAway = true;
+  mIdleReplicaReaders.clear();
+  print_red(
+      "The read replica cannot be reached: the community's lists are read on the database itself until it "
+      "answers again (" +
+          aReason + ")",
+      "SERVER");
+}
+
+void VxRefDatabase::ReplicaReached() {
+  std::lock_guard lock(mReadersLock);
+  mReplicaTried = false;
+  if (!mReplicaAway) return;
+  mReplicaAway = false;
+  print_("The read replica answers again: the community's lists are read there", "SERVER");
 }
 
 VxRefReader VxRefDatabase::ReadBehind() { return VxRefReader(*this, VxRefReader::Kind::Behind); }
@@ -788,19 +852,18 @@ void VxRefDatabase::KeepIdleReaders(std::size_t aCount) {
 }
 
 std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader(bool aBehind) {
-  std::string replica;
+  if (aBehind) {
+    if (std::unique_ptr<VxRefPooledReader> replica = TakeReplicaReader()) return replica;
+  }
   {
     std::lock_guard lock(mReadersLock);
-    if (aBehind) replica = mReplicaUrl;
-    auto& idle = replica.empty() ? mIdleReaders : mIdleReplicaReaders;
-    while (!idle.empty()) {
-      std::unique_ptr<VxRefPooledReader> reader = std::move(idle.back());
-      idle.pop_back();
+    while (!mIdleReaders.empty()) {
+      std::unique_ptr<VxRefPooledReader> reader = std::move(mIdleReaders.back());
+      mIdleReaders.pop_back();
       // A connection that the database server ended while it waited (a restart) is dropped.
       if (!reader->mPg || reader->mPg->Usable()) return reader;
     }
   }
-  if (!replica.empty()) return std::make_unique<VxRefPooledReader>(std::make_unique<VxRefPgConnection>(replica), true);
   if (IsPostgres()) return std::make_unique<VxRefPooledReader>(std::make_unique<VxRefPgConnection>(mUrl));
   // Each reader serves one thread at a time: SQLite's own locking of the connection is left out.
   sqlite3* reader = nullptr;
@@ -827,24 +890,30 @@ void VxRefDatabase::GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader) {
   if (aReader->mPg && !aReader->mPg->Usable()) return;  // lost: the next unit opens a new one
   std::lock_guard lock(mReadersLock);
   // The most recently returned reader is taken first; beyond the readers kept, they are closed. A
-  // reader of a replica set aside meanwhile is closed.
-  if (aReader->mOnReplica && mReplicaUrl.empty()) return;
+  // reader of a replica set aside or gone meanwhile is closed.
+  if (aReader->mOnReplica && (mReplicaUrl.empty() || mReplicaAway)) return;
   auto& idle = aReader->mOnReplica ? mIdleReplicaReaders : mIdleReaders;
   if (idle.size() < mIdleReadersKept) idle.push_back(std::move(aReader));
 }
 
 VxRefReader::VxRefReader(VxRefDatabase& aDb, Kind aKind) : mPool(aDb), mReader(aDb.TakeReader(aKind == Kind::Behind)) {
-  mDb = mReader->mDb;
-  mStatements = mReader->mStatements.get();
-  mPg = mReader->mPg.get();
-  // SQLite begins and ends a transaction in the process (nothing to spare): the one SELECT is in one too.
-  mInTransaction = !mPg || aKind != Kind::OneSelect;
-  if (mInTransaction) {
+  for (;;) {
+    mDb = mReader->mDb;
+    mStatements = mReader->mStatements.get();
+    mPg = mReader->mPg.get();
+    // SQLite begins and ends a transaction in the process (nothing to spare): the one SELECT is in one too.
+    mInTransaction = !mPg || aKind != Kind::OneSelect;
+    if (!mInTransaction) break;
     try {
       VxRefRunControl(*this, mPg ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" : "BEGIN");
-    } catch (const VxRefDatabaseError&) {
+      break;
+    } catch (const VxRefDatabaseError& e) {
+      const bool onReplica = mReader->mOnReplica;
       mPool.GiveBackReader(std::move(mReader));
-      throw;
+      if (!onReplica) throw;
+      // A connection of the replica that failed as its unit began: the unit reads on the database.
+      mPool.ReplicaAway(e.what());
+      mReader = mPool.TakeReader();
     }
   }
   mSelectsOnly = aKind == Kind::OneSelect;

@@ -185,11 +185,16 @@ class VxRefDatabase : public VxRefConnection {
   VxRefReader ReadOneSelect();
   // On PostgreSQL: the units of reading of ReadBehind connect to aUrl, a read replica of the database,
   // in a pool of their own. (Writes, and the reads of Read, stay on the database itself.) False with
-  // the reason in aError on SQLite, which has none.
+  // the reason in aError on SQLite, which has none, and when the replica cannot be read now.
   bool ReadBehindFrom(std::string aUrl, std::string& aError);
   // A reader for a unit that may see the database as it was a moment ago: on the read replica when one
-  // is set (its lag behind the database's commits shows), else as Read.
+  // is set (its lag behind the database's commits shows), else as Read. While the replica cannot be
+  // reached (a connection to it cannot be made, or one fails as its unit begins) the units read on the
+  // database itself, and one of them tries the replica again each kReplicaRetryEvery; the log says
+  // once when the replica goes and once when it answers again. (A unit under way on the replica when
+  // it goes fails.)
   VxRefReader ReadBehind();
+  static constexpr std::chrono::seconds kReplicaRetryEvery{1};
   // Readers kept open while idle (16 unless set): as many as the threads that read at once, so that
   // none is opened and closed per request.
   void KeepIdleReaders(std::size_t aCount);
@@ -220,6 +225,11 @@ class VxRefDatabase : public VxRefConnection {
   VxRefPgConnection* LentOrOwn() const;
   void GiveBackLent();
   std::unique_ptr<VxRefPooledReader> TakeReader(bool aBehind = false);
+  // A reader of the read replica, or none when there is none or it cannot be reached (ReadBehind).
+  std::unique_ptr<VxRefPooledReader> TakeReplicaReader();
+  // The replica cannot be reached (aReason), or a connection to it was made.
+  void ReplicaAway(const std::string& aReason);
+  void ReplicaReached();
   void GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader);
   void ReadDatabaseClock();
   std::atomic<std::int64_t> mClockOffsetMs{0};  // the database's clock less this machine's
@@ -240,6 +250,10 @@ class VxRefDatabase : public VxRefConnection {
                                                                  // back before Close
   std::string mReplicaUrl;                                       // of a read replica
   std::vector<std::unique_ptr<VxRefPooledReader>> mIdleReplicaReaders;
+  bool mReplicaAway = false;                               // it cannot be reached: the units of
+                                                           // ReadBehind read on the database
+  bool mReplicaTried = false;                              // a unit tries it again now
+  std::chrono::steady_clock::time_point mReplicaTryAgain;  // when one may
   std::size_t mIdleReadersKept = 16;
 };
 

@@ -1,15 +1,68 @@
 #include "VxRefDatabaseCopy.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include "VxRefAccounts.h"
 #include "VxRefDatabase.h"
 
 namespace {
+
+// The table of the mark of a moved file; it is never copied.
+constexpr const char* kMovedMarkTable = "moved_to_postgresql";
+
+// A PostgreSQL address as the mark names it: its database, user, host and port, never its password.
+std::string NamedWithoutPassword(const std::string& aUrl) {
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(aUrl.c_str(), &error);
+  PQfreemem(error);
+  if (!options) return "a PostgreSQL database";
+  std::string database, user, host, port;
+  for (const PQconninfoOption* option = options; option->keyword; ++option) {
+    if (!option->val) continue;
+    const std::string_view keyword = option->keyword;
+    if (keyword == "dbname") database = option->val;
+    if (keyword == "user") user = option->val;
+    if (keyword == "host") host = option->val;
+    if (keyword == "port") port = option->val;
+  }
+  PQconninfoFree(options);
+  std::string named = "the database " + (database.empty() ? std::string("of the user") : database);
+  if (!user.empty()) named += " of " + user;
+  named += host.empty() ? " on this machine" : " on " + host;
+  if (!port.empty()) named += " port " + port;
+  return named;
+}
+
+// The mark of this copy: its row.
+std::int64_t MarkAsMoved(VxRefDatabase& aSource, const std::string& aTarget) {
+  const VxRefWriteTurn turn = aSource.Lock();
+  aSource.Exec(std::string("CREATE TABLE IF NOT EXISTS ") + kMovedMarkTable +
+               " (time INTEGER NOT NULL, target TEXT NOT NULL)");
+  VxRefStatement mark(
+      aSource, std::string("INSERT INTO ") + kMovedMarkTable + " (time, target) VALUES (?1, ?2) RETURNING rowid");
+  mark.Bind(1, aSource.NowSeconds()).Bind(2, NamedWithoutPassword(aTarget));
+  return VxRefInsertedId(mark);
+}
+
+// A copy that failed takes its mark back (the marks of earlier copies stay).
+void TakeMarkBack(VxRefDatabase& aSource, std::int64_t aMark) {
+  const VxRefWriteTurn turn = aSource.Lock();
+  VxRefStatement(aSource, std::string("DELETE FROM ") + kMovedMarkTable + " WHERE rowid = ?1").Bind(1, aMark).Run();
+}
 
 struct Table {
   std::string mName;
@@ -23,7 +76,8 @@ std::vector<Table> TablesOf(VxRefDatabase& aSource) {
   {
     VxRefStatement all(aSource,
                        "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                       "ORDER BY rowid");
+                       "AND name <> ?1 ORDER BY rowid");
+    all.Bind(1, kMovedMarkTable);
     while (all.Step()) tables.push_back({all.Text(0), all.Text(1), {}, {}});
   }
   for (Table& table : tables) {
@@ -115,13 +169,19 @@ std::int64_t VxRefCopyToPostgres(const std::string& aSource, const std::string& 
     aError = "the copy goes to a PostgreSQL database (postgresql://...)";
     return -1;
   }
+  VxRefDatabaseFileHold hold;
+  if (!hold.Take(aSource, VxRefDatabaseFileHold::Kind::Copying, aError)) return -1;
   VxRefDatabase source;
   VxRefDatabase target;
   if (!source.Open(aSource, aError, &VxRefAccounts::UpgradeSchema) ||
       !target.Open(aTarget, aError, &VxRefAccounts::UpgradeSchema)) {
     return -1;
   }
+  // Marked before the copy commits: a stop in between leaves a file that refuses to be served rather
+  // than one served beside its copy.
+  std::int64_t mark = 0;  // while the copy may still fail
   try {
+    mark = MarkAsMoved(source, aTarget);
     const std::vector<Table> tables = TablesOf(source);
     const std::int64_t copied = target.Write([&](VxRefTransaction& aTransaction) -> std::int64_t {
       for (const Table& table : tables) {
@@ -152,12 +212,73 @@ std::int64_t VxRefCopyToPostgres(const std::string& aSource, const std::string& 
       aTransaction.Commit();
       return copied;
     });
+    if (copied < 0) {
+      TakeMarkBack(source, std::exchange(mark, 0));
+      return -1;
+    }
+    mark = 0;
     // The planner's statistics of the rows copied: without them it takes the lists' plans for tables
     // of a few rows until the database's own analysis comes round.
-    if (copied >= 0) target.Exec("ANALYZE");
+    target.Exec("ANALYZE");
     return copied;
   } catch (const VxRefDatabaseError& e) {
     aError = std::string("the copy failed: ") + e.what();
+    try {
+      if (mark > 0) TakeMarkBack(source, mark);
+    } catch (const VxRefDatabaseError&) {
+      aError += " (and the file keeps the mark of a move)";
+    }
     return -1;
   }
+}
+
+std::string VxRefDatabaseHoldFile(const std::string& aFile) { return aFile + "-servers.lock"; }
+
+bool VxRefDatabaseFileHold::Take(const std::string& aFile, Kind aKind, std::string& aError) {
+  Release();
+  const std::string lockFile = VxRefDatabaseHoldFile(aFile);
+  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    aError = "the lock file " + lockFile + " cannot be opened: " + std::strerror(errno);
+    return false;
+  }
+  if (::flock(fd, (aKind == Kind::Serving ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    if (error != EWOULDBLOCK) {
+      aError = "the lock file " + lockFile + " cannot be locked: " + std::strerror(error);
+    } else if (aKind == Kind::Serving) {
+      aError = "the database " + aFile + " is being copied (--copy-to): start the server once the copy has ended";
+    } else {
+      aError = "the database " + aFile +
+               " is in use by a running server: stop every server on it before the copy, so that no change "
+               "made after the copy is left behind in the file";
+    }
+    return false;
+  }
+  mFd = fd;
+  return true;
+}
+
+void VxRefDatabaseFileHold::Release() {
+  if (mFd < 0) return;
+  ::close(mFd);  // ends the lock
+  mFd = -1;
+}
+
+std::optional<std::string> VxRefMovedDatabaseMark(VxRefDatabase& aSqlite) {
+  VxRefReader reader = aSqlite.Read();
+  {
+    VxRefStatement table(reader, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    if (!table.Bind(1, kMovedMarkTable).Step()) return std::nullopt;
+  }
+  VxRefStatement mark(reader,
+                      std::string("SELECT time, target FROM ") + kMovedMarkTable + " ORDER BY time DESC LIMIT 1");
+  if (!mark.Step()) return std::nullopt;
+  const std::time_t time = mark.Int(0);
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  char when[32];
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M UTC", &utc);
+  return mark.Text(1) + ", on " + when;
 }

@@ -2,10 +2,46 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+class VxRefDatabase;
 
 // Copies every row of the SQLite file aSource (brought to this server's schema first) into the empty
 // PostgreSQL database aTarget (its schema made first): the tables of the schema and those the server
 // makes at its start, in one transaction; identity columns go on after the ids copied. The number of
-// rows copied, or -1 with the reason in aError (also when aTarget holds any row already).
+// rows copied, or -1 with the reason in aError (also when aTarget holds any row already, and when a
+// running server holds aSource: VxRefDatabaseFileHold). The copy holds aSource alone while it runs and
+// marks it as moved (VxRefMovedDatabaseMark) before it commits; a copy that fails takes the mark back.
 std::int64_t VxRefCopyToPostgres(const std::string& aSource, const std::string& aTarget, std::string& aError);
+
+// The hold of an SQLite file by the processes that use it, kept in a lock file beside it
+// ("<file>-servers.lock", locked with flock, never removed): a server holds it shared for as long as
+// it serves the file, a copy holds it alone. So a copy is refused while a server runs on the file,
+// and a server does not start on a file being copied; a process that ends, however it ends, lets go
+// of its hold with it. SQLite's own locks of the database file are left as they are.
+class VxRefDatabaseFileHold {
+ public:
+  enum class Kind { Serving, Copying };
+  VxRefDatabaseFileHold() = default;
+  ~VxRefDatabaseFileHold() { Release(); }
+  VxRefDatabaseFileHold(const VxRefDatabaseFileHold&) = delete;
+  VxRefDatabaseFileHold& operator=(const VxRefDatabaseFileHold&) = delete;
+
+  // Takes the hold of the SQLite file aFile; false with the reason in aError when another process
+  // holds it otherwise (or the lock file cannot be made).
+  bool Take(const std::string& aFile, Kind aKind, std::string& aError);
+  void Release();
+
+ private:
+  int mFd = -1;
+};
+
+// The lock file of VxRefDatabaseFileHold for the SQLite file aFile.
+std::string VxRefDatabaseHoldFile(const std::string& aFile);
+
+// The mark that a copy leaves in the SQLite file it moved (the table moved_to_postgresql: the time of
+// the copy and the database it went to, named without a password): a text that names them, or nothing
+// for a file that was never moved. The server does not start on a marked file unless it is told to
+// (VxRefServerConfig::mServeMovedDatabase).
+std::optional<std::string> VxRefMovedDatabaseMark(VxRefDatabase& aSqlite);

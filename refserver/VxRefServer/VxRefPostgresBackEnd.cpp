@@ -110,6 +110,15 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
     turn.Bind(1, aKey).Run();
   }
 
+  // An advisory lock of the transaction per member, keyed by the member id's two halves (the pairs
+  // of two 32-bit keys are a space of their own beside the single keys of the other locks), so that
+  // no two members share one; taken in the members' order.
+  std::string TurnsOfMembersNotifications(const std::string& aMembers) const override {
+    return "SELECT COUNT(*) FROM (SELECT pg_advisory_xact_lock(CAST(member >> 32 AS int4), "
+           "CAST((member & 4294967295) - 2147483648 AS int4)) FROM (" +
+           aMembers + ") AS members (member)) AS waited";
+  }
+
   // Raises a member's score through a row of score_log, added to the member after the commit. (Each
   // raise in the write would read and write the member's row there, and every two writes that raise
   // members near each other would meet in SERIALIZABLE's checks.)

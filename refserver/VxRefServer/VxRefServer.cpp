@@ -31,6 +31,7 @@
 #include "VxRefBackEnd.h"
 #include "VxRefCommunity.h"
 #include "VxRefDatabase.h"
+#include "VxRefDatabaseCopy.h"
 #include "VxRefFields.h"
 #include "VxRefFileStore.h"
 #include "VxRefHttpFront.h"
@@ -138,14 +139,6 @@ bool SameText(std::string_view aLeft, std::string_view aRight) {
   return aLeft.size() == aRight.size() && CRYPTO_memcmp(aLeft.data(), aRight.data(), aLeft.size()) == 0;
 }
 
-// A path of the log: printable ASCII only, at most 80 characters (unknown paths come from anyone).
-std::string LoggedPath(std::string_view aPath) {
-  std::string out;
-  for (const char c : aPath.substr(0, 80)) out += (c > 0x20 && c < 0x7F) ? c : '?';
-  if (aPath.size() > 80) out += "...";
-  return out;
-}
-
 std::string ContentType(const fs::path& aPath) {
   const std::string ext = aPath.extension().string();
   if (ext == ".json") return "application/json";
@@ -203,6 +196,7 @@ struct VxRefServer::Impl {
   std::string mLibraryFolder;
   std::string mPublicFolder;
   std::string mMailFolder;
+  VxRefDatabaseFileHold mDatabaseHold;  // of the SQLite file, while it serves it
   VxRefDatabase mDb;
   std::unique_ptr<VxRefFileStore> mFiles;
   VxRefMailDrop mMail;
@@ -315,6 +309,34 @@ const Endpoint* FindEndpoint(Method aMethod, std::string_view aPath, bool aPrefi
     }
   }
   return nullptr;
+}
+
+// A path of the log, which never holds a secret. An endpoint's path is logged without its items: the
+// items of a GET carry the session token. Any other path (anyone may send one, and it may carry a
+// token too) is logged up to the first segment that could be a secret, one above 32 characters (a
+// token has 64) or with a character other than an ASCII letter or digit, ".", "_" and "-", and at most
+// 80 characters in all.
+std::string LoggedPath(std::string_view aPath) {
+  for (const Method method : {Method::Get, Method::Post}) {
+    if (const Endpoint* endpoint = FindEndpoint(method, aPath, true)) return std::string(endpoint->mPath);
+  }
+  const auto plain = [](std::string_view aPathSegment) {
+    return aPathSegment.size() <= 32 && std::all_of(aPathSegment.begin(), aPathSegment.end(), [](char c) {
+             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                    c == '_' || c == '-';
+           });
+  };
+  std::string out;
+  const std::vector<std::string_view> segments = Split(aPath, '/');
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const std::string_view separator = i == 0 ? "" : "/";
+    if (!plain(segments[i]) || out.size() + separator.size() + segments[i].size() > 80) {
+      out += std::string(separator) + "...";
+      break;
+    }
+    out += std::string(separator) + std::string(segments[i]);
+  }
+  return out;
 }
 
 }  // namespace
@@ -701,21 +723,33 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     aError = "a read replica is a PostgreSQL database (postgresql://...)";
     return false;
   }
-  if (!mDb.Open(VxRefDatabaseLocation(mConfig), aError, &VxRefAccounts::UpgradeSchema)) return false;
-  if (!mConfig.mReadReplica.empty()) {
-    if (!mDb.ReadBehindFrom(mConfig.mReadReplica, aError)) {
-      mDb.Close();
-      return false;
-    }
+  const std::string location = VxRefDatabaseLocation(mConfig);
+  const bool onFile = !VxRefIsPostgresLocation(location);
+  // Held while the server runs: a copy of the file to PostgreSQL is refused meanwhile.
+  if (onFile && !mDatabaseHold.Take(location, VxRefDatabaseFileHold::Kind::Serving, aError)) return false;
+  if (!mDb.Open(location, aError, &VxRefAccounts::UpgradeSchema)) return false;
+  if (onFile) {
+    std::optional<std::string> moved;
     try {
-      // A replica that cannot be read stops the start, not the first list.
-      VxRefReader probe = mDb.ReadBehind();
-      VxRefStatement(probe, "SELECT COUNT(*) FROM schema_version").Step();
+      moved = VxRefMovedDatabaseMark(mDb);
     } catch (const VxRefDatabaseError& e) {
-      aError = std::string("the read replica cannot be used: ") + e.what();
+      aError = e.what();
       mDb.Close();
       return false;
     }
+    if (moved && !mConfig.mServeMovedDatabase) {
+      aError = "the database " + location + " was copied to PostgreSQL (" + *moved +
+               "): its community is served from there now. Start the server with --database and that database's "
+               "address, or with --serve-moved-database to serve this file all the same";
+      mDb.Close();
+      return false;
+    }
+    if (moved)
+      print_red("Serving the database " + location + ", which was copied to PostgreSQL (" + *moved + ")", "SERVER");
+  }
+  if (!mConfig.mReadReplica.empty() && !mDb.ReadBehindFrom(mConfig.mReadReplica, aError)) {
+    mDb.Close();
+    return false;
   }
   // Every worker may read at once: each keeps a reader (and its prepared statements) between requests.
   mDb.KeepIdleReaders(static_cast<std::size_t>(std::max(1, mConfig.mThreads)));
@@ -799,13 +833,15 @@ bool VxRefServer::Impl::Start(std::string& aError) {
       [this] { mCommunity->SweepSongFiles(); });
   if (mDb.BackEnd().LeavesWorkForTheServersTurn()) {
     // Also numbers the activity entries and notifications that a process left waiting when it stopped
-    // between a write's commit and their numbering, adds the scores such a process left logged, and
-    // drops the counters whose window ended.
+    // between a write's commit and their numbering, adds the scores such a process left logged, drops
+    // the counters whose window ended, and notifies the followers of the shares whose writer gave up
+    // after their commit (or stopped).
     mPlayLogSum = std::make_unique<VxRefPeriodicTask>("The sum of the play log", mConfig.mPlayLogTurn, [this] {
       mCommunity->SumLoggedPlays(VxRefPlayLogTurn::UnlessAnotherSums);
       mCommunity->NumberWaitingFeedEntries();
       mCommunity->AddWaitingScores();
       mCommunity->DropEndedCounters();
+      mCommunity->NotifyWaitingFollowers();
     });
   }
   mRunning = true;
@@ -834,6 +870,7 @@ void VxRefServer::Impl::Stop() {
   mOutbox.reset();
   mRunning = false;
   mDb.Close();
+  mDatabaseHold.Release();
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -845,7 +882,9 @@ VxRefServer::~VxRefServer() { Stop(); }
 bool VxRefServer::Start(std::string& aError) {
   std::lock_guard lock(mImpl->mLifeLock);
   if (mImpl->mRunning) return true;
-  return mImpl->Start(aError);
+  if (mImpl->Start(aError)) return true;
+  mImpl->mDatabaseHold.Release();
+  return false;
 }
 
 void VxRefServer::Stop() { mImpl->Stop(); }

@@ -10,6 +10,9 @@
 //
 // Data folder (one per server):
 //   tuvora_server.sqlite   the whole state (users, sessions, codes, events, articles, the community)
+//   tuvora_server.sqlite-servers.lock
+//                          held by every server running on that file, so that a copy of it to
+//                          PostgreSQL waits for none of them (VxRefDatabaseFileHold)
 //   maildrop/              one file per mail sent (verification and recovery codes)
 //   public/                files of the unsigned downloads: articles/, update/manifest/, update/files/,
 //                          library/, community/ (a request path maps onto this folder)
@@ -114,6 +117,10 @@ struct VxRefServerConfig {
   // The database: "sqlite:<file>", or a PostgreSQL address ("postgresql://...", VxRefIsPostgresLocation);
   // empty: the SQLite file VX_REF_DATABASE_FILE of the data folder. A PostgreSQL database is shared.
   std::string mDatabase;
+  // An SQLite file that a copy moved to PostgreSQL (VxRefCopyToPostgres marks it) is served only when
+  // this is set: else the start refuses it, so that a process started on a moved data folder without
+  // its PostgreSQL address never serves the stale file beside the processes of the copy.
+  bool mServeMovedDatabase = false;
   // A read replica of that PostgreSQL database (a "postgresql://..." address), or empty: the song
   // lists, song information, comments, activity, notifications and artist lists are read there, and may
   // lag behind the writes by the replica's delay; sessions, share checks and writes use the database.

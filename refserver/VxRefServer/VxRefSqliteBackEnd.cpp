@@ -31,6 +31,8 @@ class VxRefSqliteOperations final : public VxRefBackEnd {
 
   void TakeTurnOfKey(VxRefDatabase&, std::int32_t, const std::string&) const override {}
 
+  std::string TurnsOfMembersNotifications(const std::string&) const override { return ""; }
+
   void RaiseMemberScore(VxRefDatabase& aDb, std::int64_t aMember, std::int64_t aPoints) const override {
     VxRefStatement member(aDb, "UPDATE users SET score = score + ?1 WHERE id = ?2");
     member.Bind(1, aPoints).Bind(2, aMember).Run();

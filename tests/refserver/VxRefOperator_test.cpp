@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,9 @@
 #include "VxFileReplace.h"
 #include "VxLog.h"
 #include "VxPhrasePackFile.h"
+#include "VxRefAccounts.h"
+#include "VxRefDatabase.h"
+#include "VxRefDatabaseCopy.h"
 #include "VxRefPostgres.h"
 #include "VxRefRelease.h"
 #include "VxRefServerKit.h"
@@ -196,6 +200,116 @@ TEST_F(RefOperatorTest, LogLinesReachAPipeAtOnceWithoutColourCodes) {
   EXPECT_TRUE(Contains(output, "SERVER  Refused GET /api/no/such/endpoint: unknown endpoint (404)\n")) << output;
   EXPECT_FALSE(Contains(output, "\x1b")) << output;
   EXPECT_EQ(server.Stop(), 0);
+}
+
+// No part of a session token reaches the log, whatever became of the request that carried it: a GET
+// that failed in the server (500), one refused before its endpoint was looked for (no "Host": 400), one
+// of no endpoint (404), one with another method (405) and one whose signature does not check (403).
+TEST_F(RefOperatorTest, NoPartOfASessionTokenReachesTheLog) {
+  VxRefScratch data;
+  VxRefServerProcess server(data.Path());
+  ASSERT_TRUE(server.Started()) << server.Output();
+  VxServerLink link(server.ClientConfig());
+  ASSERT_EQ(VxRefRegisterAndSignIn(link, data.Path() + "/" + VX_REF_MAILDROP_DIR, "logged", "logged@example.org",
+                                   "Passw0rd-logged"),
+            0);
+  const std::string token = link.GetSessionToken();
+  ASSERT_EQ(token.size(), 64u);
+  const std::vector<std::string> items = {std::to_string(link.GetUserId()), "1", "1", token};
+  // The song information of a member signed in fails in the server once its table is gone.
+  VxRefDatabase db;
+  std::string error;
+  const std::string database = VxRefTestDatabase(data.Path());
+  ASSERT_TRUE(db.Open(database.empty() ? data.Path() + "/" + VX_REF_DATABASE_FILE : database, error,
+                      &VxRefAccounts::UpgradeSchema))
+      << error;
+  {
+    const auto turn = db.Lock();
+    db.Exec("DROP TABLE songs");
+  }
+  db.Close();
+  EXPECT_EQ(VxRefRawGet(server.Port(), VxRefSignedGetPath("/api/community/songinfo", items)).mStatus, 500);
+  {
+    VxRefRawConnection connection(server.Port());
+    ASSERT_TRUE(connection.Send("GET " + VxRefSignedGetPath("/api/community/songinfo", items) + " HTTP/1.1\r\n\r\n"));
+    EXPECT_TRUE(Contains(connection.ReadAnswer(5s), "HTTP/1.1 400")) << "no Host";
+  }
+  EXPECT_EQ(VxRefRawGet(server.Port(), VxRefSignedGetPath("/api/community/songinformation", items)).mStatus, 404);
+  EXPECT_EQ(VxRefRawRequest(server.Port(), "DELETE", VxRefSignedGetPath("/api/community/songinfo", items)).mStatus,
+            405);
+  EXPECT_EQ(VxRefRawGet(server.Port(), VxRefSignedGetPath("/api/community/songinfo", items, "another text")).mStatus,
+            403);
+  const std::vector<std::string> lines = {
+      "Request GET /api/community/songinfo failed: ",
+      "Refused GET /api/community/songinfo: the request needs one Host header (400)",
+      "Refused GET /api/community/songinformation/" + items[0] + "/1/1/...: unknown endpoint (404)",
+      "Refused DELETE /api/community/songinfo: this endpoint takes another method (405)",
+      "Refused GET /api/community/songinfo: the request signature does not check (403)"};
+  EXPECT_TRUE(VxRefWaitUntil([&] {
+    return std::all_of(lines.begin(), lines.end(),
+                       [&](const std::string& aLine) { return Contains(server.Output(), aLine); });
+  })) << server.Output();
+  EXPECT_EQ(server.Stop(), 0);
+  const std::string output = server.Output();
+  for (std::size_t at = 0; at + 8 <= token.size(); ++at) {
+    ASSERT_FALSE(Contains(output, token.substr(at, 8))) << "the token's characters from " << at << ":\n" << output;
+  }
+}
+
+// Moving a server from its SQLite file to PostgreSQL: the copy is refused while a server runs on the
+// file, and no server starts on a file being copied; the file it moved is not served again by a
+// process that was started without the database's address (two stores behind one address) unless the
+// operator says so. The mark names the database without its password.
+TEST_F(RefOperatorTest, TheMoveToPostgresqlWaitsForTheServersAndTheMovedFileIsNotServedByMistake) {
+  VxRefScratch data;
+  const std::string file = data.Path() + "/" + VX_REF_DATABASE_FILE;
+  VxRefScratch elsewhere;
+  const std::string target = VxRefTestsOnPostgres() ? VxRefTestDatabase(elsewhere.Path()) + "&password=secret-word"
+                                                    : "postgresql://127.0.0.1:1/none?connect_timeout=2";
+  {
+    VxRefServerProcess running(data.Path(), "", {"--database", "sqlite:" + file});
+    ASSERT_TRUE(running.Started()) << running.Output();
+    const VxRefProgramRun copy = VxRefRunServerProgram({"--data", data.Path(), "--copy-to", target});
+    EXPECT_EQ(copy.mExit, 1);
+    EXPECT_TRUE(Contains(copy.mOutput, "the database " + file + " is in use by a running server: stop every server"))
+        << copy.mOutput;
+    EXPECT_EQ(running.Stop(), 0);
+  }
+  {
+    VxRefDatabaseFileHold copying;
+    std::string error;
+    ASSERT_TRUE(copying.Take(file, VxRefDatabaseFileHold::Kind::Copying, error)) << error;
+    VxRefServerConfig config = VxRefTestConfig(data.Path());
+    config.mDatabase = "sqlite:" + file;
+    VxRefServer server(config);
+    EXPECT_FALSE(server.Start(error));
+    EXPECT_EQ(error, "the database " + file + " is being copied (--copy-to): start the server once the copy has ended");
+  }
+  if (!VxRefTestsOnPostgres()) return;
+  EXPECT_EQ(VxRefQueryNumber(elsewhere.Path(), "SELECT COUNT(*) FROM users"), 0) << "nothing copied while it ran";
+
+  const VxRefProgramRun copy = VxRefRunServerProgram({"--data", data.Path(), "--copy-to", target});
+  ASSERT_EQ(copy.mExit, 0) << copy.mOutput;
+  EXPECT_TRUE(Contains(copy.mOutput, "copied ")) << copy.mOutput;
+  const VxRefProgramRun stale = VxRefRunServerProgram({"--data", data.Path()});
+  EXPECT_EQ(stale.mExit, 1);
+  EXPECT_TRUE(Contains(stale.mOutput, "TuvoraServer: the database " + file +
+                                          " was copied to PostgreSQL (the database " +
+                                          VxRefQueryTexts(elsewhere.Path(), "SELECT current_database()").at(0) +
+                                          " of postgres on 127.0.0.1 port "))
+      << stale.mOutput;
+  EXPECT_TRUE(Contains(stale.mOutput,
+                       "): its community is served from there now. Start the server with --database "
+                       "and that database's address, or with --serve-moved-database to serve this file "
+                       "all the same"))
+      << stale.mOutput;
+  EXPECT_FALSE(Contains(stale.mOutput, "secret-word")) << stale.mOutput;
+
+  VxRefServerProcess anyway(data.Path(), "", {"--database", "sqlite:" + file, "--serve-moved-database"});
+  ASSERT_TRUE(anyway.Started()) << anyway.Output();
+  EXPECT_TRUE(Contains(anyway.Output(), "Serving the database " + file + ", which was copied to PostgreSQL"))
+      << anyway.Output();
+  EXPECT_EQ(anyway.Stop(), 0);
 }
 
 TEST_F(RefOperatorTest, HalfWrittenMailsOfAStoppedServerAreRemovedAtStart) {

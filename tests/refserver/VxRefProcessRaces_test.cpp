@@ -3,7 +3,9 @@
 // share, all of them on one process), against the limits the program keeps by default (uploads an
 // hour, comments per song), the once-only counts (one counted play per window, each member once
 // among a song's commenters) and the paging of the feeds, which clients of every process page while
-// the races run: a client that paged past an id never misses a lower one committed later.
+// the races run: a client that paged past an id never misses a lower one committed later. Then shares
+// at once by members who follow each other: each is answered as stored once it is, and its followers'
+// notifications all arrive, each member's trimmed to the number kept.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,8 @@
 #include <vector>
 
 #include "VxLog.h"
+#include "VxRefAccounts.h"
+#include "VxRefDatabase.h"
 #include "VxRefServerKit.h"
 #include "VxToolbox.h"
 
@@ -322,5 +326,179 @@ TEST_F(RefProcessRacesTest, ExactlyTheLimitsPassAndEveryPagerSeesEveryEntryOnce)
                         std::back_inserter(missed));
     EXPECT_EQ(missed, std::vector<std::int64_t>{}) << "ids the pager never saw";
     EXPECT_EQ(pager.Seen().size(), stored.size());
+  }
+}
+
+namespace {
+
+// Members who all follow each other, each holding as many notifications as are kept, on three
+// processes of one PostgreSQL database (one process on SQLite): every share's followers are the others,
+// and every step of its notifications trims the oldest of theirs.
+class RefShareFanOutTest : public ::testing::Test {
+ protected:
+  static constexpr int kMembers = 10;
+  static constexpr int kSharesEach = 3;  // at once, from clients of their own
+  static constexpr std::int64_t kKept = 500;
+
+  void SetUp() override {
+    VxRefQuietLog();
+    {
+      VxRefServer setup(VxRefTestConfig(mData.Path()));
+      std::string error;
+      ASSERT_TRUE(setup.Start(error)) << error;
+      std::vector<std::unique_ptr<VxServerLink>> links;
+      for (int m = 0; m < kMembers; ++m) {
+        links.push_back(std::make_unique<VxServerLink>(VxRefClientConfig(setup.Port())));
+        ASSERT_EQ(
+            VxRefRegisterAndSignIn(*links.back(), setup.MailDropFolder(), Name(m), Name(m) + "@example.org", kPassword),
+            0);
+      }
+      for (int m = 0; m < kMembers; ++m) {
+        for (int other = 0; other < kMembers; ++other) {
+          if (other == m) continue;
+          const VxJson followed = links[static_cast<std::size_t>(m)]->FollowUser(UserIdOfName(Name(other)), 0);
+          ASSERT_EQ(StatusOf(followed), 0) << JsonPayloadText(followed);
+        }
+      }
+      setup.Stop();
+    }
+    // The notifications they hold: the kept number each, older than any of the shares.
+    {
+      VxRefDatabase db;
+      std::string error;
+      const std::string database = VxRefTestDatabase(mData.Path());
+      ASSERT_TRUE(db.Open(database.empty() ? mData.Path() + "/" + VX_REF_DATABASE_FILE : database, error,
+                          &VxRefAccounts::UpgradeSchema))
+          << error;
+      const auto turn = db.Lock();
+      db.Exec("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < " + std::to_string(kKept) +
+              ") INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, song_type, song) "
+              "SELECT 1000000 + m.place * 1000 + k.n, m.id, m.id, 1000, 5, 0, 0 "
+              "FROM (SELECT id, ROW_NUMBER() OVER (ORDER BY id) AS place FROM users) AS m, k");
+    }
+    const int processes = VxRefTestsOnPostgres() ? 3 : 1;
+    for (int p = 0; p < processes; ++p) {
+      mServers.push_back(std::make_unique<VxRefServerProcess>(mData.Path()));
+      ASSERT_TRUE(mServers.back()->Started()) << mServers.back()->Output();
+    }
+  }
+  void TearDown() override { ResetLogSeams(); }
+
+  static std::string Name(int aMember) { return "fan" + std::to_string(aMember); }
+  std::int64_t Number(const std::string& aSql) const { return VxRefQueryNumber(mData.Path(), aSql); }
+
+  VxRefScratch mData{"vxrefserver-fanout"};
+  std::vector<std::unique_ptr<VxRefServerProcess>> mServers;
+};
+
+}  // namespace
+
+TEST_F(RefShareFanOutTest, EveryStoredShareIsAnsweredAsStoredAndReachesEveryFollower) {
+  std::vector<std::unique_ptr<VxServerLink>> clients;
+  for (int c = 0; c < kMembers * kSharesEach; ++c) {
+    const VxRefServerProcess& server = *mServers[static_cast<std::size_t>(c) % mServers.size()];
+    clients.push_back(std::make_unique<VxServerLink>(server.ClientConfig()));
+    ASSERT_EQ(StatusOf(clients.back()->LogIn(UserIdOfName(Name(c % kMembers)), kPassword)), 0);
+  }
+  std::vector<std::vector<std::uint8_t>> files;
+  for (std::size_t c = 0; c < clients.size(); ++c) files.push_back(VxRefTitledSongFile("Fan " + std::to_string(c)));
+  const auto songIdOf = [](int aClient) { return 7000 + aClient; };
+  const auto storedShares = [&](int aClient) {
+    return Number("SELECT COUNT(*) FROM songs WHERE song_id = " + std::to_string(songIdOf(aClient)));
+  };
+  // A share is sent again only while the server says that it is busy and the share is not stored (an
+  // answer of a full queue of song files); a stored share answered otherwise than 0 is a fault.
+  std::vector<std::string> faults(clients.size());
+  const std::vector<VxJson> answers = VxRefRace(clients, [&](VxServerLink& aLink, int aClient) {
+    const std::string title = "Fan " + std::to_string(aClient);
+    for (;;) {
+      VxJson answer = aLink.UploadCommunitySong(
+          VxRefDiscoveryShare(songIdOf(aClient), title, files[static_cast<std::size_t>(aClient)]));
+      if (StatusOf(answer) == 0) return answer;
+      if (storedShares(aClient) > 0) {
+        faults[static_cast<std::size_t>(aClient)] = "stored, answered " + JsonPayloadText(answer);
+        return answer;
+      }
+      if (StatusOf(answer) != VX_REF_TRY_LATER) return answer;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  const int shares = kMembers * kSharesEach;
+  EXPECT_EQ(VxRefStatusCounts(answers), (std::map<std::int64_t, int>{{0, shares}}));
+  EXPECT_EQ(faults, std::vector<std::string>(clients.size()));
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM songs"), shares);
+
+  // Every share's notifications reach every follower once they are numbered, and each member keeps the
+  // newest of them: the shares of the others, then the newest of those held before.
+  EXPECT_TRUE(VxRefWaitUntil(
+      [&] {
+        return Number("SELECT COUNT(*) FROM share_followers") == 0 &&
+               Number("SELECT COUNT(*) FROM notifications WHERE id < 0") == 0;
+      },
+      std::chrono::seconds(30)))
+      << Number("SELECT COUNT(*) FROM share_followers") << " shares wait for their followers";
+  for (int m = 0; m < kMembers; ++m) {
+    SCOPED_TRACE(Name(m));
+    const std::string member = std::to_string(UserIdOfName(Name(m)));
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM notifications WHERE user_id = " + member), kKept);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM notifications WHERE notif_type = 1 AND user_id = " + member),
+              (kMembers - 1) * kSharesEach);
+  }
+}
+
+// A share whose followers cannot be notified after its commit (the database refuses their
+// notifications for a while) is answered as stored all the same, and its followers are notified once
+// the database takes them: by the server's turn on PostgreSQL, at the next start on SQLite.
+TEST_F(RefShareFanOutTest, AShareIsAnsweredAsStoredWhenItsFollowersCannotBeNotifiedYet) {
+  VxRefServerProcess& server = *mServers.front();
+  VxServerLink sharer(server.ClientConfig());
+  ASSERT_EQ(StatusOf(sharer.LogIn(UserIdOfName(Name(0)), kPassword)), 0);
+  const auto refuseNotifications = [&](bool aRefuse) {
+    VxRefDatabase db;
+    std::string error;
+    const std::string database = VxRefTestDatabase(mData.Path());
+    ASSERT_TRUE(db.Open(database.empty() ? mData.Path() + "/" + VX_REF_DATABASE_FILE : database, error,
+                        &VxRefAccounts::UpgradeSchema))
+        << error;
+    const auto turn = db.Lock();
+    if (database.empty()) {
+      db.Exec(aRefuse ? "CREATE TRIGGER refuse_notifications BEFORE INSERT ON notifications BEGIN "
+                        "SELECT RAISE(ABORT, 'notifications refused by the test'); END"
+                      : "DROP TRIGGER refuse_notifications");
+    } else {
+      // Refused as a conflict with another writer, which the server tries again until it gives up.
+      db.Exec(aRefuse ? "CREATE FUNCTION refuse_notifications() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                        "'notifications refused by the test' USING ERRCODE = 'serialization_failure'; END $$ "
+                        "LANGUAGE plpgsql; CREATE TRIGGER refuse_notifications BEFORE INSERT ON notifications "
+                        "FOR EACH STATEMENT EXECUTE FUNCTION refuse_notifications()"
+                      : "DROP TRIGGER refuse_notifications ON notifications; DROP FUNCTION refuse_notifications()");
+    }
+  };
+  refuseNotifications(true);
+  const VxJson shared =
+      sharer.UploadCommunitySong(VxRefDiscoveryShare(7100, "Held up", VxRefTitledSongFile("Held up")));
+  EXPECT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM songs WHERE song_id = 7100"), 1);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM share_followers"), 1);
+  EXPECT_TRUE(VxRefWaitUntil([&] {
+    return server.Output().find("The followers of a share were not all notified") != std::string::npos;
+  })) << server.Output();
+  refuseNotifications(false);
+  if (!VxRefTestsOnPostgres()) {
+    ASSERT_EQ(server.Stop(), 0);
+    mServers.front() = std::make_unique<VxRefServerProcess>(mData.Path());
+    ASSERT_TRUE(mServers.front()->Started()) << mServers.front()->Output();
+  }
+  EXPECT_TRUE(VxRefWaitUntil(
+      [&] {
+        return Number("SELECT COUNT(*) FROM share_followers") == 0 &&
+               Number("SELECT COUNT(*) FROM notifications WHERE id < 0") == 0;
+      },
+      std::chrono::seconds(20)));
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM notifications WHERE notif_type = 1"), kMembers - 1);
+  for (int m = 1; m < kMembers; ++m) {
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM notifications WHERE user_id = " + std::to_string(UserIdOfName(Name(m)))),
+              kKept)
+        << Name(m);
   }
 }
