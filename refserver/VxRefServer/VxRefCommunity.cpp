@@ -594,11 +594,10 @@ VxJson VxRefCommunity::Unfollow(const VxJson& aData) {
 
 VxJson VxRefCommunity::ClearNotifications(const VxJson& aData) {
   const std::int64_t user = NeedSession(aData);
-  // One statement that decides nothing by a read: a unit of its own for the bound of its lock waits.
+  // Decides nothing by a read: a unit of its own for the bound of its lock waits.
   mDb.Write(
       [&](VxRefTransaction& aTransaction) {
-        VxRefStatement clear(mDb, "DELETE FROM notifications WHERE user_id = ?1");
-        clear.Bind(1, user).Run();
+        VxRefClearNotifications(mDb, user);
         aTransaction.Commit();
       },
       VxRefTransactionKind::LockedRows);

@@ -186,6 +186,12 @@ void VxRefTrimNotifications(VxRefDatabase& aDb, std::int64_t aRecipient) {
   trim.Bind(1, aRecipient).Bind(2, VX_REF_NOTIFICATIONS_KEPT).Run();
 }
 
+void VxRefClearNotifications(VxRefDatabase& aDb, std::int64_t aMember) {
+  TakeTurnsOfMembersNotifications(aDb, "SELECT ?1", [&](VxRefStatement& aTurns) { aTurns.Bind(1, aMember); });
+  VxRefStatement clear(aDb, "DELETE FROM notifications WHERE user_id = ?1");
+  clear.Bind(1, aMember).Run();
+}
+
 namespace {
 
 // The notifications of a share for aFollowers (the sharer's followers above aFrom, ascending), as

@@ -117,6 +117,9 @@ void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActo
 // member's notifications (VxRefBackEnd::TurnsOfMembersNotifications): those that wait for their number
 // count as the newest, and only numbered ones go. A share's step trims its followers' likewise.
 void VxRefTrimNotifications(VxRefDatabase& aDb, std::int64_t aRecipient);
+// Deletes every notification of aMember, under the turn of the member's notifications, so that it never
+// meets a trim of that member's notifications in the opposite order.
+void VxRefClearNotifications(VxRefDatabase& aDb, std::int64_t aMember);
 // A share: the activity entry and, for a remix, a notification to the uploader of the song it was made
 // from; the notifications of the uploader's followers are written after the share's transaction
 // (VxRefNotifyFollowers with the number returned, 0 when the uploader has no follower), so that a
