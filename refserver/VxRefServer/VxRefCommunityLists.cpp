@@ -283,44 +283,46 @@ VxJson VxRefCommunity::List(const std::vector<std::string>& aItems) {
   };
   const std::int64_t member = query.mByMe ? me : userId;
 
-  VxJson result = VxJson::array();
-  auto reader = mDb.ReadBehind();
-  const auto read = [&](bool aNotFollowed) {
-    VxRefStatement find(reader, sqlOf(aNotFollowed));
-    find.Bind(1, query.mType).Bind(2, genre).Bind(3, member).Bind(4, songType).Bind(5, songId);
-    find.Bind(6, VX_REF_SONG_LIST_ROWS - static_cast<std::int64_t>(result.size()));
-    while (find.Step()) result.push_back(VxRefSongRecord(find));
-  };
-  if (query.mSuggested) {
-    mDb.BackEnd().AddFollowedArtistsSongs(reader, member, query.mType, genre, VX_REF_SONG_LIST_ROWS, result);
-    if (static_cast<std::int64_t>(result.size()) < VX_REF_SONG_LIST_ROWS) read(true);
-  } else {
-    read(false);
-  }
-  if (query.mRanked && !result.empty()) {
-    const auto ranks = VxRefGlobalChartRanks(reader);
-    for (VxJson& song : result) {
-      const auto it = ranks.find({song["type"].get<int>(), song["id"].get<std::int64_t>()});
-      song["rank"] = it == ranks.end() ? 0 : it->second;
+  return mDb.ReadBehind([&](VxRefReader& reader) {
+    VxJson result = VxJson::array();
+    const auto read = [&](bool aNotFollowed) {
+      VxRefStatement find(reader, sqlOf(aNotFollowed));
+      find.Bind(1, query.mType).Bind(2, genre).Bind(3, member).Bind(4, songType).Bind(5, songId);
+      find.Bind(6, VX_REF_SONG_LIST_ROWS - static_cast<std::int64_t>(result.size()));
+      while (find.Step()) result.push_back(VxRefSongRecord(find));
+    };
+    if (query.mSuggested) {
+      mDb.BackEnd().AddFollowedArtistsSongs(reader, member, query.mType, genre, VX_REF_SONG_LIST_ROWS, result);
+      if (static_cast<std::int64_t>(result.size()) < VX_REF_SONG_LIST_ROWS) read(true);
+    } else {
+      read(false);
     }
-  }
-  VxJson answer = VxRefStatus(VX_REF_OK);
-  answer["result"] = std::move(result);
-  return answer;
+    if (query.mRanked && !result.empty()) {
+      const auto ranks = VxRefGlobalChartRanks(reader);
+      for (VxJson& song : result) {
+        const auto it = ranks.find({song["type"].get<int>(), song["id"].get<std::int64_t>()});
+        song["rank"] = it == ranks.end() ? 0 : it->second;
+      }
+    }
+    VxJson answer = VxRefStatus(VX_REF_OK);
+    answer["result"] = std::move(result);
+    return answer;
+  });
 }
 
 VxJson VxRefCommunity::SongInfo(const std::vector<std::string>& aItems) {
   const std::int64_t type = Item(aItems, 1, "the song type");
   const std::int64_t id = Item(aItems, 2, "the upload id");
   NeedSession(aItems);
-  auto reader = mDb.ReadBehind();
-  VxRefStatement find(reader, std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS +
-                                  "WHERE s.type = ?1 AND s.id = ?2");
-  find.Bind(1, type).Bind(2, id);
-  if (!find.Step()) throw VxRefRefused(VX_REF_NO_SUCH_SONG, "there is no such song");
-  VxJson answer = VxRefStatus(VX_REF_OK);
-  answer["result"] = VxJson::array({VxRefSongRecord(find)});
-  return answer;
+  return mDb.ReadBehind([&](VxRefReader& reader) {
+    VxRefStatement find(reader, std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS +
+                                    "WHERE s.type = ?1 AND s.id = ?2");
+    find.Bind(1, type).Bind(2, id);
+    if (!find.Step()) throw VxRefRefused(VX_REF_NO_SUCH_SONG, "there is no such song");
+    VxJson answer = VxRefStatus(VX_REF_OK);
+    answer["result"] = VxJson::array({VxRefSongRecord(find)});
+    return answer;
+  });
 }
 
 namespace {
@@ -350,87 +352,91 @@ void PutSongOf(VxJson& aEntry, const VxRefStatement& aRow, int aTypeColumn) {
 VxJson VxRefCommunity::Activity(const std::vector<std::string>& aItems) {
   const std::int64_t after = Item(aItems, 1, "the last activity id");
   NeedSession(aItems);
-  VxJson result = VxJson::array();
-  auto reader = mDb.ReadBehind();
-  VxRefStatement find(reader,
-                      "SELECT a.id, u.avatar, a.user_id, u.display_name, a.time, a.comment_id, a.song_type, a.song, "
-                      "s.cover, s.artist, s.title FROM activity a JOIN users u ON u.id = a.user_id "
-                      "LEFT JOIN songs s ON s.type = a.song_type AND s.id = a.song "
-                      "WHERE a.id > ?1 ORDER BY a.id DESC LIMIT ?2");
-  // Entries below 0 wait for their number (VxRefFeedNumbering): no list shows them.
-  find.Bind(1, std::max<std::int64_t>(after, 0)).Bind(2, VX_REF_ACTIVITY_ROWS);
-  while (find.Step()) {
-    VxJson entry = VxJson::object();
-    entry["activity_id"] = find.Int(0);
-    entry["avatar"] = find.Text(1);
-    entry["user_id"] = find.Int(2);
-    entry["display_name"] = find.Text(3);
-    entry["activity_time"] = find.Int(4);
-    entry["comm_ref_id"] = Reference(!find.IsNull(5), find.Int(5));
-    PutSongOf(entry, find, 6);
-    result.push_back(std::move(entry));
-  }
-  VxJson answer = VxRefStatus(VX_REF_OK);
-  answer["result"] = std::move(result);
-  return answer;
+  return mDb.ReadBehind([&](VxRefReader& reader) {
+    VxJson result = VxJson::array();
+    VxRefStatement find(reader,
+                        "SELECT a.id, u.avatar, a.user_id, u.display_name, a.time, a.comment_id, a.song_type, a.song, "
+                        "s.cover, s.artist, s.title FROM activity a JOIN users u ON u.id = a.user_id "
+                        "LEFT JOIN songs s ON s.type = a.song_type AND s.id = a.song "
+                        "WHERE a.id > ?1 ORDER BY a.id DESC LIMIT ?2");
+    // Entries below 0 wait for their number (VxRefFeedNumbering): no list shows them.
+    find.Bind(1, std::max<std::int64_t>(after, 0)).Bind(2, VX_REF_ACTIVITY_ROWS);
+    while (find.Step()) {
+      VxJson entry = VxJson::object();
+      entry["activity_id"] = find.Int(0);
+      entry["avatar"] = find.Text(1);
+      entry["user_id"] = find.Int(2);
+      entry["display_name"] = find.Text(3);
+      entry["activity_time"] = find.Int(4);
+      entry["comm_ref_id"] = Reference(!find.IsNull(5), find.Int(5));
+      PutSongOf(entry, find, 6);
+      result.push_back(std::move(entry));
+    }
+    VxJson answer = VxRefStatus(VX_REF_OK);
+    answer["result"] = std::move(result);
+    return answer;
+  });
 }
 
 VxJson VxRefCommunity::Notifications(const std::vector<std::string>& aItems) {
   const std::int64_t after = Item(aItems, 1, "the last notification id");
   const std::int64_t me = NeedSession(aItems);
-  VxJson result = VxJson::array();
-  auto reader = mDb.ReadBehind();
-  VxRefStatement find(reader,
-                      "SELECT n.id, u.avatar, n.action_user_id, u.display_name, n.time, n.notif_type, n.comment_id, "
-                      "n.song_type, n.song, s.cover, s.artist, s.title FROM notifications n "
-                      "JOIN users u ON u.id = n.action_user_id "
-                      "LEFT JOIN songs s ON s.type = n.song_type AND s.id = n.song "
-                      "WHERE n.user_id = ?1 AND n.id > ?2 ORDER BY n.id DESC LIMIT ?3");
-  find.Bind(1, me).Bind(2, std::max<std::int64_t>(after, 0)).Bind(3, VX_REF_ACTIVITY_ROWS);
-  while (find.Step()) {
-    VxJson entry = VxJson::object();
-    entry["notif_id"] = find.Int(0);
-    entry["avatar"] = find.Text(1);
-    entry["action_user_id"] = find.Int(2);
-    entry["display_name"] = find.Text(3);
-    entry["notif_time"] = find.Int(4);
-    entry["notif_type"] = find.Int(5);
-    const bool comment = !find.IsNull(6);
-    const std::int64_t type = find.Int(7);
-    entry["dcomm_ref_id"] = Reference(comment && type == VX_REF_DISCOVERY, find.Int(6));
-    entry["rcomm_ref_id"] = Reference(comment && type == VX_REF_REMIX, find.Int(6));
-    PutSongOf(entry, find, 7);
-    result.push_back(std::move(entry));
-  }
-  VxJson answer = VxRefStatus(VX_REF_OK);
-  answer["result"] = std::move(result);
-  return answer;
+  return mDb.ReadBehind([&](VxRefReader& reader) {
+    VxJson result = VxJson::array();
+    VxRefStatement find(reader,
+                        "SELECT n.id, u.avatar, n.action_user_id, u.display_name, n.time, n.notif_type, n.comment_id, "
+                        "n.song_type, n.song, s.cover, s.artist, s.title FROM notifications n "
+                        "JOIN users u ON u.id = n.action_user_id "
+                        "LEFT JOIN songs s ON s.type = n.song_type AND s.id = n.song "
+                        "WHERE n.user_id = ?1 AND n.id > ?2 ORDER BY n.id DESC LIMIT ?3");
+    find.Bind(1, me).Bind(2, std::max<std::int64_t>(after, 0)).Bind(3, VX_REF_ACTIVITY_ROWS);
+    while (find.Step()) {
+      VxJson entry = VxJson::object();
+      entry["notif_id"] = find.Int(0);
+      entry["avatar"] = find.Text(1);
+      entry["action_user_id"] = find.Int(2);
+      entry["display_name"] = find.Text(3);
+      entry["notif_time"] = find.Int(4);
+      entry["notif_type"] = find.Int(5);
+      const bool comment = !find.IsNull(6);
+      const std::int64_t type = find.Int(7);
+      entry["dcomm_ref_id"] = Reference(comment && type == VX_REF_DISCOVERY, find.Int(6));
+      entry["rcomm_ref_id"] = Reference(comment && type == VX_REF_REMIX, find.Int(6));
+      PutSongOf(entry, find, 7);
+      result.push_back(std::move(entry));
+    }
+    VxJson answer = VxRefStatus(VX_REF_OK);
+    answer["result"] = std::move(result);
+    return answer;
+  });
 }
 
 VxJson VxRefCommunity::Comments(const std::vector<std::string>& aItems) {
   const std::int64_t type = Item(aItems, 1, "the song type");
   const std::int64_t id = Item(aItems, 2, "the upload id");
   NeedSession(aItems);
-  VxJson result = VxJson::array();
-  auto reader = mDb.ReadBehind();
-  if (!VxRefFindSong(reader, static_cast<int>(type), id))
-    throw VxRefRefused(VX_REF_NO_SUCH_SONG, "there is no such song");
-  VxRefStatement find(reader,
-                      "SELECT u.avatar, c.user_id, u.display_name, c.comment, c.time FROM comments c "
-                      "JOIN users u ON u.id = c.user_id WHERE c.type = ?1 AND c.song = ?2 ORDER BY c.id DESC LIMIT ?3");
-  find.Bind(1, type).Bind(2, id).Bind(3, VX_REF_COMMENT_ROWS);
-  while (find.Step()) {
-    VxJson comment = VxJson::object();
-    comment["avatar"] = find.Text(0);
-    comment["user_id"] = find.Int(1);
-    comment["display_name"] = find.Text(2);
-    comment["comment"] = find.Text(3);
-    comment["comment_time"] = find.Int(4);
-    result.push_back(std::move(comment));
-  }
-  VxJson answer = VxRefStatus(VX_REF_OK);
-  answer["result"] = std::move(result);
-  return answer;
+  return mDb.ReadBehind([&](VxRefReader& reader) {
+    VxJson result = VxJson::array();
+    if (!VxRefFindSong(reader, static_cast<int>(type), id))
+      throw VxRefRefused(VX_REF_NO_SUCH_SONG, "there is no such song");
+    VxRefStatement find(
+        reader,
+        "SELECT u.avatar, c.user_id, u.display_name, c.comment, c.time FROM comments c "
+        "JOIN users u ON u.id = c.user_id WHERE c.type = ?1 AND c.song = ?2 ORDER BY c.id DESC LIMIT ?3");
+    find.Bind(1, type).Bind(2, id).Bind(3, VX_REF_COMMENT_ROWS);
+    while (find.Step()) {
+      VxJson comment = VxJson::object();
+      comment["avatar"] = find.Text(0);
+      comment["user_id"] = find.Int(1);
+      comment["display_name"] = find.Text(2);
+      comment["comment"] = find.Text(3);
+      comment["comment_time"] = find.Int(4);
+      result.push_back(std::move(comment));
+    }
+    VxJson answer = VxRefStatus(VX_REF_OK);
+    answer["result"] = std::move(result);
+    return answer;
+  });
 }
 
 VxJson VxRefCommunity::Artists(const std::vector<std::string>& aItems) {
@@ -460,18 +466,19 @@ VxJson VxRefCommunity::Artists(const std::vector<std::string>& aItems) {
       throw VxRefFieldError("the view mode " + std::to_string(mode) + " is not offered");
   }
   sql += "LIMIT ?3";
-  VxJson result = VxJson::array();
-  auto reader = mDb.ReadBehind();
-  const auto ranks = VxRefTopArtistRanks(reader);
-  VxRefStatement find(reader, sql);
-  find.Bind(1, me).Bind(2, artist).Bind(3, VX_REF_ARTIST_LIST_ROWS);
-  while (find.Step()) {
-    VxJson record = VxRefArtistRecord(find);
-    const auto it = ranks.find(record["id"].get<std::int64_t>());
-    record["rank"] = it == ranks.end() ? 0 : it->second;
-    result.push_back(std::move(record));
-  }
-  VxJson answer = VxRefStatus(VX_REF_OK);
-  answer["result"] = std::move(result);
-  return answer;
+  return mDb.ReadBehind([&](VxRefReader& reader) {
+    VxJson result = VxJson::array();
+    const auto ranks = VxRefTopArtistRanks(reader);
+    VxRefStatement find(reader, sql);
+    find.Bind(1, me).Bind(2, artist).Bind(3, VX_REF_ARTIST_LIST_ROWS);
+    while (find.Step()) {
+      VxJson record = VxRefArtistRecord(find);
+      const auto it = ranks.find(record["id"].get<std::int64_t>());
+      record["rank"] = it == ranks.end() ? 0 : it->second;
+      result.push_back(std::move(record));
+    }
+    VxJson answer = VxRefStatus(VX_REF_OK);
+    answer["result"] = std::move(result);
+    return answer;
+  });
 }

@@ -835,8 +835,6 @@ void VxRefDatabase::ReplicaReached() {
   print_("The read replica answers again: the community's lists are read there", "SERVER");
 }
 
-VxRefReader VxRefDatabase::ReadBehind() { return VxRefReader(*this, VxRefReader::Kind::Behind); }
-
 void VxRefDatabase::LetWaitingWritersGo(std::chrono::milliseconds aLongest) {
   if (IsPostgres()) return;
   const std::int64_t served = mLocksTaken + mWritersWaiting;
@@ -918,6 +916,10 @@ VxRefReader::VxRefReader(VxRefDatabase& aDb, Kind aKind) : mPool(aDb), mReader(a
   }
   mSelectsOnly = aKind == Kind::OneSelect;
 }
+
+bool VxRefReader::OnReplica() const { return mReader->mOnReplica; }
+
+bool VxRefReader::ReplicaLost() const { return mReader->mOnReplica && !mReader->mPg->Usable(); }
 
 VxRefReader::~VxRefReader() {
   // A read transaction ends without changes; a reader whose transaction cannot end is not reused.

@@ -187,13 +187,15 @@ class VxRefDatabase : public VxRefConnection {
   // in a pool of their own. (Writes, and the reads of Read, stay on the database itself.) False with
   // the reason in aError on SQLite, which has none, and when the replica cannot be read now.
   bool ReadBehindFrom(std::string aUrl, std::string& aError);
-  // A reader for a unit that may see the database as it was a moment ago: on the read replica when one
-  // is set (its lag behind the database's commits shows), else as Read. While the replica cannot be
-  // reached (a connection to it cannot be made, or one fails as its unit begins) the units read on the
-  // database itself, and one of them tries the replica again each kReplicaRetryEvery; the log says
-  // once when the replica goes and once when it answers again. (A unit under way on the replica when
-  // it goes fails.)
-  VxRefReader ReadBehind();
+  // Runs aRead(VxRefReader&), a unit of reading that may see the database as it was a moment ago, and
+  // returns its result: on the read replica when one is set (its lag behind the database's commits
+  // shows), else as Read. While the replica cannot be reached (a connection to it cannot be made, or
+  // one fails as its unit begins or while it reads) the units read on the database itself, and one of
+  // them tries the replica again each kReplicaRetryEvery; the log says once when the replica goes and
+  // once when it answers again. A unit that fails on the replica runs once more on the database, so
+  // aRead changes nothing outside its reader.
+  template <typename ReadUnit>
+  auto ReadBehind(ReadUnit&& aRead);
   static constexpr std::chrono::seconds kReplicaRetryEvery{1};
   // Readers kept open while idle (16 unless set): as many as the threads that read at once, so that
   // none is opened and closed per request.
@@ -265,6 +267,9 @@ class VxRefReader : public VxRefConnection {
   enum class Kind { Unit, Behind, OneSelect };
   explicit VxRefReader(VxRefDatabase& aDb, Kind aKind = Kind::Unit);
   ~VxRefReader();
+  // On the read replica (VxRefDatabase::ReadBehind), and whether the replica ended its connection.
+  bool OnReplica() const;
+  bool ReplicaLost() const;
 
  private:
   VxRefDatabase& mPool;
@@ -359,6 +364,22 @@ class VxRefTransaction {
   VxRefDatabase& mDb;
   bool mDone = false;
 };
+
+template <typename ReadUnit>
+auto VxRefDatabase::ReadBehind(ReadUnit&& aRead) {
+  {
+    VxRefReader reader(*this, VxRefReader::Kind::Behind);
+    if (!reader.OnReplica()) return aRead(reader);
+    try {
+      return aRead(reader);
+    } catch (const VxRefDatabaseError& e) {
+      // A replica that went while the unit read is away for the units after it too.
+      if (reader.ReplicaLost()) ReplicaAway(e.what());
+    }
+  }
+  VxRefReader reader(*this);
+  return aRead(reader);
+}
 
 template <typename Unit>
 auto VxRefDatabase::Write(Unit&& aUnit, VxRefTransactionKind aKind) {

@@ -109,7 +109,13 @@ std::string VxRefPostgresText(std::string_view aSqliteText) {
 // ---- Connection ----
 
 VxRefPgConnection::VxRefPgConnection(const std::string& aUrl) {
-  mConn = PQconnectdb(aUrl.c_str());
+  // A connection attempt ends after kConnectWait unless aUrl names a connect_timeout of its own (given
+  // after the default, it wins): a host that does not answer holds no request for the minutes of the
+  // system's own bound.
+  const std::string wait = std::to_string(kConnectWait.count());
+  const char* const keys[] = {"connect_timeout", "dbname", nullptr};
+  const char* const values[] = {wait.c_str(), aUrl.c_str(), nullptr};
+  mConn = PQconnectdbParams(keys, values, 1);
   if (PQstatus(mConn) != CONNECTION_OK) {
     std::string reason = PQerrorMessage(mConn);
     while (!reason.empty() && reason.back() == '\n') reason.pop_back();

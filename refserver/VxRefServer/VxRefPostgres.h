@@ -7,6 +7,7 @@
 // their values as well. Rows come back whole with the statement's first step.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +30,8 @@ class VxRefPgConnection {
  public:
   // Connects to aUrl ("postgresql://..."); VxRefDatabaseError with the server's reason otherwise.
   explicit VxRefPgConnection(const std::string& aUrl);
+  // How long a connection attempt waits for the database server when aUrl names no bound of its own.
+  static constexpr std::chrono::seconds kConnectWait{5};
   ~VxRefPgConnection();
   VxRefPgConnection(const VxRefPgConnection&) = delete;
   VxRefPgConnection& operator=(const VxRefPgConnection&) = delete;

@@ -20,12 +20,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "VxConstants.h"
 #include "VxLog.h"
 #include "VxRefAccounts.h"
 #include "VxRefDatabase.h"
+#include "VxRefPostgres.h"
 #include "VxRefServerKit.h"
 #include "VxToolbox.h"
 
@@ -203,4 +205,48 @@ TEST(RefReadReplicaStopTest, TheListsAreReadOnTheDatabaseWhileTheReplicaIsAway) 
     EXPECT_EQ(Occurrences(server->Output(), away), 1u) << server->Output();
     EXPECT_EQ(Occurrences(server->Output(), back), 1u) << server->Output();
   }
+}
+
+TEST(RefReadReplicaStopTest, AReadThatTheReplicaEndsMidwayIsAnsweredFromTheDatabase) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a read replica is a PostgreSQL database";
+  VxRefQuietLog();
+  OwnPostgresServer replica;
+  ASSERT_TRUE(replica.Started()) << "no PostgreSQL server of the test's own";
+  {
+    VxRefDatabase schema;
+    std::string error;
+    ASSERT_TRUE(schema.Open(replica.Url(), error, &VxRefAccounts::UpgradeSchema)) << error;
+  }
+  VxRefScratch data;
+  VxRefServerConfig config = VxRefTestConfig(data.Path());
+  config.mReadReplica = replica.Url();
+  VxRefServer server(config);
+  std::string error;
+  ASSERT_TRUE(server.Start(error)) << error;
+  VxServerLink ann(VxRefClientConfig(server.Port()));
+  ASSERT_EQ(VxRefRegisterAndSignIn(ann, server.MailDropFolder(), "ann", "ann@example.org", "pw"), 0);
+  const VxJson shared = ann.UploadCommunitySong(VxRefDiscoveryShare(9201, "On the database", VxRefTitledSongFile("x")));
+  ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+  const std::int64_t song = shared["new_id"].get<std::int64_t>();
+  ASSERT_EQ(StatusOf(ann.FetchSongInfo(1, song)), VX_REF_NO_SUCH_SONG) << "read on the replica, which has no song";
+
+  // Another session of the replica holds its songs, so that the read waits there; then the replica
+  // ends the waiting reader's connection, as a stop or a crash of the replica ends it.
+  VxRefPgConnection holder(replica.Url());
+  holder.Exec("BEGIN");
+  holder.Exec("LOCK TABLE songs IN ACCESS EXCLUSIVE MODE");
+  VxJson info;
+  std::thread reading([&] { info = ann.FetchSongInfo(1, song); });
+  VxRefPgConnection ender(replica.Url());
+  const bool ended = VxRefWaitUntil([&] {
+    ender.Exec(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND pid <> "
+        "pg_backend_pid()");
+    return ender.Changes() > 0;
+  });
+  reading.join();
+  holder.Exec("ROLLBACK");
+  ASSERT_TRUE(ended) << "the read never waited on the replica";
+  ASSERT_EQ(StatusOf(info), 0) << JsonPayloadText(info);
+  EXPECT_EQ(info["result"][0]["title"], "On the database");
 }
