@@ -32,14 +32,23 @@
 
 namespace {
 
-// AddressSanitizer keeps freed memory in quarantine: memory cannot stay flat under it. It also makes
-// every request several times slower, so that times are no measure either.
-#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer builds are no measure of memory or time. AddressSanitizer keeps freed memory in
+// quarantine: memory cannot stay flat under it. ThreadSanitizer adds shadow memory for all memory touched,
+// and its allocator is not the C library's, whose figures (mallinfo2) it leaves near nothing. Both make
+// every request several times slower, so that times are no measure either, and the client waits longer
+// for an answer there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kMemoryMeasurable = false;
 #else
 constexpr bool kMemoryMeasurable = true;
 #endif
 constexpr bool kTimesMeasurable = kMemoryMeasurable;
+
+// aConfig with the client's time-out of this build.
+VxServerLinkConfig LoadConfig(VxServerLinkConfig aConfig) {
+  if (!kTimesMeasurable) aConfig.mTimeout *= 6;
+  return aConfig;
+}
 
 constexpr int kClients = 8;
 constexpr int kRequests = 500;
@@ -145,7 +154,7 @@ TEST(RefServerLoad, EightClientsOfFiveHundredSignedRequestsWithFlatMemory) {
   VxRefScratch data;
   VxRefServerProcess server(data.Path());
   ASSERT_TRUE(server.Started()) << server.Output();
-  const VxServerLinkConfig config = server.ClientConfig();
+  const VxServerLinkConfig config = LoadConfig(server.ClientConfig());
   RegisterLoaders(config, data.Path() + "/maildrop", kClients);
   const auto links = SignedInClients(config, kClients, kClients);
 
@@ -186,7 +195,7 @@ TEST(RefServerLoad, EightClientsOfFiveHundredSignedRequestsWithFlatMemory) {
 }
 
 TEST(RefServerLoad, HeapInUseStaysFlatInProcess) {
-  if (!kMemoryMeasurable) GTEST_SKIP() << "memory is not measurable under AddressSanitizer";
+  if (!kMemoryMeasurable) GTEST_SKIP() << "memory is not measurable under the sanitizers";
   // The server switches SQLite's memory statistics off; this process keeps them, to tell SQLite's
   // memory from the rest. They can be chosen only before SQLite starts in the process (started here,
   // the server's choice is refused).
@@ -195,7 +204,7 @@ TEST(RefServerLoad, HeapInUseStaysFlatInProcess) {
   }
   VxRefQuietLog();
   VxRefTestServer server;
-  const VxServerLinkConfig config = server.ClientConfig();
+  const VxServerLinkConfig config = LoadConfig(server.ClientConfig());
   RegisterLoaders(config, server.Server().MailDropFolder(), kClients);
   const auto links = SignedInClients(config, kClients, kClients);
   // Heap bytes in use by everything but SQLite's own allocations (its page cache grows with the data).
@@ -231,7 +240,7 @@ TEST(RefServerLoad, HeapInUseStaysFlatInProcess) {
 TEST(RefServerLoad, ThirtyTwoClientsServedWhileOneAddressHoldsSlowBodiesAndSixHundredIdleConnections) {
   VxRefQuietLog();
   VxRefTestServer server;  // the default connection settings
-  const VxServerLinkConfig config = server.ClientConfig();
+  const VxServerLinkConfig config = LoadConfig(server.ClientConfig());
   constexpr int kManyClients = 32;
   constexpr int kAccounts = 8;
   RegisterLoaders(config, server.Server().MailDropFolder(), kAccounts);
@@ -303,6 +312,10 @@ TEST(RefServerLoad, ParallelLargestUploadsKeepTheServersMemoryBounded) {
   VxRefScratch data;
   VxRefServerProcess server(data.Path());
   ASSERT_TRUE(server.Started()) << server.Output();
+  // The client library builds the pattern that reads an answer's status line at its first use, behind a
+  // guard that ThreadSanitizer cannot see (the library is not built with it): one answer is read before
+  // the uploads at once.
+  EXPECT_EQ(VxRefRawGet(server.Port(), "/none").mStatus, 404);
   const long start = server.PeakResidentKb();
   // Bodies far above the largest song file, and bodies of the largest song file.
   for (const std::size_t fileBytes : {std::size_t{32u << 20}, std::size_t{VX_REF_SONG_FILE_MAX}}) {
@@ -319,7 +332,7 @@ TEST(RefServerLoad, ParallelLargestUploadsKeepTheServersMemoryBounded) {
   std::printf("16 uploads at once: server peak RSS %ld KiB (%ld KiB at start)\n", peak, start);
   // 16 bodies of 32 MiB each held once would take 512 MiB.
   EXPECT_LT(peak - start, 320 * 1024) << "KiB";
-  VxServerLink link(server.ClientConfig());
+  VxServerLink link(LoadConfig(server.ClientConfig()));
   EXPECT_EQ(VxServerLink::ResultCode(link.CheckNameAvailable("after_the_uploads")), 0);
   EXPECT_EQ(server.Stop(), 0) << server.Output();
   ResetLogSeams();
@@ -330,7 +343,7 @@ TEST(RefServerLoad, LargestSongsSharedAtOnceAndOneAfterAnotherLeaveTheMemoryBoun
   VxRefScratch data;
   VxRefServerProcess server(data.Path());
   ASSERT_TRUE(server.Started()) << server.Output();
-  const VxServerLinkConfig config = server.ClientConfig();
+  const VxServerLinkConfig config = LoadConfig(server.ClientConfig());
   constexpr int kSharers = 16;
   RegisterLoaders(config, data.Path() + "/maildrop", kSharers);
   const auto links = SignedInClients(config, kSharers, kSharers);
@@ -375,7 +388,7 @@ TEST(RefServerLoad, LargestSongsSharedAtOnceAndOneAfterAnotherLeaveTheMemoryBoun
 TEST(RefServerLoad, ThirtyTwoClientsAnsweredQuicklyWhileFiftyConnectionsTrickleTheirHead) {
   VxRefQuietLog();
   VxRefTestServer server;  // the default connection settings
-  const VxServerLinkConfig config = server.ClientConfig();
+  const VxServerLinkConfig config = LoadConfig(server.ClientConfig());
   constexpr int kManyClients = 32;
   constexpr int kAccounts = 8;
   RegisterLoaders(config, server.Server().MailDropFolder(), kAccounts);
