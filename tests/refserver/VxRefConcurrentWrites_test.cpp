@@ -328,8 +328,7 @@ TEST(RefNumberedWritesTest, EntriesWrittenAtOnceAreNumberedSoThatAPagerMissesNon
   const VxRefScratch data;
   VxRefDatabase db;
   std::string error;
-  const std::string onPostgres = VxRefTestDatabase(data.Path());
-  ASSERT_TRUE(db.Open(onPostgres.empty() ? data.Path() + "/" + VX_REF_DATABASE_FILE : onPostgres, error)) << error;
+  ASSERT_TRUE(db.Open(VxRefTestDatabaseLocation(data.Path()), error)) << error;
   constexpr int kWriters = 8;
   constexpr int kUnitsEach = 10;
   VxRefFeedNumbering numbering(db);

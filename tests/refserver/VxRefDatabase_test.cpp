@@ -298,8 +298,7 @@ const std::vector<std::vector<int>> kFollows = [] {
 void FillCommunity(const std::string& aFolder) {
   VxRefDatabase db;
   std::string error;
-  const std::string postgres = VxRefTestDatabase(aFolder);
-  ASSERT_TRUE(db.Open(postgres.empty() ? aFolder + "/" + VX_REF_DATABASE_FILE : postgres, error)) << error;
+  ASSERT_TRUE(db.Open(VxRefTestDatabaseLocation(aFolder), error)) << error;
   VxPcg64 random(77);
   const VxRefSlowHash password = VxRefHashSecret("pw", 1000);
   auto lock = db.Lock();

@@ -219,10 +219,7 @@ TEST_F(RefOperatorTest, NoPartOfASessionTokenReachesTheLog) {
   // The song information of a member signed in fails in the server once its table is gone.
   VxRefDatabase db;
   std::string error;
-  const std::string database = VxRefTestDatabase(data.Path());
-  ASSERT_TRUE(db.Open(database.empty() ? data.Path() + "/" + VX_REF_DATABASE_FILE : database, error,
-                      &VxRefAccounts::UpgradeSchema))
-      << error;
+  ASSERT_TRUE(db.Open(VxRefTestDatabaseLocation(data.Path()), error, &VxRefAccounts::UpgradeSchema)) << error;
   {
     const auto turn = db.Lock();
     db.Exec("DROP TABLE songs");

@@ -366,10 +366,7 @@ class RefShareFanOutTest : public ::testing::Test {
     {
       VxRefDatabase db;
       std::string error;
-      const std::string database = VxRefTestDatabase(mData.Path());
-      ASSERT_TRUE(db.Open(database.empty() ? mData.Path() + "/" + VX_REF_DATABASE_FILE : database, error,
-                          &VxRefAccounts::UpgradeSchema))
-          << error;
+      ASSERT_TRUE(db.Open(VxRefTestDatabaseLocation(mData.Path()), error, &VxRefAccounts::UpgradeSchema)) << error;
       const auto turn = db.Lock();
       db.Exec("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < " + std::to_string(kKept) +
               ") INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, song_type, song) "
@@ -456,12 +453,9 @@ TEST_F(RefShareFanOutTest, AShareIsAnsweredAsStoredWhenItsFollowersCannotBeNotif
   const auto refuseNotifications = [&](bool aRefuse) {
     VxRefDatabase db;
     std::string error;
-    const std::string database = VxRefTestDatabase(mData.Path());
-    ASSERT_TRUE(db.Open(database.empty() ? mData.Path() + "/" + VX_REF_DATABASE_FILE : database, error,
-                        &VxRefAccounts::UpgradeSchema))
-        << error;
+    ASSERT_TRUE(db.Open(VxRefTestDatabaseLocation(mData.Path()), error, &VxRefAccounts::UpgradeSchema)) << error;
     const auto turn = db.Lock();
-    if (database.empty()) {
+    if (!db.IsPostgres()) {
       db.Exec(aRefuse ? "CREATE TRIGGER refuse_notifications BEFORE INSERT ON notifications BEGIN "
                         "SELECT RAISE(ABORT, 'notifications refused by the test'); END"
                       : "DROP TRIGGER refuse_notifications");

@@ -136,18 +136,25 @@ Reads ReadTheCommunity(VxServerLink& aLink, std::int64_t aSong) {
   return reads;
 }
 
-}  // namespace
-
-TEST(RefReadReplicaStopTest, TheListsAreReadOnTheDatabaseWhileTheReplicaIsAway) {
-  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a read replica is a PostgreSQL database";
-  VxRefQuietLog();
-  OwnPostgresServer replica;
-  ASSERT_TRUE(replica.Started()) << "no PostgreSQL server of the test's own";
-  {
+// A replica of the test's own with the schema and no rows.
+class RefReadReplicaStopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a read replica is a PostgreSQL database";
+    VxRefQuietLog();
+    mReplica = std::make_unique<OwnPostgresServer>();
+    ASSERT_TRUE(mReplica->Started()) << "no PostgreSQL server of the test's own";
     VxRefDatabase schema;
     std::string error;
-    ASSERT_TRUE(schema.Open(replica.Url(), error, &VxRefAccounts::UpgradeSchema)) << error;
+    ASSERT_TRUE(schema.Open(mReplica->Url(), error, &VxRefAccounts::UpgradeSchema)) << error;
   }
+
+  std::unique_ptr<OwnPostgresServer> mReplica;
+};
+
+}  // namespace
+
+TEST_F(RefReadReplicaStopTest, TheListsAreReadOnTheDatabaseWhileTheReplicaIsAway) {
   VxRefScratch data;
   std::int64_t song = 0;
   {
@@ -164,8 +171,8 @@ TEST(RefReadReplicaStopTest, TheListsAreReadOnTheDatabaseWhileTheReplicaIsAway) 
   std::vector<std::unique_ptr<VxRefServerProcess>> servers;
   std::vector<std::unique_ptr<VxServerLink>> links;
   for (int p = 0; p < 2; ++p) {
-    servers.push_back(std::make_unique<VxRefServerProcess>(data.Path(), "",
-                                                           std::vector<std::string>{"--read-replica", replica.Url()}));
+    servers.push_back(std::make_unique<VxRefServerProcess>(
+        data.Path(), "", std::vector<std::string>{"--read-replica", mReplica->Url()}));
     ASSERT_TRUE(servers.back()->Started()) << servers.back()->Output();
     links.push_back(std::make_unique<VxServerLink>(servers.back()->ClientConfig()));
     ASSERT_EQ(StatusOf(links.back()->LogIn(UserIdOfName("ann"), "pw")), 0);
@@ -183,7 +190,7 @@ TEST(RefReadReplicaStopTest, TheListsAreReadOnTheDatabaseWhileTheReplicaIsAway) 
   }
 
   // Away: every read is answered, from the database, however often each process is asked.
-  ASSERT_TRUE(replica.Stop());
+  ASSERT_TRUE(mReplica->Stop());
   for (int round = 0; round < 5; ++round) {
     for (auto& link : links) {
       const Reads reads = ReadTheCommunity(*link, song);
@@ -195,7 +202,7 @@ TEST(RefReadReplicaStopTest, TheListsAreReadOnTheDatabaseWhileTheReplicaIsAway) 
   for (const auto& server : servers) EXPECT_EQ(Occurrences(server->Output(), away), 1u) << server->Output();
 
   // Back: the reads go to the replica again, within about a second of its start.
-  ASSERT_TRUE(replica.Start());
+  ASSERT_TRUE(mReplica->Start());
   for (auto& link : links) {
     EXPECT_TRUE(VxRefWaitUntil([&] { return ReadTheCommunity(*link, song).mLatest.empty(); }));
     EXPECT_EQ(ReadTheCommunity(*link, song).mStatuses, onTheReplica);
@@ -207,19 +214,10 @@ TEST(RefReadReplicaStopTest, TheListsAreReadOnTheDatabaseWhileTheReplicaIsAway) 
   }
 }
 
-TEST(RefReadReplicaStopTest, AReadThatTheReplicaEndsMidwayIsAnsweredFromTheDatabase) {
-  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a read replica is a PostgreSQL database";
-  VxRefQuietLog();
-  OwnPostgresServer replica;
-  ASSERT_TRUE(replica.Started()) << "no PostgreSQL server of the test's own";
-  {
-    VxRefDatabase schema;
-    std::string error;
-    ASSERT_TRUE(schema.Open(replica.Url(), error, &VxRefAccounts::UpgradeSchema)) << error;
-  }
+TEST_F(RefReadReplicaStopTest, AReadThatTheReplicaEndsMidwayIsAnsweredFromTheDatabase) {
   VxRefScratch data;
   VxRefServerConfig config = VxRefTestConfig(data.Path());
-  config.mReadReplica = replica.Url();
+  config.mReadReplica = mReplica->Url();
   VxRefServer server(config);
   std::string error;
   ASSERT_TRUE(server.Start(error)) << error;
@@ -232,12 +230,12 @@ TEST(RefReadReplicaStopTest, AReadThatTheReplicaEndsMidwayIsAnsweredFromTheDatab
 
   // Another session of the replica holds its songs, so that the read waits there; then the replica
   // ends the waiting reader's connection, as a stop or a crash of the replica ends it.
-  VxRefPgConnection holder(replica.Url());
+  VxRefPgConnection holder(mReplica->Url());
   holder.Exec("BEGIN");
   holder.Exec("LOCK TABLE songs IN ACCESS EXCLUSIVE MODE");
   VxJson info;
   std::thread reading([&] { info = ann.FetchSongInfo(1, song); });
-  VxRefPgConnection ender(replica.Url());
+  VxRefPgConnection ender(mReplica->Url());
   const bool ended = VxRefWaitUntil([&] {
     ender.Exec(
         "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND pid <> "

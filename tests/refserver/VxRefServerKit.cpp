@@ -157,6 +157,11 @@ std::string VxRefTestDatabase(const std::string& aDataFolder) {
   return VxRefDatabaseOnServer(databases.mServer, name);
 }
 
+std::string VxRefTestDatabaseLocation(const std::string& aDataFolder) {
+  const std::string database = VxRefTestDatabase(aDataFolder);
+  return database.empty() ? (std::filesystem::path(aDataFolder) / VX_REF_DATABASE_FILE).string() : database;
+}
+
 // ---- Folders ----
 
 VxRefScratch::VxRefScratch(const std::string& aPrefix) {

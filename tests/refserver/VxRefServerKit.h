@@ -33,6 +33,8 @@ bool VxRefTestsOnPostgres();
 // The database location of aDataFolder's server: "" for its SQLite file, else its PostgreSQL database
 // (made at the first call for the folder).
 std::string VxRefTestDatabase(const std::string& aDataFolder);
+// What VxRefDatabase::Open opens for aDataFolder's server: its PostgreSQL database, or its SQLite file.
+std::string VxRefTestDatabaseLocation(const std::string& aDataFolder);
 // The address of the database aName on the PostgreSQL server of aUrl (its host, port, user and
 // password); std::runtime_error when aUrl is no database address.
 std::string VxRefDatabaseOnServer(const std::string& aUrl, const std::string& aName);
