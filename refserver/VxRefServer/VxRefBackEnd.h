@@ -45,6 +45,8 @@ class VxRefBackEnd {
   // What a statement that reads rows it goes on from adds to lock them for the transaction ("" where
   // the writer's lock already keeps every other writer out).
   virtual const char* RowLockOfSelect() const = 0;
+  // The same, passing over the rows that another transaction holds instead of waiting for them.
+  virtual const char* FreeRowLockOfSelect() const = 0;
   // Waits until no other write holds the turn of (aLock, aKey in any case), and holds it until the
   // transaction ends: writes of one key take turns (nothing to do where one writer at a time writes).
   virtual void TakeTurnOfKey(VxRefDatabase& aDb, std::int32_t aLock, const std::string& aKey) const = 0;
@@ -54,6 +56,13 @@ class VxRefBackEnd {
   // after the other, each seeing what the one before left, and take their members in one order, so
   // that they never wait for each other in a circle. "" where one writer at a time writes.
   virtual std::string TurnsOfMembersNotifications(const std::string& aMembers) const = 0;
+  // Without waiting: the statement that takes the turns of those members of aMembers (a SELECT of one
+  // column "member") that no other transaction holds now, and selects the others ("" where one writer
+  // at a time writes); and a SELECT of the members of aMembers whose turns the transaction holds (or
+  // takes now that they are free), as the column "member". A trim that takes several members' turns so
+  // waits for none, and leaves the members whose trim runs now elsewhere to one of their own after it.
+  virtual std::string FreeTurnsOfMembersNotifications(const std::string& aMembers) const = 0;
+  virtual std::string MembersOfOwnTurns(const std::string& aMembers) const = 0;
   // A member's score raised by aPoints (VxRefCountOnSong).
   virtual void RaiseMemberScore(VxRefDatabase& aDb, std::int64_t aMember, std::int64_t aPoints) const = 0;
   // A counted play of aSong (VxRefCommunity::AddPlay).

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -186,6 +187,19 @@ void VxRefTrimNotifications(VxRefDatabase& aDb, std::int64_t aRecipient) {
   trim.Bind(1, aRecipient).Bind(2, VX_REF_NOTIFICATIONS_KEPT).Run();
 }
 
+void VxRefTrimNotificationsOfEach(VxRefDatabase& aDb, const std::set<std::int64_t>& aMembers) {
+  for (const std::int64_t member : aMembers) {
+    try {
+      const VxRefWriteTurn turn = aDb.Lock();
+      VxRefTransaction transaction(aDb, VxRefTransactionKind::Redone);
+      VxRefTrimNotifications(aDb, member);
+      transaction.Commit();
+    } catch (const VxRefDatabaseError& e) {
+      LogError(std::string("The oldest notifications of a member were not trimmed: ") + e.what(), 29340717, "SERVER");
+    }
+  }
+}
+
 void VxRefClearNotifications(VxRefDatabase& aDb, std::int64_t aMember) {
   TakeTurnsOfMembersNotifications(aDb, "SELECT ?1", [&](VxRefStatement& aTurns) { aTurns.Bind(1, aMember); });
   VxRefStatement clear(aDb, "DELETE FROM notifications WHERE user_id = ?1");
@@ -196,10 +210,11 @@ namespace {
 
 // The notifications of a share for aFollowers (the sharer's followers above aFrom, ascending), as
 // VxRefNotify would write them one after the other (numbers in the followers' order, each member's
-// newest kept), in three statements however many they are.
+// newest kept), in a few statements however many they are. The followers whose oldest another trim
+// takes now are added to aTrimAfter, for a trim of their own after the step.
 void NotifyFollowersBetween(VxRefDatabase& aDb, std::int64_t aSharer, std::int64_t aFrom,
                             const std::vector<std::int64_t>& aFollowers, std::int64_t aTime, int aKind, int aType,
-                            std::int64_t aSong) {
+                            std::int64_t aSong, std::set<std::int64_t>& aTrimAfter) {
   const auto notified = static_cast<std::int64_t>(std::count_if(
       aFollowers.begin(), aFollowers.end(), [&](std::int64_t aFollower) { return aFollower != aSharer; }));
   if (notified == 0) return;
@@ -218,18 +233,22 @@ void NotifyFollowersBetween(VxRefDatabase& aDb, std::int64_t aSharer, std::int64
   // A step sees each statement's own moment on PostgreSQL (VxRefTransactionKind::AfterCommit): a follow
   // or an unfollow in between makes it run again.
   if (added != notified) throw VxRefDatabaseConflict("the followers of a share changed within its step");
-  // Each follower's oldest beyond the kept go, under the followers' turns (taken in their order).
-  TakeTurnsOfMembersNotifications(
-      aDb,
-      "SELECT follower_id FROM follows WHERE followed_id = ?1 AND follower_id > ?2 AND "
-      "follower_id <= ?3 AND follower_id <> ?1 ORDER BY follower_id",
-      [&](VxRefStatement& aTurns) { aTurns.Bind(1, aSharer).Bind(2, aFrom).Bind(3, aFollowers.back()); });
+  // Each follower's oldest beyond the kept go, under the followers' turns: those that are free now are
+  // taken, and the followers whose turn another holds are trimmed after the step, one at a time, so that
+  // a step never waits for a turn while it holds others.
+  const std::string followers =
+      "SELECT follower_id AS member FROM follows WHERE followed_id = ?1 AND follower_id > ?2 AND follower_id <= ?3 "
+      "AND follower_id <> ?1";
+  if (const std::string free = backEnd.FreeTurnsOfMembersNotifications(followers); !free.empty()) {
+    VxRefStatement taken(aDb, free);
+    taken.Bind(1, aSharer).Bind(2, aFrom).Bind(3, aFollowers.back());
+    while (taken.Step()) aTrimAfter.insert(taken.Int(0));
+  }
   VxRefStatement trim(aDb, std::string("DELETE FROM notifications WHERE id IN (SELECT id FROM (SELECT n.id, "
                                        "ROW_NUMBER() OVER (PARTITION BY n.user_id ") +
-                               kNewestFirst +
-                               ") AS place FROM notifications n JOIN follows f ON f.follower_id = n.user_id WHERE "
-                               "f.followed_id = ?1 AND f.follower_id > ?2 AND f.follower_id <= ?3 AND f.follower_id "
-                               "<> ?1) AS ranked WHERE place > ?4 AND id > 0)");
+                               kNewestFirst + ") AS place FROM notifications n JOIN (" +
+                               backEnd.MembersOfOwnTurns(followers) +
+                               ") AS mine ON mine.member = n.user_id) AS ranked WHERE place > ?4 AND id > 0)");
   trim.Bind(1, aSharer).Bind(2, aFrom).Bind(3, aFollowers.back()).Bind(4, VX_REF_NOTIFICATIONS_KEPT).Run();
 }
 
@@ -265,16 +284,22 @@ void VxRefNotifyFollowers(VxRefDatabase& aDb, VxRefFeedNumbering& aNumbering, st
   constexpr std::int64_t kFollowersAtOnce = 32;
   for (bool first = true;; first = false) {
     if (!first) aDb.LetWaitingWritersGo();
+    std::set<std::int64_t> trimAfter;  // of the step that committed
     const bool goOn = aDb.Write(
         [&](VxRefTransaction& aTransaction) {
+          trimAfter.clear();
           // The share's row is locked for the step: a second run of its followers waits, then goes on from
-          // where this one left them.
-          VxRefStatement share(
-              aDb, std::string(aAnnouncement > 0 ? "SELECT id, user_id, time, notif_type, song_type, song, "
-                                                   "after_follower FROM share_followers WHERE id = ?1"
-                                                 : "SELECT id, user_id, time, notif_type, song_type, song, "
-                                                   "after_follower FROM share_followers ORDER BY id LIMIT 1") +
-                       aDb.BackEnd().RowLockOfSelect());
+          // where this one left them. The run of every waiting share passes over those whose followers are
+          // being notified now (by their writer, or by the turn of another process) rather than wait for
+          // each of their steps.
+          const VxRefBackEnd& backEnd = aDb.BackEnd();
+          VxRefStatement share(aDb, aAnnouncement > 0
+                                        ? std::string("SELECT id, user_id, time, notif_type, song_type, song, "
+                                                      "after_follower FROM share_followers WHERE id = ?1") +
+                                              backEnd.RowLockOfSelect()
+                                        : std::string("SELECT id, user_id, time, notif_type, song_type, song, "
+                                                      "after_follower FROM share_followers ORDER BY id LIMIT 1") +
+                                              backEnd.FreeRowLockOfSelect());
           if (aAnnouncement > 0) share.Bind(1, aAnnouncement);
           if (!share.Step()) return false;
           const std::int64_t id = share.Int(0);
@@ -298,7 +323,7 @@ void VxRefNotifyFollowers(VxRefDatabase& aDb, VxRefFeedNumbering& aNumbering, st
               while (next.Step()) followers.push_back(next.Int(0));
             }
             if (!followers.empty()) {
-              NotifyFollowersBetween(aDb, sharer, from, followers, time, kind, type, song);
+              NotifyFollowersBetween(aDb, sharer, from, followers, time, kind, type, song, trimAfter);
               after = followers.back();
             }
             done = static_cast<std::int64_t>(followers.size()) < kFollowersAtOnce;
@@ -316,6 +341,7 @@ void VxRefNotifyFollowers(VxRefDatabase& aDb, VxRefFeedNumbering& aNumbering, st
         },
         VxRefTransactionKind::AfterCommit);
     aNumbering.NumberNewEntries();
+    VxRefTrimNotificationsOfEach(aDb, trimAfter);
     if (!goOn) return;
   }
 }

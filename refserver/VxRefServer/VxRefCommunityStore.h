@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 #include <utility>
@@ -115,8 +116,13 @@ void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActo
                  std::int64_t aComment, int aType, std::int64_t aId);
 // Deletes aRecipient's oldest notifications beyond VX_REF_NOTIFICATIONS_KEPT, under the turn of the
 // member's notifications (VxRefBackEnd::TurnsOfMembersNotifications): those that wait for their number
-// count as the newest, and only numbered ones go. A share's step trims its followers' likewise.
+// count as the newest, and only numbered ones go. A share's step trims its followers' likewise, those
+// whose turn is free at once and the others after the step.
 void VxRefTrimNotifications(VxRefDatabase& aDb, std::int64_t aRecipient);
+// VxRefTrimNotifications of each of aMembers in a transaction of its own, after a write. A trim that
+// fails (or that a crash of the database lost) is logged and comes again with the member's next
+// notification.
+void VxRefTrimNotificationsOfEach(VxRefDatabase& aDb, const std::set<std::int64_t>& aMembers);
 // Deletes every notification of aMember, under the turn of the member's notifications, so that it never
 // meets a trim of that member's notifications in the opposite order.
 void VxRefClearNotifications(VxRefDatabase& aDb, std::int64_t aMember);

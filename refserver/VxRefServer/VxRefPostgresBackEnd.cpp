@@ -30,6 +30,9 @@ struct NewFeedEntries {
 };
 thread_local NewFeedEntries tNewFeedEntries;
 
+// The two keys of the advisory lock of a member's notifications, of the column "member".
+constexpr const char* kMemberTurn = "CAST(member >> 32 AS int4), CAST((member & 4294967295) - 2147483648 AS int4)";
+
 // The statement that gives the entries of aTable whose waiting numbers aWaiting names (all that wait
 // when it is empty) the next numbers of aSequence, in the order in which they were written.
 std::string NumberingOf(const char* aTable, const char* aSequence, const std::vector<std::int64_t>& aWaiting,
@@ -103,6 +106,7 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
   }
 
   const char* RowLockOfSelect() const override { return " FOR UPDATE"; }
+  const char* FreeRowLockOfSelect() const override { return " FOR UPDATE SKIP LOCKED"; }
 
   void TakeTurnOfKey(VxRefDatabase& aDb, std::int32_t aLock, const std::string& aKey) const override {
     VxRefStatement turn(aDb, "SELECT 1 FROM (SELECT pg_advisory_xact_lock(" + std::to_string(aLock) +
@@ -114,9 +118,16 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
   // of two 32-bit keys are a space of their own beside the single keys of the other locks), so that
   // no two members share one; taken in the members' order.
   std::string TurnsOfMembersNotifications(const std::string& aMembers) const override {
-    return "SELECT COUNT(*) FROM (SELECT pg_advisory_xact_lock(CAST(member >> 32 AS int4), "
-           "CAST((member & 4294967295) - 2147483648 AS int4)) FROM (" +
-           aMembers + ") AS members (member)) AS waited";
+    return std::string("SELECT COUNT(*) FROM (SELECT pg_advisory_xact_lock(") + kMemberTurn + ") FROM (" + aMembers +
+           ") AS members (member)) AS waited";
+  }
+  std::string FreeTurnsOfMembersNotifications(const std::string& aMembers) const override {
+    return "SELECT member FROM (" + aMembers + ") AS members (member) WHERE NOT pg_try_advisory_xact_lock(" +
+           kMemberTurn + ")";
+  }
+  std::string MembersOfOwnTurns(const std::string& aMembers) const override {
+    return "SELECT member FROM (" + aMembers + ") AS members (member) WHERE pg_try_advisory_xact_lock(" + kMemberTurn +
+           ")";
   }
 
   // Raises a member's score through a row of score_log, added to the member after the commit. (Each
@@ -190,19 +201,9 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
         aState.mEnded.notify_all();
       }
     }
-    // The recipients' oldest notifications beyond the kept go after the write, each member in a
-    // transaction of its own (a trim inside the write would read every notification of the member
-    // there). A trim that a crash of the database lost comes again with the member's next notification.
-    for (const std::int64_t recipient : mine.mRecipients) {
-      try {
-        const VxRefWriteTurn turn = aDb.Lock();
-        VxRefTransaction transaction(aDb, VxRefTransactionKind::Redone);
-        VxRefTrimNotifications(aDb, recipient);
-        transaction.Commit();
-      } catch (const VxRefDatabaseError& e) {
-        LogError(std::string("The oldest notifications of a member were not trimmed: ") + e.what(), 29340717, "SERVER");
-      }
-    }
+    // The recipients' oldest notifications beyond the kept go after the write (a trim inside the write
+    // would read every notification of the member there).
+    VxRefTrimNotificationsOfEach(aDb, mine.mRecipients);
   }
 
   void NumberEveryWaitingFeedEntry(VxRefDatabase& aDb) const override { RunNumbering(aDb, {}, {}, true); }

@@ -28,10 +28,13 @@ class VxRefSqliteOperations final : public VxRefBackEnd {
   }
 
   const char* RowLockOfSelect() const override { return ""; }
+  const char* FreeRowLockOfSelect() const override { return ""; }
 
   void TakeTurnOfKey(VxRefDatabase&, std::int32_t, const std::string&) const override {}
 
   std::string TurnsOfMembersNotifications(const std::string&) const override { return ""; }
+  std::string FreeTurnsOfMembersNotifications(const std::string&) const override { return ""; }
+  std::string MembersOfOwnTurns(const std::string& aMembers) const override { return aMembers; }
 
   void RaiseMemberScore(VxRefDatabase& aDb, std::int64_t aMember, std::int64_t aPoints) const override {
     VxRefStatement member(aDb, "UPDATE users SET score = score + ?1 WHERE id = ?2");
