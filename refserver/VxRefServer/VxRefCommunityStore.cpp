@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "VxConstants.h"
+#include "VxLog.h"
 #include "VxRefBackEnd.h"
 #include "VxRefCommunity.h"
 #include "VxRefDatabase.h"
