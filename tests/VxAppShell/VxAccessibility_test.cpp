@@ -124,7 +124,7 @@ class Accessibility : public ::testing::Test {
   };
   std::vector<PopupOpening> PopupsOfTheWindow() {
     VxScreenCore& core = Screen().Core();
-    auto build = [&core](std::string aTitle, VxPopupSize aSize, std::function<QWidget*(QWidget*)> aBuild) {
+    auto build = [&core](const std::string& aTitle, VxPopupSize aSize, std::function<QWidget*(QWidget*)> aBuild) {
       core.OpenPopup(
           VxPopupRequest{aTitle, VxWidgetContent{aTitle, std::move(aBuild)}, aSize, core.PopupOverlayColour()});
     };
