@@ -81,12 +81,21 @@ if ! $own_home; then
   mkdir -p "$home/Music/SoundFonts"
 fi
 
-in_run_home() {  # in_run_home <command ...>: the command with HOME set to the run's home
+# Nor does a run talk to the caller's session: its session bus is an address where nothing listens. On
+# the caller's bus the run's log-in would hand the screenshot account's password to the caller's desktop
+# keyring (in either kind of home), and what that desktop runs would reach the pictures. Without a bus
+# the program keeps no password, as on a desktop without a secret service, and its pictures are those of
+# a machine without one. A private bus of its own (dbus-run-session) would not do: it starts the
+# installed keyring on demand, with its window for a new keyring on the run's display and the exit
+# waiting for it.
+no_session_bus="unix:path=$work/no-session-bus"
+
+in_run_home() {  # in_run_home <command ...>: the command with HOME set to the run's home, without a session bus
   if $own_home; then
-    unshare --user --map-root-user --mount sh -c \
+    DBUS_SESSION_BUS_ADDRESS="$no_session_bus" unshare --user --map-root-user --mount sh -c \
       'mount -t tmpfs -o mode=755 tmpfs /home && mkdir -p "$0/Music/SoundFonts" && HOME="$0" exec "$@"' "$home" "$@"
   else
-    HOME="$home" "$@"
+    DBUS_SESSION_BUS_ADDRESS="$no_session_bus" HOME="$home" "$@"
   fi
 }
 

@@ -1,8 +1,8 @@
 // Accessibility of the window with the program's own layout (offscreen, fake engine): every button and
 // input of the main window and of its popups has a name a screen reader announces; Tab reaches, page by
-// page, every control of the window that takes the focus, each under a name; the theme draws a frame
-// around the control with the keyboard focus; Tab and Shift+Tab go through the log-in form in reading
-// order and stay inside the popup.
+// page, every control of the window that takes the focus, each under a name, and Tab goes round every
+// popup's controls in the same way; the theme draws a frame around the control with the keyboard
+// focus; Tab and Shift+Tab go through the log-in form in reading order and stay inside the popup.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QTextDocument>
 #include <QTest>
 #include <QToolButton>
@@ -35,16 +35,28 @@
 #include "VxAccountPage.h"
 #include "VxAccountPanes.h"
 #include "VxAppShell.h"
+#include "VxCommunityBrowse.h"
+#include "VxDownloadDialogs.h"
+#include "VxEditPopups.h"
 #include "VxExportPage.h"
 #include "VxFakeScreenPorts.h"
 #include "VxFeedPopups.h"
-#include "VxFileDialogs.h"
+#include "VxLane.h"
 #include "VxLibraryPage.h"
 #include "VxNoticesPage.h"
 #include "VxPackedLayout.h"
+#include "VxPhrasePage.h"
+#include "VxPlainList.h"
 #include "VxProjectPage.h"
+#include "VxRecoverWizard.h"
 #include "VxScreenStack.h"
+#include "VxSignupWizard.h"
+#include "VxSongListRows.h"
+#include "VxSoundfontList.h"
+#include "VxStructurePage.h"
 #include "VxTextView.h"
+#include "VxTune.h"
+#include "VxVoiceBanks.h"
 
 namespace fs = std::filesystem;
 
@@ -102,6 +114,106 @@ class Accessibility : public ::testing::Test {
     return popups.empty() ? nullptr : Screen().Host().PopupLayer(popups.back());
   }
 
+  // A popup of the window, opened as the window opens it (empty: the popup the start opened). Where the
+  // page needs what this fake engine lacks (a community song, a selected project song, a song part),
+  // the popup is built of the same content as the page builds it. A wizard names its stack of pages.
+  struct PopupOpening {
+    std::string mPopup;
+    std::function<void()> mOpen;
+    std::string_view mPages = {};
+  };
+  std::vector<PopupOpening> PopupsOfTheWindow() {
+    VxScreenCore& core = Screen().Core();
+    auto build = [&core](const std::string& aTitle, VxPopupSize aSize, std::function<QWidget*(QWidget*)> aBuild) {
+      core.OpenPopup(
+          VxPopupRequest{aTitle, VxWidgetContent{aTitle, std::move(aBuild)}, aSize, core.PopupOverlayColour()});
+    };
+    const VxPopupSong song{QImage(), "Ann", "Tune", 3};
+    std::vector<PopupOpening> openings = {
+        {"account creation at the start", {}, VX_SIGNUP_PAGES},
+        {"log-in", [this] { Screen().Account().OpenLogInDialog(); }},
+        {"account recovery", [this] { Screen().Account().OpenAccountRecovery(); }, VX_RECOVERY_PAGES},
+        {"account creation", [this] { Screen().Account().OpenAccountCreation(); }, VX_SIGNUP_PAGES},
+        {"settings", [this] { Screen().Account().OpenSettings(); }},
+        {"password change", [this] { Screen().Account().OpenPasswordChange(); }},
+        {"email change", [this] { Screen().Account().OpenEmailChange(); }},
+        {"profile", [this] { Screen().Account().OpenProfileEditor(); }},
+        {"notice after the log-in", [this] { Screen().Notices().AfterLogInGreeting(); }},
+        {"welcome", [this] { Screen().Notices().ShowWelcome(); }},
+        {"update offer", [this] { Screen().Notices().OfferUpdate(); }},
+        {"about", [this] { Screen().Notices().OpenAbout(); }},
+        {"add a SoundFont", [this] { Screen().Library().OpenAddSoundfontDialog(); }},
+        {"open a project", [this] { Screen().Project().OpenLoadProjectDialog(); }},
+        {"save the project", [this] { Screen().Project().SaveProject(true); }},
+        {"new project settings", [this] { Screen().Project().OpenNewProjectSettings(); }},
+        {"project settings", [this] { Screen().Project().OpenProjectSettings(); }},
+        {"song properties",
+         [build] {
+           build("Song Properties", VX_SONG_PROPERTIES_SIZE, [](QWidget* aParent) -> QWidget* {
+             return new VxSongPropertiesPane("Ann", "Tune", "120", false, {}, {}, {}, aParent);
+           });
+         }},
+        {"track settings",
+         [this] {
+           mFakes->mLibrary.mInstrumentLibrary = std::make_shared<VxVoiceBanks>();
+           auto soundfonts = std::make_shared<VxSoundfontList>();
+           soundfonts->LoadFiles({(mFolder / "Strings.sf2").string()});
+           mFakes->mLibrary.mSoundfontLibrary = soundfonts;
+           auto track = std::make_shared<VxLane>();
+           track->SetName("Lead");
+           Screen().Structure().OpenTrackSettings(track);
+         }},
+        {"insert a song part",
+         [build] {
+           build(std::string(VX_TEXT_INSERT_PART_TITLE), VX_INSERT_PART_SIZE, [](QWidget* aParent) -> QWidget* {
+             return new VxSectionPickPane({"Chorus", "Verse"}, {}, {}, aParent);
+           });
+         }},
+        {"MIDI export",
+         [this] {
+           mFakes->mCurrentSong.mSong = std::make_shared<VxTune>();
+           Screen().Export().OpenMidiExportDialog();
+         }},
+        {"audio export",
+         [this] {
+           mFakes->mCurrentSong.mSong = std::make_shared<VxTune>();
+           Screen().Export().OpenAudioExportDialog();
+         }},
+        {"download", [this] { Screen().Downloads().OpenDownloadPopup("Downloading", {}); }},
+        {"genre filter", [this] { Screen().CommunityBrowse().OpenDiscoveriesGenreFilter(); }},
+        {"comment",
+         [build, song] {
+           build(VX_COMMENT_POPUP_TITLE, {false, 500, 480},
+                 [song](QWidget* aParent) -> QWidget* { return new VxCommentPane(song, 1, 1, {}, {}, aParent); });
+         }},
+        {"share",
+         [build, song] {
+           build(VX_SHARE_POPUP_TITLE, {false, 500, 480},
+                 [song](QWidget* aParent) -> QWidget* { return new VxSharePane(song, 1, false, {}, {}, aParent); });
+         }},
+        {"message box", [&core] { core.ShowMessageBox(VX_MESSAGE_INFORMATION, "Saved", core.CloseTopPopupAction()); }},
+        {"confirmation",
+         [&core] { core.ShowConfirmation(VX_MESSAGE_INFORMATION, "Remove the song?", "No", "Yes", {}, {}); }},
+        {"wait box", [&core] { core.ShowWaitBox("Exporting audio..."); }},
+    };
+    for (const int kind : {VX_VARIATION_OCTAVE_CHANGE, VX_VARIATION_RANDOM_OFFSET, VX_VARIATION_DOUBLE_VOICE,
+                           VX_VARIATION_TRIPLE_VOICE, VX_VARIATION_VELOCITY_RAMP}) {
+      openings.push_back({VxVariationPopupFor(kind)->mTitle, [this, kind] {
+                            Screen().Phrase().OpenVariationDialog(VxJson{{"Type", kind}});
+                          }});
+    }
+    return openings;
+  }
+  // Closes every popup and opens one; its layer.
+  QWidget* OpenOnly(const PopupOpening& aOpening) {
+    if (aOpening.mOpen) {
+      CloseAllPopups();
+      aOpening.mOpen();
+      QApplication::processEvents();
+    }
+    return TopPopup();
+  }
+
   std::shared_ptr<VxFakeScreenPorts> mFakes;
   fs::path mFolder;
   std::unique_ptr<VxAppShell> mApp;
@@ -116,53 +228,9 @@ TEST_F(Accessibility, EveryControlOfTheMainWindowHasAName) {
 
 TEST_F(Accessibility, EveryControlOfThePopupsHasAName) {
   StartToTheMainWindow();
-  struct Case {
-    const char* mPopup;
-    std::function<void(VxMainScreen&)> mOpen;  // empty: the popup the start opened
-  };
-  const std::vector<Case> cases = {
-      {"account creation at the start", {}},
-      {"log-in", [](VxMainScreen& aScreen) { aScreen.Account().OpenLogInDialog(); }},
-      {"account recovery", [](VxMainScreen& aScreen) { aScreen.Account().OpenAccountRecovery(); }},
-      {"account creation", [](VxMainScreen& aScreen) { aScreen.Account().OpenAccountCreation(); }},
-      {"settings", [](VxMainScreen& aScreen) { aScreen.Account().OpenSettings(); }},
-      {"password change", [](VxMainScreen& aScreen) { aScreen.Account().OpenPasswordChange(); }},
-      {"email change", [](VxMainScreen& aScreen) { aScreen.Account().OpenEmailChange(); }},
-      {"profile", [](VxMainScreen& aScreen) { aScreen.Account().OpenProfileEditor(); }},
-      {"about", [](VxMainScreen& aScreen) { aScreen.Notices().OpenAbout(); }},
-      {"add a SoundFont", [](VxMainScreen& aScreen) { aScreen.Library().OpenAddSoundfontDialog(); }},
-      {"open a project", [](VxMainScreen& aScreen) { aScreen.Project().OpenLoadProjectDialog(); }},
-      {"new project settings", [](VxMainScreen& aScreen) { aScreen.Project().OpenNewProjectSettings(); }},
-      {"audio export",  // as the export button opens it (there is no song to export here)
-       [](VxMainScreen& aScreen) {
-         aScreen.Core().OpenPopup(VxPopupRequest{
-             "Save Song as Audio",
-             VxWidgetContent{"Save Song as Audio",
-                             [&aScreen](QWidget* aParent) -> QWidget* {
-                               return new VxSaveFilePane(QDir::homePath().toStdString(), VxAudioFileTypes(), {"*.wav"},
-                                                         {}, aScreen.Core().CloseTopPopupAction(), VxFilePlaces(),
-                                                         aParent);
-                             }},
-             VxPopupSize{false, VX_FILE_DIALOG_WIDTH, VX_FILE_DIALOG_HEIGHT}, aScreen.Core().PopupOverlayColour()});
-       }},
-      {"message box",
-       [](VxMainScreen& aScreen) {
-         aScreen.Core().ShowMessageBox(VX_MESSAGE_INFORMATION, "Saved", aScreen.Core().CloseTopPopupAction());
-       }},
-      {"confirmation",
-       [](VxMainScreen& aScreen) {
-         aScreen.Core().ShowConfirmation(VX_MESSAGE_INFORMATION, "Remove the song?", "No", "Yes", {}, {});
-       }},
-      {"wait box", [](VxMainScreen& aScreen) { aScreen.Core().ShowWaitBox("Exporting audio..."); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.mPopup);
-    if (c.mOpen) {
-      CloseAllPopups();
-      c.mOpen(Screen());
-      QApplication::processEvents();
-    }
-    QWidget* popup = TopPopup();
+  for (const PopupOpening& opening : PopupsOfTheWindow()) {
+    SCOPED_TRACE(opening.mPopup);
+    QWidget* popup = OpenOnly(opening);
     ASSERT_TRUE(popup);
     const QStringList unnamed = VxAccessibleNames::UnnamedControls(popup);
     EXPECT_TRUE(unnamed.isEmpty()) << "controls without an accessible name:\n  " << unnamed.join("\n  ").toStdString();
@@ -403,10 +471,54 @@ std::string Described(const QWidget* aWidget) {
   return std::string(aWidget->metaObject()->className()) + " " + aWidget->objectName().toStdString();
 }
 
-// The tab walk of the window, page by page: from the first control of the page, Tab goes round the
-// window and comes back. Every control shown that takes the focus in any way (a click included) is one
-// of the stops, so the keyboard reaches all that the mouse reaches, and a screen reader announces every
-// stop by a name.
+// The tab walk of a part of the window (the whole window, or a popup's layer) from the control that has
+// the focus: Tab goes round and comes back to it, and never leaves the part. Every control of the part
+// shown that takes the focus in any way (a click included) is one of the stops, so the keyboard reaches
+// all that the mouse reaches, and a screen reader announces every stop by a name; aLeftOut: the object
+// names of widgets that take a click's focus but are no stop. The count of the controls.
+std::size_t ExpectTabGoesRound(QWidget* aPart, const std::vector<std::string_view>& aLeftOut = {}) {
+  std::vector<QWidget*> focusable;
+  for (QWidget* widget : aPart->findChildren<QWidget*>()) {
+    const bool leftOut =
+        std::find(aLeftOut.begin(), aLeftOut.end(), widget->objectName().toStdString()) != aLeftOut.end();
+    if (widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus && !widget->focusProxy() &&
+        !leftOut) {
+      focusable.push_back(widget);
+    }
+  }
+  QWidget* first = QApplication::focusWidget();
+  EXPECT_TRUE(first && (first == aPart || aPart->isAncestorOf(first))) << "the focus is not here: " << Described(first);
+  if (!first) return focusable.size();
+  std::vector<QWidget*> stops = {first};
+  for (std::size_t step = 0; step < focusable.size() + 10; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* now = QApplication::focusWidget();
+    EXPECT_TRUE(now) << "after Tab number " << step + 1;
+    if (!now || now == first) break;
+    stops.push_back(now);
+  }
+  std::string walk;
+  for (QWidget* stop : stops) walk += "\n  " + Described(stop);
+  EXPECT_EQ(QApplication::focusWidget(), first) << "Tab does not come round to where it started:" << walk;
+  auto isStop = [&](QWidget* aWidget) { return std::find(stops.begin(), stops.end(), aWidget) != stops.end(); };
+  for (QWidget* widget : focusable) {
+    EXPECT_TRUE(isStop(widget)) << "Tab never reaches " << Described(widget) << "; the walk:" << walk;
+  }
+  // The texts of files and of the server among them: Tab stops at every one shown that holds a text.
+  for (VxTextView* text : aPart->findChildren<VxTextView*>()) {
+    if (text->isVisible() && !text->document()->isEmpty()) {
+      EXPECT_TRUE(isStop(text)) << "Tab never reaches " << Described(text);
+    }
+  }
+  for (QWidget* stop : stops) {
+    EXPECT_TRUE(stop == aPart || aPart->isAncestorOf(stop))
+        << "Tab leaves to " << Described(stop) << "; the walk:" << walk;
+    EXPECT_FALSE(VxAccessibleNames::SpokenName(stop).isEmpty()) << "a stop without a name: " << Described(stop);
+  }
+  return focusable.size();
+}
+
+// The tab walk of the window, page by page: from the page tabs, Tab goes round the window and comes back.
 TEST_F(Accessibility, TheTabWalkOfEveryPageReachesEveryFocusableControlAndNamesEachStop) {
   StartToTheMainWindow();
   struct Page {
@@ -440,43 +552,41 @@ TEST_F(Accessibility, TheTabWalkOfEveryPageReachesEveryFocusableControlAndNamesE
       CloseAllPopups();
     }
     ASSERT_TRUE(Screen().Core().PopupStack().empty());
-    std::vector<QWidget*> focusable;
-    for (QWidget* widget : window->findChildren<QWidget*>()) {
-      if (widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus && !widget->focusProxy()) {
-        focusable.push_back(widget);
-      }
-    }
-    ASSERT_FALSE(focusable.empty());
     // The walk starts in the page tabs (the tabbed panel hands the focus to its tab bar).
     QWidget* pageTabs = Screen().Host().Widget(VX_WIDGET_MAIN_PAGES);
     ASSERT_TRUE(pageTabs);
     pageTabs->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    QWidget* first = QApplication::focusWidget();
-    ASSERT_TRUE(first && pageTabs->isAncestorOf(first));
-    std::vector<QWidget*> stops = {first};
-    for (std::size_t step = 0; step < focusable.size() + 10; ++step) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QWidget* now = QApplication::focusWidget();
-      ASSERT_TRUE(now) << "after Tab number " << step + 1;
-      if (now == first) break;
-      stops.push_back(now);
+    ASSERT_TRUE(QApplication::focusWidget() && pageTabs->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_GT(ExpectTabGoesRound(window), 0u);
+  }
+}
+
+// The tab walk of every popup of the window: from the control the popup opens with, Tab goes round the
+// popup's controls, reaches each one and comes back, and every stop has a name. A wizard is walked page
+// by page, each from its first control.
+TEST_F(Accessibility, TheTabWalkOfEveryPopupStaysInItReachesEveryFocusableControlAndNamesEachStop) {
+  StartToTheMainWindow();
+  // The message of a message box, a question or a wait box can be selected with the mouse (a click gives
+  // it the focus), not with the keyboard: it is read, and Tab passes it by.
+  const std::vector<std::string_view> leftOut = {"boxMessage"};
+  for (const PopupOpening& opening : PopupsOfTheWindow()) {
+    SCOPED_TRACE(opening.mPopup);
+    QWidget* popup = OpenOnly(opening);
+    ASSERT_TRUE(popup);
+    if (opening.mPages.empty()) {
+      ExpectTabGoesRound(popup, leftOut);
+      continue;
     }
-    std::string walk;
-    for (QWidget* stop : stops) walk += "\n  " + Described(stop);
-    EXPECT_EQ(QApplication::focusWidget(), first) << "Tab does not come round to where it started:" << walk;
-    auto isStop = [&](QWidget* aWidget) { return std::find(stops.begin(), stops.end(), aWidget) != stops.end(); };
-    for (QWidget* widget : focusable) {
-      EXPECT_TRUE(isStop(widget)) << "Tab never reaches " << Described(widget) << "; the walk:" << walk;
-    }
-    // The texts of files and of the server among them: Tab stops at every one shown that holds a text.
-    for (VxTextView* text : window->findChildren<VxTextView*>()) {
-      if (text->isVisible() && !text->document()->isEmpty()) {
-        EXPECT_TRUE(isStop(text)) << "Tab never reaches " << Described(text);
-      }
-    }
-    for (QWidget* stop : stops) {
-      EXPECT_FALSE(VxAccessibleNames::SpokenName(stop).isEmpty()) << "a stop without a name: " << Described(stop);
+    auto* pages = popup->findChild<QStackedWidget*>(QString::fromUtf8(opening.mPages.data()));
+    ASSERT_TRUE(pages);
+    for (int page = 0; page < pages->count(); ++page) {
+      SCOPED_TRACE("page " + std::to_string(page));
+      pages->setCurrentIndex(page);
+      // From the popup's layer, Tab goes to the page's first control.
+      popup->setFocus(Qt::OtherFocusReason);
+      QTest::keyClick(popup, Qt::Key_Tab);
+      EXPECT_GT(ExpectTabGoesRound(popup, leftOut), 0u);
     }
   }
 }

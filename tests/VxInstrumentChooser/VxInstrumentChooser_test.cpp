@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -401,6 +403,28 @@ TEST_F(ChooserTest, OkAndCancelHandTheValuesToTheirHandlers) {
 
   setup.mLibrary.reset();
   EXPECT_THROW(VxInstrumentChooser{setup}, std::invalid_argument);
+}
+
+// Each label of the form is tied to the control beside it: a screen reader names the control's label
+// with it.
+TEST_F(ChooserTest, EachLabelOfTheFormIsTiedToItsControl) {
+  auto chooser = Open(VxInstrumentRef());
+  const std::pair<const char*, const char*> rows[] = {{"Name:", "trackNameEdit"},
+                                                      {"Volume:", "volumeSlider"},
+                                                      {"Modulation:", "modulationSlider"},
+                                                      {"Expression:", "expressionSlider"}};
+  for (const auto& [labelText, controlName] : rows) {
+    SCOPED_TRACE(labelText);
+    auto* control = chooser->findChild<QWidget*>(controlName);
+    ASSERT_NE(control, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(accessible, nullptr);
+    std::vector<std::string> labels;
+    for (const auto& [other, relation] : accessible->relations(QAccessible::Label)) {
+      if (auto* label = qobject_cast<QLabel*>(other->object())) labels.push_back(label->text().toStdString());
+    }
+    EXPECT_EQ(labels, std::vector<std::string>{labelText});
+  }
 }
 
 // ---- The default instrument library and a user SoundFont, heard through the synthesiser ----

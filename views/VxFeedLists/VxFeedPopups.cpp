@@ -179,6 +179,7 @@ VxGenreFilterPane::VxGenreFilterPane(std::int64_t aListKind, OkHandler aOk, std:
     : QWidget(aParent) {
   mList = new VxGenreFilterList(this);
   mList->setObjectName(QStringLiteral("genreList"));
+  mList->setAccessibleName(QStringLiteral("Genres"));
   mList->SetGenres(VxGenreFilterRows());
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(mList, 1);

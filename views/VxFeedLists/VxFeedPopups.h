@@ -18,7 +18,7 @@
 //
 // Object names inside a content: "coverPicture", "introLine", "artistLabel", "titleLabel",
 // "genreLabel", "descriptionField" (share), "commentField" (comment), "genreList" (genre filter),
-// "okButton", "cancelButton".
+// "okButton", "cancelButton". A screen reader announces the genre filter's list as "Genres".
 #pragma once
 
 #include <cstdint>

@@ -34,20 +34,28 @@ std::string AfterLastBackslash(const std::string& aName) {
   return slash == std::string::npos ? aName : aName.substr(slash + 1);
 }
 
-QSlider* ControllerSlider(const char* aName, double aValue, QWidget* aParent, QHBoxLayout*& aRow) {
+// One controller row of the form: its label, tied to the slider, and the slider beside a number box
+// that shows and sets the same value. Both are named for a screen reader ("Volume", "Volume value").
+QSlider* AddControllerRow(QFormLayout* aForm, const QString& aLabel, const char* aName, double aValue,
+                          QWidget* aParent) {
   auto* slider = new QSlider(Qt::Horizontal, aParent);
   slider->setObjectName(QString::fromLatin1(aName));
+  slider->setAccessibleName(aLabel);
   slider->setRange(0, 127);
   slider->setValue(std::clamp(static_cast<int>(std::trunc(aValue)), 0, 127));
   auto* number = new QSpinBox(aParent);
   number->setObjectName(QString::fromLatin1(aName) + QStringLiteral("Number"));
+  number->setAccessibleName(aLabel + QStringLiteral(" value"));
   number->setRange(0, 127);
   number->setValue(slider->value());
   QObject::connect(slider, &QSlider::valueChanged, number, &QSpinBox::setValue);
   QObject::connect(number, qOverload<int>(&QSpinBox::valueChanged), slider, &QSlider::setValue);
-  aRow = new QHBoxLayout();
-  aRow->addWidget(slider, 1);
-  aRow->addWidget(number);
+  auto* label = new QLabel(aLabel + QLatin1Char(':'), aParent);
+  label->setBuddy(slider);
+  auto* row = new QHBoxLayout();
+  row->addWidget(slider, 1);
+  row->addWidget(number);
+  aForm->addRow(label, row);
   return slider;
 }
 
@@ -72,12 +80,14 @@ VxInstrumentChooser::~VxInstrumentChooser() = default;
 void VxInstrumentChooser::BuildWidgets() {
   mTree = new VxPayloadTree(this);
   mTree->setObjectName(QStringLiteral("instrumentSourceTree"));
+  mTree->setAccessibleName(QStringLiteral("Instrument folders and SoundFont files"));
   mTree->SetTreeName(VX_INSTRUMENT_TREE_NAME);
   mTree->SetPickHandler([this](const std::string& aTreeName, const std::any& aPayload) {
     if (const auto* source = std::any_cast<VxInstrumentSourcePtr>(&aPayload)) OnSourcePicked(aTreeName, *source);
   });
   mList = new VxInstrumentTextList(this);
   mList->setObjectName(QStringLiteral("instrumentList"));
+  mList->setAccessibleName(QStringLiteral("Instruments"));
   mList->SetListName(VX_INSTRUMENT_LIST_NAME);
   mList->SetPickHandler([this](int aRow, const std::string& aListName) { OnInstrumentPicked(aRow, aListName); });
 
@@ -90,17 +100,12 @@ void VxInstrumentChooser::BuildWidgets() {
 
   mNameEdit = new QLineEdit(QString::fromStdString(mSetup.mTrackName), this);
   mNameEdit->setObjectName(QStringLiteral("trackNameEdit"));
-  QHBoxLayout* volumeRow = nullptr;
-  QHBoxLayout* modulationRow = nullptr;
-  QHBoxLayout* expressionRow = nullptr;
-  mVolume = ControllerSlider("volumeSlider", mSetup.mVolume, this, volumeRow);
-  mModulation = ControllerSlider("modulationSlider", mSetup.mModulation, this, modulationRow);
-  mExpression = ControllerSlider("expressionSlider", mSetup.mExpression, this, expressionRow);
+  mNameEdit->setAccessibleName(QStringLiteral("Track name"));
   auto* form = new QFormLayout();
-  form->addRow(QStringLiteral("Name:"), mNameEdit);
-  form->addRow(QStringLiteral("Volume:"), volumeRow);
-  form->addRow(QStringLiteral("Modulation:"), modulationRow);
-  form->addRow(QStringLiteral("Expression:"), expressionRow);
+  form->addRow(QStringLiteral("Name:"), mNameEdit);  // the label's buddy is the field
+  mVolume = AddControllerRow(form, QStringLiteral("Volume"), "volumeSlider", mSetup.mVolume, this);
+  mModulation = AddControllerRow(form, QStringLiteral("Modulation"), "modulationSlider", mSetup.mModulation, this);
+  mExpression = AddControllerRow(form, QStringLiteral("Expression"), "expressionSlider", mSetup.mExpression, this);
 
   mOkButton = new QPushButton(QStringLiteral("OK"), this);
   mOkButton->setObjectName(QStringLiteral("okButton"));

@@ -21,7 +21,10 @@
 // for a track without an instrument the list keeps its first row.
 //
 // Object names: "instrumentSourceTree", "instrumentList", "trackNameEdit", "volumeSlider",
-// "modulationSlider", "expressionSlider", "okButton", "cancelButton".
+// "modulationSlider", "expressionSlider" (each with its number box "<slider>Number"), "okButton",
+// "cancelButton". A screen reader announces the tree as "Instrument folders and SoundFont files", the
+// list as "Instruments", the name field as "Track name", a slider by its label ("Volume") and its number
+// box as "Volume value"; each label of the form is tied to its field or slider.
 #pragma once
 
 #include <functional>

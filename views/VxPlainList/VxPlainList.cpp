@@ -26,6 +26,7 @@ VxSectionPickPane::VxSectionPickPane(const std::vector<std::string>& aSectionNam
     : QWidget(aParent), mOk(std::move(aOk)), mCancel(std::move(aCancel)) {
   mList = new VxSectionList(this);
   mList->setObjectName(QStringLiteral("sectionList"));
+  mList->setAccessibleName(QStringLiteral("Song parts"));
   mList->SetSectionNames(aSectionNames);
   mOkButton = new QPushButton(QStringLiteral("OK"), this);
   mOkButton->setObjectName(QStringLiteral("okButton"));

@@ -29,7 +29,7 @@ class VxSectionList : public VxSelectableList {
   void SetSectionNames(const std::vector<std::string>& aNames);
 };
 
-// Object names inside the pane: "sectionList", "okButton", "cancelButton".
+// Object names inside the pane: "sectionList" (announced as "Song parts"), "okButton", "cancelButton".
 //
 // OK calls ok with the name of the last picked section, or with nothing when no section has been
 // picked (the popup then closes and changes nothing). Cancel calls cancel. Neither closes the popup:
