@@ -37,6 +37,10 @@ bool SameDigest(const std::string& aLeft, const std::string& aRight) {
   return aLeft.size() == aRight.size() && CRYPTO_memcmp(aLeft.data(), aRight.data(), aLeft.size()) == 0;
 }
 
+[[noreturn]] void RefuseCodes(std::int64_t aWait) {
+  throw VxRefTryLater("too many wrong codes: try again in " + VxRefWaitText(aWait), aWait);
+}
+
 std::string NeedUserName(const VxJson& aData) {
   std::string name = VxRefNeedText(aData, "username", VX_REF_NAME_MAX);
   if (!VxRefIsUserName(name)) {
@@ -162,35 +166,42 @@ bool VxRefAccounts::CheckCode(const char* aPurpose, std::int64_t aUser, const st
   const std::string account = VxRefAccountSubject(aUser);
   const std::string address = VxRefAddressSubject(aEmailKey);
   const std::int64_t now = Now();
-  // The code's row is locked before the counters are read: every check of one code takes its locks in
-  // that order. (Counters first met a check that had found no counter yet and held the code's row,
-  // and the two waited for each other until the database ended one.)
+  // The code's row is locked before the counters: every check of one code takes its locks in that
+  // order. (Counters first met a check that had found no counter yet and held the code's row, and the
+  // two waited for each other until the database ended one.)
   std::int64_t row = 0;
   std::string stored;
-  bool found = false;
   {
     VxRefStatement find(mDb, std::string("SELECT id, code_hash FROM codes WHERE purpose = ?1 AND user_id = ?2 AND "
                                          "email_key = ?3 AND expires > ?4 AND attempts < ?5 ORDER BY id DESC LIMIT 1") +
                                  mDb.BackEnd().RowLockOfSelect());
     find.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, now).Bind(5, mConfig.mCodeAttempts);
-    if (find.Step()) {
-      found = true;
-      row = find.Int(0);
-      stored = find.Text(1);
+    if (!find.Step()) {
+      // No code to check: nothing is counted, and the answer is the one of a wrong code unless the
+      // limits hold every code back.
+      if (const std::int64_t wait =
+              std::max(mWrongCodes.SecondsBlocked(mDb, account, now), mWrongCodes.SecondsBlocked(mDb, address, now))) {
+        RefuseCodes(wait);
+      }
+      return false;
     }
+    row = find.Int(0);
+    stored = find.Text(1);
   }
-  if (const std::int64_t wait =
-          std::max(mWrongCodes.SecondsBlocked(mDb, account, now), mWrongCodes.SecondsBlocked(mDb, address, now))) {
-    throw VxRefTryLater("too many wrong codes: try again in " + VxRefWaitText(wait), wait);
+  // The try is counted as a wrong one before the code is compared, in the statements that check the
+  // limits (which lock the counters' rows, new ones too, until the unit ends), and uncounted when the
+  // code is right: checks of the account's or the address's other codes wait for this one, and however
+  // many run at once no more codes are compared than the limits allow.
+  if (const std::int64_t wait = VxRefCountWithinBoth(mDb, mWrongCodes, account, mWrongCodes, address, now)) {
+    RefuseCodes(wait);
   }
-  if (!found) return false;
   if (!SameDigest(stored, CodeDigest(aPurpose, aUser, aEmailKey, aCode))) {
     VxRefStatement count(mDb, "UPDATE codes SET attempts = attempts + 1 WHERE id = ?1");
     count.Bind(1, row).Run();
-    mWrongCodes.Count(mDb, account, now);
-    mWrongCodes.Count(mDb, address, now);
     return false;
   }
+  mWrongCodes.Uncount(mDb, account);
+  mWrongCodes.Uncount(mDb, address);
   if (aConsume) {
     VxRefStatement drop(mDb, "DELETE FROM codes WHERE purpose = ?1 AND user_id = ?2 AND email_key = ?3");
     drop.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Run();

@@ -40,12 +40,13 @@
 // hash and uncounted when right, so parallel tries check no more passwords than that. Mailed codes are counted per
 // account and per e-mail address over mCodeWindowSeconds: at most mCodeIssuesAllowed codes are
 // mailed, and after mCodeFailuresAllowed wrong codes (across every code issued) no code is checked
-// until the window ends. At most mHashConcurrency password hashes are computed at once and at most
-// mHashWaiting requests wait for one; more are answered VX_REF_TRY_LATER. E-mail addresses count in
-// one normalised form per mailbox (VxRefEmailKey) and user names without regard to case. A member's
-// comments are limited per song and in all (mCommentsPerSongAllowed, mCommentsAllowed); song files are
-// read mSongReadsAtOnce at a time. Every VX_REF_TRY_LATER answer carries "retry_after" (seconds) and a
-// "message" for the user.
+// until the window ends; a code's try is counted before the code is compared and uncounted when
+// right, so parallel tries of any of the codes check no more than that. At most mHashConcurrency
+// password hashes are computed at once and at most mHashWaiting requests wait for one; more are
+// answered VX_REF_TRY_LATER. E-mail addresses count in one normalised form per mailbox
+// (VxRefEmailKey) and user names without regard to case. A member's comments are limited per song
+// and in all (mCommentsPerSongAllowed, mCommentsAllowed); song files are read mSongReadsAtOnce at a
+// time. Every VX_REF_TRY_LATER answer carries "retry_after" (seconds) and a "message" for the user.
 //
 // Threads: connections are gathered by one thread until a request has arrived whole and then served
 // by a pool of worker threads, and what a slow client does not take of its answer at once that thread
