@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include <openssl/crypto.h>
 
@@ -34,6 +35,10 @@ std::string TokenDigest(const std::string& aToken) { return WireSha256Hex("sessi
 
 bool SameDigest(const std::string& aLeft, const std::string& aRight) {
   return aLeft.size() == aRight.size() && CRYPTO_memcmp(aLeft.data(), aRight.data(), aLeft.size()) == 0;
+}
+
+[[noreturn]] void RefuseCodes(std::int64_t aWait) {
+  throw VxRefTryLater("too many wrong codes: try again in " + VxRefWaitText(aWait), aWait);
 }
 
 std::string NeedUserName(const VxJson& aData) {
@@ -111,6 +116,10 @@ std::int64_t VxRefAccounts::Now() const {
   return mDb.NowSeconds();
 }
 
+void VxRefAccounts::BeforeWrite(std::string_view aRequest) const {
+  if (mConfig.mBeforeAccountWrite) mConfig.mBeforeAccountWrite(aRequest);
+}
+
 // ---- Look-ups (the caller holds the database lock) ----
 
 bool VxRefAccounts::FindAccount(std::int64_t aUser, Account& aAccount) { return FindAccount(mDb, aUser, aAccount); }
@@ -157,35 +166,42 @@ bool VxRefAccounts::CheckCode(const char* aPurpose, std::int64_t aUser, const st
   const std::string account = VxRefAccountSubject(aUser);
   const std::string address = VxRefAddressSubject(aEmailKey);
   const std::int64_t now = Now();
-  // The code's row is locked before the counters are read: every check of one code takes its locks in
-  // that order. (Counters first met a check that had found no counter yet and held the code's row,
-  // and the two waited for each other until the database ended one.)
+  // The code's row is locked before the counters: every check of one code takes its locks in that
+  // order. (Counters first met a check that had found no counter yet and held the code's row, and the
+  // two waited for each other until the database ended one.)
   std::int64_t row = 0;
   std::string stored;
-  bool found = false;
   {
     VxRefStatement find(mDb, std::string("SELECT id, code_hash FROM codes WHERE purpose = ?1 AND user_id = ?2 AND "
                                          "email_key = ?3 AND expires > ?4 AND attempts < ?5 ORDER BY id DESC LIMIT 1") +
                                  mDb.BackEnd().RowLockOfSelect());
     find.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, now).Bind(5, mConfig.mCodeAttempts);
-    if (find.Step()) {
-      found = true;
-      row = find.Int(0);
-      stored = find.Text(1);
+    if (!find.Step()) {
+      // No code to check: nothing is counted, and the answer is the one of a wrong code unless the
+      // limits hold every code back.
+      if (const std::int64_t wait =
+              std::max(mWrongCodes.SecondsBlocked(mDb, account, now), mWrongCodes.SecondsBlocked(mDb, address, now))) {
+        RefuseCodes(wait);
+      }
+      return false;
     }
+    row = find.Int(0);
+    stored = find.Text(1);
   }
-  if (const std::int64_t wait =
-          std::max(mWrongCodes.SecondsBlocked(mDb, account, now), mWrongCodes.SecondsBlocked(mDb, address, now))) {
-    throw VxRefTryLater("too many wrong codes: try again in " + VxRefWaitText(wait), wait);
+  // The try is counted as a wrong one before the code is compared, in the statements that check the
+  // limits (which lock the counters' rows, new ones too, until the unit ends), and uncounted when the
+  // code is right: checks of the account's or the address's other codes wait for this one, and however
+  // many run at once no more codes are compared than the limits allow.
+  if (const std::int64_t wait = VxRefCountWithinBoth(mDb, mWrongCodes, account, mWrongCodes, address, now)) {
+    RefuseCodes(wait);
   }
-  if (!found) return false;
   if (!SameDigest(stored, CodeDigest(aPurpose, aUser, aEmailKey, aCode))) {
     VxRefStatement count(mDb, "UPDATE codes SET attempts = attempts + 1 WHERE id = ?1");
     count.Bind(1, row).Run();
-    mWrongCodes.Count(mDb, account, now);
-    mWrongCodes.Count(mDb, address, now);
     return false;
   }
+  mWrongCodes.Uncount(mDb, account);
+  mWrongCodes.Uncount(mDb, address);
   if (aConsume) {
     VxRefStatement drop(mDb, "DELETE FROM codes WHERE purpose = ?1 AND user_id = ?2 AND email_key = ?3");
     drop.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Run();
@@ -297,6 +313,12 @@ bool VxRefAccounts::HasSession(std::int64_t aUser, const std::string& aToken) {
   if (aToken.empty() || aToken.size() > VX_REF_TOKEN_MAX) return false;
   auto reader = mDb.ReadOneSelect();
   VxRefStatement find(reader, "SELECT user_id FROM sessions WHERE token_hash = ?1 AND expires > ?2");
+  find.Bind(1, TokenDigest(aToken)).Bind(2, Now());
+  return find.Step() && find.Int(0) == aUser;
+}
+
+bool VxRefAccounts::SessionLiveInTheWrite(std::int64_t aUser, const std::string& aToken) {
+  VxRefStatement find(mDb, "SELECT user_id FROM sessions WHERE token_hash = ?1 AND expires > ?2");
   find.Bind(1, TokenDigest(aToken)).Bind(2, Now());
   return find.Step() && find.Int(0) == aUser;
 }
@@ -419,17 +441,24 @@ VxJson VxRefAccounts::Login(const VxJson& aData) {
     NeedLoginsAllowed(reader, user);
   }
   if (!PasswordMatches(user, password, account.mPassword)) return VxRefStatus(VX_REF_WRONG_PASSWORD);
+  BeforeWrite("login");
 
-  const std::string token = mDb.Write([&](VxRefTransaction& aTransaction) {
+  const std::optional<std::string> token = mDb.Write([&](VxRefTransaction& aTransaction) -> std::optional<std::string> {
+    // The session is made only with the password that was checked: a change of the password that
+    // committed since then ended every other session, and this one would outlive it. The statement
+    // that looks locks the account's row first (PostgreSQL): a change that still writes holds it, and
+    // the log-in then finds the new hash.
+    VxRefStatement seen(mDb, "UPDATE users SET last_login = ?1, serial = ?2 WHERE id = ?3 AND password_hash = ?4");
+    seen.Bind(1, Now()).Bind(2, serial).Bind(3, user).BindBlob(4, account.mPassword.mHash).Run();
+    if (mDb.Changes() != 1) return std::nullopt;
     mFailedLogins.Clear(mDb, VxRefAccountSubject(user));
     std::string session = NewSession(user, serial);
-    VxRefStatement seen(mDb, "UPDATE users SET last_login = ?1, serial = ?2 WHERE id = ?3");
-    seen.Bind(1, Now()).Bind(2, serial).Bind(3, user).Run();
     aTransaction.Commit();
     return session;
   });
+  if (!token) return VxRefStatus(VX_REF_WRONG_PASSWORD);
   VxJson answer = VxRefStatus(VX_REF_OK);
-  answer["token"] = token;
+  answer["token"] = *token;
   answer["version_build"] = mConfig.mVersionBuild;
   answer["version_text"] = mConfig.mVersionText;
   return answer;
@@ -553,14 +582,16 @@ VxJson VxRefAccounts::ProfileSet(const VxJson& aData) {
   const std::string bio = VxRefNeedText(aData, "bio", VX_REF_BIO_MAX);
   const std::string token = VxRefNeedText(aData, "token", VX_REF_TOKEN_MAX);
   if (!HasSession(user, token)) return VxRefStatus(VX_REF_NOT_SIGNED_IN);
-  mDb.Write(
+  BeforeWrite("profile");
+  return VxRefStatus(mDb.Write(
       [&](VxRefTransaction& aTransaction) {
         VxRefStatement change(mDb, "UPDATE users SET display_name = ?1, bio = ?2 WHERE id = ?3");
         change.Bind(1, displayName).Bind(2, bio).Bind(3, user).Run();
+        if (!SessionLiveInTheWrite(user, token)) return VX_REF_NOT_SIGNED_IN;
         aTransaction.Commit();
+        return VX_REF_OK;
       },
-      VxRefTransactionKind::LockedRows);
-  return VxRefStatus(VX_REF_OK);
+      VxRefTransactionKind::LockedRows));
 }
 
 VxJson VxRefAccounts::Challenge(const VxJson& aData) {
@@ -570,17 +601,19 @@ VxJson VxRefAccounts::Challenge(const VxJson& aData) {
   const std::string token = VxRefNeedText(aData, "token", VX_REF_TOKEN_MAX);
   if (!HasSession(user, token)) return VxRefStatus(VX_REF_NOT_SIGNED_IN);
   const VxRefSlowHash hash = NewHash(reply);
-  mDb.Write(
+  BeforeWrite("challenge");
+  return VxRefStatus(mDb.Write(
       [&](VxRefTransaction& aTransaction) {
         VxRefStatement change(mDb,
                               "UPDATE users SET question = ?1, answer_hash = ?2, answer_salt = ?3, answer_rounds = ?4 "
                               "WHERE id = ?5");
         change.Bind(1, question).BindBlob(2, hash.mHash).BindBlob(3, hash.mSalt).Bind(4, hash.mRounds);
         change.Bind(5, user).Run();
+        if (!SessionLiveInTheWrite(user, token)) return VX_REF_NOT_SIGNED_IN;
         aTransaction.Commit();
+        return VX_REF_OK;
       },
-      VxRefTransactionKind::LockedRows);
-  return VxRefStatus(VX_REF_OK);
+      VxRefTransactionKind::LockedRows));
 }
 
 // ---- Verification, recovery and changes ----
@@ -745,6 +778,7 @@ VxJson VxRefAccounts::PasswordChange(const VxJson& aData) {
   }
   if (!PasswordMatches(user, oldPassword, account.mPassword)) return VxRefStatus(VX_REF_WRONG_PASSWORD);
   const VxRefSlowHash hash = NewHash(password);
+  BeforeWrite("pass_change");
   return mDb.Write([&](VxRefTransaction& aTransaction) {
     // Only the hash that was checked is replaced: a change that raced another one is refused.
     VxRefStatement change(mDb,
@@ -753,6 +787,7 @@ VxJson VxRefAccounts::PasswordChange(const VxJson& aData) {
     change.BindBlob(1, hash.mHash).BindBlob(2, hash.mSalt).Bind(3, hash.mRounds).Bind(4, user);
     change.BindBlob(5, account.mPassword.mHash).Run();
     if (mDb.Changes() != 1) return VxRefStatus(VX_REF_WRONG_PASSWORD);
+    if (!SessionLiveInTheWrite(user, token)) return VxRefStatus(VX_REF_NOT_SIGNED_IN);
     EndOtherSessions(user, token);
     aTransaction.Commit();
     return VxRefStatus(VX_REF_OK);
@@ -767,6 +802,7 @@ VxJson VxRefAccounts::EmailChange(const VxJson& aData) {
   const std::string token = VxRefNeedText(aData, "token", VX_REF_TOKEN_MAX);
   if (!HasSession(user, token)) return VxRefStatus(VX_REF_NOT_SIGNED_IN);
   const std::string key = VxRefEmailKey(email);
+  BeforeWrite("email_change");
 
   return mDb.Write([&](VxRefTransaction& aTransaction) {
     Account account;
@@ -785,6 +821,8 @@ VxJson VxRefAccounts::EmailChange(const VxJson& aData) {
       // after the look above: nothing of the change is stored, its code stays unused.
       return VxRefStatus(VX_REF_ADDRESS_TAKEN);
     }
+    // Nothing of the change is stored when its session ended meanwhile (its code stays unused).
+    if (!SessionLiveInTheWrite(user, token)) return VxRefStatus(VX_REF_NOT_SIGNED_IN);
     EndOtherSessions(user, token);
     aTransaction.Commit();
     return VxRefStatus(VX_REF_OK);

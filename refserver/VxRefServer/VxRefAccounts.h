@@ -12,13 +12,15 @@
 //
 // Every operation takes a checked request (POST data dictionary or GET path items) and returns the
 // data dictionary of the answer; VxRefFieldError escapes for refused input. Slow hashes are computed
-// outside the database lock, and a change is written only after everything it depends on was checked
-// again inside one transaction.
+// outside the database lock, and a change or a session is written only after everything it depends on
+// (the password's hash that was checked, the session of the request, a code) was checked again inside
+// one transaction.
 #pragma once
 
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "VxJsonText.h"
@@ -101,6 +103,11 @@ class VxRefAccounts {
   // Makes and stores a new code and puts its mail into the outbox, in one transaction.
   void IssueCode(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey, const std::string& aTo);
   std::string NewSession(std::int64_t aUser, const std::string& aSerial);
+  // In a unit of writing that acts on the account for a session found before it, after the unit wrote
+  // the account's row (which locks it on PostgreSQL): true when aToken is still a live session of
+  // aUser. Every change that ends sessions writes that row before it ends them, so such a change has
+  // either committed, and the session is gone, or waits for this unit.
+  bool SessionLiveInTheWrite(std::int64_t aUser, const std::string& aToken);
   // Ends the sessions of the user but the one of aKeptToken ("" ends all).
   void EndOtherSessions(std::int64_t aUser, const std::string& aKeptToken);
   // VxRefTryLater while the account's log-ins pause after failed ones, as aReader reads it (a look:
@@ -116,6 +123,9 @@ class VxRefAccounts {
   // since; between, the process counts what it adds.
   void TrimEvents(std::int64_t aBytes);
   std::int64_t Now() const;
+  // The seam of the tests between a request's check and its unit of writing
+  // (VxRefServerConfig::mBeforeAccountWrite).
+  void BeforeWrite(std::string_view aRequest) const;
 
   VxRefDatabase& mDb;
   VxRefMailOutbox& mMail;

@@ -62,6 +62,13 @@ void VxRefCounter::Count(VxRefDatabase& aDb, const std::string& aSubject, std::i
   count.Bind(4, aNow).Run();
 }
 
+void VxRefCounter::Uncount(VxRefDatabase& aDb, const std::string& aSubject) const {
+  VxRefStatement last(aDb, "DELETE FROM counters WHERE scope = ?1 AND subject = ?2 AND count <= 1");
+  last.Bind(1, mScope).Bind(2, aSubject).Run();
+  VxRefStatement fewer(aDb, "UPDATE counters SET count = count - 1 WHERE scope = ?1 AND subject = ?2 AND count > 1");
+  fewer.Bind(1, mScope).Bind(2, aSubject).Run();
+}
+
 void VxRefCounter::Clear(VxRefDatabase& aDb, const std::string& aSubject) const {
   VxRefStatement clear(aDb, "DELETE FROM counters WHERE scope = ?1 AND subject = ?2");
   clear.Bind(1, mScope).Bind(2, aSubject).Run();

@@ -29,6 +29,9 @@ class VxRefCounter {
   bool CountWithinLimit(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const;
   // Counts one event of the subject (and on SQLite drops every counter whose window ended).
   void Count(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const;
+  // Takes back one event that this unit counted (CountWithinLimit, Count): the event was none after
+  // all. A counter left with none goes, so that the next event starts a window of its own.
+  void Uncount(VxRefDatabase& aDb, const std::string& aSubject) const;
   // Forgets the subject's events.
   void Clear(VxRefDatabase& aDb, const std::string& aSubject) const;
   // Drops every counter whose window ended: on PostgreSQL the server's turn does, outside the writes.

@@ -40,12 +40,13 @@
 // hash and uncounted when right, so parallel tries check no more passwords than that. Mailed codes are counted per
 // account and per e-mail address over mCodeWindowSeconds: at most mCodeIssuesAllowed codes are
 // mailed, and after mCodeFailuresAllowed wrong codes (across every code issued) no code is checked
-// until the window ends. At most mHashConcurrency password hashes are computed at once and at most
-// mHashWaiting requests wait for one; more are answered VX_REF_TRY_LATER. E-mail addresses count in
-// one normalised form per mailbox (VxRefEmailKey) and user names without regard to case. A member's
-// comments are limited per song and in all (mCommentsPerSongAllowed, mCommentsAllowed); song files are
-// read mSongReadsAtOnce at a time. Every VX_REF_TRY_LATER answer carries "retry_after" (seconds) and a
-// "message" for the user.
+// until the window ends; a code's try is counted before the code is compared and uncounted when
+// right, so parallel tries of any of the codes check no more than that. At most mHashConcurrency
+// password hashes are computed at once and at most mHashWaiting requests wait for one; more are
+// answered VX_REF_TRY_LATER. E-mail addresses count in one normalised form per mailbox
+// (VxRefEmailKey) and user names without regard to case. A member's comments are limited per song
+// and in all (mCommentsPerSongAllowed, mCommentsAllowed); song files are read mSongReadsAtOnce at a
+// time. Every VX_REF_TRY_LATER answer carries "retry_after" (seconds) and a "message" for the user.
 //
 // Threads: connections are gathered by one thread until a request has arrived whole and then served
 // by a pool of worker threads, and what a slow client does not take of its answer at once that thread
@@ -60,6 +61,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <chrono>
@@ -223,6 +225,11 @@ struct VxRefServerConfig {
   std::string mVersionText = std::string(VX_VERSION_TEXT);
   // Seconds since 1970 (tests replace it); empty: the system clock.
   std::function<std::int64_t()> mClock;
+  // Called by an account request that goes on from a check made before its unit of writing (the
+  // password of a log-in or of a password change that matched, the session of the request that was
+  // found) right before that unit, which checks it again: with the request's name ("login",
+  // "pass_change", "email_change", "profile", "challenge"). Tests hold a request there; empty: nothing.
+  std::function<void(std::string_view aRequest)> mBeforeAccountWrite;
 };
 
 // What VxRefDatabase::Open takes for the database of aConfig: the SQLite file (that of "sqlite:<file>",

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "VxLog.h"
 #include "VxRefDatabase.h"
 #include "VxRefFields.h"
+#include "VxRefPostgres.h"
 #include "VxRefServerKit.h"
 #include "VxServerWire.h"
 #include "VxToolbox.h"
@@ -48,6 +52,89 @@ void ExpectTryLater(const VxJson& aAnswer, std::int64_t aMaxWait, const std::str
   ASSERT_TRUE(aAnswer.contains("message") && aAnswer["message"].is_string());
   EXPECT_NE(aAnswer["message"].get<std::string>().find(aWords), std::string::npos) << aAnswer["message"];
 }
+
+// Holds the next account request of one name at the server's seam between its check and its unit of
+// writing (VxRefServerConfig::mBeforeAccountWrite) until released; other requests, and the later ones
+// of that name, pass.
+class HeldAccountRequest {
+ public:
+  std::function<void(std::string_view)> Seam() {
+    return [this](std::string_view aRequest) {
+      std::unique_lock lock(mLock);
+      if (mArmed.empty() || aRequest != mArmed) return;
+      mArmed.clear();
+      mHeld = true;
+      mChanged.notify_all();
+      mChanged.wait(lock, [this] { return mReleased; });
+    };
+  }
+  void Arm(const std::string& aRequest) {
+    const std::lock_guard lock(mLock);
+    mArmed = aRequest;
+    mHeld = false;
+    mReleased = false;
+  }
+  bool WaitUntilHeld() {
+    std::unique_lock lock(mLock);
+    return mChanged.wait_for(lock, std::chrono::seconds(30), [this] { return mHeld; });
+  }
+  void Release() {
+    const std::lock_guard lock(mLock);
+    mArmed.clear();
+    mReleased = true;
+    mChanged.notify_all();
+  }
+
+ private:
+  std::mutex mLock;
+  std::condition_variable mChanged;
+  std::string mArmed;
+  bool mHeld = false;
+  bool mReleased = false;
+};
+
+// Releases the held request when the case ends, however it ends (a thread that waits for its answer
+// is joined after it).
+struct ReleaseAtEnd {
+  HeldAccountRequest& mHold;
+  ~ReleaseAtEnd() { mHold.Release(); }
+};
+
+// A server whose account requests can be held between their check and their write, with the member
+// "owner" signed in.
+class RefHeldAccountRequestTest : public RefGuardTest {
+ protected:
+  void SetUp() override {
+    RefGuardTest::SetUp();
+    mServer = std::make_unique<VxRefTestServer>([this](VxRefServerConfig& aConfig) {
+      aConfig.mBeforeAccountWrite = mHold.Seam();
+      aConfig.mCodeIssuesAllowed = 100;
+    });
+    mOwner = std::make_unique<VxServerLink>(mServer->ClientConfig());
+    ASSERT_EQ(VxRefRegisterAndSignIn(*mOwner, Mail(), "owner", "owner@example.org", mPassword), 0);
+  }
+  void TearDown() override {
+    mHold.Release();
+    mOwner.reset();
+    mServer.reset();
+    RefGuardTest::TearDown();
+  }
+  std::string Mail() const { return mServer->Server().MailDropFolder(); }
+  std::string Stored(const std::string& aSql) const {
+    const std::vector<std::string> rows = VxRefQueryTexts(mServer->DataFolder(), aSql);
+    return rows.empty() ? std::string("(none)") : rows.front();
+  }
+  std::int64_t Sessions() const {
+    return VxRefQueryNumber(mServer->DataFolder(),
+                            "SELECT COUNT(*) FROM sessions WHERE user_id = " + std::to_string(mId));
+  }
+
+  HeldAccountRequest mHold;
+  std::unique_ptr<VxRefTestServer> mServer;
+  std::unique_ptr<VxServerLink> mOwner;
+  const std::int64_t mId = UserIdOfName("owner");
+  std::string mPassword = "pw-0";
+};
 
 }  // namespace
 
@@ -91,6 +178,135 @@ TEST_F(RefGuardTest, PasswordChangeRecoveryAndAddressChangeEndTheOtherSessions) 
   EXPECT_EQ(StatusOf(owner.LogIn(id, "pw-3")), 0);
   EXPECT_EQ(StatusOf(owner.FetchProfile(id)), 0);
   EXPECT_EQ(VxRefQueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM sessions"), 1);
+}
+
+// A log-in whose password matched, held between that check and the write of its session while the
+// member's password changes (by the old password in the member's session, or by a mailed recovery
+// code), is answered as a wrong password and leaves no session: the change ended every session it
+// did not keep, and the log-in's session would have been made with the old password. On PostgreSQL the
+// change may also still be writing when the log-in writes (the test makes it wait inside its unit):
+// the log-in then waits for the account's row and finds the new password.
+TEST_F(RefHeldAccountRequestTest, ALogInWithTheOldPasswordKeepsNoSessionPastAPasswordChange) {
+  VxServerLink stranger(mServer->ClientConfig());
+  struct Case {
+    const char* mWhat;
+    bool mStillWriting;                                                     // PostgreSQL only
+    std::function<VxJson(const std::string&, const std::string&)> mChange;  // from, to
+    std::int64_t mSessionsLeft;                                             // the member's
+  };
+  const auto changeInTheSession = [&](const std::string& aOld, const std::string& aNew) {
+    return mOwner->ChangePassword("owner", aOld, aNew);
+  };
+  const std::vector<Case> cases = {
+      {"a change by the old password", false, changeInTheSession, 1},
+      {"a recovery by a mailed code", false,
+       [&](const std::string&, const std::string& aNew) {
+         EXPECT_EQ(StatusOf(stranger.RequestRecoveryCode("owner", "")), 0);
+         return stranger.ResetPassword("owner", aNew, "owner@example.org",
+                                       VxRefMailedCode(Mail(), "owner@example.org"));
+       },
+       0},
+      {"a change still writing when the log-in writes", true, changeInTheSession, 1},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.mWhat);
+    if (c.mStillWriting && !VxRefTestsOnPostgres()) continue;  // SQLite's one writer writes one unit at a time
+    if (mOwner->GetSessionToken().empty() || StatusOf(mOwner->FetchProfile(mId)) != 0) {
+      ASSERT_EQ(StatusOf(mOwner->LogIn(mId, mPassword)), 0);
+    }
+    const std::string oldPassword = mPassword;
+    const std::string newPassword = "pw-" + std::to_string(i + 1);
+    std::unique_ptr<VxRefPgConnection> database;
+    if (c.mStillWriting) {
+      // The change's unit waits a moment after it wrote the new password, holding the account's row.
+      database = std::make_unique<VxRefPgConnection>(VxRefTestDatabase(mServer->DataFolder()));
+      database->Exec(
+          "CREATE FUNCTION slow_password_change() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+          "PERFORM pg_sleep(2); RETURN NEW; END $$; CREATE TRIGGER slow_password_change AFTER UPDATE OF "
+          "password_hash ON users FOR EACH ROW EXECUTE FUNCTION slow_password_change()");
+    }
+    VxServerLink oldPasswordHolder(mServer->ClientConfig());
+    VxJson logIn;
+    VxJson change;
+    {
+      mHold.Arm("login");
+      std::jthread loggingIn([&] { logIn = oldPasswordHolder.LogIn(mId, oldPassword); });
+      const ReleaseAtEnd release{mHold};
+      ASSERT_TRUE(mHold.WaitUntilHeld());
+      if (!c.mStillWriting) {
+        change = c.mChange(oldPassword, newPassword);
+        mHold.Release();
+      } else {
+        std::jthread changing([&] { change = c.mChange(oldPassword, newPassword); });
+        EXPECT_TRUE(VxRefWaitUntil([&] {
+          return VxRefQueryNumber(mServer->DataFolder(),
+                                  "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep' AND "
+                                  "datname = current_database()") > 0;
+        })) << "the change does not reach its unit";
+        mHold.Release();
+      }
+    }
+    if (database) {
+      database->Exec("DROP TRIGGER slow_password_change ON users; DROP FUNCTION slow_password_change()");
+    }
+    ASSERT_EQ(StatusOf(change), 0) << JsonPayloadText(change);
+    mPassword = newPassword;
+    EXPECT_EQ(StatusOf(logIn), VX_REF_WRONG_PASSWORD) << JsonPayloadText(logIn);
+    EXPECT_EQ(StatusOf(oldPasswordHolder.FetchProfile(mId)), VX_REF_NOT_SIGNED_IN);
+    EXPECT_EQ(Sessions(), c.mSessionsLeft);
+    EXPECT_EQ(StatusOf(stranger.LogIn(mId, newPassword)), 0);
+  }
+}
+
+// A request of the member's that found its session, held before its write while the member's
+// address change (made in another session) ends that session, changes nothing and is answered as
+// not signed in: the session is looked up again in the write, after the account's row.
+TEST_F(RefHeldAccountRequestTest, ARequestWhoseSessionEndedBeforeItsWriteChangesNothing) {
+  const std::string hashText = VxRefTestsOnPostgres() ? "encode(password_hash, 'hex')" : "hex(password_hash)";
+  const std::string ofOwner = " FROM users WHERE id = " + std::to_string(mId);
+  struct Case {
+    const char* mRequest;
+    std::function<VxJson(VxServerLink&)> mAct;
+    std::string mStored;  // what the request would change (the address change changes the address)
+  };
+  std::string taker;  // the address that the e-mail change asks for, and its code
+  std::string code;
+  const std::vector<Case> cases = {
+      {"profile", [&](VxServerLink& aLink) { return aLink.UploadProfile(mId, "taken over", ""); },
+       "SELECT display_name || '|' || bio" + ofOwner},
+      {"challenge", [&](VxServerLink& aLink) { return aLink.SetSecurityQuestion("whose?", "mine"); },
+       "SELECT question" + ofOwner},
+      {"email_change", [&](VxServerLink& aLink) { return aLink.ChangeEmail("owner", taker, code); },
+       "SELECT COUNT(*) FROM users WHERE email LIKE 'taker%'"},
+      {"pass_change", [&](VxServerLink& aLink) { return aLink.ChangePassword("owner", mPassword, "taken-pw"); },
+       "SELECT " + hashText + ofOwner},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.mRequest);
+    VxServerLink other(mServer->ClientConfig());
+    ASSERT_EQ(StatusOf(other.LogIn(mId, mPassword)), 0);
+    taker = "taker" + std::to_string(i) + "@example.org";
+    ASSERT_EQ(StatusOf(other.RequestEmailVerification("owner", taker)), 0);
+    code = VxRefMailedCode(Mail(), taker);
+    const std::string moved = "moved" + std::to_string(i) + "@example.org";
+    ASSERT_EQ(StatusOf(mOwner->RequestEmailVerification("owner", moved)), 0);
+    const std::string movedCode = VxRefMailedCode(Mail(), moved);
+    const std::string before = Stored(c.mStored);
+    VxJson answer;
+    {
+      mHold.Arm(c.mRequest);
+      std::jthread acting([&] { answer = c.mAct(other); });
+      const ReleaseAtEnd release{mHold};
+      ASSERT_TRUE(mHold.WaitUntilHeld());
+      EXPECT_EQ(StatusOf(mOwner->ChangeEmail("owner", moved, movedCode)), 0);
+    }
+    EXPECT_EQ(StatusOf(answer), VX_REF_NOT_SIGNED_IN) << JsonPayloadText(answer);
+    EXPECT_EQ(Stored(c.mStored), before);
+    EXPECT_EQ(StatusOf(mOwner->FetchProfile(mId)), 0);
+    EXPECT_EQ(Sessions(), 1);
+  }
 }
 
 // ---- Guessing ----

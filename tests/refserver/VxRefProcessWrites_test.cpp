@@ -4,6 +4,8 @@
 //   (verify_code, verify_reccode, pass_recover, register): the code takes no more wrong tries than it
 //   allows, the wrong-code counters of its account and address count those tries and no more, and the
 //   right code among the wrong ones passes only while the code was not used up yet;
+// - wrong codes sent at once to the codes of one account, each mailed to an address of its own: no
+//   more codes are compared than the account's limit of wrong ones, counted across its codes, allows;
 // - an address change that races the registration of that address: one of them gets the address, the
 //   other is told that it is taken (never a failure of the server);
 // - follows and unfollows of many members at once: every answer is a success and every member's
@@ -247,6 +249,68 @@ TEST_F(RefProcessWritesTest, RacingGuessesOfACodeStayWithinItsLimits) {
       }
     }
   }
+}
+
+// Wrong codes sent at once to the codes of one account, each mailed to an address of its own, over the
+// processes: no more codes are compared than the account's limit of wrong ones (counted across its
+// codes) allows. On PostgreSQL the first try of one code is sent first and held a moment inside its
+// unit after its code was compared (a trigger of the test), while the others run: a check that met no
+// counter of the account yet must not compare its code beside those that count meanwhile.
+TEST_F(RefProcessWritesTest, WrongCodesAtOnceAcrossAnAccountsCodesStayWithinItsLimit) {
+  constexpr int kGuessers = 64;
+  const int codesMailed = kProgramDefaults.mCodeIssuesAllowed;  // the most an account gets in the window
+  const int limit = kProgramDefaults.mCodeFailuresAllowed;
+  ASSERT_GT(codesMailed * kProgramDefaults.mCodeAttempts, limit);
+  Start({});
+  const std::string name = "coder";
+  const std::int64_t user = UserIdOfName(name);
+  std::vector<std::string> addresses;
+  std::vector<std::string> codes;
+  for (int a = 0; a < codesMailed; ++a) {
+    addresses.push_back(name + std::to_string(a) + "@example.org");
+    ASSERT_EQ(StatusOf(Client(a)->RequestEmailVerification(name, addresses.back())), 0);
+    codes.push_back(MailedCode(addresses.back()));
+    ASSERT_EQ(codes.back().size(), 6u);
+  }
+  const auto guess = [&](VxServerLink& aLink, int aAddress, int aTry) {
+    char wrong[8];
+    std::snprintf(wrong, sizeof wrong, "%06d",
+                  (std::stoi(codes[static_cast<std::size_t>(aAddress)]) + 1 + aTry) % 1000000);
+    return aLink.CheckVerificationCode(name, addresses[static_cast<std::size_t>(aAddress)], wrong);
+  };
+  if (VxRefTestsOnPostgres()) {
+    Change(
+        "CREATE FUNCTION slow_first_try() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_sleep(2); "
+        "RETURN NEW; END $$; CREATE TRIGGER slow_first_try BEFORE UPDATE OF attempts ON codes FOR EACH ROW "
+        "WHEN (OLD.email_key = '" +
+            VxRefEmailKey(addresses[0]) + "' AND OLD.attempts = 0) EXECUTE FUNCTION slow_first_try()",
+        "");
+  }
+  std::future<VxJson> first = std::async(std::launch::async, [&] { return guess(*Client(0), 0, 0); });
+  if (VxRefTestsOnPostgres()) {
+    EXPECT_TRUE(VxRefWaitUntil([&] {
+      return Number(
+                 "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep' AND "
+                 "datname = current_database()") > 0;
+    })) << "the first try does not reach its code";
+  }
+  std::vector<std::unique_ptr<VxServerLink>> guessers;
+  guessers.reserve(kGuessers);
+  for (int g = 0; g < kGuessers; ++g) guessers.push_back(Client(g));
+  std::vector<VxJson> answers = VxRefRace(guessers, [&](VxServerLink& aLink, int aGuesser) {
+    return guess(aLink, aGuesser % codesMailed, 1 + aGuesser / codesMailed);
+  });
+  answers.push_back(first.get());
+  for (const VxJson& answer : answers) {
+    if (StatusOf(answer) == VX_REF_CODE_WRONG) continue;
+    EXPECT_EQ(StatusOf(answer), VX_REF_TRY_LATER) << JsonPayloadText(answer);
+    EXPECT_EQ(answer.value("message", std::string()).rfind("too many wrong codes", 0), 0u) << JsonPayloadText(answer);
+  }
+  const std::string ofAccount = " WHERE purpose = 'verify' AND user_id = " + std::to_string(user);
+  EXPECT_EQ(Number("SELECT SUM(attempts) FROM codes" + ofAccount), limit) << "codes compared";
+  EXPECT_EQ(
+      Number("SELECT count FROM counters WHERE scope = 'code_wrong' AND subject = '" + VxRefAccountSubject(user) + "'"),
+      limit);
 }
 
 TEST_F(RefProcessWritesTest, AnAddressChangeRacingARegistrationOfThatAddressLeavesItToOne) {
