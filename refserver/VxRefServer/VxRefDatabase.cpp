@@ -21,6 +21,7 @@
 #include "VxLog.h"
 #include "VxRefBackEnd.h"
 #include "VxRefKeptMapping.h"
+#include "VxRefPeriodicTask.h"
 #include "VxRefPostgres.h"
 
 namespace {
@@ -698,6 +699,7 @@ std::int64_t VxRefDatabase::LogBytes() const {
 }
 
 void VxRefDatabase::Close() {
+  mReplicaReturn.reset();
   if (mLogKeeper) {
     mLogKeeper.reset();
     auto lock = Lock();
@@ -761,6 +763,39 @@ std::int64_t VxRefDatabase::NowSeconds() {
   return (machine + mClockOffsetMs) / 1000;
 }
 
+namespace {
+
+// A unit of reading on the replica also ends there a moment after this side stopped waiting for it (a
+// unit waits for its answers kReplicaAnswerWait at most from before it began): a replica that answers
+// but is held up (a lock that its replay of the database holds) then ends the statements of the
+// connections dropped, rather than keeping one more session waiting for each of them.
+const std::string& ReplicaUnitBegins() {
+  static const std::string kBegin =
+      "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SET LOCAL statement_timeout = " +
+      std::to_string(std::chrono::milliseconds(VxRefDatabase::kReplicaAnswerWait + std::chrono::seconds(1)).count());
+  return kBegin;
+}
+
+// Whether a replica can be read: the version of the schema, and a row of every table of its schema
+// that it lets this user read (a table locked away from readers holds the read up until the
+// connection's deadline, and fails it), in one unit as the lists read.
+void ReadEveryTable(VxRefPgConnection& aReplica) {
+  std::string reads = ReplicaUnitBegins() + "; SELECT COUNT(*) FROM schema_version";
+  {
+    VxRefPgStatement tables(aReplica,
+                            "SELECT relname FROM pg_class WHERE relnamespace = current_schema()::regnamespace AND "
+                            "relkind IN ('r', 'p') AND has_table_privilege(oid, 'SELECT')");
+    while (tables.Step()) {
+      std::string quoted;
+      for (const char c : tables.Text(0)) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+      reads += "; SELECT 1 FROM \"" + quoted + "\" LIMIT 1";
+    }
+  }
+  aReplica.Exec(reads + "; COMMIT");
+}
+
+}  // namespace
+
 bool VxRefDatabase::ReadBehindFrom(std::string aUrl, std::string& aError) {
   if (!IsPostgres()) {
     aError = "a read replica needs a PostgreSQL database";
@@ -770,53 +805,72 @@ bool VxRefDatabase::ReadBehindFrom(std::string aUrl, std::string& aError) {
   try {
     // The replica must be readable now: a replica that cannot be read stops the start, not the first list.
     first = std::make_unique<VxRefPooledReader>(std::make_unique<VxRefPgConnection>(aUrl), true);
-    first->mPg->Exec("SELECT COUNT(*) FROM schema_version");
+    first->mPg->AnswerBy(std::chrono::steady_clock::now() + kReplicaAnswerWait);
+    ReadEveryTable(*first->mPg);
   } catch (const VxRefDatabaseError& e) {
     aError = std::string("the read replica cannot be used: ") + e.what();
     return false;
   }
-  std::lock_guard lock(mReadersLock);
-  mIdleReplicaReaders.clear();
-  mIdleReplicaReaders.push_back(std::move(first));
-  mReplicaUrl = std::move(aUrl);
-  mReplicaAway = false;
-  mReplicaTried = false;
+  {
+    std::lock_guard lock(mReadersLock);
+    mIdleReplicaReaders.clear();
+    mIdleReplicaReaders.push_back(std::move(first));
+    mReplicaUrl = std::move(aUrl);
+    mReplicaAway = false;
+  }
+  if (!mReplicaReturn) {
+    mReplicaReturn = std::make_unique<VxRefPeriodicTask>("The return of the read replica", kReplicaRetryEvery,
+                                                         [this] { TryReplicaAgain(); });
+  }
   return true;
 }
 
 std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReplicaReader() {
+  const auto answerBy = std::chrono::steady_clock::now() + kReplicaAnswerWait;
   std::string url;
   {
     std::lock_guard lock(mReadersLock);
-    if (mReplicaUrl.empty()) return nullptr;
-    if (mReplicaAway) {
-      // One unit at a time tries it again, at most once each kReplicaRetryEvery; the others read on.
-      if (mReplicaTried || std::chrono::steady_clock::now() < mReplicaTryAgain) return nullptr;
-      mReplicaTried = true;
-    } else {
-      while (!mIdleReplicaReaders.empty()) {
-        std::unique_ptr<VxRefPooledReader> reader = std::move(mIdleReplicaReaders.back());
-        mIdleReplicaReaders.pop_back();
-        // A connection that the replica ended while it waited (a stop or a restart) is dropped.
-        if (reader->mPg->Usable()) return reader;
+    // Away: the units read on the database until the turn of mReplicaReturn reaches it again.
+    if (mReplicaUrl.empty() || mReplicaAway) return nullptr;
+    while (!mIdleReplicaReaders.empty()) {
+      std::unique_ptr<VxRefPooledReader> reader = std::move(mIdleReplicaReaders.back());
+      mIdleReplicaReaders.pop_back();
+      // A connection that the replica ended while it waited (a stop or a restart) is dropped.
+      if (reader->mPg->Usable()) {
+        reader->mPg->AnswerBy(answerBy);
+        return reader;
       }
     }
     url = mReplicaUrl;
   }
   try {
-    auto reader = std::make_unique<VxRefPooledReader>(std::make_unique<VxRefPgConnection>(url), true);
-    ReplicaReached();
-    return reader;
+    return std::make_unique<VxRefPooledReader>(std::make_unique<VxRefPgConnection>(url, answerBy), true);
   } catch (const VxRefDatabaseError& e) {
     ReplicaAway(e.what());
     return nullptr;
   }
 }
 
+void VxRefDatabase::TryReplicaAgain() {
+  std::string url;
+  {
+    std::lock_guard lock(mReadersLock);
+    if (mReplicaUrl.empty() || !mReplicaAway) return;
+    url = mReplicaUrl;
+  }
+  std::unique_ptr<VxRefPooledReader> reader;
+  try {
+    reader = std::make_unique<VxRefPooledReader>(
+        std::make_unique<VxRefPgConnection>(url, std::chrono::steady_clock::now() + kReplicaAnswerWait), true);
+    ReadEveryTable(*reader->mPg);
+  } catch (const VxRefDatabaseError&) {
+    return;  // still away: the next turn tries again
+  }
+  ReplicaReached(std::move(reader));
+}
+
 void VxRefDatabase::ReplicaAway(const std::string& aReason) {
   std::lock_guard lock(mReadersLock);
-  mReplicaTried = false;
-  mReplicaTryAgain = std::chrono::steady_clock::now() + kReplicaRetryEvery;
   if (mReplicaAway || mReplicaUrl.empty()) return;
   mReplicaAway = true;
   mIdleReplicaReaders.clear();
@@ -827,11 +881,11 @@ void VxRefDatabase::ReplicaAway(const std::string& aReason) {
       "SERVER");
 }
 
-void VxRefDatabase::ReplicaReached() {
+void VxRefDatabase::ReplicaReached(std::unique_ptr<VxRefPooledReader> aReader) {
   std::lock_guard lock(mReadersLock);
-  mReplicaTried = false;
-  if (!mReplicaAway) return;
+  if (!mReplicaAway || mReplicaUrl.empty()) return;
   mReplicaAway = false;
+  mIdleReplicaReaders.push_back(std::move(aReader));
   print_("The read replica answers again: the community's lists are read there", "SERVER");
 }
 
@@ -903,7 +957,12 @@ VxRefReader::VxRefReader(VxRefDatabase& aDb, Kind aKind) : mPool(aDb), mReader(a
     mInTransaction = !mPg || aKind != Kind::OneSelect;
     if (!mInTransaction) break;
     try {
-      VxRefRunControl(*this, mPg ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" : "BEGIN");
+      if (!mPg) {
+        VxRefRunControl(*this, "BEGIN");
+      } else {
+        VxRefRunControl(*this, mReader->mOnReplica ? std::string_view(ReplicaUnitBegins())
+                                                   : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+      }
       break;
     } catch (const VxRefDatabaseError& e) {
       const bool onReplica = mReader->mOnReplica;
@@ -924,12 +983,15 @@ bool VxRefReader::ReplicaLost() const { return mReader->mOnReplica && !mReader->
 VxRefReader::~VxRefReader() {
   // A read transaction ends without changes; a reader whose transaction cannot end is not reused.
   bool ended = false;
+  const bool lostBefore = ReplicaLost();  // and said so (ReadBehind)
   try {
     mSelectsOnly = false;
     if (mInTransaction) VxRefRunControl(*this, "COMMIT");
     ended = true;
-  } catch (const VxRefDatabaseError&) {
+  } catch (const VxRefDatabaseError& e) {
     ended = mPg ? !mPg->InTransaction() : sqlite3_get_autocommit(mDb) != 0;
+    // A replica that stopped answering as the unit ended is away for the units after it too.
+    if (!lostBefore && ReplicaLost()) mPool.ReplicaAway(e.what());
   }
   if (ended) mPool.GiveBackReader(std::move(mReader));
 }

@@ -36,6 +36,8 @@ class VxRefPgConnection;
 class VxRefDatabase;
 class VxRefBackEnd;
 
+class VxRefPeriodicTask;
+
 class VxRefDatabaseError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -185,18 +187,24 @@ class VxRefDatabase : public VxRefConnection {
   VxRefReader ReadOneSelect();
   // On PostgreSQL: the units of reading of ReadBehind connect to aUrl, a read replica of the database,
   // in a pool of their own. (Writes, and the reads of Read, stay on the database itself.) False with
-  // the reason in aError on SQLite, which has none, and when the replica cannot be read now.
+  // the reason in aError on SQLite, which has none, and when the replica cannot be read now (every
+  // table of the schema within kReplicaAnswerWait).
   bool ReadBehindFrom(std::string aUrl, std::string& aError);
   // Runs aRead(VxRefReader&), a unit of reading that may see the database as it was a moment ago, and
   // returns its result: on the read replica when one is set (its lag behind the database's commits
-  // shows), else as Read. While the replica cannot be reached (a connection to it cannot be made, or
-  // one fails as its unit begins or while it reads) the units read on the database itself, and one of
-  // them tries the replica again each kReplicaRetryEvery; the log says once when the replica goes and
-  // once when it answers again. A unit that fails on the replica runs once more on the database, so
-  // aRead changes nothing outside its reader.
+  // shows), else as Read. A unit on the replica ends within kReplicaAnswerWait of its start, however
+  // the replica holds it up (a new connection to it, each statement, the commit): this side waits for
+  // the answers no longer, drops the connection and the unit reads on the database itself. While the
+  // replica cannot be reached (a connection to it cannot be made or does not answer in time, or one
+  // fails as its unit begins or while it reads) the units read on the database itself, and a thread
+  // of the database (not a unit) tries the replica again each kReplicaRetryEvery, reading every table
+  // of the schema within kReplicaAnswerWait before the units read there again; the log says once when
+  // the replica goes and once when it answers again. A unit that fails on the replica runs once more
+  // on the database, so aRead changes nothing outside its reader.
   template <typename ReadUnit>
   auto ReadBehind(ReadUnit&& aRead);
   static constexpr std::chrono::seconds kReplicaRetryEvery{1};
+  static constexpr std::chrono::seconds kReplicaAnswerWait{3};
   // Readers kept open while idle (16 unless set): as many as the threads that read at once, so that
   // none is opened and closed per request.
   void KeepIdleReaders(std::size_t aCount);
@@ -227,11 +235,14 @@ class VxRefDatabase : public VxRefConnection {
   VxRefPgConnection* LentOrOwn() const;
   void GiveBackLent();
   std::unique_ptr<VxRefPooledReader> TakeReader(bool aBehind = false);
-  // A reader of the read replica, or none when there is none or it cannot be reached (ReadBehind).
+  // A reader of the read replica that answers within kReplicaAnswerWait from now, or none when there
+  // is none or it cannot be reached (ReadBehind).
   std::unique_ptr<VxRefPooledReader> TakeReplicaReader();
-  // The replica cannot be reached (aReason), or a connection to it was made.
+  // The replica cannot be reached (aReason); or it answers again, read through aReader.
   void ReplicaAway(const std::string& aReason);
-  void ReplicaReached();
+  void ReplicaReached(std::unique_ptr<VxRefPooledReader> aReader);
+  // The turn of mReplicaReturn: a replica that is away is tried again.
+  void TryReplicaAgain();
   void GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader);
   void ReadDatabaseClock();
   std::atomic<std::int64_t> mClockOffsetMs{0};  // the database's clock less this machine's
@@ -252,10 +263,9 @@ class VxRefDatabase : public VxRefConnection {
                                                                  // back before Close
   std::string mReplicaUrl;                                       // of a read replica
   std::vector<std::unique_ptr<VxRefPooledReader>> mIdleReplicaReaders;
-  bool mReplicaAway = false;                               // it cannot be reached: the units of
-                                                           // ReadBehind read on the database
-  bool mReplicaTried = false;                              // a unit tries it again now
-  std::chrono::steady_clock::time_point mReplicaTryAgain;  // when one may
+  bool mReplicaAway = false;                          // it cannot be reached: the units of
+                                                      // ReadBehind read on the database
+  std::unique_ptr<VxRefPeriodicTask> mReplicaReturn;  // tries it again while it is away
   std::size_t mIdleReadersKept = 16;
 };
 

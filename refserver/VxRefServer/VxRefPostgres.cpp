@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <climits>
 #include <regex>
 #include <string_view>
 
@@ -108,14 +110,29 @@ std::string VxRefPostgresText(std::string_view aSqliteText) {
 
 // ---- Connection ----
 
-VxRefPgConnection::VxRefPgConnection(const std::string& aUrl) {
+VxRefPgConnection::VxRefPgConnection(const std::string& aUrl, std::optional<Deadline> aAnswerBy)
+    : mAnswerBy(aAnswerBy) {
   // A connection attempt ends after kConnectWait unless aUrl names a connect_timeout of its own (given
   // after the default, it wins): a host that does not answer holds no request for the minutes of the
-  // system's own bound.
+  // system's own bound. With aAnswerBy the attempt goes step by step, each step's wait for the socket
+  // ending with that time.
   const std::string wait = std::to_string(kConnectWait.count());
   const char* const keys[] = {"connect_timeout", "dbname", nullptr};
   const char* const values[] = {wait.c_str(), aUrl.c_str(), nullptr};
-  mConn = PQconnectdbParams(keys, values, 1);
+  if (!mAnswerBy) {
+    mConn = PQconnectdbParams(keys, values, 1);
+  } else {
+    mConn = PQconnectStartParams(keys, values, 1);
+    PostgresPollingStatusType step = PGRES_POLLING_WRITING;  // libpq's first step writes
+    while (PQstatus(mConn) != CONNECTION_BAD && step != PGRES_POLLING_OK && step != PGRES_POLLING_FAILED) {
+      if (!WaitForSocket(step == PGRES_POLLING_READING ? POLLIN : POLLOUT)) {
+        PQfinish(mConn);
+        mConn = nullptr;
+        throw VxRefDatabaseError("the database cannot be reached: its server did not answer in time");
+      }
+      step = PQconnectPoll(mConn);
+    }
+  }
   if (PQstatus(mConn) != CONNECTION_OK) {
     std::string reason = PQerrorMessage(mConn);
     while (!reason.empty() && reason.back() == '\n') reason.pop_back();
@@ -126,15 +143,85 @@ VxRefPgConnection::VxRefPgConnection(const std::string& aUrl) {
   // Notices (an IF NOT EXISTS that found its table) are not the server's log.
   PQsetNoticeProcessor(
       mConn, [](void*, const char*) {}, nullptr);
+  AnswerBy(mAnswerBy);
 }
 
 VxRefPgConnection::~VxRefPgConnection() { PQfinish(mConn); }
 
+void VxRefPgConnection::AnswerBy(std::optional<Deadline> aDeadline) {
+  mAnswerBy = aDeadline;
+  // Without blocking, what is sent to a server that takes nothing waits in libpq's buffer (and the
+  // wait for the socket ends with the deadline), and the connection's end sends nothing that waits.
+  if (mConn) PQsetnonblocking(mConn, mAnswerBy ? 1 : 0);
+}
+
+bool VxRefPgConnection::WaitForSocket(short aEvents) const {
+  for (;;) {
+    int wait = -1;
+    if (mAnswerBy) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*mAnswerBy - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      wait = static_cast<int>(std::min<std::int64_t>(left.count(), INT_MAX));
+    }
+    pollfd socket{PQsocket(mConn), aEvents, 0};
+    if (socket.fd < 0) return true;  // no socket: libpq's next call says why
+    const int ready = poll(&socket, 1, wait);
+    // A failure of poll itself is left to libpq's next call, which meets the socket's state.
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return true;
+  }
+}
+
+void VxRefPgConnection::Drop() {
+  PQfinish(mConn);
+  mConn = nullptr;
+  mDropped = true;
+  mPrepared.clear();
+}
+
+void VxRefPgConnection::CheckNotDropped() const {
+  if (mDropped)
+    throw VxRefDatabaseError("the connection to the database was dropped: its server did not answer in time");
+}
+
+PGresult* VxRefPgConnection::Answer(int aSent) {
+  if (!aSent) return nullptr;  // the connection's message says why
+  // What libpq could not send at once goes as the server takes it.
+  for (int left = PQflush(mConn); left != 0; left = PQflush(mConn)) {
+    if (left < 0) return nullptr;
+    if (!WaitForSocket(POLLIN | POLLOUT)) {
+      Drop();
+      CheckNotDropped();
+    }
+    if (!PQconsumeInput(mConn)) return nullptr;
+  }
+  // Every result of what was sent, the last one kept (as PQexec keeps it).
+  PGresult* last = nullptr;
+  for (;;) {
+    while (PQisBusy(mConn)) {
+      if (!WaitForSocket(POLLIN)) {
+        PQclear(last);
+        Drop();
+        CheckNotDropped();
+      }
+      if (!PQconsumeInput(mConn)) break;  // the connection failed: the next result says so
+    }
+    PGresult* result = PQgetResult(mConn);
+    if (!result) break;
+    PQclear(last);
+    last = result;
+    if (PQstatus(mConn) == CONNECTION_BAD) break;
+  }
+  return last;
+}
+
 void VxRefPgConnection::Exec(std::string_view aSql) {
+  CheckNotDropped();
   // A text that no mapping changes (a transaction's, or one made anew for each call) is sent as it is;
   // any other is mapped once per connection, as a statement's text is.
-  PGresult* result =
-      LeftAsWritten(aSql) ? PQexec(mConn, std::string(aSql).c_str()) : PQexec(mConn, Mapped(aSql).c_str());
+  const bool asWritten = LeftAsWritten(aSql);
+  const std::string written = asWritten ? std::string(aSql) : std::string();
+  const char* text = asWritten ? written.c_str() : Mapped(aSql).c_str();
+  PGresult* result = mAnswerBy ? Answer(PQsendQuery(mConn, text)) : PQexec(mConn, text);
   const ExecStatusType status = PQresultStatus(result);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(mConn, result, "database statement failed");
   mChanges = std::atoi(PQcmdTuples(result));
@@ -144,7 +231,7 @@ void VxRefPgConnection::Exec(std::string_view aSql) {
 bool VxRefPgConnection::InTransaction() const { return PQtransactionStatus(mConn) != PQTRANS_IDLE; }
 
 bool VxRefPgConnection::Usable() const {
-  if (PQstatus(mConn) != CONNECTION_OK) return false;
+  if (mDropped || PQstatus(mConn) != CONNECTION_OK) return false;
   // Between transactions nothing is owed: input (or the end of the connection) means the server
   // ended it.
   pollfd idle{PQsocket(mConn), POLLIN, 0};
@@ -163,9 +250,12 @@ const std::string& VxRefPgConnection::Prepared(const std::string& aText, const s
   for (const unsigned type : aTypes) key += std::to_string(type) + ",";
   const auto found = mPrepared.find(key);
   if (found != mPrepared.end()) return found->second;
+  CheckNotDropped();
   std::string name = "s" + std::to_string(mPrepared.size() + 1);
-  PGresult* result = PQprepare(mConn, name.c_str(), aText.c_str(), static_cast<int>(aTypes.size()),
-                               reinterpret_cast<const Oid*>(aTypes.data()));
+  const auto count = static_cast<int>(aTypes.size());
+  const auto* types = reinterpret_cast<const Oid*>(aTypes.data());
+  PGresult* result = mAnswerBy ? Answer(PQsendPrepare(mConn, name.c_str(), aText.c_str(), count, types))
+                               : PQprepare(mConn, name.c_str(), aText.c_str(), count, types);
   if (PQresultStatus(result) != PGRES_COMMAND_OK) Fail(mConn, result, "a statement cannot be prepared");
   PQclear(result);
   return mPrepared.emplace(std::move(key), std::move(name)).first->second;
@@ -220,8 +310,12 @@ bool VxRefPgStatement::Step() {
     }
     const std::string& name = mConn.Prepared(mText, types);
     mRan = true;
-    mResult = PQexecPrepared(mConn.mConn, name.c_str(), static_cast<int>(values.size()), values.data(), lengths.data(),
-                             formats.data(), 0);
+    PGconn* const conn = mConn.mConn;
+    const auto count = static_cast<int>(values.size());
+    mResult = mConn.mAnswerBy
+                  ? mConn.Answer(PQsendQueryPrepared(conn, name.c_str(), count, values.data(), lengths.data(),
+                                                     formats.data(), 0))
+                  : PQexecPrepared(conn, name.c_str(), count, values.data(), lengths.data(), formats.data(), 0);
     const ExecStatusType status = PQresultStatus(mResult);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       PGresult* failed = mResult;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,9 +29,13 @@ std::string VxRefPostgresText(std::string_view aSqliteText);
 
 class VxRefPgConnection {
  public:
-  // Connects to aUrl ("postgresql://..."); VxRefDatabaseError with the server's reason otherwise.
-  explicit VxRefPgConnection(const std::string& aUrl);
-  // How long a connection attempt waits for the database server when aUrl names no bound of its own.
+  using Deadline = std::chrono::steady_clock::time_point;
+  // Connects to aUrl ("postgresql://..."); VxRefDatabaseError with the server's reason otherwise. With
+  // aAnswerBy the attempt ends at that time (a host may take the connection and never answer it) and
+  // the statements that follow must be answered by then (AnswerBy).
+  explicit VxRefPgConnection(const std::string& aUrl, std::optional<Deadline> aAnswerBy = std::nullopt);
+  // How long a connection attempt without aAnswerBy waits for the database server when aUrl names no
+  // bound of its own.
   static constexpr std::chrono::seconds kConnectWait{5};
   ~VxRefPgConnection();
   VxRefPgConnection(const VxRefPgConnection&) = delete;
@@ -43,8 +48,15 @@ class VxRefPgConnection {
   bool InTransaction() const;
   // False for a connection that is lost: it failed, or the server ended it (as a restart of the
   // server does) or sent something while it waited between transactions, which only an ending
-  // server does. A pool keeps only usable connections.
+  // server does, or it was dropped for an answer that did not come in time. A pool keeps only usable
+  // connections.
   bool Usable() const;
+  // The time by which the database server must have answered each statement from now on, whatever
+  // holds it up (none: no bound of this side). This side keeps it, waiting for the answer without
+  // blocking: a server that is paused or cut off (whose host still takes the packets) or that waits
+  // for a lock ends no wait of its own. A statement not answered by then drops the connection (it is
+  // no longer Usable) and fails as VxRefDatabaseError.
+  void AnswerBy(std::optional<Deadline> aDeadline);
 
  private:
   friend class VxRefPgStatement;
@@ -56,7 +68,17 @@ class VxRefPgConnection {
   const std::string& Mapped(std::string_view aSql);
   // The name of the statement prepared for aText with the parameter types aTypes.
   const std::string& Prepared(const std::string& aText, const std::vector<unsigned>& aTypes);
+  // The result of what a call that sends (PQsend..., aSent its return) sent, as the blocking call of
+  // libpq returns it, waited for until mAnswerBy; the connection is dropped when it passes.
+  pg_result* Answer(int aSent);
+  // Waits until the socket is ready for aEvents or mAnswerBy passes (false).
+  bool WaitForSocket(short aEvents) const;
+  // Fails as VxRefDatabaseError when the connection was dropped.
+  void CheckNotDropped() const;
+  void Drop();
   pg_conn* mConn = nullptr;
+  std::optional<Deadline> mAnswerBy;
+  bool mDropped = false;                                   // for an answer that did not come in time
   std::unordered_map<std::string, std::string> mPrepared;  // text and types -> statement name
   // SQLite's text -> PostgreSQL's text
   std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> mMapped;
