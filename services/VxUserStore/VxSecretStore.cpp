@@ -15,12 +15,14 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The entry's attribute alone: without the schema's name in a look-up or a removal (see the header).
+// The entry's attributes. Look-ups and removals name the application alone, without the schema's
+// name (see the header); a store names the account too.
 const SecretSchema* PasswordSchema() {
   static const SecretSchema schema = {VX_SECRET_SCHEMA_NAME,
                                       SECRET_SCHEMA_DONT_MATCH_NAME,
                                       {
                                           {"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                          {VX_SECRET_ACCOUNT_ATTRIBUTE, SECRET_SCHEMA_ATTRIBUTE_STRING},
                                           {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
                                       },
                                       0,
@@ -55,37 +57,42 @@ void Wipe(std::string& aText) {
 enum class VxSecretCallKind { Lookup, Store, Removal };
 
 // Shared by the caller, which may wait for it, and the worker thread that makes it. The fields after
-// mCancellable are guarded by the worker's lock.
+// mTicket are guarded by the worker's lock.
 struct VxSecretServiceCall {
-  VxSecretServiceCall(VxSecretCallKind aKind, std::string aPassword)
-      : mKind(aKind), mPassword(std::move(aPassword)), mCancellable(g_cancellable_new()) {}
+  VxSecretServiceCall(VxSecretCallKind aKind, VxSecretEntry aEntry)
+      : mKind(aKind), mEntry(std::move(aEntry)), mCancellable(g_cancellable_new()) {}
   ~VxSecretServiceCall() {
-    Wipe(mPassword);
+    Wipe(mEntry.mPassword);
+    if (mLookup) Wipe(mLookup->mPassword);
     g_object_unref(mCancellable);
   }
   VxSecretServiceCall(const VxSecretServiceCall&) = delete;
   VxSecretServiceCall& operator=(const VxSecretServiceCall&) = delete;
 
   const VxSecretCallKind mKind;
-  std::string mPassword;  // a store's password; wiped once the call ended
+  VxSecretEntry mEntry;  // the account (and a store's password, wiped once the call ended)
   GCancellable* const mCancellable;
+  const std::shared_ptr<VxSecretStoreTicket> mTicket = std::make_shared<VxSecretStoreTicket>();
 
   enum class State { Queued, Running, Ended } mState = State::Queued;
-  bool mAtWindow = false;              // the service's window waits for the member
-  Clock::time_point mWindowChange;     // when mAtWindow last changed
-  bool mWindowRefused = false;         // a window ended without unlocking or creating anything
-  std::optional<std::string> mSecret;  // what a look-up found
-  std::string mError;                  // why the call failed; empty after success
+  bool mGivenUp = false;                  // its caller stopped waiting for it
+  bool mWindowRefused = false;            // a window ended without unlocking or creating anything
+  std::optional<VxSecretLookup> mLookup;  // what a look-up read: its entry, or "no entry"
+  std::string mError;                     // why the call failed; empty after success
 };
 
 // ---- The secret service object that the worker talks through ----
 //
 // libsecret runs a window of the secret service ("prompt") through the service object's prompt
-// functions. Its own ones hand GLib a null error when a window goes away without an answer (the
-// service's process ended while its window was open, as gnome-keyring's does when the window is
-// dismissed): the call then never ends and GLib reports a critical. This subclass runs the window
-// itself, ends such a window with an error of its own, and tells the worker when a window opens and
-// closes.
+// functions. This subclass runs the window itself, for three reasons:
+// - the window is left to the member: it is performed without the call's cancellation, so that a call
+//   given up never dismisses a window the member still has on the screen (a desktop keyring ends its
+//   daemon on a dismissal that comes while it unlocks, and libsecret answers a dismissal that meets
+//   the window's end twice, which GLib reports as a critical);
+// - libsecret's own run hands GLib a null error when a window goes away without an answer (the
+//   service's process ended while its window was open): the call would never end. This run ends such a
+//   window with an error of its own;
+// - the worker is told when a window opens and closes, so that waits count from there.
 
 struct VxPromptingService {
   SecretService mParent;
@@ -118,6 +125,7 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
       } catch (const std::system_error& error) {
         aCall->mError = std::string("no thread for the secret service: ") + error.what();
         aCall->mState = VxSecretServiceCall::State::Ended;
+        aCall->mTicket->SetOutcome(VxSecretStoreOutcome::Failed);
         return false;
       }
       mStarted = true;
@@ -127,8 +135,9 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
     return true;
   }
 
-  // Waits for the call: aWait from now, or from the moment the service's window closed, and aWindowWait
-  // while the window waits for the member. Ended when it ended in time; otherwise it is given up.
+  // Waits for the call, from now or from the moment a window of the service last opened or closed
+  // (whichever came later): aWindowWait while a window waits for the member (the call's own or that of
+  // a call ahead of it), else aWait. Ended when it ended in time; otherwise it is given up.
   enum class Waited { Ended, NoAnswer, WindowUnanswered };
   Waited Await(const std::shared_ptr<VxSecretServiceCall>& aCall, std::chrono::milliseconds aWait,
                std::chrono::milliseconds aWindowWait) {
@@ -136,12 +145,11 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
     std::unique_lock<std::mutex> lock(mLock);
     for (;;) {
       if (aCall->mState == VxSecretServiceCall::State::Ended) return Waited::Ended;
-      const Clock::time_point until =
-          aCall->mAtWindow ? aCall->mWindowChange + aWindowWait : std::max(start, aCall->mWindowChange) + aWait;
+      const Clock::time_point until = std::max(start, mWindowChange) + (mAtWindow ? aWindowWait : aWait);
       if (Clock::now() >= until) break;
       mChanged.wait_until(lock, until);
     }
-    const bool atWindow = aCall->mAtWindow;
+    const bool atWindow = mAtWindow;
     GiveUpLocked(aCall);
     return atWindow ? Waited::WindowUnanswered : Waited::NoAnswer;
   }
@@ -161,23 +169,36 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
     mChanged.notify_all();
   }
 
+  // True once the call ended: the worker then no longer touches it.
+  bool HasEnded(const std::shared_ptr<VxSecretServiceCall>& aCall) {
+    std::lock_guard<std::mutex> lock(mLock);
+    return aCall->mState == VxSecretServiceCall::State::Ended;
+  }
+
   // ---- Told by the service object, on the worker thread ----
   void WindowOpened() { SetAtWindow(true, false); }
   void WindowClosed(bool aRefused) { SetAtWindow(false, aRefused); }
 
  private:
-  // A queued call is dropped; a running one is cancelled from inside the worker's context, so that
-  // libsecret only ever runs on the worker's thread.
+  // A queued call is dropped. A running one is cancelled from inside the worker's context, so that
+  // libsecret only ever runs on the worker's thread, unless the service's window waits for the member:
+  // the window is the member's, and the call goes on until it is answered.
   void GiveUpLocked(const std::shared_ptr<VxSecretServiceCall>& aCall) {
+    aCall->mGivenUp = true;
     if (aCall->mState == VxSecretServiceCall::State::Queued) {
       mQueue.erase(std::remove(mQueue.begin(), mQueue.end(), aCall), mQueue.end());
       aCall->mState = VxSecretServiceCall::State::Ended;
       aCall->mError = "given up before it started";
-      Wipe(aCall->mPassword);
+      aCall->mTicket->SetOutcome(VxSecretStoreOutcome::Failed);
+      Wipe(aCall->mEntry.mPassword);
       mChanged.notify_all();
       return;
     }
     if (aCall->mState != VxSecretServiceCall::State::Running) return;
+    // A store given up midway may have reached the service or not.
+    aCall->mTicket->SetOutcome(VxSecretStoreOutcome::Unknown);
+    // A call at the service's window goes on to its end: the window is the member's.
+    if (mAtWindow) return;
     GSource* cancel = g_idle_source_new();
     g_source_set_callback(
         cancel,
@@ -192,10 +213,9 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
 
   void SetAtWindow(bool aAtWindow, bool aRefused) {
     std::lock_guard<std::mutex> lock(mLock);
-    if (!mRunning) return;
-    mRunning->mAtWindow = aAtWindow;
-    mRunning->mWindowChange = Clock::now();
-    if (aRefused) mRunning->mWindowRefused = true;
+    mAtWindow = aAtWindow;
+    mWindowChange = Clock::now();
+    if (aRefused && mRunning) mRunning->mWindowRefused = true;
     mChanged.notify_all();
   }
 
@@ -215,8 +235,18 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
       }
       Make(*call);
       std::lock_guard<std::mutex> lock(mLock);
-      Wipe(call->mPassword);
-      call->mAtWindow = false;
+      Wipe(call->mEntry.mPassword);
+      if (call->mKind != VxSecretCallKind::Lookup) {
+        if (call->mError.empty()) {
+          call->mTicket->SetOutcome(VxSecretStoreOutcome::Kept);
+        } else if (!call->mGivenUp) {
+          call->mTicket->SetOutcome(VxSecretStoreOutcome::Failed);
+        }
+      }
+      if (mAtWindow) {
+        mAtWindow = false;
+        mWindowChange = Clock::now();
+      }
       call->mState = VxSecretServiceCall::State::Ended;
       mRunning.reset();
       mChanged.notify_all();
@@ -232,6 +262,13 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
   // Runs one call to its end (worker thread). A call that is never answered, not even after its
   // cancellation, keeps the thread here; every later call is then given up by its caller.
   void Make(VxSecretServiceCall& aCall);
+  // The steps of the three kinds of call on the open service; each returns the error of the call.
+  std::string LookUp(VxSecretServiceCall& aCall);
+  std::string Store(VxSecretServiceCall& aCall);
+  std::string Remove(VxSecretServiceCall& aCall);
+  // Removes the application's entries that name another account than aAccount (or none), after a
+  // store: the one entry is the account's. A failure leaves them; look-ups pass over them.
+  void RemoveOtherEntries(const std::string& aAccount, GCancellable* aCancellable);
 
   // Iterates the worker's context until aDone is set.
   void IterateUntil(const bool& aDone) {
@@ -245,6 +282,8 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
   std::condition_variable mChanged;
   std::deque<std::shared_ptr<VxSecretServiceCall>> mQueue;
   std::shared_ptr<VxSecretServiceCall> mRunning;
+  bool mAtWindow = false;           // a window of the service waits for the member
+  Clock::time_point mWindowChange;  // when a window last opened or closed
   bool mStarted = false;
   bool mStopping = false;
 };
@@ -281,11 +320,12 @@ void OnWindowEnded(GObject* aPrompt, GAsyncResult* aResult, gpointer aRun) {
 void RunWindow(SecretService* aSelf, SecretPrompt* aPrompt, const GVariantType* aReturnType, GCancellable* aCancellable,
                GAsyncReadyCallback aCallback, gpointer aData) {
   GTask* task = g_task_new(aSelf, aCancellable, aCallback, aData);
-  // How the window ended decides the result, a cancelled one included (its window was dismissed).
+  // How the window ended decides the result: a call given up meanwhile waits for the member's answer.
   g_task_set_check_cancellable(task, FALSE);
   VxSecretServiceWorker* worker = reinterpret_cast<VxPromptingService*>(aSelf)->mWorker;
   if (worker) worker->WindowOpened();
-  secret_prompt_perform(aPrompt, nullptr, aReturnType, aCancellable, OnWindowEnded, new WindowRun{task, worker});
+  // No cancellation: a cancelled run of a window dismisses it (see above).
+  secret_prompt_perform(aPrompt, nullptr, aReturnType, nullptr, OnWindowEnded, new WindowRun{task, worker});
 }
 
 GVariant* FinishWindow(SecretService*, GAsyncResult* aResult, GError** aError) {
@@ -322,6 +362,48 @@ void OnStep(GObject*, GAsyncResult* aResult, gpointer aStep) {
   step->mDone = true;
 }
 
+// The attributes of the application's entries (aAccount empty), or of one account's entry.
+GHashTable* EntryAttributes(const std::string& aAccount = {}) {
+  GHashTable* attributes = secret_attributes_build(PasswordSchema(), "application", VX_SECRET_APPLICATION, nullptr);
+  if (!aAccount.empty()) {
+    g_hash_table_insert(attributes, g_strdup(VX_SECRET_ACCOUNT_ATTRIBUTE), g_strdup(aAccount.c_str()));
+  }
+  return attributes;
+}
+
+// The item's properties as its proxy last read them. They are read from the proxy itself: once the
+// service has gone away (its process ended) a proxy holds none, and libsecret's getters would report
+// a critical.
+bool IsLocked(SecretItem* aItem) {
+  GVariant* locked = g_dbus_proxy_get_cached_property(G_DBUS_PROXY(aItem), "Locked");
+  if (!locked) return true;  // nothing known: as locked
+  const bool isLocked = g_variant_is_of_type(locked, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(locked);
+  g_variant_unref(locked);
+  return isLocked;
+}
+
+// The account an item names; nothing for an entry of an earlier run, which names none.
+std::optional<std::string> AccountOf(SecretItem* aItem) {
+  GVariant* attributes = g_dbus_proxy_get_cached_property(G_DBUS_PROXY(aItem), "Attributes");
+  if (!attributes) return std::nullopt;
+  std::optional<std::string> account;
+  const gchar* value = nullptr;
+  if (g_variant_is_of_type(attributes, G_VARIANT_TYPE("a{ss}")) &&
+      g_variant_lookup(attributes, VX_SECRET_ACCOUNT_ATTRIBUTE, "&s", &value)) {
+    account = value;
+  }
+  g_variant_unref(attributes);
+  return account;
+}
+
+// True while the service's process holds its name on the bus.
+bool IsAnswering(SecretService* aService) {
+  gchar* owner = g_dbus_proxy_get_name_owner(G_DBUS_PROXY(aService));
+  const bool answering = owner != nullptr;
+  g_free(owner);
+  return answering;
+}
+
 }  // namespace
 
 void VxSecretServiceWorker::Make(VxSecretServiceCall& aCall) {
@@ -338,47 +420,17 @@ void VxSecretServiceWorker::Make(VxSecretServiceCall& aCall) {
     if (mService) reinterpret_cast<VxPromptingService*>(mService)->mWorker = this;
   }
   if (mService) {
-    GHashTable* attributes = secret_attributes_build(PasswordSchema(), "application", VX_SECRET_APPLICATION, nullptr);
-    Step step;
     switch (aCall.mKind) {
       case VxSecretCallKind::Lookup:
-        secret_service_lookup(mService, PasswordSchema(), attributes, aCall.mCancellable, OnStep, &step);
-        break;
-      case VxSecretCallKind::Store: {
-        SecretValue* value = secret_value_new(aCall.mPassword.c_str(), -1, "text/plain");
-        secret_service_store(mService, PasswordSchema(), attributes, SECRET_COLLECTION_DEFAULT, VX_SECRET_LABEL, value,
-                             aCall.mCancellable, OnStep, &step);
-        secret_value_unref(value);
-        break;
-      }
-      case VxSecretCallKind::Removal:
-        secret_service_clear(mService, PasswordSchema(), attributes, aCall.mCancellable, OnStep, &step);
-        break;
-    }
-    g_hash_table_unref(attributes);
-    IterateUntil(step.mDone);
-
-    GError* failure = nullptr;
-    switch (aCall.mKind) {
-      case VxSecretCallKind::Lookup:
-        if (SecretValue* value = secret_service_lookup_finish(mService, step.mResult, &failure)) {
-          gsize length = 0;
-          const gchar* bytes = secret_value_get(value, &length);
-          std::lock_guard<std::mutex> lock(mLock);
-          aCall.mSecret = std::string(bytes, length);
-          secret_value_unref(value);  // wipes the library's copy
-        }
+        error = LookUp(aCall);
         break;
       case VxSecretCallKind::Store:
-        secret_service_store_finish(mService, step.mResult, &failure);
+        error = Store(aCall);
         break;
       case VxSecretCallKind::Removal:
-        // False without an error: there was no entry, which is no failure.
-        secret_service_clear_finish(mService, step.mResult, &failure);
+        error = Remove(aCall);
         break;
     }
-    g_object_unref(step.mResult);
-    error = TakeError(failure);
     // A failed call may come from a service that went away: the next call opens the service anew.
     if (!error.empty()) {
       g_object_unref(mService);
@@ -389,6 +441,122 @@ void VxSecretServiceWorker::Make(VxSecretServiceCall& aCall) {
   aCall.mError = std::move(error);
 }
 
+std::string VxSecretServiceWorker::LookUp(VxSecretServiceCall& aCall) {
+  GHashTable* attributes = EntryAttributes();
+  Step step;
+  // The secret is loaded below, not by the search: libsecret's own load reads a property that an item
+  // no longer has once its service went away during the unlock.
+  secret_service_search(mService, PasswordSchema(), attributes,
+                        static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK), aCall.mCancellable,
+                        OnStep, &step);
+  g_hash_table_unref(attributes);
+  IterateUntil(step.mDone);
+  GError* failure = nullptr;
+  GList* items = secret_service_search_finish(mService, step.mResult, &failure);
+  g_object_unref(step.mResult);
+  if (failure || !IsAnswering(mService)) {
+    g_list_free_full(items, g_object_unref);
+    return failure ? TakeError(failure) : "the secret service went away";
+  }
+  // The account's entry first, else one that names no account.
+  SecretItem* chosen = nullptr;
+  bool chosenNamesTheAccount = false;
+  bool anyLocked = false;
+  for (GList* each = items; each; each = each->next) {
+    auto* item = static_cast<SecretItem*>(each->data);
+    anyLocked = anyLocked || IsLocked(item);
+    const std::optional<std::string> account = AccountOf(item);
+    if (account && *account == aCall.mEntry.mAccount) {
+      if (!chosenNamesTheAccount) chosen = item;
+      chosenNamesTheAccount = true;
+    } else if (!account && !chosen) {
+      chosen = item;
+    }
+  }
+  std::string error;
+  std::optional<VxSecretLookup> read;
+  if (chosen && !IsLocked(chosen)) {
+    Step loaded;
+    secret_item_load_secret(chosen, aCall.mCancellable, OnStep, &loaded);
+    IterateUntil(loaded.mDone);
+    secret_item_load_secret_finish(chosen, loaded.mResult, &failure);
+    g_object_unref(loaded.mResult);
+    error = TakeError(failure);
+    if (SecretValue* value = error.empty() ? secret_item_get_secret(chosen) : nullptr) {
+      gsize length = 0;
+      const gchar* bytes = secret_value_get(value, &length);
+      read = VxSecretLookup{VxSecretLookupOutcome::Found, std::string(bytes, length)};
+      secret_value_unref(value);  // wipes the library's copy
+    }
+  } else if (!chosen && !anyLocked && !aCall.mWindowRefused) {
+    read = VxSecretLookup{VxSecretLookupOutcome::NoEntry, {}};
+  }
+  g_list_free_full(items, g_object_unref);
+  if (!error.empty()) return error;
+  std::lock_guard<std::mutex> lock(mLock);
+  if (read) {
+    aCall.mLookup = std::move(read);
+    return {};
+  }
+  // The entry may be there, in a collection that stayed locked.
+  return "the secret service's collection was not unlocked";
+}
+
+std::string VxSecretServiceWorker::Store(VxSecretServiceCall& aCall) {
+  GHashTable* attributes = EntryAttributes(aCall.mEntry.mAccount);
+  SecretValue* value = secret_value_new(aCall.mEntry.mPassword.c_str(), -1, "text/plain");
+  Step step;
+  secret_service_store(mService, PasswordSchema(), attributes, SECRET_COLLECTION_DEFAULT, VX_SECRET_LABEL, value,
+                       aCall.mCancellable, OnStep, &step);
+  secret_value_unref(value);
+  g_hash_table_unref(attributes);
+  IterateUntil(step.mDone);
+  GError* failure = nullptr;
+  secret_service_store_finish(mService, step.mResult, &failure);
+  g_object_unref(step.mResult);
+  if (failure) return TakeError(failure);
+  RemoveOtherEntries(aCall.mEntry.mAccount, aCall.mCancellable);
+  return {};
+}
+
+void VxSecretServiceWorker::RemoveOtherEntries(const std::string& aAccount, GCancellable* aCancellable) {
+  GHashTable* attributes = EntryAttributes();
+  Step step;
+  // Without an unlock: the store just opened the collection it wrote to.
+  secret_service_search(mService, PasswordSchema(), attributes, SECRET_SEARCH_ALL, aCancellable, OnStep, &step);
+  g_hash_table_unref(attributes);
+  IterateUntil(step.mDone);
+  GError* failure = nullptr;
+  GList* items = secret_service_search_finish(mService, step.mResult, &failure);
+  g_object_unref(step.mResult);
+  std::string error = TakeError(failure);
+  for (GList* each = items; each && error.empty(); each = each->next) {
+    auto* item = static_cast<SecretItem*>(each->data);
+    if (IsLocked(item) || AccountOf(item).value_or(std::string()) == aAccount) continue;
+    Step deleted;
+    secret_item_delete(item, aCancellable, OnStep, &deleted);
+    IterateUntil(deleted.mDone);
+    secret_item_delete_finish(item, deleted.mResult, &failure);
+    g_object_unref(deleted.mResult);
+    error = TakeError(failure);
+  }
+  g_list_free_full(items, g_object_unref);
+  if (!error.empty()) print_("An older password entry was not removed: " + error, "USER");
+}
+
+std::string VxSecretServiceWorker::Remove(VxSecretServiceCall& aCall) {
+  GHashTable* attributes = EntryAttributes();
+  Step step;
+  secret_service_clear(mService, PasswordSchema(), attributes, aCall.mCancellable, OnStep, &step);
+  g_hash_table_unref(attributes);
+  IterateUntil(step.mDone);
+  GError* failure = nullptr;
+  // False without an error: there was no entry, which is no failure.
+  secret_service_clear_finish(mService, step.mResult, &failure);
+  g_object_unref(step.mResult);
+  return TakeError(failure);
+}
+
 // ---- The desktop secret store ----
 
 VxDesktopSecretStore::VxDesktopSecretStore(std::chrono::milliseconds aWait, std::chrono::milliseconds aPromptWait)
@@ -396,20 +564,20 @@ VxDesktopSecretStore::VxDesktopSecretStore(std::chrono::milliseconds aWait, std:
 
 VxDesktopSecretStore::~VxDesktopSecretStore() { mWorker->Stop(); }
 
-VxSecretLookup VxDesktopSecretStore::LookupPassword() {
-  auto call = std::make_shared<VxSecretServiceCall>(VxSecretCallKind::Lookup, std::string());
+VxSecretLookup VxDesktopSecretStore::LookupPassword(const std::string& aAccount) {
+  auto call = std::make_shared<VxSecretServiceCall>(VxSecretCallKind::Lookup, VxSecretEntry{aAccount, {}});
   mWorker->Queue(call);
   switch (mWorker->Await(call, mWait, mPromptWait)) {
     case VxSecretServiceWorker::Waited::Ended:
       break;
     case VxSecretServiceWorker::Waited::NoAnswer:
-      GiveUp("no stored password was read");
+      GiveUp(false, "no stored password was read");
       return {};
     case VxSecretServiceWorker::Waited::WindowUnanswered: {
-      std::string text =
-          "The secret service's window got no answer within " + std::to_string(mPromptWait.count()) + " ms";
-      print_(text + "; no stored password was read", "USER");
-      SetError(std::move(text));
+      GiveUp(true, "no stored password was read");
+      // The window stays with the member; an answer that comes later is taken by TakeLateLookup.
+      std::lock_guard<std::mutex> lock(mLock);
+      mLateLookup = call;
       return {};
     }
   }
@@ -418,27 +586,28 @@ VxSecretLookup VxDesktopSecretStore::LookupPassword() {
     SetError(call->mError);
     return {};
   }
-  if (call->mSecret) {
-    SetError({});
-    VxSecretLookup found{VxSecretLookupOutcome::Found, std::move(*call->mSecret)};
-    Wipe(*call->mSecret);
-    return found;
-  }
-  if (call->mWindowRefused) {
-    // The entry may be there, in a collection that stayed locked.
-    SetError("the secret service's collection was not unlocked");
-    return {};
-  }
   SetError({});
-  return {VxSecretLookupOutcome::NoEntry, {}};
+  return call->mLookup.value_or(VxSecretLookup{});
 }
 
-void VxDesktopSecretStore::StorePassword(const std::string& aPassword) {
+std::optional<VxSecretLookup> VxDesktopSecretStore::TakeLateLookup() {
+  std::shared_ptr<VxSecretServiceCall> call;
+  {
+    std::lock_guard<std::mutex> lock(mLock);
+    if (!mLateLookup || !mWorker->HasEnded(mLateLookup)) return std::nullopt;
+    call.swap(mLateLookup);
+  }
+  if (!call->mError.empty() || !call->mLookup) return std::nullopt;
+  return call->mLookup;
+}
+
+std::shared_ptr<const VxSecretStoreTicket> VxDesktopSecretStore::StorePassword(const VxSecretEntry& aEntry) {
   auto call = std::make_shared<VxSecretServiceCall>(
-      aPassword.empty() ? VxSecretCallKind::Removal : VxSecretCallKind::Store, aPassword);
+      aEntry.mPassword.empty() ? VxSecretCallKind::Removal : VxSecretCallKind::Store, aEntry);
   mWorker->Queue(call);
   std::lock_guard<std::mutex> lock(mLock);
-  mStores.push_back(std::move(call));
+  mStores.push_back(call);
+  return call->mTicket;
 }
 
 bool VxDesktopSecretStore::FinishStores() {
@@ -448,11 +617,12 @@ bool VxDesktopSecretStore::FinishStores() {
     stores.swap(mStores);
   }
   if (stores.empty()) return true;
-  // The calls run in turn: when the last one has ended, so have the others. Its window gets no more
-  // time than the service itself.
-  if (mWorker->Await(stores.back(), mWait, mWait) != VxSecretServiceWorker::Waited::Ended) {
+  // The calls run in turn: when the last one has ended, so have the others. While the service's window
+  // waits for the member, the exit waits for the answer as a look-up does.
+  const VxSecretServiceWorker::Waited waited = mWorker->Await(stores.back(), mWait, mPromptWait);
+  if (waited != VxSecretServiceWorker::Waited::Ended) {
     for (const auto& store : stores) mWorker->Abandon(store);
-    GiveUp("the password is not kept");
+    GiveUp(waited == VxSecretServiceWorker::Waited::WindowUnanswered, "the password is not kept");
     return false;
   }
   const std::string error = stores.back()->mError;
@@ -461,8 +631,10 @@ bool VxDesktopSecretStore::FinishStores() {
   return error.empty();
 }
 
-void VxDesktopSecretStore::GiveUp(const std::string& aConsequence) {
-  std::string text = "The secret service did not answer within " + std::to_string(mWait.count()) + " ms";
+void VxDesktopSecretStore::GiveUp(bool aAtWindow, const std::string& aConsequence) {
+  std::string text =
+      aAtWindow ? "The secret service's window got no answer within " + std::to_string(mPromptWait.count()) + " ms"
+                : "The secret service did not answer within " + std::to_string(mWait.count()) + " ms";
   print_(text + "; " + aConsequence, "USER");
   SetError(std::move(text));
 }
@@ -479,7 +651,7 @@ void VxDesktopSecretStore::SetError(std::string aText) {
 
 // ---------------------------------------------------------------------------------------------
 
-VxSecretLookup VxMemorySecretStore::LookupPassword() {
+VxSecretLookup VxMemorySecretStore::LookupPassword(const std::string& aAccount) {
   std::lock_guard<std::mutex> lock(mLock);
   ++mCalls;
   if (!mReachable) {
@@ -487,24 +659,32 @@ VxSecretLookup VxMemorySecretStore::LookupPassword() {
     return {};
   }
   mLastError.clear();
-  if (!mEntry) return {VxSecretLookupOutcome::NoEntry, {}};
-  return {VxSecretLookupOutcome::Found, *mEntry};
+  if (!mEntry || (!mEntry->mAccount.empty() && mEntry->mAccount != aAccount)) {
+    return {VxSecretLookupOutcome::NoEntry, {}};
+  }
+  return {VxSecretLookupOutcome::Found, mEntry->mPassword};
 }
 
-void VxMemorySecretStore::StorePassword(const std::string& aPassword) {
+std::optional<VxSecretLookup> VxMemorySecretStore::TakeLateLookup() { return std::nullopt; }
+
+std::shared_ptr<const VxSecretStoreTicket> VxMemorySecretStore::StorePassword(const VxSecretEntry& aEntry) {
   std::lock_guard<std::mutex> lock(mLock);
   ++mCalls;
+  auto ticket = std::make_shared<VxSecretStoreTicket>();
   mLastStoreKept = mReachable;
   if (!mReachable) {
     mLastError = "the secret store cannot be reached";
-    return;
+    ticket->SetOutcome(VxSecretStoreOutcome::Failed);
+    return ticket;
   }
   mLastError.clear();
-  if (aPassword.empty()) {
+  if (aEntry.mPassword.empty()) {
     mEntry.reset();
   } else {
-    mEntry = aPassword;
+    mEntry = aEntry;
   }
+  ticket->SetOutcome(VxSecretStoreOutcome::Kept);
+  return ticket;
 }
 
 bool VxMemorySecretStore::FinishStores() {
@@ -522,7 +702,7 @@ void VxMemorySecretStore::SetReachable(bool aReachable) {
   mReachable = aReachable;
 }
 
-std::optional<std::string> VxMemorySecretStore::Entry() const {
+std::optional<VxSecretEntry> VxMemorySecretStore::Entry() const {
   std::lock_guard<std::mutex> lock(mLock);
   return mEntry;
 }

@@ -7,12 +7,16 @@
 // else is affected. VxMemorySecretStore keeps the entry in the process only: tests use it, and it can
 // pretend to be unreachable.
 //
-// A look-up tells "not read" (the service could not be asked, did not answer or kept the entry locked)
-// apart from "no entry", so that a run that could not read the password never takes that for "no
-// password". A store is handed over and runs in the background: a secret service may first show a
-// window of its own ("Choose password for new keyring", "Unlock Keyring") and wait for the member.
+// The entry names the account whose password it holds, so that a name and a password of two accounts
+// are never taken for one pair (a run that logged in as another member and ended before its settings
+// file was written). A look-up tells "not read" (the service could not be asked, did not answer or kept
+// the entry locked) apart from "no entry", so that a run that could not read the password never takes
+// that for "no password". A store is handed over and runs in the background: a secret service may
+// first show a window of its own ("Choose password for new keyring", "Unlock Keyring") and wait for
+// the member. Its ticket tells later whether the service kept it.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -20,10 +24,17 @@
 #include <string>
 #include <vector>
 
+// The stored entry: an account's user name and its password.
+struct VxSecretEntry {
+  std::string mAccount;
+  std::string mPassword;  // empty: no entry
+  bool operator==(const VxSecretEntry&) const = default;
+};
+
 // What a look-up of the stored password gave.
 enum class VxSecretLookupOutcome {
-  Found,    // the entry was read
-  NoEntry,  // the secret service answered that there is none
+  Found,    // the entry of the account was read
+  NoEntry,  // the secret service answered that it holds none for the account
   NotRead,  // nothing is known: no service, an error, no answer in time, a collection left locked
 };
 
@@ -32,30 +43,55 @@ struct VxSecretLookup {
   std::string mPassword;  // the entry (Found only)
 };
 
+// What became of one store that was handed over.
+enum class VxSecretStoreOutcome {
+  Pending,  // queued, or running
+  Kept,     // the secret service answered that it keeps the entry (or removed it)
+  Failed,   // it did not: the service holds what it held before
+  Unknown,  // given up while it ran: the service may hold either
+};
+
+// Shared by the store that runs the call and the caller that handed it over.
+class VxSecretStoreTicket {
+ public:
+  VxSecretStoreOutcome Outcome() const { return mOutcome.load(); }
+  void SetOutcome(VxSecretStoreOutcome aOutcome) { mOutcome.store(aOutcome); }
+
+ private:
+  std::atomic<VxSecretStoreOutcome> mOutcome{VxSecretStoreOutcome::Pending};
+};
+
 class VxSecretStore {
  public:
   virtual ~VxSecretStore() = default;
 
-  // The stored entry, "no entry", or "not read".
-  virtual VxSecretLookup LookupPassword() = 0;
-  // Hands aPassword over to become the one stored entry (an empty password removes the entry) and
-  // returns at once; stores run one after the other, behind every earlier call.
-  virtual void StorePassword(const std::string& aPassword) = 0;
+  // The entry of aAccount: found when the stored entry names aAccount or names no account (an entry of
+  // an earlier run); the entry of another account is no entry for this one.
+  virtual VxSecretLookup LookupPassword(const std::string& aAccount) = 0;
+  // A look-up whose caller stopped waiting while the service's window waited for the member goes on
+  // (the window is left to the member); its answer, once it came, is handed out here once.
+  virtual std::optional<VxSecretLookup> TakeLateLookup() = 0;
+  // Hands aEntry over to become the one stored entry (an empty password removes the entry) and returns
+  // at once with the store's ticket; stores run one after the other, behind every earlier call.
+  virtual std::shared_ptr<const VxSecretStoreTicket> StorePassword(const VxSecretEntry& aEntry) = 0;
   // Waits a bounded time for the stores handed over so far; a store still running then is given up.
-  // True when they all ended and the last one kept its password (or none was handed over).
+  // True when they all ended and the last one was kept (or none was handed over).
   virtual bool FinishStores() = 0;
   // The reason of the last failed call, for diagnostics (never holds the password); empty after success.
   virtual std::string LastError() const = 0;
 };
 
 // The desktop secret service through libsecret. The entry is the item whose attribute "application"
-// is VX_SECRET_APPLICATION; it is looked up and removed by that attribute alone, so that a locked
-// collection is asked to unlock (a secret service may not match a locked item on the schema's name)
-// and entries of every earlier run are found. A store writes the schema's name VX_SECRET_SCHEMA_NAME
-// beside it, as earlier runs did, and labels the item VX_SECRET_LABEL. Nothing talks to D-Bus before
+// is VX_SECRET_APPLICATION; its attribute "account" (VX_SECRET_ACCOUNT_ATTRIBUTE) names the account,
+// entries of earlier runs name none. Entries are looked up and removed by the application alone, so
+// that a locked collection is asked to unlock (a secret service may not match a locked item on the
+// schema's name) and entries of every earlier run are found; a store writes the schema's name
+// VX_SECRET_SCHEMA_NAME beside them, as earlier runs did, labels the item VX_SECRET_LABEL and then
+// removes the application's other entries, so that one entry is left. Nothing talks to D-Bus before
 // the first call.
 inline constexpr const char* VX_SECRET_SCHEMA_NAME = "org.tuvora.music.Password";
 inline constexpr const char* VX_SECRET_APPLICATION = "tuvora-music";
+inline constexpr const char* VX_SECRET_ACCOUNT_ATTRIBUTE = "account";
 inline constexpr const char* VX_SECRET_LABEL = "Tuvora Music account password";
 
 // How long a look-up, and the exit's wait for a store still running, wait for the secret service. An
@@ -63,9 +99,10 @@ inline constexpr const char* VX_SECRET_LABEL = "Tuvora Music account password";
 // second); the wait is long enough for a slow start and short enough that the start-up and the exit
 // never look like a hang.
 inline constexpr std::chrono::milliseconds VX_SECRET_SERVICE_WAIT{5000};
-// How long a look-up waits for the member while the secret service shows a window of its own (the
-// unlock of a locked collection): long enough to type a password, bounded so that a window nobody can
-// see does not hold the start-up forever.
+// How long a look-up, and the exit, wait for the member while the secret service shows a window of its
+// own (the unlock of a locked collection, the password of a new one): long enough to type a password,
+// bounded so that a window nobody can see does not hold the start-up or the exit forever. The window
+// itself is never dismissed: the member answers it, or it goes with the program.
 inline constexpr std::chrono::milliseconds VX_SECRET_PROMPT_WAIT{120000};
 
 // The worker thread of a desktop secret store and one call it makes (VxSecretStore.cpp).
@@ -74,51 +111,56 @@ struct VxSecretServiceCall;
 
 class VxDesktopSecretStore : public VxSecretStore {
  public:
-  // aWait: how long a look-up, and FinishStores, wait for the secret service; aPromptWait: how long a
-  // look-up waits while the service's window waits for the member. One worker thread, started at the
-  // first call, makes every call in turn; a store that was handed over has no bound of its own.
+  // aWait: how long a look-up, and FinishStores, wait for the secret service; aPromptWait: how long
+  // they wait while the service's window waits for the member. Both count from the call (or the exit),
+  // and from the moment a window of the service opened or closed after it. One worker thread, started
+  // at the first call, makes every call in turn; a store that was handed over has no bound of its own.
   explicit VxDesktopSecretStore(std::chrono::milliseconds aWait = VX_SECRET_SERVICE_WAIT,
                                 std::chrono::milliseconds aPromptWait = VX_SECRET_PROMPT_WAIT);
-  // Gives up the calls that are still queued or running.
+  // Gives up the calls that are still queued or running (a window stays with the member).
   ~VxDesktopSecretStore() override;
   VxDesktopSecretStore(const VxDesktopSecretStore&) = delete;
   VxDesktopSecretStore& operator=(const VxDesktopSecretStore&) = delete;
 
-  VxSecretLookup LookupPassword() override;
-  void StorePassword(const std::string& aPassword) override;
+  VxSecretLookup LookupPassword(const std::string& aAccount) override;
+  std::optional<VxSecretLookup> TakeLateLookup() override;
+  std::shared_ptr<const VxSecretStoreTicket> StorePassword(const VxSecretEntry& aEntry) override;
   bool FinishStores() override;
   std::string LastError() const override;
 
  private:
   void SetError(std::string aText);
-  // A call that got no answer within its wait: logs it with its consequence and keeps it as the error.
-  void GiveUp(const std::string& aConsequence);
+  // A call that got no answer within its wait (aAtWindow: while the service's window waited for the
+  // member): logs what was waited with its consequence and keeps it as the error.
+  void GiveUp(bool aAtWindow, const std::string& aConsequence);
   const std::chrono::milliseconds mWait;
   const std::chrono::milliseconds mPromptWait;
   const std::shared_ptr<VxSecretServiceWorker> mWorker;
   mutable std::mutex mLock;
   std::string mLastError;
   std::vector<std::shared_ptr<VxSecretServiceCall>> mStores;  // handed over and not yet awaited, oldest first
+  std::shared_ptr<VxSecretServiceCall> mLateLookup;           // a look-up left at the service's window
 };
 
 // An in-process secret store: the entry lives as long as the object. SetReachable(false) makes every
 // call fail as a missing secret service does.
 class VxMemorySecretStore : public VxSecretStore {
  public:
-  VxSecretLookup LookupPassword() override;
-  void StorePassword(const std::string& aPassword) override;
+  VxSecretLookup LookupPassword(const std::string& aAccount) override;
+  std::optional<VxSecretLookup> TakeLateLookup() override;
+  std::shared_ptr<const VxSecretStoreTicket> StorePassword(const VxSecretEntry& aEntry) override;
   bool FinishStores() override;
   std::string LastError() const override;
 
   void SetReachable(bool aReachable);
   // The entry as stored (tests).
-  std::optional<std::string> Entry() const;
+  std::optional<VxSecretEntry> Entry() const;
   // How many calls reached the store (look-ups and stores, reachable or not).
   int Calls() const;
 
  private:
   mutable std::mutex mLock;
-  std::optional<std::string> mEntry;
+  std::optional<VxSecretEntry> mEntry;
   bool mReachable = true;
   bool mLastStoreKept = true;
   int mCalls = 0;

@@ -206,10 +206,6 @@ int VxUserStore::SaveUserSettings(const std::string& aPath) {
   }
   ScrambleSettingsBytes(packed);
 
-  // The password rests in the secret store only; without one it is not kept. It was handed over when
-  // it was set: here only a store still running gets its bounded wait, and nothing else is sent.
-  if (secrets) secrets->FinishStores();
-
   std::string bytes;
   bytes.reserve(VX_SETTINGS_HEADER_SIZE + packed.size());
   bytes.append(VX_SETTINGS_MAGIC, VX_SETTINGS_MAGIC_SIZE);
@@ -219,12 +215,30 @@ int VxUserStore::SaveUserSettings(const std::string& aPath) {
   bytes.append(reinterpret_cast<const char*>(padding), sizeof padding);
   bytes += packed;
 
+  int result = VX_SETTINGS_DONE;
   try {
     WriteFileReplacing(aPath, bytes);
   } catch (const std::exception&) {
-    return VX_SETTINGS_SAVE_FAILED;
+    result = VX_SETTINGS_SAVE_FAILED;
   }
-  return VX_SETTINGS_DONE;
+
+  // The password rests in the secret store only; without one it is not kept. It was handed over when
+  // it was set: after the file (so that an end of the program during the wait loses no setting), a
+  // store that the secret store did not keep is handed over once more, and the stores still running
+  // get their bounded wait. Nothing else is sent.
+  if (secrets) {
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      CatchUpWithSecretsLocked();
+      if (secrets == mSecrets && mHandedOverTicket && mHandedOverTicket->Outcome() == VxSecretStoreOutcome::Failed) {
+        mHandedOverTicket = mSecrets->StorePassword(mHandedOver);
+      }
+    }
+    secrets->FinishStores();
+    std::lock_guard<std::mutex> lock(mLock);
+    CatchUpWithSecretsLocked();
+  }
+  return result;
 }
 
 int VxUserStore::LoadUserSettings(const std::string& aPath) {
@@ -265,29 +279,38 @@ int VxUserStore::LoadUserSettings(const std::string& aPath) {
     secrets = mSecrets;
   }
   // An old file may carry the password: take it and move it to the secret store; the next save leaves
-  // it out. Otherwise the secret store's entry, if it could be read, is the password.
+  // it out. Otherwise the secret store's entry of the file's user, if it could be read, is the
+  // password.
+  std::string account;
+  {
+    std::lock_guard<std::mutex> lock(mLock);
+    account = mFields.mAccountName;
+  }
+  if (const VxJson* name = Entry(settings, "NN1"); name && name->is_string()) account = name->get<std::string>();
   std::optional<std::string> fromFile;
   VxSecretLookup lookup;
   if (const VxJson* stored = Entry(settings, "PD1"); stored && stored->is_string()) {
     fromFile = stored->get<std::string>();
   } else if (secrets) {
-    lookup = secrets->LookupPassword();
+    lookup = secrets->LookupPassword(account);
   }
 
   {
     std::lock_guard<std::mutex> lock(mLock);
     ApplySettings(mFields, settings);
     if (fromFile) {
-      mFields.mPassword = *fromFile;
-      HandPasswordOverLocked(*fromFile);
+      mPassword = *fromFile;
+      mPasswordGiven = true;
+      HandOverLocked(VxSecretEntry{mFields.mAccountName, *fromFile});
     } else if (secrets == mSecrets) {
+      mLookedUpAccount = account;
       switch (lookup.mOutcome) {
         case VxSecretLookupOutcome::Found:
-          mFields.mPassword = lookup.mPassword;
-          mPasswordInSecrets = lookup.mPassword;
+          mPassword = lookup.mPassword;
+          mSecretsHold = VxSecretEntry{account, lookup.mPassword};
           break;
         case VxSecretLookupOutcome::NoEntry:
-          mPasswordInSecrets = std::string();
+          mSecretsHold = VxSecretEntry{account, {}};
           break;
         case VxSecretLookupOutcome::NotRead:
           break;

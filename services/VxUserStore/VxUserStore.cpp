@@ -19,14 +19,49 @@ VxUserStore::VxUserStore() : mSecrets(std::make_shared<VxDesktopSecretStore>()),
 void VxUserStore::SetSecretStore(std::shared_ptr<VxSecretStore> aStore) {
   std::lock_guard<std::mutex> lock(mLock);
   mSecrets = std::move(aStore);
-  mPasswordInSecrets.reset();
+  mSecretsHold.reset();
+  mHandedOverTicket.reset();
 }
 
-void VxUserStore::HandPasswordOverLocked(const std::string& aPassword) {
-  if (!mSecrets || mPasswordInSecrets == aPassword) return;
+void VxUserStore::CatchUpWithSecretsLocked() const {
+  if (!mSecrets) return;
+  if (mHandedOverTicket) {
+    switch (mHandedOverTicket->Outcome()) {
+      case VxSecretStoreOutcome::Pending:
+        break;
+      case VxSecretStoreOutcome::Kept:
+        mSecretsHold = mHandedOver;
+        mHandedOverTicket.reset();
+        break;
+      case VxSecretStoreOutcome::Unknown:
+        mSecretsHold.reset();
+        mHandedOverTicket.reset();
+        break;
+      case VxSecretStoreOutcome::Failed:
+        // Kept to be handed over again; the service holds what it held before.
+        break;
+    }
+  }
+  const std::optional<VxSecretLookup> late = mSecrets->TakeLateLookup();
+  // A password given meanwhile is what the member wants; its store comes after the look-up.
+  if (!late || mPasswordGiven) return;
+  if (late->mOutcome == VxSecretLookupOutcome::Found) {
+    mPassword = late->mPassword;
+    mSecretsHold = VxSecretEntry{mLookedUpAccount, late->mPassword};
+  } else if (late->mOutcome == VxSecretLookupOutcome::NoEntry) {
+    mSecretsHold = VxSecretEntry{mLookedUpAccount, {}};
+  }
+}
+
+void VxUserStore::HandOverLocked(const VxSecretEntry& aEntry) const {
+  if (!mSecrets) return;
+  CatchUpWithSecretsLocked();
+  const bool storeRuns = mHandedOverTicket && mHandedOverTicket->Outcome() == VxSecretStoreOutcome::Pending;
+  const std::optional<VxSecretEntry> held = storeRuns ? std::optional<VxSecretEntry>(mHandedOver) : mSecretsHold;
+  if (held == aEntry) return;
   // Only queued here: the store itself runs in the background.
-  mSecrets->StorePassword(aPassword);
-  mPasswordInSecrets = aPassword;
+  mHandedOverTicket = mSecrets->StorePassword(aEntry);
+  mHandedOver = aEntry;
 }
 
 void VxUserStore::SetRandomSource(VxRandomFill aSource) {
@@ -39,11 +74,16 @@ std::int64_t VxUserStore::GetUserId() const { return Read(&Fields::mUserId); }
 void VxUserStore::SetUserId(std::int64_t aUserId) { Write(&Fields::mUserId, aUserId); }
 std::string VxUserStore::GetAccountName() const { return Read(&Fields::mAccountName); }
 void VxUserStore::SetAccountName(const std::string& aAccountName) { Write(&Fields::mAccountName, aAccountName); }
-std::string VxUserStore::GetPassword() const { return Read(&Fields::mPassword); }
+std::string VxUserStore::GetPassword() const {
+  std::lock_guard<std::mutex> lock(mLock);
+  CatchUpWithSecretsLocked();
+  return mPassword;
+}
 void VxUserStore::SetPassword(const std::string& aPassword) {
   std::lock_guard<std::mutex> lock(mLock);
-  mFields.mPassword = aPassword;
-  HandPasswordOverLocked(aPassword);
+  mPassword = aPassword;
+  mPasswordGiven = true;
+  HandOverLocked(VxSecretEntry{mFields.mAccountName, aPassword});
 }
 std::string VxUserStore::GetEmail() const { return Read(&Fields::mEmail); }
 void VxUserStore::SetEmail(const std::string& aEmail) { Write(&Fields::mEmail, aEmail); }

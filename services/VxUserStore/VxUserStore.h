@@ -14,10 +14,14 @@
 // (VxSecretStore.h) when one can be reached and is not kept otherwise.
 //
 // The secret store is written only with what this run was given: a password set (a log-in, a changed
-// password, a password of an old settings file; an empty one removes the entry) is handed over to it
-// at once, unless it is the one the secret store already holds as far as this run knows. A run that
-// could not read the entry ("not read") therefore never overwrites or removes it, and the save at exit
-// sends nothing new: it waits, at most VX_SECRET_SERVICE_WAIT, for a store still running.
+// password, a recovery, a new account, a password of an old settings file; an empty one removes the
+// entry) is handed over to it at once, as the entry of the account named then, unless the secret store
+// holds that entry already as far as this run knows or a store of it still runs. A store counts as
+// kept only once the secret store says so: one that failed is handed over again at the next chance (a
+// log-in with that password, or the exit). A run that could not read the entry ("not read") and was
+// given nothing therefore never overwrites or removes it, and its exit sends nothing. A look-up that
+// the start stopped waiting for while the secret service's window waited for the member gives its
+// password later, once it comes, unless a password was given meanwhile.
 //
 // Threads: one lock guards every field. Each accessor reads or writes one whole value under it, so a
 // worker thread and the GUI thread never see half of a change; getters hand out copies.
@@ -162,13 +166,14 @@ class VxUserStore : public VxPersistable,
   int Prepare();
 
   // ---- Settings file ----
-  // Writes the file at aPath (a temporary file renamed over it) after a bounded wait for a password
-  // store still running (it sends the secret store nothing itself). Returns VX_SETTINGS_DONE or
-  // VX_SETTINGS_SAVE_FAILED.
+  // Writes the file at aPath (a temporary file renamed over it), then hands a store that the secret
+  // store did not keep over once more and waits a bounded time for the stores still running
+  // (VxSecretStore::FinishStores). Returns VX_SETTINGS_DONE or VX_SETTINGS_SAVE_FAILED (of the file).
   [[nodiscard]] int SaveUserSettings(const std::string& aPath) override;
   // Reads the file at aPath and applies it; the password comes from the file (an old file that
-  // holds "PD1"; it then moves to the secret store) or from the secret store's entry (no entry, or an
-  // entry that could not be read, leaves the field as it is). Returns VX_SETTINGS_DONE,
+  // holds "PD1"; it then moves to the secret store) or from the secret store's entry of the file's
+  // user (no entry, an entry of another account, or an entry that could not be read, leaves the field
+  // as it is). Returns VX_SETTINGS_DONE,
   // VX_SETTINGS_READ_FAILED or VX_SETTINGS_DAMAGED; on failure no field changes.
   [[nodiscard]] int LoadUserSettings(const std::string& aPath) override;
 
@@ -200,7 +205,6 @@ class VxUserStore : public VxPersistable,
   struct Fields {
     std::int64_t mUserId = 0;
     std::string mAccountName;
-    std::string mPassword;
     std::string mEmail;
     std::string mDisplayName;
     std::string mBio;
@@ -238,8 +242,13 @@ class VxUserStore : public VxPersistable,
     std::lock_guard<std::mutex> lock(mLock);
     mFields.*aField = std::forward<V>(aValue);
   }
-  // Hands aPassword over to the secret store unless it holds it already (under mLock).
-  void HandPasswordOverLocked(const std::string& aPassword);
+  // Takes in what became known of the secret store since the last look (under mLock): a store it kept
+  // or one given up midway, and the late answer of the start's look-up (taken into the password field
+  // only while no password was given in this run).
+  void CatchUpWithSecretsLocked() const;
+  // Hands aEntry over to the secret store unless it holds it already as far as this run knows, or a
+  // store of it still runs (under mLock).
+  void HandOverLocked(const VxSecretEntry& aEntry) const;
   bool AddId(std::vector<std::int64_t> Fields::*aList, std::int64_t aId);
   bool HasId(std::vector<std::int64_t> Fields::*aList, std::int64_t aId) const;
 
@@ -247,8 +256,14 @@ class VxUserStore : public VxPersistable,
   Fields mFields;
   std::string mDataFolder;
   std::shared_ptr<VxSecretStore> mSecrets;
-  // What mSecrets holds as far as this run knows: the entry its look-up read ("" when it answered
-  // that there is none) or the password last handed over; nothing before either.
-  std::optional<std::string> mPasswordInSecrets;
+  // The password field (never in the settings file), and what this run knows of the secret store: the
+  // entry it holds (read by the start's look-up, "" when it answered that there is none, or kept by a
+  // store), the last entry handed over and its ticket. Mutable: a getter takes in a late look-up.
+  mutable std::string mPassword;
+  bool mPasswordGiven = false;   // a password was set in this run, or came from an old file
+  std::string mLookedUpAccount;  // the account the start's look-up asked for
+  mutable std::optional<VxSecretEntry> mSecretsHold;
+  mutable VxSecretEntry mHandedOver;
+  mutable std::shared_ptr<const VxSecretStoreTicket> mHandedOverTicket;
   VxRandomFill mRandom;
 };

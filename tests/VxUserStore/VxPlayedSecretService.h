@@ -6,8 +6,10 @@
 // - locked: its items stay locked until a window ("Unlock Keyring") is answered; a search that names
 //   the schema ("xdg:schema") matches no locked item, as a desktop keyring's does;
 // - no collection: a store first opens the window "Choose password for new keyring";
-// - a window is answered after a set time (unlocked, or dismissed), or never; on its dismissal the
-//   service can vanish from the bus for a moment, as gnome-keyring's process does.
+// - a window is answered after a set time (unlocked, or dismissed), or never;
+// - a dismissal of a window can end the service, as it ended a desktop keyring's daemon while it
+//   unlocked: the window's Completed signal goes out, the Dismiss call gets no answer, and the service
+//   leaves the bus for a moment (VanishNow does the same at once, window or not).
 // It keeps every call's name and every search's attributes.
 #pragma once
 
@@ -56,6 +58,8 @@ class PlayedSecretService {
     mVanishOnDismiss = false;
     mItems.clear();
     mCalls.clear();
+    mWindowsOpened = 0;
+    mWindowsEnded = 0;
     mSearches.clear();
   }
   void SetSilent(bool aSilent) { Set(mSilent, aSilent); }
@@ -68,6 +72,23 @@ class PlayedSecretService {
     mWindowAfter = aAfter;
   }
   void SetVanishOnDismiss(bool aVanish) { Set(mVanishOnDismiss, aVanish); }
+  // Leaves the bus now and comes back on a new connection, without ending an open window.
+  void VanishNow() {
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      mWindowOpen = false;
+    }
+    Vanish();
+  }
+  // How many windows were opened (Prompt) and how many of them ended so far.
+  int WindowsOpened() const {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mWindowsOpened;
+  }
+  int WindowsEnded() const {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mWindowsEnded;
+  }
   void AddItem(Attributes aAttributes, std::string aSecret) {
     std::lock_guard<std::mutex> lock(mLock);
     mItems.push_back({kCollection + "/" + std::to_string(++mItemNumber), std::move(aAttributes), std::move(aSecret)});
@@ -227,15 +248,12 @@ class PlayedSecretService {
       std::lock_guard<std::mutex> lock(mLock);
       if (!mWindowOpen) return;
       mWindowOpen = false;
+      ++mWindowsEnded;
       caller = mWindowCaller;
       connection = mConnection;
       creates = mWindowCreates;
       paths = mWindowPaths;
       vanish = aDismissed && mVanishOnDismiss;
-    }
-    if (vanish) {
-      Vanish();  // no Completed: the window's process is gone
-      return;
     }
     GVariant* result = nullptr;
     if (creates) {
@@ -253,6 +271,11 @@ class PlayedSecretService {
     g_dbus_message_set_body(signal, g_variant_new("(bv)", aDismissed, result));
     g_dbus_connection_send_message(connection, signal, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
     g_object_unref(signal);
+    if (vanish) {
+      // The Dismiss call is never answered: the service's process is gone.
+      g_dbus_connection_flush_sync(connection, nullptr, nullptr);
+      Vanish();
+    }
   }
 
   static GDBusMessage* Error(GDBusMessage* aCall, const char* aName, const char* aText) {
@@ -306,6 +329,19 @@ class PlayedSecretService {
         if (mHasCollection) g_variant_builder_add(&collections, "o", kCollection.c_str());
         g_variant_builder_add(&properties, "{sv}", "Collections", g_variant_builder_end(&collections));
       }
+      for (const Item& item : mItems) {
+        if (item.mPath != path) continue;
+        GVariantBuilder attributes;
+        g_variant_builder_init(&attributes, G_VARIANT_TYPE("a{ss}"));
+        for (const auto& [name, value] : item.mAttributes) {
+          g_variant_builder_add(&attributes, "{ss}", name.c_str(), value.c_str());
+        }
+        g_variant_builder_add(&properties, "{sv}", "Attributes", g_variant_builder_end(&attributes));
+        g_variant_builder_add(&properties, "{sv}", "Label", g_variant_new_string("played item"));
+        g_variant_builder_add(&properties, "{sv}", "Locked", g_variant_new_boolean(mLocked));
+        g_variant_builder_add(&properties, "{sv}", "Created", g_variant_new_uint64(0));
+        g_variant_builder_add(&properties, "{sv}", "Modified", g_variant_new_uint64(0));
+      }
       return Reply(aCall, g_variant_new("(a{sv})", &properties));
     }
     if (member == "OpenSession") {
@@ -350,6 +386,7 @@ class PlayedSecretService {
     }
     if (member == "Prompt") {
       mWindowOpen = true;
+      ++mWindowsOpened;
       if (mWindowAnswer != WindowAnswer::Never)
         mEvents.push({std::chrono::steady_clock::now() + mWindowAfter, nullptr});
       mChanged.notify_all();
@@ -359,7 +396,7 @@ class PlayedSecretService {
       mWindowAnswer = WindowAnswer::Dismiss;
       mEvents.push({std::chrono::steady_clock::now(), nullptr});
       mChanged.notify_all();
-      return Reply(aCall, nullptr);
+      return mVanishOnDismiss ? nullptr : Reply(aCall, nullptr);
     }
     if (member == "GetSecrets") {
       GVariantBuilder secrets;
@@ -379,6 +416,19 @@ class PlayedSecretService {
       }
       g_variant_iter_free(iter);
       return Reply(aCall, g_variant_new("(a{o(oayays)})", &secrets));
+    }
+    if (member == "GetSecret") {
+      const gchar* session = nullptr;
+      g_variant_get(body, "(&o)", &session);
+      for (const Item& item : mItems) {
+        if (item.mPath != path) continue;
+        if (mLocked) return Error(aCall, "org.freedesktop.Secret.Error.IsLocked", "the item is locked");
+        return Reply(aCall, g_variant_new("((o@ay@ays))", session, g_variant_new_array(G_VARIANT_TYPE_BYTE, nullptr, 0),
+                                          g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, item.mSecret.data(),
+                                                                    item.mSecret.size(), 1),
+                                          "text/plain"));
+      }
+      return Error(aCall, "org.freedesktop.Secret.Error.NoSuchObject", "no such item");
     }
     if (member == "CreateItem") {
       if (!mHasCollection) return Error(aCall, "org.freedesktop.Secret.Error.NoSuchObject", "no such collection");
@@ -441,6 +491,8 @@ class PlayedSecretService {
   std::chrono::milliseconds mWindowAfter{};
   bool mVanishOnDismiss = false;
   bool mWindowOpen = false;
+  int mWindowsOpened = 0;
+  int mWindowsEnded = 0;
   std::string mWindowCaller;
   bool mWindowCreates = false;
   std::vector<std::string> mWindowPaths;

@@ -138,6 +138,13 @@ class VxUserSettingsTest : public ::testing::Test {
     return store;
   }
 
+  // The password of the secret store's entry, whichever account it names.
+  std::optional<std::string> StoredPassword() const {
+    const std::optional<VxSecretEntry> entry = mSecrets->Entry();
+    if (!entry) return std::nullopt;
+    return entry->mPassword;
+  }
+
   fs::path mFolder;
   std::string mPath;
   std::shared_ptr<VxMemorySecretStore> mSecrets;
@@ -522,7 +529,7 @@ TEST_F(VxUserSettingsTest, PasswordRestsInTheSecretStoreOnly) {
   EXPECT_EQ(text.find("PD1"), std::string::npos);
   EXPECT_EQ(text.find("secret-7Qx"), std::string::npos);
   EXPECT_EQ(bytes.find("secret-7Qx"), std::string::npos);
-  EXPECT_EQ(mSecrets->Entry(), std::optional<std::string>(vxtest::kPassword));
+  EXPECT_EQ(StoredPassword(), std::optional<std::string>(vxtest::kPassword));
 
   auto loaded = NewStore();
   ASSERT_EQ(loaded->LoadUserSettings(mPath), VX_SETTINGS_DONE);
@@ -565,18 +572,18 @@ TEST_F(VxUserSettingsTest, WithoutASecretStoreThePasswordIsNotKept) {
 
 TEST_F(VxUserSettingsTest, PasswordOfAnOldFileMovesToTheSecretStore) {
   vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\", \"PD1\": \"old-pass\"}"));
-  mSecrets->StorePassword("stale");
+  mSecrets->StorePassword({"zoe", "stale"});
   auto store = NewStore();
   ASSERT_EQ(store->LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(store->GetPassword(), "old-pass");
-  EXPECT_EQ(mSecrets->Entry(), std::optional<std::string>("old-pass"));
+  EXPECT_EQ(mSecrets->Entry(), (std::optional<VxSecretEntry>{{"zoe", "old-pass"}}));
   ASSERT_EQ(store->SaveUserSettings(mPath), VX_SETTINGS_DONE);
   const std::string text = vxtest::DecodeSettingsFile(vxtest::ReadBytes(mPath));
   EXPECT_EQ(text.find("PD1"), std::string::npos);
   EXPECT_EQ(text.find("old-pass"), std::string::npos);
 
   // A "PD1" that is not a text is passed over: the secret store's entry counts.
-  vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"PD1\": 1234}"));
+  vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\", \"PD1\": 1234}"));
   auto other = NewStore();
   ASSERT_EQ(other->LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(other->GetPassword(), "old-pass");
@@ -615,11 +622,11 @@ TEST_F(VxUserSettingsTest, SecretStoreGetsOnlyWhatTheRunWasGiven) {
       {"password removed by the member", true, true, "remembered", [](VxUserStore& aStore) { aStore.SetPassword(""); },
        "", 1, std::nullopt},
   };
-  vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\"}"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);
+    vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\"}"));
     mSecrets = std::make_shared<VxMemorySecretStore>();
-    if (c.mEntryBefore) mSecrets->StorePassword(*c.mEntryBefore);
+    if (c.mEntryBefore) mSecrets->StorePassword({"zoe", *c.mEntryBefore});
     auto store = NewStore();
     mSecrets->SetReachable(c.mReadable);
     if (c.mLoads) {
@@ -631,15 +638,117 @@ TEST_F(VxUserSettingsTest, SecretStoreGetsOnlyWhatTheRunWasGiven) {
     EXPECT_EQ(store->GetPassword(), c.mPasswordAfterRun);
     EXPECT_EQ(mSecrets->Calls() - atStart, c.mCallsOfTheRun);
     // A given password is handed over when it is set, not at the exit.
-    EXPECT_EQ(mSecrets->Entry(), c.mEntryAfterExit);
+    EXPECT_EQ(StoredPassword(), c.mEntryAfterExit);
     ASSERT_EQ(store->SaveUserSettings(mPath), VX_SETTINGS_DONE);
     EXPECT_EQ(mSecrets->Calls() - atStart, c.mCallsOfTheRun);
-    EXPECT_EQ(mSecrets->Entry(), c.mEntryAfterExit);
+    EXPECT_EQ(StoredPassword(), c.mEntryAfterExit);
   }
 }
 
+// The entry names its account: a start takes it only for the settings file's user (or when it names
+// none, as the entries of earlier runs), so that a run that logged in as another member and ended
+// before its save never pairs the file's user with the other member's password.
+TEST_F(VxUserSettingsTest, AStartTakesOnlyTheEntryOfTheFilesUser) {
+  struct Case {
+    const char* mName;
+    VxSecretEntry mEntry;
+    const char* mSettingsText;
+    std::string mPassword;  // the password field after the start
+  };
+  const std::vector<Case> cases = {
+      {"the entry of the file's user", {"alice", "alice-pw"}, "{\"NN1\": \"alice\"}", "alice-pw"},
+      {"another member's entry", {"bob", "bob-pw"}, "{\"NN1\": \"alice\"}", ""},
+      {"an earlier run's entry, which names no account", {"", "earlier-pw"}, "{\"NN1\": \"alice\"}", "earlier-pw"},
+      {"a file without a user and a member's entry", {"bob", "bob-pw"}, "{\"UI1\": 7}", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    mSecrets = std::make_shared<VxMemorySecretStore>();
+    mSecrets->StorePassword(c.mEntry);
+    vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile(c.mSettingsText));
+    auto store = NewStore();
+    ASSERT_EQ(store->LoadUserSettings(mPath), VX_SETTINGS_DONE);
+    EXPECT_EQ(store->GetPassword(), c.mPassword);
+    // The start changes no entry.
+    EXPECT_EQ(mSecrets->Entry(), std::optional<VxSecretEntry>(c.mEntry));
+  }
+}
+
+TEST_F(VxUserSettingsTest, ALogInAsAnotherMemberStoresThatMembersPair) {
+  vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"alice\"}"));
+  mSecrets->StorePassword({"alice", "shared-pw"});
+  auto store = NewStore();
+  ASSERT_EQ(store->LoadUserSettings(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(store->GetPassword(), "shared-pw");
+  // The log-in sets the name first; the same password of another account is another entry.
+  store->SetAccountName("bob");
+  store->SetPassword("shared-pw");
+  EXPECT_EQ(mSecrets->Entry(), (std::optional<VxSecretEntry>{{"bob", "shared-pw"}}));
+  // The run ends without its save: the next start reads the file's alice and takes no password.
+  auto next = NewStore();
+  ASSERT_EQ(next->LoadUserSettings(mPath), VX_SETTINGS_DONE);
+  EXPECT_EQ(next->GetAccountName(), "alice");
+  EXPECT_EQ(next->GetPassword(), "");
+}
+
+// A store counts only once the secret store kept it: one that failed is handed over again at the next
+// chance, a log-in with the same password or the exit.
+TEST_F(VxUserSettingsTest, AStoreThatFailedIsHandedOverAgain) {
+  struct Case {
+    const char* mName;
+    std::function<void(VxUserStore&)> mNextChance;
+  };
+  const std::vector<Case> cases = {
+      {"a log-in with that password", [](VxUserStore& aStore) { aStore.SetPassword("changed"); }},
+      {"the exit", [](VxUserStore&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\"}"));
+    mSecrets = std::make_shared<VxMemorySecretStore>();
+    mSecrets->StorePassword({"zoe", "old"});
+    auto store = NewStore();
+    ASSERT_EQ(store->LoadUserSettings(mPath), VX_SETTINGS_DONE);
+    // The password changes while the secret store cannot be reached.
+    mSecrets->SetReachable(false);
+    store->SetPassword("changed");
+    mSecrets->SetReachable(true);
+    ASSERT_EQ(StoredPassword(), "old");
+    c.mNextChance(*store);
+    ASSERT_EQ(store->SaveUserSettings(mPath), VX_SETTINGS_DONE);
+    EXPECT_EQ(mSecrets->Entry(), (std::optional<VxSecretEntry>{{"zoe", "changed"}}));
+    // Kept now: a later exit sends nothing.
+    const int calls = mSecrets->Calls();
+    ASSERT_EQ(store->SaveUserSettings(mPath), VX_SETTINGS_DONE);
+    EXPECT_EQ(mSecrets->Calls(), calls);
+  }
+}
+
+// A session manager may end the program while the exit waits for the secret service: the settings
+// file is written before that wait.
+TEST_F(VxUserSettingsTest, TheExitWritesTheFileBeforeItWaitsForTheSecretStore) {
+  class FileReadingSecretStore : public VxMemorySecretStore {
+   public:
+    explicit FileReadingSecretStore(std::string aPath) : mPath(std::move(aPath)) {}
+    bool FinishStores() override {
+      mTextWhileWaiting = vxtest::DecodeSettingsFile(vxtest::ReadBytes(mPath));
+      return VxMemorySecretStore::FinishStores();
+    }
+    std::string mTextWhileWaiting;
+
+   private:
+    const std::string mPath;
+  };
+  auto secrets = std::make_shared<FileReadingSecretStore>(mPath);
+  auto store = NewStore();
+  store->SetSecretStore(secrets);
+  vxtest::Fill(*store);
+  ASSERT_EQ(store->SaveUserSettings(mPath), VX_SETTINGS_DONE);
+  EXPECT_EQ(secrets->mTextWhileWaiting, kFilledText);
+}
+
 TEST_F(VxUserSettingsTest, PasswordTypedBeforeAnEntryThatCannotBeReadIsKept) {
-  mSecrets->StorePassword("remembered");
+  mSecrets->StorePassword({"zoe", "remembered"});
   mSecrets->SetReachable(false);
   vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\"}"));
   auto loaded = NewStore();
@@ -653,9 +762,9 @@ TEST_F(VxUserSettingsTest, DesktopSecretStoreWithoutASessionBusFailsQuickly) {
   ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (mFolder / "no-bus").string()).c_str(), 1);
   const auto start = std::chrono::steady_clock::now();
   VxDesktopSecretStore secrets;
-  EXPECT_EQ(secrets.LookupPassword().mOutcome, VxSecretLookupOutcome::NotRead);
+  EXPECT_EQ(secrets.LookupPassword("zoe").mOutcome, VxSecretLookupOutcome::NotRead);
   EXPECT_FALSE(secrets.LastError().empty());
-  secrets.StorePassword("nowhere");
+  secrets.StorePassword({"zoe", "nowhere"});
   EXPECT_FALSE(secrets.FinishStores());
   EXPECT_FALSE(secrets.LastError().empty());
   EXPECT_EQ(secrets.LastError().find("nowhere"), std::string::npos);

@@ -9,19 +9,26 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "VxUserStoreTestKit.h"
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace {
 
 constexpr const char* kKeyringPassword = "vx-test-keyring";
 
-// A call on the session bus to the keyring; the reply, or nothing (and the test fails) on an error.
-GVariant* CallKeyring(const char* aPath, const char* aInterface, const char* aMethod, GVariant* aArguments) {
+// A call on the session bus; the reply, or nothing (and the test fails) on an error.
+GVariant* CallOnTheBus(const char* aDestination, const char* aPath, const char* aInterface, const char* aMethod,
+                       GVariant* aArguments) {
   GError* error = nullptr;
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
   if (!bus) {
@@ -29,14 +36,31 @@ GVariant* CallKeyring(const char* aPath, const char* aInterface, const char* aMe
     g_error_free(error);
     return nullptr;
   }
-  GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.secrets", aPath, aInterface, aMethod, aArguments,
-                                                nullptr, G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error);
+  GVariant* reply = g_dbus_connection_call_sync(bus, aDestination, aPath, aInterface, aMethod, aArguments, nullptr,
+                                                G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error);
   g_object_unref(bus);
   if (!reply) {
     ADD_FAILURE() << aMethod << ": " << error->message;
     g_error_free(error);
   }
   return reply;
+}
+
+// A call to the keyring.
+GVariant* CallKeyring(const char* aPath, const char* aInterface, const char* aMethod, GVariant* aArguments) {
+  return CallOnTheBus("org.freedesktop.secrets", aPath, aInterface, aMethod, aArguments);
+}
+
+// The unique bus name of the keyring daemon's connection ("" when none holds the service's name).
+std::string KeyringOwner() {
+  GVariant* reply = CallOnTheBus("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                 "GetNameOwner", g_variant_new("(s)", "org.freedesktop.secrets"));
+  if (!reply) return {};
+  const gchar* owner = nullptr;
+  g_variant_get(reply, "(&s)", &owner);
+  std::string name = owner;
+  g_variant_unref(reply);
+  return name;
 }
 
 // The object path of the keyring's default collection.
@@ -79,19 +103,27 @@ void UnlockCollection(const std::string& aCollection) {
 }
 
 // Plays the desktop's prompter, which shows gnome-keyring's windows, as one that cannot show any: it
-// answers every call with an error, so that gnome-keyring ends its window as dismissed. (It also keeps
-// a real prompter from opening a window on a desktop the test may run on.)
-class RefusingPrompter {
+// answers every call with an error, so that gnome-keyring ends its window as dismissed; or, stalling,
+// as one whose window waits for a member who does not answer: it takes every call and never calls
+// back. (It also keeps a real prompter from opening a window on a desktop the test may run on.)
+class PlayedPrompter {
  public:
-  static RefusingPrompter& Get() {
-    static RefusingPrompter* prompter = new RefusingPrompter();  // lives until the program ends
+  static PlayedPrompter& Get() {
+    static PlayedPrompter* prompter = new PlayedPrompter();  // lives until the program ends
     return *prompter;
   }
   const std::string& Failure() const { return mFailure; }
   int Calls() const { return mCalls; }
+  void SetStalling(bool aStalling) { mStalling = aStalling; }
+  int CallsNamed(const std::string& aName) const {
+    std::lock_guard<std::mutex> lock(mLock);
+    int count = 0;
+    for (const std::string& name : mNames) count += name == aName ? 1 : 0;
+    return count;
+  }
 
  private:
-  RefusingPrompter() {
+  PlayedPrompter() {
     GError* error = nullptr;
     gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     GDBusConnection* connection =
@@ -107,7 +139,7 @@ class RefusingPrompter {
       if (error) g_error_free(error);
       return;
     }
-    g_dbus_connection_add_filter(connection, Refuse, this, nullptr);
+    g_dbus_connection_add_filter(connection, Answer, this, nullptr);
     for (const char* name : {"org.gnome.keyring.SystemPrompter", "org.gnome.keyring.PrivatePrompter"}) {
       GVariant* reply = g_dbus_connection_call_sync(
           connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
@@ -121,12 +153,19 @@ class RefusingPrompter {
     }
   }
 
-  static GDBusMessage* Refuse(GDBusConnection* aConnection, GDBusMessage* aMessage, gboolean aIncoming,
+  static GDBusMessage* Answer(GDBusConnection* aConnection, GDBusMessage* aMessage, gboolean aIncoming,
                               gpointer aSelf) {
     if (!aIncoming || g_dbus_message_get_message_type(aMessage) != G_DBUS_MESSAGE_TYPE_METHOD_CALL) return aMessage;
-    ++static_cast<RefusingPrompter*>(aSelf)->mCalls;
-    GDBusMessage* reply = g_dbus_message_new_method_error_literal(aMessage, "org.freedesktop.DBus.Error.Failed",
-                                                                  "no window can be shown");
+    auto* self = static_cast<PlayedPrompter*>(aSelf);
+    ++self->mCalls;
+    {
+      std::lock_guard<std::mutex> lock(self->mLock);
+      self->mNames.emplace_back(g_dbus_message_get_member(aMessage) ? g_dbus_message_get_member(aMessage) : "");
+    }
+    GDBusMessage* reply = self->mStalling
+                              ? g_dbus_message_new_method_reply(aMessage)
+                              : g_dbus_message_new_method_error_literal(aMessage, "org.freedesktop.DBus.Error.Failed",
+                                                                        "no window can be shown");
     g_dbus_connection_send_message(aConnection, reply, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
     g_object_unref(reply);
     g_object_unref(aMessage);
@@ -135,6 +174,9 @@ class RefusingPrompter {
 
   std::string mFailure;
   std::atomic<int> mCalls{0};
+  std::atomic<bool> mStalling{false};
+  mutable std::mutex mLock;
+  std::vector<std::string> mNames;
 };
 
 class VxUserStoreKeyringTest : public ::testing::Test {
@@ -150,8 +192,8 @@ class VxUserStoreKeyringTest : public ::testing::Test {
     if (!mFolder.empty()) fs::remove_all(mFolder);
   }
 
-  // The entry as a fresh desktop secret store reads it.
-  static VxSecretLookup Entry() { return VxDesktopSecretStore().LookupPassword(); }
+  // The entry of aAccount as a fresh desktop secret store reads it.
+  static VxSecretLookup Entry(const std::string& aAccount) { return VxDesktopSecretStore().LookupPassword(aAccount); }
 
   fs::path mFolder;
   std::string mPath;
@@ -167,7 +209,7 @@ TEST_F(VxUserStoreKeyringTest, PasswordComesBackOnTheNextLoad) {
   EXPECT_EQ(vxtest::DecodeSettingsFile(bytes).find("secret-7Qx"), std::string::npos);
   EXPECT_EQ(bytes.find("secret-7Qx"), std::string::npos);
 
-  EXPECT_EQ(Entry().mPassword, vxtest::kPassword);
+  EXPECT_EQ(Entry(vxtest::kAccountName).mPassword, vxtest::kPassword);
 
   VxUserStore next;  // a later run
   ASSERT_EQ(next.LoadUserSettings(mPath), VX_SETTINGS_DONE);
@@ -177,20 +219,20 @@ TEST_F(VxUserStoreKeyringTest, PasswordComesBackOnTheNextLoad) {
 
 TEST_F(VxUserStoreKeyringTest, EntryIsReplacedAndRemoved) {
   VxDesktopSecretStore secrets;
-  secrets.StorePassword("first");
-  secrets.StorePassword("second");
+  secrets.StorePassword({"", "first"});
+  secrets.StorePassword({"", "second"});
   ASSERT_TRUE(secrets.FinishStores()) << secrets.LastError();
-  EXPECT_EQ(secrets.LookupPassword().mPassword, "second");
+  EXPECT_EQ(secrets.LookupPassword("").mPassword, "second");
 
   // A save of a run that set no password leaves the entry; an empty password set removes it.
   VxUserStore store;
   ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
-  EXPECT_EQ(Entry().mPassword, "second");
+  EXPECT_EQ(Entry("").mPassword, "second");
   store.SetPassword("");
   ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
-  EXPECT_EQ(secrets.LookupPassword().mOutcome, VxSecretLookupOutcome::NoEntry);
+  EXPECT_EQ(secrets.LookupPassword("").mOutcome, VxSecretLookupOutcome::NoEntry);
   EXPECT_TRUE(secrets.LastError().empty());
-  secrets.StorePassword("");  // removing an absent entry is no failure
+  secrets.StorePassword({"", ""});  // removing an absent entry is no failure
   EXPECT_TRUE(secrets.FinishStores()) << secrets.LastError();
 }
 
@@ -211,10 +253,10 @@ TEST_F(VxUserStoreKeyringTest, EntryOfAnEarlierRunIsFound) {
   ASSERT_TRUE(secret_password_store_sync(&earlier, SECRET_COLLECTION_DEFAULT, VX_SECRET_LABEL, "from an earlier run",
                                          nullptr, &error, "application", VX_SECRET_APPLICATION, nullptr))
       << (error ? error->message : "");
-  EXPECT_EQ(Entry().mPassword, "from an earlier run");
+  EXPECT_EQ(Entry("zoe").mPassword, "from an earlier run");
   // A store of this run replaces that entry (no second one beside it).
   VxDesktopSecretStore secrets;
-  secrets.StorePassword("this run");
+  secrets.StorePassword({"zoe", "this run"});
   ASSERT_TRUE(secrets.FinishStores()) << secrets.LastError();
   gchar* found = secret_password_lookup_sync(&earlier, nullptr, &error, "application", VX_SECRET_APPLICATION, nullptr);
   ASSERT_NE(found, nullptr);
@@ -223,7 +265,7 @@ TEST_F(VxUserStoreKeyringTest, EntryOfAnEarlierRunIsFound) {
 }
 
 TEST_F(VxUserStoreKeyringTest, LockedKeyringAsksForItsUnlockAndKeepsTheEntry) {
-  RefusingPrompter& prompter = RefusingPrompter::Get();
+  PlayedPrompter& prompter = PlayedPrompter::Get();
   ASSERT_TRUE(prompter.Failure().empty()) << prompter.Failure();
   {
     VxUserStore store;
@@ -243,7 +285,7 @@ TEST_F(VxUserStoreKeyringTest, LockedKeyringAsksForItsUnlockAndKeepsTheEntry) {
   // The exit sends nothing: once the keyring is unlocked the entry is there.
   ASSERT_EQ(next.SaveUserSettings(mPath), VX_SETTINGS_DONE);
   UnlockCollection(collection);
-  const VxSecretLookup entry = Entry();
+  const VxSecretLookup entry = Entry("");
   EXPECT_EQ(entry.mOutcome, VxSecretLookupOutcome::Found);
   EXPECT_EQ(entry.mPassword, "kept through the lock");
 }
@@ -254,8 +296,117 @@ TEST_F(VxUserStoreKeyringTest, OldFilePasswordMovesIntoTheKeyring) {
   ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(store.GetPassword(), "legacy-pass");
   ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);  // waits for the store handed over at the load
-  EXPECT_EQ(Entry().mPassword, "legacy-pass");
+  EXPECT_EQ(Entry("zoe").mPassword, "legacy-pass");
   EXPECT_EQ(vxtest::DecodeSettingsFile(vxtest::ReadBytes(mPath)).find("legacy-pass"), std::string::npos);
+}
+
+// Two runs of two members: alice logs in and exits; bob logs in and the run ends without its save (a
+// crash, a kill, a session that ends while a question holds the window). The next start reads
+// alice's name from the settings file: it must never fill in bob's password beside it.
+TEST_F(VxUserStoreKeyringTest, ANameIsNeverPairedWithTheLastRunsPasswordOfAnotherAccount) {
+  {
+    VxUserStore first;
+    first.SetAccountName("alice");
+    first.SetPassword("alice-pw");
+    ASSERT_EQ(first.SaveUserSettings(mPath), VX_SETTINGS_DONE);
+  }
+  {
+    VxUserStore second;
+    ASSERT_EQ(second.LoadUserSettings(mPath), VX_SETTINGS_DONE);
+    ASSERT_EQ(second.GetPassword(), "alice-pw");
+    second.SetAccountName("bob");
+    second.SetPassword("bob-pw");
+    // The store is kept (as 2 s of a run would let it); then the run ends without its save.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (Entry("bob").mPassword != "bob-pw" && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(Entry("bob").mPassword, "bob-pw");
+  }
+  VxUserStore third;
+  ASSERT_EQ(third.LoadUserSettings(mPath), VX_SETTINGS_DONE);
+  EXPECT_EQ(third.GetAccountName(), "alice");
+  EXPECT_EQ(third.GetPassword(), "");
+  // The one entry of the application is bob's.
+  EXPECT_EQ(Entry("alice").mOutcome, VxSecretLookupOutcome::NoEntry);
+  static const SecretSchema byApplication = {VX_SECRET_SCHEMA_NAME,
+                                             SECRET_SCHEMA_DONT_MATCH_NAME,
+                                             {{"application", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}},
+                                             0,
+                                             nullptr,
+                                             nullptr,
+                                             nullptr,
+                                             nullptr,
+                                             nullptr,
+                                             nullptr,
+                                             nullptr};
+  GError* error = nullptr;
+  GList* items = secret_password_search_sync(&byApplication, SECRET_SEARCH_ALL, nullptr, &error, "application",
+                                             VX_SECRET_APPLICATION, nullptr);
+  EXPECT_EQ(g_list_length(items), 1u) << (error ? error->message : "");
+  g_list_free_full(items, g_object_unref);
+  if (error) g_error_free(error);
+}
+
+// The child's part of ALookUpGivenUpAtTheUnlockWindowLeavesTheDaemonRunning: a start whose unlock
+// window nobody answers, in a process of its own, which says when it stopped waiting and ends a
+// moment later.
+TEST(VxUserStoreKeyringChild, LookUpGivenUpAtItsWindow) {
+  if (!::getenv("VX_KEYRING_CHILD")) GTEST_SKIP() << "the child of a test of VxUserStoreKeyringTest";
+  VxDesktopSecretStore secrets(5000ms, 500ms);
+  EXPECT_EQ(secrets.LookupPassword("zoe").mOutcome, VxSecretLookupOutcome::NotRead);
+  std::printf("given up\n");
+  std::fflush(stdout);
+  std::this_thread::sleep_for(1500ms);
+  std::printf("ending\n");
+  std::fflush(stdout);
+}
+
+// A start that stops waiting for an unlock window nobody answers leaves the window (no dismissal,
+// which a desktop keyring's daemon did not survive while it unlocked), and the daemon keeps running
+// through the program's end with its window open.
+TEST_F(VxUserStoreKeyringTest, ALookUpGivenUpAtTheUnlockWindowLeavesTheDaemonRunning) {
+  PlayedPrompter& prompter = PlayedPrompter::Get();
+  ASSERT_TRUE(prompter.Failure().empty()) << prompter.Failure();
+  {
+    VxDesktopSecretStore secrets;
+    secrets.StorePassword({"zoe", "kept through the window"});
+    ASSERT_TRUE(secrets.FinishStores()) << secrets.LastError();
+  }
+  const std::string collection = DefaultCollection();
+  ASSERT_FALSE(collection.empty());
+  LockCollection(collection);
+  const std::string daemon = KeyringOwner();
+  ASSERT_FALSE(daemon.empty());
+
+  prompter.SetStalling(true);
+  const std::string command = "VX_KEYRING_CHILD=1 /proc/" + std::to_string(::getpid()) +
+                              "/exe --gtest_filter=VxUserStoreKeyringChild.LookUpGivenUpAtItsWindow 2>&1";
+  FILE* child = ::popen(command.c_str(), "r");
+  ASSERT_NE(child, nullptr);
+  std::string output;
+  char line[512];
+  // The windows the daemon closed (StopPrompting) when the child stopped waiting and as it ends.
+  int closedAtTheGiveUp = -1;
+  int closedAtTheEnd = -1;
+  while (std::fgets(line, sizeof line, child)) {
+    output += line;
+    if (std::string(line) == "given up\n") closedAtTheGiveUp = prompter.CallsNamed("StopPrompting");
+    if (std::string(line) == "ending\n") closedAtTheEnd = prompter.CallsNamed("StopPrompting");
+  }
+  const int childEnded = ::pclose(child);
+  EXPECT_EQ(childEnded, 0) << output;
+  ASSERT_GE(closedAtTheGiveUp, 0) << output;
+  EXPECT_GT(prompter.CallsNamed("BeginPrompting"), 0) << "no unlock window was asked for";
+  // The window stayed open after the start stopped waiting.
+  EXPECT_EQ(closedAtTheEnd, closedAtTheGiveUp) << output;
+  // The daemon that held the service's name still does, and answers.
+  EXPECT_EQ(KeyringOwner(), daemon);
+  prompter.SetStalling(false);
+  UnlockCollection(collection);
+  const VxSecretLookup entry = Entry("zoe");
+  EXPECT_EQ(entry.mOutcome, VxSecretLookupOutcome::Found);
+  EXPECT_EQ(entry.mPassword, "kept through the window");
 }
 
 }  // namespace

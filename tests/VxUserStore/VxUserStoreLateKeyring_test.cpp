@@ -11,10 +11,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "VxLog.h"
 #include "VxPlayedSecretService.h"
 #include "VxUserStoreTestKit.h"
 
@@ -28,6 +31,30 @@ using Service = vxtest::PlayedSecretService;
 
 // Scheduling slack on top of a wait.
 constexpr auto kSlack = 1500ms;
+
+// The console lines of the log while it lives.
+class LogLines {
+ public:
+  LogLines() {
+    SetLogConsoleWriter([this](std::string_view aLine) {
+      std::lock_guard<std::mutex> lock(mLock);
+      mLines.emplace_back(aLine);
+    });
+  }
+  ~LogLines() { ResetLogSeams(); }
+  std::vector<std::string> Matching(std::string_view aText) const {
+    std::lock_guard<std::mutex> lock(mLock);
+    std::vector<std::string> found;
+    for (const std::string& line : mLines) {
+      if (line.find(aText) != std::string::npos) found.push_back(line);
+    }
+    return found;
+  }
+
+ private:
+  mutable std::mutex mLock;
+  std::vector<std::string> mLines;
+};
 
 // The attributes of the entry as earlier runs stored it (with the schema's name).
 Service::Attributes EarlierRunsEntry() {
@@ -79,12 +106,14 @@ TEST_F(VxUserStoreLateKeyringTest, LateLookUpThenExitLeavesTheEntry) {
   Played().AddItem(EarlierRunsEntry(), "remembered");
   Played().SetDelay(600ms);  // later than the look-up waits
   constexpr auto kWait = 400ms;
+  auto secrets = std::make_shared<vxtest::TimedSecretStore>(std::make_shared<VxDesktopSecretStore>(kWait));
   VxUserStore store;
-  store.SetSecretStore(std::make_shared<VxDesktopSecretStore>(kWait));
+  store.SetSecretStore(secrets);
   ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(store.GetPassword(), "");
-  const auto took = Timed([&] { ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE); });
-  EXPECT_LT(took, kWait);
+  ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
+  // The exit did not wait for the late call: nothing was handed over, so it waited for nothing.
+  EXPECT_LT(secrets->FinishTook(), kWait);
   // Give the late answers time to arrive: nothing but the look-up's calls ever reached the service.
   std::this_thread::sleep_for(1500ms);
   EXPECT_EQ(CallsNamed("CreateItem") + CallsNamed("Delete"), 0u);
@@ -109,18 +138,136 @@ TEST_F(VxUserStoreLateKeyringTest, NewKeyringsWindowIsNotCutOffByTheWait) {
   Played().SetCollection(false);
   Played().SetWindow(Service::WindowAnswer::Unlock, 1500ms);
   constexpr auto kWait = 400ms;
+  auto secrets = std::make_shared<vxtest::TimedSecretStore>(std::make_shared<VxDesktopSecretStore>(kWait));
   VxUserStore store;
-  store.SetSecretStore(std::make_shared<VxDesktopSecretStore>(kWait));
+  store.SetSecretStore(secrets);
   store.SetPassword("typed at the log-in");
   // The program runs on meanwhile; the entry appears once the member has answered the window.
   const auto deadline = Clock::now() + 15s;
   while (Secrets().empty() && Clock::now() < deadline) std::this_thread::sleep_for(50ms);
   ASSERT_EQ(Secrets(), std::vector<std::string>{"typed at the log-in"});
   EXPECT_EQ(CallsNamed("CreateCollection"), 1u);
+  // Wait until the store has ended (its last call is answered), then exit.
+  while (!store.GetPassword().empty() && Played().Calls().size() < 2 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+  }
   const std::size_t before = Played().Calls().size();
-  const auto took = Timed([&] { ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE); });
-  EXPECT_LT(took, kWait);
+  ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
+  EXPECT_LT(secrets->FinishTook(), kWait);     // nothing left to wait for
   EXPECT_EQ(Played().Calls().size(), before);  // the exit stores nothing again
+}
+
+TEST_F(VxUserStoreLateKeyringTest, ExitBesideAWindowOpenLongerThanTheWaitWaitsForTheMembersAnswer) {
+  Played().SetCollection(false);
+  Played().SetWindow(Service::WindowAnswer::Unlock, 2000ms);
+  constexpr auto kWait = 300ms;
+  VxUserStore store;
+  store.SetSecretStore(std::make_shared<VxDesktopSecretStore>(kWait, 20000ms));
+  store.SetPassword("typed at the log-in");
+  // The window has been open for longer than the wait when the member closes the program.
+  const auto deadline = Clock::now() + 15s;
+  while (Played().WindowsOpened() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
+  ASSERT_EQ(Played().WindowsOpened(), 1);
+  std::this_thread::sleep_for(3 * kWait);
+  ASSERT_EQ(Played().WindowsEnded(), 0);
+  LogLines log;
+  ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
+  // The exit waited for the member's answer and for the store after it.
+  EXPECT_EQ(Played().WindowsEnded(), 1);
+  EXPECT_EQ(Secrets(), std::vector<std::string>{"typed at the log-in"});
+  EXPECT_TRUE(log.Matching("did not answer").empty());
+  EXPECT_TRUE(log.Matching("got no answer").empty());
+}
+
+// A look-up that the start stops waiting for while the unlock window waits for the member leaves the
+// window alone (a dismissal there ended a desktop keyring's daemon, and libsecret then answered the
+// call twice); the member's late answer gives the password, unless a password was typed meanwhile.
+TEST_F(VxUserStoreLateKeyringTest, ALookUpGivenUpAtItsWindowLeavesTheWindowToTheMember) {
+  struct Case {
+    const char* mName;
+    const char* mTypedMeanwhile;  // a password set before the member answers the window, or none
+    std::string mPassword;        // the field once the window was answered
+    std::vector<std::string> mSecrets;
+  };
+  const std::vector<Case> cases = {
+      {"nothing typed meanwhile: the late answer is taken", nullptr, "remembered", {"remembered"}},
+      {"a log-in meanwhile: its password stays", "typed", "typed", {"typed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    Played().Reset();
+    Played().AddItem(EarlierRunsEntry(), "remembered");
+    Played().SetLocked(true);
+    Played().SetWindow(Service::WindowAnswer::Unlock, 1500ms);
+    Played().SetVanishOnDismiss(true);  // as the daemon that ended at a dismissal
+    VxUserStore store;
+    store.SetSecretStore(std::make_shared<VxDesktopSecretStore>(2000ms, 300ms));
+    ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
+    EXPECT_EQ(store.GetPassword(), "");
+    if (c.mTypedMeanwhile) store.SetPassword(c.mTypedMeanwhile);
+    const auto deadline = Clock::now() + 15s;
+    while ((store.GetPassword() != c.mPassword || Secrets() != c.mSecrets) && Clock::now() < deadline) {
+      std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(store.GetPassword(), c.mPassword);
+    EXPECT_EQ(Secrets(), c.mSecrets);
+    EXPECT_EQ(CallsNamed("Dismiss"), 0u);
+    EXPECT_EQ(Played().WindowsOpened(), 1);
+    ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
+  }
+}
+
+TEST_F(VxUserStoreLateKeyringTest, AWindowWhoseServiceGoesAwayEndsItsCall) {
+  // The member leaves the unlock window open and the service's process ends meanwhile (no answer, no
+  // Completed). The call ends, without a GLib critical, and the next call of the same store is
+  // answered by the service that comes back.
+  Played().AddItem(EarlierRunsEntry(), "remembered");
+  Played().SetLocked(true);
+  Played().SetWindow(Service::WindowAnswer::Never, 0ms);
+  VxDesktopSecretStore secrets(2000ms, 20000ms);
+  std::thread goes([] {
+    const auto deadline = Clock::now() + 10s;
+    while (Played().WindowsOpened() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    Played().VanishNow();
+  });
+  const auto took = Timed([&] { EXPECT_EQ(secrets.LookupPassword("zoe").mOutcome, VxSecretLookupOutcome::NotRead); });
+  goes.join();
+  EXPECT_LT(took, 15s);  // long before the window's wait: the call ended with the service
+  Played().SetLocked(false);
+  const VxSecretLookup next = secrets.LookupPassword("zoe");
+  EXPECT_EQ(next.mOutcome, VxSecretLookupOutcome::Found) << secrets.LastError();
+  EXPECT_EQ(next.mPassword, "remembered");
+}
+
+// A store counts only once the service kept it: a new keyring's window dismissed at the first log-in
+// is shown again at the next chance, a log-in with the same password or the exit.
+TEST_F(VxUserStoreLateKeyringTest, AStoreWhoseWindowWasDismissedIsHandedOverAgain) {
+  struct Case {
+    const char* mName;
+    bool mLogInAgain;  // else the exit
+  };
+  for (const Case& c : {Case{"the next log-in", true}, Case{"the exit", false}}) {
+    SCOPED_TRACE(c.mName);
+    Played().Reset();
+    Played().SetCollection(false);
+    Played().SetWindow(Service::WindowAnswer::Dismiss, 100ms);
+    VxUserStore store;
+    store.SetSecretStore(std::make_shared<VxDesktopSecretStore>(3000ms, 20000ms));
+    store.SetAccountName("zoe");
+    store.SetPassword("typed at the log-in");
+    const auto deadline = Clock::now() + 15s;
+    while (Played().WindowsEnded() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    ASSERT_EQ(Played().WindowsEnded(), 1);
+    ASSERT_TRUE(Secrets().empty());
+    Played().SetWindow(Service::WindowAnswer::Unlock, 100ms);
+    if (c.mLogInAgain) {
+      store.SetPassword("typed at the log-in");
+      while (Secrets().empty() && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
+    EXPECT_EQ(Secrets(), std::vector<std::string>{"typed at the log-in"});
+    EXPECT_EQ(CallsNamed("CreateCollection"), 2u);
+  }
 }
 
 TEST_F(VxUserStoreLateKeyringTest, EntryOfAnEarlierRunIsFoundAlsoInALockedCollection) {
@@ -153,32 +300,13 @@ TEST_F(VxUserStoreLateKeyringTest, RefusedUnlockIsNotReadAndTheExitLeavesTheEntr
   Played().SetLocked(true);
   Played().SetWindow(Service::WindowAnswer::Dismiss, 100ms);
   auto secrets = std::make_shared<VxDesktopSecretStore>(2000ms);
-  EXPECT_EQ(secrets->LookupPassword().mOutcome, VxSecretLookupOutcome::NotRead);
+  EXPECT_EQ(secrets->LookupPassword("zoe").mOutcome, VxSecretLookupOutcome::NotRead);
   VxUserStore store;
   store.SetSecretStore(secrets);
   ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
   ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(CallsNamed("CreateItem") + CallsNamed("Delete"), 0u);
   EXPECT_EQ(Secrets(), std::vector<std::string>{"remembered"});
-}
-
-TEST_F(VxUserStoreLateKeyringTest, WindowWhoseServiceVanishesEndsItsCall) {
-  // The member leaves the unlock window open; the look-up is given up and dismisses the window, and
-  // the service's process ends with it (as gnome-keyring's does). The call ends, without a GLib
-  // critical, and the next call of the same store is answered.
-  Played().AddItem(EarlierRunsEntry(), "remembered");
-  Played().SetLocked(true);
-  Played().SetWindow(Service::WindowAnswer::Never, 0ms);
-  Played().SetVanishOnDismiss(true);
-  VxDesktopSecretStore secrets(2000ms, 300ms);
-  EXPECT_EQ(secrets.LookupPassword().mOutcome, VxSecretLookupOutcome::NotRead);
-  const auto deadline = Clock::now() + 5s;
-  while (CallsNamed("Dismiss") == 0 && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
-  EXPECT_EQ(CallsNamed("Dismiss"), 1u);
-  Played().SetLocked(false);
-  const VxSecretLookup next = secrets.LookupPassword();
-  EXPECT_EQ(next.mOutcome, VxSecretLookupOutcome::Found) << secrets.LastError();
-  EXPECT_EQ(next.mPassword, "remembered");
 }
 
 }  // namespace

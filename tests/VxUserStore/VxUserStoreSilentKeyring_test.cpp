@@ -91,15 +91,17 @@ TEST_F(VxUserStoreSilentKeyringTest, EachCallIsGivenUpAfterItsWait) {
   };
   const std::vector<Case> cases = {
       {"look-up", "no stored password was read",
-       [](VxDesktopSecretStore& aStore) { return aStore.LookupPassword().mOutcome != VxSecretLookupOutcome::NotRead; }},
+       [](VxDesktopSecretStore& aStore) {
+         return aStore.LookupPassword("zoe").mOutcome != VxSecretLookupOutcome::NotRead;
+       }},
       {"store", "the password is not kept",
        [](VxDesktopSecretStore& aStore) {
-         aStore.StorePassword(vxtest::kPassword);
+         aStore.StorePassword({"zoe", vxtest::kPassword});
          return aStore.FinishStores();
        }},
       {"removal", "the password is not kept",
        [](VxDesktopSecretStore& aStore) {
-         aStore.StorePassword("");
+         aStore.StorePassword({"zoe", ""});
          return aStore.FinishStores();
        }},
   };
@@ -131,18 +133,17 @@ TEST_F(VxUserStoreSilentKeyringTest, UnansweredLookUpThenExitSendsNothing) {
   vxtest::PlayedSecretService& service = vxtest::PlayedSecretService::Get();
   vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\"}"));
   constexpr auto kWait = 400ms;
+  auto secrets = std::make_shared<vxtest::TimedSecretStore>(std::make_shared<VxDesktopSecretStore>(kWait));
   VxUserStore store;
-  store.SetSecretStore(std::make_shared<VxDesktopSecretStore>(kWait));
+  store.SetSecretStore(secrets);
   ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(store.GetPassword(), "");
   const std::size_t callsOfTheStart = service.Calls().size();
   EXPECT_GE(callsOfTheStart, 1u);
-  // The exit (also the log-in box's Escape) neither waits nor sends anything: the entry that the
-  // look-up could not read is left as it is.
-  int saved = -1;
-  const auto took = Timed([&] { saved = store.SaveUserSettings(mPath); });
-  ASSERT_EQ(saved, VX_SETTINGS_DONE);
-  EXPECT_LT(took, kWait);
+  // The exit (also the log-in box's Escape) neither waits for the secret service nor sends anything:
+  // the entry that the look-up could not read is left as it is.
+  ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
+  EXPECT_LT(secrets->FinishTook(), kWait);
   EXPECT_EQ(service.Calls().size(), callsOfTheStart);
 }
 

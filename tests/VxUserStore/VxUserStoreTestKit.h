@@ -4,10 +4,13 @@
 
 #include <zstd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -102,11 +105,13 @@ inline VxJson Snapshot(const VxUserStore& aStore) {
 }
 
 inline constexpr const char* kPassword = "p\xC3\xA4ss \"w0rd\" \\ secret-7Qx";
+// The account name that Fill gives.
+inline constexpr const char* kAccountName = "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m \xE2\x99\xAB";
 
 // Gives every field a value other than its initial one.
 inline void Fill(VxUserStore& aStore) {
   aStore.SetUserId(9007199254740993);  // above 2^53: must stay an exact integer
-  aStore.SetAccountName("Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m \xE2\x99\xAB");
+  aStore.SetAccountName(kAccountName);
   aStore.SetPassword(kPassword);
   aStore.SetEmail("zoe@example.org");
   aStore.SetDisplayName("Zo\xC3\xAB");
@@ -137,5 +142,30 @@ inline void Fill(VxUserStore& aStore) {
   aStore.SetHelpPanelOpen(false);
   aStore.SetWelcomeShownAtLogIn(false);
 }
+
+// A secret store that hands every call to another one and times how long the exit's wait for the secret
+// service took (FinishStores), apart from the writing of the settings file around it.
+class TimedSecretStore : public VxSecretStore {
+ public:
+  explicit TimedSecretStore(std::shared_ptr<VxSecretStore> aInner) : mInner(std::move(aInner)) {}
+  VxSecretLookup LookupPassword(const std::string& aAccount) override { return mInner->LookupPassword(aAccount); }
+  std::optional<VxSecretLookup> TakeLateLookup() override { return mInner->TakeLateLookup(); }
+  std::shared_ptr<const VxSecretStoreTicket> StorePassword(const VxSecretEntry& aEntry) override {
+    return mInner->StorePassword(aEntry);
+  }
+  bool FinishStores() override {
+    const auto start = std::chrono::steady_clock::now();
+    const bool finished = mInner->FinishStores();
+    mFinishTook = std::chrono::steady_clock::now() - start;
+    return finished;
+  }
+  std::string LastError() const override { return mInner->LastError(); }
+  // How long the last FinishStores took.
+  std::chrono::steady_clock::duration FinishTook() const { return mFinishTook; }
+
+ private:
+  const std::shared_ptr<VxSecretStore> mInner;
+  std::chrono::steady_clock::duration mFinishTook{};
+};
 
 }  // namespace vxtest
