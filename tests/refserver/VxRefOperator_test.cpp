@@ -3,13 +3,18 @@
 // behind. Cases that depend on file permissions run the program as an ordinary user.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
+
+#include <sqlite3.h>
 
 #include "VxFileReplace.h"
 #include "VxLog.h"
@@ -51,7 +56,114 @@ std::string OrdinaryFolder(const VxRefScratch& aScratch, const std::string& aNam
   return folder;
 }
 
+// The TCP sockets of this machine on 127.0.0.1 (/proc/net/tcp): their local and remote ports, state
+// and the bytes received that their process has not read yet.
+struct LoopbackSocket {
+  int mLocalPort = 0;
+  int mRemotePort = 0;
+  bool mListening = false;
+  long mUnread = 0;
+};
+std::vector<LoopbackSocket> LoopbackSockets() {
+  std::vector<LoopbackSocket> sockets;
+  std::ifstream in("/proc/net/tcp");
+  std::string line;
+  std::getline(in, line);  // the column names
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, queues;
+    if (!(fields >> slot >> local >> remote >> state >> queues)) continue;
+    const auto port = [](const std::string& aAddress) {
+      return aAddress.rfind("0100007F:", 0) == 0 ? std::stoi(aAddress.substr(9), nullptr, 16) : 0;
+    };
+    LoopbackSocket socket;
+    socket.mLocalPort = port(local);
+    socket.mRemotePort = port(remote);
+    socket.mListening = state == "0A";
+    socket.mUnread = std::stol(queues.substr(queues.find(':') + 1), nullptr, 16);
+    if (socket.mLocalPort > 0) sockets.push_back(socket);
+  }
+  return sockets;
+}
+
+// Sockets listening on 127.0.0.1 at aPort (one per process that shares it).
+int ListenersOn(int aPort) {
+  const std::vector<LoopbackSocket> sockets = LoopbackSockets();
+  return static_cast<int>(std::count_if(sockets.begin(), sockets.end(), [&](const LoopbackSocket& aSocket) {
+    return aSocket.mListening && aSocket.mLocalPort == aPort;
+  }));
+}
+
+// Bytes that the server at aServerPort has not read yet of the connection from aClientPort (-1: none).
+long UnreadByServer(int aServerPort, int aClientPort) {
+  for (const LoopbackSocket& socket : LoopbackSockets()) {
+    if (!socket.mListening && socket.mLocalPort == aServerPort && socket.mRemotePort == aClientPort) {
+      return socket.mUnread;
+    }
+  }
+  return -1;
+}
+
+// A signed POST of an application event, as its bytes on the wire.
+std::string AppEventRequest(std::string& aRequestText) {
+  const std::string form = VxRefSignedForm("{}", kRefSigningText, &aRequestText);
+  return "POST /api/app/event HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+         "Content-Length: " +
+         std::to_string(form.size()) + "\r\n\r\n" + form;
+}
+
 }  // namespace
+
+// A rolling restart of processes that share a port: the process that is told to stop stops listening
+// at once, so that the system gives every new connection to the other, and answers the request it is
+// serving before it ends.
+TEST_F(RefOperatorTest, AStoppingProcessHandsNewConnectionsToTheOtherOfItsPortAndAnswersItsSlowRequest) {
+  VX_REF_SQLITE_ONLY();  // the test holds the stopping process's database file
+  VxRefScratch stopping;
+  VxRefScratch staying;
+  VxRefServerProcess first(stopping.Path(), "", {"--reuse-port"});
+  ASSERT_TRUE(first.Started()) << first.Output();
+  const int port = first.Port();
+  // The slow request's connection goes to the first process: the only one listening yet.
+  VxRefRawConnection slow(port);
+  ASSERT_TRUE(slow.Connected());
+  VxRefServerProcess second(staying.Path(), "", {"--reuse-port", "--port", std::to_string(port)});
+  ASSERT_TRUE(second.Started()) << second.Output();
+  ASSERT_EQ(second.Port(), port);
+  ASSERT_EQ(ListenersOn(port), 2);
+
+  // The write of the slow request waits for the database, which the test holds (the server waits for
+  // it 5 s at most).
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open((stopping.Path() + "/" + VX_REF_DATABASE_FILE).c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::string requestText;
+  ASSERT_TRUE(slow.Send(AppEventRequest(requestText)));
+  ASSERT_TRUE(VxRefWaitUntil([&] { return UnreadByServer(port, slow.LocalPort()) == 0; }))
+      << "the first process reads the request";
+  ASSERT_EQ(kill(first.Pid(), SIGTERM), 0);
+  EXPECT_TRUE(VxRefWaitUntil([&] { return ListenersOn(port) == 1; })) << "the first process stops listening";
+  EXPECT_FALSE(slow.HasInput()) << "it stopped listening only after it had answered the slow request";
+
+  // Each new connection is the second process's.
+  constexpr int kNewConnections = 8;
+  for (int i = 0; i < kNewConnections; ++i) {
+    EXPECT_EQ(VxRefRawPost(port, "/api/app/event", VxRefSignedForm("{}")).mStatus, 200) << i;
+  }
+  EXPECT_EQ(VxRefQueryNumber(staying.Path(), "SELECT COUNT(*) FROM app_events"), kNewConnections);
+
+  EXPECT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(holder);
+  const std::string answer = slow.ReadAnswer(10s);
+  EXPECT_TRUE(answer.rfind("HTTP/1.1 200", 0) == 0) << answer;
+  EXPECT_TRUE(Contains(answer, "Connection: close\r\n")) << answer;
+  const std::size_t body = answer.find("\r\n\r\n");
+  ASSERT_NE(body, std::string::npos) << answer;
+  EXPECT_EQ(VxRefCheckedData(answer.substr(body + 4), false, requestText).value("status", -1), 0) << answer;
+  EXPECT_EQ(first.Stop(), 0) << first.Output();
+  EXPECT_EQ(VxRefQueryNumber(stopping.Path(), "SELECT COUNT(*) FROM app_events"), 1);
+  EXPECT_EQ(second.Stop(), 0) << second.Output();
+}
 
 TEST_F(RefOperatorTest, CommandLineHelpAndMistakes) {
   for (const char* help : {"--help", "-h"}) {

@@ -682,6 +682,13 @@ VxRefRawConnection::~VxRefRawConnection() {
   if (mFd >= 0) close(mFd);
 }
 
+int VxRefRawConnection::LocalPort() const {
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  if (mFd < 0 || getsockname(mFd, reinterpret_cast<sockaddr*>(&local), &length) != 0) return 0;
+  return ntohs(local.sin_port);
+}
+
 bool VxRefRawConnection::HasInput() const {
   pollfd p{mFd, POLLIN, 0};
   return mFd >= 0 && poll(&p, 1, 0) > 0;

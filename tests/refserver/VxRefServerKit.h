@@ -155,6 +155,8 @@ class VxRefRawConnection {
   VxRefRawConnection(const VxRefRawConnection&) = delete;
   VxRefRawConnection& operator=(const VxRefRawConnection&) = delete;
   bool Connected() const { return mFd >= 0; }
+  // The port of this end of the connection (0 when it is not connected).
+  int LocalPort() const;
   // True when the server sent something or closed the connection (nothing read yet).
   bool HasInput() const;
   bool Send(const std::string& aBytes);
