@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -232,12 +233,48 @@ std::int64_t VxRefCopyToPostgres(const std::string& aSource, const std::string& 
   }
 }
 
-std::string VxRefDatabaseHoldFile(const std::string& aFile) { return aFile + "-servers.lock"; }
+std::string VxRefDatabaseHoldFile(const std::string& aFile) {
+  // Beside the file the name leads to: every name of one file (a symbolic link, a relative path) has
+  // the same lock file.
+  std::error_code ec;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(aFile, ec);
+  return (ec ? aFile : resolved.string()) + "-servers.lock";
+}
+
+namespace {
+
+// Opens the lock file aLockFile of the database file aFile, made when it is missing: with the
+// database's permissions (without the umask) and, made by the administrator, given to the database's
+// owner (as SQLite gives it its journals), so that every user who may use the database may open its
+// lock file, whoever started first. One that this user may read but not write is opened to read: a
+// lock of either kind holds on it all the same. -1 with errno when it cannot be opened.
+int OpenLockFile(const std::string& aLockFile, const std::string& aFile) {
+  struct stat database {};
+  const bool known = ::stat(aFile.c_str(), &database) == 0;
+  const mode_t mode = known ? (database.st_mode & 0666) : 0600;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int fd = ::open(aLockFile.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      ::fchmod(fd, mode);
+      if (known && ::geteuid() == 0) {
+        [[maybe_unused]] const int given = ::fchown(fd, database.st_uid, database.st_gid);
+      }
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+    fd = ::open(aLockFile.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = ::open(aLockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) return fd;  // else it was removed in between: made again
+  }
+  return -1;
+}
+
+}  // namespace
 
 bool VxRefDatabaseFileHold::Take(const std::string& aFile, Kind aKind, std::string& aError) {
   Release();
   const std::string lockFile = VxRefDatabaseHoldFile(aFile);
-  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = OpenLockFile(lockFile, aFile);
   if (fd < 0) {
     aError = "the lock file " + lockFile + " cannot be opened: " + std::strerror(errno);
     return false;

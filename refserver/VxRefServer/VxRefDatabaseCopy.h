@@ -16,10 +16,13 @@ class VxRefDatabase;
 std::int64_t VxRefCopyToPostgres(const std::string& aSource, const std::string& aTarget, std::string& aError);
 
 // The hold of an SQLite file by the processes that use it, kept in a lock file beside it
-// ("<file>-servers.lock", locked with flock, never removed): a server holds it shared for as long as
-// it serves the file, a copy holds it alone. So a copy is refused while a server runs on the file,
-// and a server does not start on a file being copied; a process that ends, however it ends, lets go
-// of its hold with it. SQLite's own locks of the database file are left as they are.
+// ("<file>-servers.lock" after the file's resolved path, so that a symbolic link to it shares it;
+// locked with flock, never removed): a server holds it shared for as long as it serves the file, a
+// copy holds it alone. So a copy is refused while a server runs on the file, and a server does not
+// start on a file being copied; a process that ends, however it ends, lets go of its hold with it. The
+// lock file is made with the database file's permissions (and by the administrator for the file's
+// owner), and opened to read where this user may not write it, so that a start as another user locks
+// nobody out. SQLite's own locks of the database file are left as they are.
 class VxRefDatabaseFileHold {
  public:
   enum class Kind { Serving, Copying };
@@ -37,7 +40,7 @@ class VxRefDatabaseFileHold {
   int mFd = -1;
 };
 
-// The lock file of VxRefDatabaseFileHold for the SQLite file aFile.
+// The lock file of VxRefDatabaseFileHold for the SQLite file aFile (named after its resolved path).
 std::string VxRefDatabaseHoldFile(const std::string& aFile);
 
 // The mark that a copy leaves in the SQLite file it moved (the table moved_to_postgresql: the time of

@@ -421,6 +421,92 @@ TEST_F(RefOperatorTest, TheMoveToPostgresqlWaitsForTheServersAndTheMovedFileIsNo
   EXPECT_EQ(anyway.Stop(), 0);
 }
 
+// The lock file of the servers of an SQLite file is made by whoever starts first. One made by the
+// administrator's start (the first start on a file from before the lock files, or after it was
+// removed) belongs to the database's owner with the database's permissions, so that the usual user
+// starts again; and one that the user may read but not write (as another user may have made it) is
+// locked all the same: a copy by the user is refused while the user's server runs.
+TEST_F(RefOperatorTest, AStartAsAnotherUserLeavesALockFileThatTheUsualUserTakes) {
+  VX_REF_SQLITE_ONLY();
+  VxRefScratch scratch;
+  const std::string data = OrdinaryFolder(scratch);
+  const std::string database = data + "/" + VX_REF_DATABASE_FILE;
+  const std::string lockFile = database + "-servers.lock";
+  if (VxRefRunsAsAdministrator()) {
+    {
+      VxRefServerProcess usual(data, "", {}, true);
+      ASSERT_TRUE(usual.Started()) << usual.Output();
+      EXPECT_EQ(usual.Stop(), 0);
+    }
+    ASSERT_TRUE(fs::remove(lockFile));
+    {
+      VxRefServerProcess administrator(data);
+      ASSERT_TRUE(administrator.Started()) << administrator.Output();
+      EXPECT_EQ(administrator.Stop(), 0);
+    }
+    struct stat lock {};
+    struct stat file {};
+    ASSERT_EQ(stat(lockFile.c_str(), &lock), 0);
+    ASSERT_EQ(stat(database.c_str(), &file), 0);
+    EXPECT_EQ(lock.st_uid, file.st_uid);
+    EXPECT_EQ(lock.st_gid, file.st_gid);
+    EXPECT_EQ(lock.st_mode & 07777, file.st_mode & 07777);
+    VxRefServerProcess again(data, "", {}, true);
+    ASSERT_TRUE(again.Started()) << again.Output();
+    EXPECT_EQ(again.Stop(), 0);
+    ASSERT_EQ(chown(lockFile.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(lockFile.c_str(), 0644), 0);
+  } else {
+    std::ofstream{lockFile};
+    ASSERT_EQ(chmod(lockFile.c_str(), 0444), 0);  // the owner may not write it either
+  }
+  VxRefServerProcess reading(data, "", {}, true);
+  ASSERT_TRUE(reading.Started()) << reading.Output();
+  const VxRefProgramRun copy =
+      VxRefRunServerProgram({"--data", data, "--copy-to", "postgresql://127.0.0.1:1/none?connect_timeout=2"}, true);
+  EXPECT_EQ(copy.mExit, 1);
+  EXPECT_TRUE(Contains(copy.mOutput, "the database " + database + " is in use by a running server")) << copy.mOutput;
+  EXPECT_EQ(reading.Stop(), 0);
+}
+
+// An SQLite file reached through a symbolic link has the one lock file beside the file itself: a
+// server on the link and a copy of the file exclude each other.
+TEST_F(RefOperatorTest, ADatabaseReachedThroughASymbolicLinkHasTheLockFileOfItsFile) {
+  VX_REF_SQLITE_ONLY();
+  VxRefScratch data;
+  VxRefScratch elsewhere;
+  const std::string file = data.Path() + "/" + VX_REF_DATABASE_FILE;
+  const std::string link = elsewhere.Path() + "/linked.sqlite";
+  const std::string linkedData = elsewhere.Path() + "/server";
+  {
+    VxRefServer once(VxRefTestConfig(data.Path()));
+    std::string error;
+    ASSERT_TRUE(once.Start(error)) << error;
+  }
+  fs::create_symlink(file, link);
+  {
+    VxRefServerProcess onLink(linkedData, "", {"--database", "sqlite:" + link});
+    ASSERT_TRUE(onLink.Started()) << onLink.Output();
+    const VxRefProgramRun copy =
+        VxRefRunServerProgram({"--data", data.Path(), "--copy-to", "postgresql://127.0.0.1:1/none?connect_timeout=2"});
+    EXPECT_EQ(copy.mExit, 1);
+    EXPECT_TRUE(Contains(copy.mOutput, "the database " + file + " is in use by a running server")) << copy.mOutput;
+    EXPECT_EQ(onLink.Stop(), 0);
+  }
+  {
+    VxRefDatabaseFileHold copying;
+    std::string error;
+    ASSERT_TRUE(copying.Take(file, VxRefDatabaseFileHold::Kind::Copying, error)) << error;
+    VxRefServerConfig config = VxRefTestConfig(linkedData);
+    config.mDatabase = "sqlite:" + link;
+    VxRefServer server(config);
+    EXPECT_FALSE(server.Start(error));
+    EXPECT_EQ(error, "the database " + link + " is being copied (--copy-to): start the server once the copy has ended");
+  }
+  EXPECT_TRUE(fs::exists(file + "-servers.lock"));
+  EXPECT_FALSE(fs::exists(link + "-servers.lock"));
+}
+
 TEST_F(RefOperatorTest, HalfWrittenMailsOfAStoppedServerAreRemovedAtStart) {
   VxRefScratch data;
   const fs::path mail = fs::path(data.Path()) / VX_REF_MAILDROP_DIR;
