@@ -739,7 +739,7 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   if (onFile && !mDatabaseHold.Take(location, VxRefDatabaseFileHold::Kind::Serving, aError)) return false;
   if (!mDb.Open(location, aError, &VxRefAccounts::UpgradeSchema)) return false;
   if (onFile) {
-    std::optional<std::string> moved;
+    std::optional<VxRefMoveMark> moved;
     try {
       moved = VxRefMovedDatabaseMark(mDb);
     } catch (const VxRefDatabaseError& e) {
@@ -748,14 +748,24 @@ bool VxRefServer::Impl::Start(std::string& aError) {
       return false;
     }
     if (moved && !mConfig.mServeMovedDatabase) {
-      aError = "the database " + location + " was copied to PostgreSQL (" + *moved +
-               "): its community is served from there now. Start the server with --database and that database's "
-               "address, or with --serve-moved-database to serve this file all the same";
+      aError = moved->mCopied
+                   ? "the database " + location + " was copied to PostgreSQL (" + moved->mWhere +
+                         "): its community is served from there now. Start the server with --database and that "
+                         "database's address, or with --serve-moved-database to serve this file all the same"
+                   : "the database " + location + " was being copied to PostgreSQL (" + moved->mWhere +
+                         ") and the copy may not have finished: that database may not hold its community. Run "
+                         "the copy (--copy-to) again to finish it, or start the server with --serve-moved-database "
+                         "to serve this file all the same";
       mDb.Close();
       return false;
     }
-    if (moved)
-      print_red("Serving the database " + location + ", which was copied to PostgreSQL (" + *moved + ")", "SERVER");
+    if (moved) {
+      print_red("Serving the database " + location +
+                    (moved->mCopied ? ", which was copied to PostgreSQL ("
+                                    : ", of which a copy to PostgreSQL may not have finished (") +
+                    moved->mWhere + ")",
+                "SERVER");
+    }
   }
   if (!mConfig.mReadReplica.empty() && !mDb.ReadBehindFrom(mConfig.mReadReplica, aError)) {
     mDb.Close();

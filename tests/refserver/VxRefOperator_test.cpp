@@ -104,6 +104,19 @@ long UnreadByServer(int aServerPort, int aClientPort) {
   return -1;
 }
 
+// The mark of a move that an earlier version left in the SQLite file aFile: its table, without the
+// state of the copy, and its row, written before the copy.
+void MarkAsAnEarlierVersionDid(const std::string& aFile) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(aFile.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE moved_to_postgresql (time INTEGER NOT NULL, target TEXT NOT NULL); "
+                         "INSERT INTO moved_to_postgresql VALUES (1700000000, 'the database tuvora of tuvora on db')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
 // A signed POST of an application event, as its bytes on the wire.
 std::string AppEventRequest(std::string& aRequestText) {
   const std::string form = VxRefSignedForm("{}", kRefSigningText, &aRequestText);
@@ -417,6 +430,108 @@ TEST_F(RefOperatorTest, TheMoveToPostgresqlWaitsForTheServersAndTheMovedFileIsNo
   VxRefServerProcess anyway(data.Path(), "", {"--database", "sqlite:" + file, "--serve-moved-database"});
   ASSERT_TRUE(anyway.Started()) << anyway.Output();
   EXPECT_TRUE(Contains(anyway.Output(), "Serving the database " + file + ", which was copied to PostgreSQL"))
+      << anyway.Output();
+  EXPECT_EQ(anyway.Stop(), 0);
+}
+
+// A copy cut short by a signal (while it waits for a table of the target that the test holds, the
+// sessions, after it copied the rows of the members before it) leaves nothing in the target, and the start on the file
+// says that the copy may not have finished, for each signal that stops it; the copy run again finishes
+// the move, and the file then says where its community is served. The file carries the mark of an
+// earlier version's copy as well (its table has no state), which the marks of these copies go on from.
+TEST_F(RefOperatorTest, ACopyCutShortLeavesAFileThatSaysSoAndTheCopyRunAgainFinishesTheMove) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "the copy goes to PostgreSQL";
+  VxRefScratch data;
+  const std::string file = data.Path() + "/" + VX_REF_DATABASE_FILE;
+  {
+    VxRefTestServer server([&](VxRefServerConfig& aConfig) {
+      aConfig.mDataFolder = data.Path();
+      aConfig.mDatabase = "sqlite:" + file;
+    });
+    VxServerLink link(server.ClientConfig());
+    ASSERT_EQ(VxRefRegisterAndSignIn(link, server.Server().MailDropFolder(), "moved", "moved@example.org", "pw"), 0);
+  }
+  MarkAsAnEarlierVersionDid(file);
+  VxRefScratch elsewhere;
+  const std::string target = VxRefTestDatabase(elsewhere.Path()) + "&password=secret-word";
+  const std::string named = "the database " + VxRefQueryTexts(elsewhere.Path(), "SELECT current_database()").at(0) +
+                            " of postgres on 127.0.0.1";
+  // The holder locks the table; the watcher sees the copy's session (outside a transaction, which would
+  // see the sessions as they were at its first look).
+  VxRefPgConnection holder(VxRefTestDatabase(elsewhere.Path()));
+  VxRefPgConnection watcher(VxRefTestDatabase(elsewhere.Path()));
+  VxRefPgStatement holderPid(holder, "SELECT pg_backend_pid()");
+  ASSERT_TRUE(holderPid.Step());
+  const std::string ours = "(pg_backend_pid(), " + std::to_string(holderPid.Int(0)) + ")";
+  const auto copySessions = [&](const std::string& aWhere) {
+    VxRefPgStatement count(watcher,
+                           "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND pid "
+                           "NOT IN " +
+                               ours + aWhere);
+    return count.Step() ? count.Int(0) : -1;
+  };
+  for (const int signal : {SIGKILL, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    holder.Exec("BEGIN; LOCK TABLE sessions IN SHARE MODE");
+    VxRefRunningProgram copy({"--data", data.Path(), "--copy-to", target});
+    ASSERT_TRUE(VxRefWaitUntil([&] {
+      return copySessions(" AND wait_event_type = 'Lock' AND query LIKE 'INSERT INTO sessions %'") == 1;
+    })) << "the copy waits for the table of the sessions";
+    ASSERT_EQ(kill(copy.Pid(), signal), 0);
+    const VxRefProgramRun cut = copy.Wait();
+    EXPECT_EQ(cut.mExit, -1) << cut.mOutput;
+    holder.Exec("ROLLBACK");
+    // Its session ends as it finds its client gone.
+    ASSERT_TRUE(VxRefWaitUntil([&] { return copySessions("") == 0; })) << copySessions("");
+    EXPECT_EQ(VxRefQueryNumber(elsewhere.Path(), "SELECT COUNT(*) FROM users"), 0);
+
+    const VxRefProgramRun start = VxRefRunServerProgram({"--data", data.Path()});
+    EXPECT_EQ(start.mExit, 1);
+    EXPECT_TRUE(Contains(start.mOutput,
+                         "TuvoraServer: the database " + file + " was being copied to PostgreSQL (" + named + " port "))
+        << start.mOutput;
+    EXPECT_TRUE(Contains(start.mOutput,
+                         ") and the copy may not have finished: that database may not hold its community. Run the "
+                         "copy (--copy-to) again to finish it, or start the server with --serve-moved-database to "
+                         "serve this file all the same"))
+        << start.mOutput;
+    EXPECT_FALSE(Contains(start.mOutput, "secret-word")) << start.mOutput;
+  }
+  const VxRefProgramRun again = VxRefRunServerProgram({"--data", data.Path(), "--copy-to", target});
+  ASSERT_EQ(again.mExit, 0) << again.mOutput;
+  EXPECT_EQ(VxRefQueryNumber(elsewhere.Path(), "SELECT COUNT(*) FROM users"), 1);
+  const VxRefProgramRun stale = VxRefRunServerProgram({"--data", data.Path()});
+  EXPECT_EQ(stale.mExit, 1);
+  EXPECT_TRUE(
+      Contains(stale.mOutput, "TuvoraServer: the database " + file + " was copied to PostgreSQL (" + named + " port "))
+      << stale.mOutput;
+  EXPECT_TRUE(Contains(stale.mOutput, "): its community is served from there now.")) << stale.mOutput;
+}
+
+// A file that an earlier version marked as moved: its mark was written before the copy as well and
+// cannot tell a copy that finished from one that was cut, so the start says that the copy may not
+// have finished.
+TEST_F(RefOperatorTest, TheMarkOfAnEarlierVersionSaysThatTheCopyMayNotHaveFinished) {
+  VX_REF_SQLITE_ONLY();
+  VxRefScratch data;
+  const std::string file = data.Path() + "/" + VX_REF_DATABASE_FILE;
+  {
+    VxRefServer once(VxRefTestConfig(data.Path()));
+    std::string error;
+    ASSERT_TRUE(once.Start(error)) << error;
+  }
+  MarkAsAnEarlierVersionDid(file);
+  const VxRefProgramRun start = VxRefRunServerProgram({"--data", data.Path()});
+  EXPECT_EQ(start.mExit, 1);
+  EXPECT_TRUE(Contains(start.mOutput, "TuvoraServer: the database " + file +
+                                          " was being copied to PostgreSQL (the database tuvora of tuvora on db, on "
+                                          "2023-11-14 22:13 UTC) and the copy may not have finished"))
+      << start.mOutput;
+  VxRefServerProcess anyway(data.Path(), "", {"--serve-moved-database"});
+  ASSERT_TRUE(anyway.Started()) << anyway.Output();
+  EXPECT_TRUE(Contains(anyway.Output(), "Serving the database " + file +
+                                            ", of which a copy to PostgreSQL may not have finished (the database "
+                                            "tuvora of tuvora on db, on 2023-11-14 22:13 UTC)"))
       << anyway.Output();
   EXPECT_EQ(anyway.Stop(), 0);
 }
