@@ -572,7 +572,7 @@ TEST_F(RefOperatorTest, AStartAsAnotherUserLeavesALockFileThatTheUsualUserTakes)
     ASSERT_EQ(chown(lockFile.c_str(), 0, 0), 0);
     ASSERT_EQ(chmod(lockFile.c_str(), 0644), 0);
   } else {
-    std::ofstream{lockFile};
+    ASSERT_TRUE(std::ofstream(lockFile).good());
     ASSERT_EQ(chmod(lockFile.c_str(), 0444), 0);  // the owner may not write it either
   }
   VxRefServerProcess reading(data, "", {}, true);
