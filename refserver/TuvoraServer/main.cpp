@@ -9,8 +9,9 @@
 //   TuvoraServer --help | -h
 //
 // --port 0 (the default) takes a free port. Once serving it prints "listening on <address>:<port>" on
-// standard output; SIGTERM or SIGINT stop it cleanly (requests in flight are finished, the database is
-// closed). The signing and answer-check texts come from TUVORA_SIGNING_TEXT and TUVORA_CHECK_TEXT,
+// standard output; SIGTERM or SIGINT stop it cleanly (it stops listening at once, so that the other
+// processes of a shared port take the new connections, answers the requests in hand and closes the
+// database). The signing and answer-check texts come from TUVORA_SIGNING_TEXT and TUVORA_CHECK_TEXT,
 // with the program's defaults. --import-news adds the articles of a JSON list (article dictionaries)
 // and copies their pictures, found beside the file, into the public folder "articles". Every mail the
 // server writes into its mail drop (verification and recovery codes) is announced on the log with its
@@ -24,8 +25,9 @@
 // --database (else TUVORA_DATABASE_URL, else the data folder's SQLite file) names the database; a
 // PostgreSQL database is one of several processes, as with --shared. --copy-to copies the SQLite
 // database into an empty PostgreSQL database and ends (exit status 0 when every row was copied); it
-// refuses a file that a running server holds, and marks the file it copied as moved: a later start on
-// that file is refused unless --serve-moved-database is given.
+// refuses a file that a running server holds, and marks the file as moved (a copy begun before it
+// copies, copied once the target committed it): a later start on that file is refused unless
+// --serve-moved-database is given, with words that say whether the copy finished.
 // --read-replica (else TUVORA_READ_REPLICA_URL) names a read replica of that PostgreSQL database, where
 // the community's lists are read (on the database itself while the replica cannot be reached).
 #include <malloc.h>

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,8 +22,18 @@
 
 namespace {
 
-// The table of the mark of a moved file; it is never copied.
+// The table of the marks of a moved file, one row per copy begun (the time, the target, and the time
+// the target committed the copy: NULL until it did); it is never copied. The table of earlier versions
+// has no column "copied": they wrote their row before the copy as well, so a row of theirs cannot tell
+// a copy that finished from one that was cut.
 constexpr const char* kMovedMarkTable = "moved_to_postgresql";
+constexpr const char* kCopiedColumn = "copied";
+
+bool MarkTableHasCopiedColumn(VxRefConnection& aSqlite) {
+  VxRefStatement column(aSqlite,
+                        std::string("SELECT 1 FROM pragma_table_info('") + kMovedMarkTable + "') WHERE name = ?1");
+  return column.Bind(1, kCopiedColumn).Step();
+}
 
 // A PostgreSQL address as the mark names it: its database, user, host and port, never its password.
 std::string NamedWithoutPassword(const std::string& aUrl) {
@@ -47,15 +58,27 @@ std::string NamedWithoutPassword(const std::string& aUrl) {
   return named;
 }
 
-// The mark of this copy: its row.
-std::int64_t MarkAsMoved(VxRefDatabase& aSource, const std::string& aTarget) {
+// The mark of a copy begun: its row.
+std::int64_t MarkCopyBegun(VxRefDatabase& aSource, const std::string& aTarget) {
   const VxRefWriteTurn turn = aSource.Lock();
   aSource.Exec(std::string("CREATE TABLE IF NOT EXISTS ") + kMovedMarkTable +
-               " (time INTEGER NOT NULL, target TEXT NOT NULL)");
+               " (time INTEGER NOT NULL, target TEXT NOT NULL, " + kCopiedColumn + " INTEGER)");
+  if (!MarkTableHasCopiedColumn(aSource)) {
+    aSource.Exec(std::string("ALTER TABLE ") + kMovedMarkTable + " ADD COLUMN " + kCopiedColumn + " INTEGER");
+  }
   VxRefStatement mark(
       aSource, std::string("INSERT INTO ") + kMovedMarkTable + " (time, target) VALUES (?1, ?2) RETURNING rowid");
   mark.Bind(1, aSource.NowSeconds()).Bind(2, NamedWithoutPassword(aTarget));
   return VxRefInsertedId(mark);
+}
+
+// The copy of aMark is committed in the target.
+void MarkCopied(VxRefDatabase& aSource, std::int64_t aMark) {
+  const VxRefWriteTurn turn = aSource.Lock();
+  VxRefStatement(aSource, std::string("UPDATE ") + kMovedMarkTable + " SET " + kCopiedColumn + " = ?1 WHERE rowid = ?2")
+      .Bind(1, aSource.NowSeconds())
+      .Bind(2, aMark)
+      .Run();
 }
 
 // A copy that failed takes its mark back (the marks of earlier copies stay).
@@ -177,11 +200,12 @@ std::int64_t VxRefCopyToPostgres(const std::string& aSource, const std::string& 
       !target.Open(aTarget, aError, &VxRefAccounts::UpgradeSchema)) {
     return -1;
   }
-  // Marked before the copy commits: a stop in between leaves a file that refuses to be served rather
-  // than one served beside its copy.
+  // Marked before the copy begins: a stop in between leaves a file that refuses to be served (the copy
+  // may not have finished) rather than one served beside its copy; marked as copied once the target
+  // committed it.
   std::int64_t mark = 0;  // while the copy may still fail
   try {
-    mark = MarkAsMoved(source, aTarget);
+    mark = MarkCopyBegun(source, aTarget);
     const std::vector<Table> tables = TablesOf(source);
     const std::int64_t copied = target.Write([&](VxRefTransaction& aTransaction) -> std::int64_t {
       for (const Table& table : tables) {
@@ -216,7 +240,13 @@ std::int64_t VxRefCopyToPostgres(const std::string& aSource, const std::string& 
       TakeMarkBack(source, std::exchange(mark, 0));
       return -1;
     }
-    mark = 0;
+    try {
+      MarkCopied(source, std::exchange(mark, 0));
+    } catch (const VxRefDatabaseError& e) {
+      aError = std::string("every row was copied, but the file cannot be marked as copied (") + e.what() +
+               "): a start on it says that the copy may not have finished";
+      return -1;
+    }
     // The planner's statistics of the rows copied: without them it takes the lists' plans for tables
     // of a few rows until the database's own analysis comes round.
     target.Exec("ANALYZE");
@@ -232,12 +262,48 @@ std::int64_t VxRefCopyToPostgres(const std::string& aSource, const std::string& 
   }
 }
 
-std::string VxRefDatabaseHoldFile(const std::string& aFile) { return aFile + "-servers.lock"; }
+std::string VxRefDatabaseHoldFile(const std::string& aFile) {
+  // Beside the file the name leads to: every name of one file (a symbolic link, a relative path) has
+  // the same lock file.
+  std::error_code ec;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(aFile, ec);
+  return (ec ? aFile : resolved.string()) + "-servers.lock";
+}
+
+namespace {
+
+// Opens the lock file aLockFile of the database file aFile, made when it is missing: with the
+// database's permissions (without the umask) and, made by the administrator, given to the database's
+// owner (as SQLite gives it its journals), so that every user who may use the database may open its
+// lock file, whoever started first. One that this user may read but not write is opened to read: a
+// lock of either kind holds on it all the same. -1 with errno when it cannot be opened.
+int OpenLockFile(const std::string& aLockFile, const std::string& aFile) {
+  struct stat database {};
+  const bool known = ::stat(aFile.c_str(), &database) == 0;
+  const mode_t mode = known ? (database.st_mode & 0666) : 0600;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int fd = ::open(aLockFile.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      ::fchmod(fd, mode);
+      if (known && ::geteuid() == 0) {
+        [[maybe_unused]] const int given = ::fchown(fd, database.st_uid, database.st_gid);
+      }
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+    fd = ::open(aLockFile.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = ::open(aLockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) return fd;  // else it was removed in between: made again
+  }
+  return -1;
+}
+
+}  // namespace
 
 bool VxRefDatabaseFileHold::Take(const std::string& aFile, Kind aKind, std::string& aError) {
   Release();
   const std::string lockFile = VxRefDatabaseHoldFile(aFile);
-  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = OpenLockFile(lockFile, aFile);
   if (fd < 0) {
     aError = "the lock file " + lockFile + " cannot be opened: " + std::strerror(errno);
     return false;
@@ -266,19 +332,21 @@ void VxRefDatabaseFileHold::Release() {
   mFd = -1;
 }
 
-std::optional<std::string> VxRefMovedDatabaseMark(VxRefDatabase& aSqlite) {
+std::optional<VxRefMoveMark> VxRefMovedDatabaseMark(VxRefDatabase& aSqlite) {
   VxRefReader reader = aSqlite.Read();
   {
     VxRefStatement table(reader, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
     if (!table.Bind(1, kMovedMarkTable).Step()) return std::nullopt;
   }
-  VxRefStatement mark(reader,
-                      std::string("SELECT time, target FROM ") + kMovedMarkTable + " ORDER BY time DESC LIMIT 1");
+  // The copy begun last tells.
+  const std::string copied = MarkTableHasCopiedColumn(reader) ? kCopiedColumn : "NULL";
+  VxRefStatement mark(reader, "SELECT time, target, " + copied + " IS NOT NULL FROM " + kMovedMarkTable +
+                                  " ORDER BY rowid DESC LIMIT 1");
   if (!mark.Step()) return std::nullopt;
   const std::time_t time = mark.Int(0);
   std::tm utc{};
   gmtime_r(&time, &utc);
   char when[32];
   std::strftime(when, sizeof when, "%Y-%m-%d %H:%M UTC", &utc);
-  return mark.Text(1) + ", on " + when;
+  return VxRefMoveMark{mark.Text(1) + ", on " + when, mark.Int(2) != 0};
 }

@@ -462,8 +462,12 @@ ArrivalState ArrivalOf(std::string_view aBytes, const VxRefServerConfig& aConfig
 // directly, and keeps the deadlines of the current request.
 class ConnectionStream final : public httplib::Stream {
  public:
-  ConnectionStream(Connection& aConnection, const VxRefServerConfig& aConfig)
-      : mConnection(aConnection), mConfig(aConfig), mReadUntil(aConnection.mDeadline) {
+  // aFrontFinishing: the front is stopping (every answer closes its connection from then on).
+  ConnectionStream(Connection& aConnection, const VxRefServerConfig& aConfig, const std::atomic<bool>& aFrontFinishing)
+      : mConnection(aConnection),
+        mConfig(aConfig),
+        mFrontFinishing(aFrontFinishing),
+        mReadUntil(aConnection.mDeadline) {
     mConnection.mAnswerBytes = 0;
   }
 
@@ -487,6 +491,8 @@ class ConnectionStream final : public httplib::Stream {
   bool Unfinished() const { return !mHeadRead || !mLengthKnown || mConsumed - mBodyStart < mBodyLength; }
   // The client keeps the connection for another request (VxRefClientKeepsAlive).
   bool KeepsAlive() const { return mKeepsAlive; }
+  // The connection stays open after the answer being written (VxRefConnectionStays).
+  bool Stays() const { return mKeepsAlive && !Unfinished() && !mFrontFinishing; }
   Connection& Served() { return mConnection; }
 
   bool is_readable() const override {
@@ -620,6 +626,7 @@ class ConnectionStream final : public httplib::Stream {
 
   Connection& mConnection;
   const VxRefServerConfig& mConfig;
+  const std::atomic<bool>& mFrontFinishing;
   Clock::time_point mReadUntil;
   bool mHeadRead = false;
   bool mKeepsAlive = false;
@@ -683,15 +690,16 @@ std::string ListenFailure(const std::string& aWhere, int aError) {
 }
 
 // Processes that share a port each have a queue of the connections the system accepted for them; when
-// one ends (a kill too), the connections still in its queue are reset, unless the system hands them
-// to the others (net.ipv4.tcp_migrate_req, Linux 5.14 and later). The clients see those as broken
-// exchanges. Said once at the start when the system does not hand them over.
+// one is killed, the connections still in its queue are reset, unless the system hands them to the
+// others (net.ipv4.tcp_migrate_req, Linux 5.14 and later). The clients see those as broken exchanges.
+// (A stop takes its queue before it closes the listener: only what comes in between is reset.) Said
+// once at the start when the system does not hand them over.
 void WarnOfQueueResets(int aPort) {
   std::ifstream setting("/proc/sys/net/ipv4/tcp_migrate_req");
   int migrates = -1;
   if (!(setting >> migrates) || migrates != 0) return;
   print_yellow("Port " + std::to_string(aPort) +
-                   " is shared: when this process ends, the connections the system queued for it and it did not "
+                   " is shared: when this process is killed, the connections the system queued for it and it did not "
                    "take yet are reset instead of going to the other processes (set the system's "
                    "net.ipv4.tcp_migrate_req to 1 to hand them over)",
                "SERVER");
@@ -719,7 +727,7 @@ bool NamesToken(std::string_view aValue, std::string_view aToken) {
 
 bool VxRefConnectionStays(const httplib::Request& aReq) {
   if (!tServing) return VxRefClientKeepsAlive(aReq);
-  return tServing->KeepsAlive() && !tServing->Unfinished();
+  return tServing->Stays();
 }
 
 bool VxRefClientKeepsAlive(const httplib::Request& aReq) {
@@ -750,7 +758,15 @@ struct VxRefHttpFront::State {
   bool Listen(std::string& aError);
   bool LoadCertificate(std::string& aError);
   void GateLoop();
-  void Accept();
+  // Takes what the listener's queue holds (at most a few hundred connections); true when it may hold more.
+  bool Accept();
+  // The start of a stop: the connections the system queued for this process are taken, the listener
+  // closes (the system gives the port's new connections to the other processes on it from then on), and
+  // every waiting connection closes that holds no byte of a request (CloseIfIdle).
+  void StopListening();
+  // While the front finishes: the waiting connection closes unless a request of it is in hand (a byte
+  // of one arrived; what the system holds for it is read first) or its answer is going out.
+  void CloseIfIdle(int aFd);
   void Examine(int aFd, bool aPeerDone);
   void Drain(int aFd);
   // Sends more of the answer of a connection the gate holds for it; aBroken: the connection failed.
@@ -800,7 +816,10 @@ struct VxRefHttpFront::State {
   int mEpoll = -1;
   int mWake = -1;
   int mPort = 0;
-  std::atomic<bool> mStopping{false};
+  // A stop has begun: the listener is closed, the requests in hand are answered, each connection closes
+  // after its answer; the gate ends once no connection is left.
+  std::atomic<bool> mFinishing{false};
+  std::atomic<bool> mStopping{false};        // the end: the workers end
   VxRefNetworks mTrustedProxies;             // peers whose word on the client's address counts
   AddressBook mBook;                         // connections open (gate and workers); outlives every connection
   std::atomic<std::size_t> mHeldAnswers{0};  // answer bytes that wait for their clients; outlives them
@@ -913,6 +932,10 @@ void VxRefHttpFront::State::GateLoop() {
     std::int64_t timeout = kLongestSleep;
     {
       std::lock_guard lock(mGateLock);
+      if (mFinishing) {
+        if (mListener >= 0) StopListening();
+        if (mBook.Total() == 0) return;  // every request in hand is answered, every connection closed
+      }
       const Clock::time_point now = Clock::now();
       if (!mDeadlines.empty()) {
         timeout = std::min<std::int64_t>(
@@ -945,7 +968,7 @@ void VxRefHttpFront::State::GateLoop() {
       }
     }
     const Clock::time_point after = Clock::now();
-    if (mAcceptPaused && after >= mAcceptResumes) {
+    if (mAcceptPaused && mListener >= 0 && after >= mAcceptResumes) {
       epoll_event listen{};
       listen.events = EPOLLIN;
       listen.data.u64 = EventTag(mListener, 0);
@@ -998,7 +1021,7 @@ void VxRefHttpFront::State::GateLoop() {
   }
 }
 
-void VxRefHttpFront::State::Accept() {
+bool VxRefHttpFront::State::Accept() {
   for (int i = 0; i < 256; ++i) {
     sockaddr_storage peer{};
     socklen_t peerLength = sizeof peer;
@@ -1013,7 +1036,7 @@ void VxRefHttpFront::State::Accept() {
         mAcceptPaused = true;
         mAcceptResumes = Clock::now() + kAcceptPause;
       }
-      return;
+      return false;
     }
     std::string address = AddressOf(peer);
     std::string network = NetworkOf(peer);
@@ -1043,6 +1066,35 @@ void VxRefHttpFront::State::Accept() {
     }
     Watch(std::move(connection), Clock::now() + mConfig.mHeadDeadline);
   }
+  return true;
+}
+
+void VxRefHttpFront::State::StopListening() {
+  // What the system queued for this process is taken and served like any connection (unless the
+  // process is out of descriptors): only a connection that comes between the last accept and the close
+  // is reset (or handed to another process of the port, with net.ipv4.tcp_migrate_req).
+  while (!mAcceptPaused && Accept()) {
+  }
+  ::epoll_ctl(mEpoll, EPOLL_CTL_DEL, mListener, nullptr);
+  ::close(mListener);
+  mListener = -1;
+  mAcceptPaused = false;
+  std::vector<int> waiting;
+  waiting.reserve(mWaiting.size());
+  for (const auto& entry : mWaiting) waiting.push_back(entry.first);
+  for (const int fd : waiting) CloseIfIdle(fd);
+}
+
+void VxRefHttpFront::State::CloseIfIdle(int aFd) {
+  const auto idle = [&] {
+    const auto it = mWaiting.find(aFd);
+    if (it == mWaiting.end()) return false;
+    const Connection& connection = *it->second;
+    return !connection.mAnswering && !connection.mDraining && !connection.mSeenByte && !connection.HasInput();
+  };
+  if (!idle()) return;
+  Examine(aFd, false);
+  if (idle()) Cut(aFd, {});
 }
 
 // Room for a new connection of aAddress in aNetwork. An address holds at most
@@ -1434,6 +1486,7 @@ void VxRefHttpFront::State::AwaitNextRequest(Connection& aConnection, bool aClos
     SetDeadline(aConnection, now + mConfig.mHeadDeadline);
     Examine(fd, false);
   }
+  if (mFinishing) CloseIfIdle(fd);
 }
 
 void VxRefHttpFront::State::WorkerLoop() {
@@ -1455,6 +1508,11 @@ void VxRefHttpFront::State::WorkerLoop() {
       }
     }
     Serve(std::move(connection), peek);
+    // While the front finishes, the gate ends once the last connection has closed.
+    if (mFinishing) {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t put = ::write(mWake, &one, sizeof one);
+    }
   }
 }
 
@@ -1505,8 +1563,8 @@ void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::
   Connection& connection = *aConnection;
   bool answered = !connection.mSsl || connection.mHandshaken || Handshake(connection);
   while (answered) {
-    ConnectionStream stream(connection, mConfig);
-    const bool last = mStopping || connection.mServed + 1 >= VX_REF_REQUESTS_PER_CONNECTION;
+    ConnectionStream stream(connection, mConfig, mFinishing);
+    const bool last = mFinishing || connection.mServed + 1 >= VX_REF_REQUESTS_PER_CONNECTION;
     bool closed = false;
     tServing = &stream;
     answered = mRouter.ServeOne(stream, last, closed, [&](httplib::Request& aReq) {
@@ -1520,7 +1578,7 @@ void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::
     tServing = nullptr;
     ++connection.mServed;
     if (!answered) break;
-    const bool closing = closed || last || stream.Unfinished() || mStopping;
+    const bool closing = closed || last || stream.Unfinished() || mFinishing;
     if (connection.HasOutput()) {
       // What the socket does not take at once, the gate sends at the client's pace.
       const Sent sent = connection.SendWhatFits(FileChunk());
@@ -1591,6 +1649,7 @@ bool VxRefHttpFront::Start(std::string& aError) {
     Stop();
     return false;
   }
+  s.mFinishing = false;
   s.mStopping = false;
   s.mRouter.SetServing(true);
   for (int i = 0; i < std::min(kWorkersAtStart, std::max(1, s.mConfig.mThreads)); ++i) {
@@ -1602,17 +1661,19 @@ bool VxRefHttpFront::Start(std::string& aError) {
 
 void VxRefHttpFront::Stop() {
   State& s = *mState;
-  s.mStopping = true;
-  s.mRouter.SetServing(false);
+  // The gate closes the listener first and ends once the requests in hand are answered.
+  s.mFinishing = true;
   if (s.mWake >= 0) {
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t put = ::write(s.mWake, &one, sizeof one);
   }
+  if (s.mGate.joinable()) s.mGate.join();
+  s.mStopping = true;
+  s.mRouter.SetServing(false);
   {
     std::lock_guard lock(s.mJobLock);  // a worker between its check and its wait sees the flag
   }
   s.mJobReady.notify_all();
-  if (s.mGate.joinable()) s.mGate.join();
   // A worker that hands a connection back may start another until it sees the flag.
   for (;;) {
     std::vector<std::thread> workers;
@@ -1623,7 +1684,7 @@ void VxRefHttpFront::Stop() {
     if (workers.empty()) break;
     for (std::thread& worker : workers) worker.join();
   }
-  // Requests that arrived whole but were not taken, and the connections that still wait.
+  // Nothing is left once the gate ended; when the front did not start, what it made.
   s.mJobs.clear();
   s.mWaiting.clear();
   s.mDeadlines.clear();

@@ -65,7 +65,7 @@ inline constexpr std::size_t VX_REF_REQUESTS_PER_CONNECTION = 1000;
 // request without its one "Host" header (HTTP/1.1 needs it), which the server refuses.
 bool VxRefClientKeepsAlive(const httplib::Request& aReq);
 // True when the connection of the request being answered stays open after the answer: the client
-// keeps it (VxRefClientKeepsAlive) and the request was read whole.
+// keeps it (VxRefClientKeepsAlive), the request was read whole and the front is not stopping.
 bool VxRefConnectionStays(const httplib::Request& aReq);
 
 class VxRefRequestRouter : public httplib::Server {
@@ -112,8 +112,12 @@ class VxRefHttpFront {
   // Reads the certificate and key (HTTPS), binds, listens and starts the threads. False with the
   // reason in aError (e.g. "cannot listen on 127.0.0.1:80: permission denied ...").
   bool Start(std::string& aError);
-  // Closes the listening socket and every waiting connection, lets the workers finish the requests
-  // they serve, and joins every thread. Safe to call twice.
+  // Stops listening first: the connections the system queued for this process are taken, then the
+  // listening socket closes, so that the system gives the port's new connections to the other
+  // processes on it. The requests in hand are then answered, each with "Connection: close": those being
+  // served, those that arrived whole, and those of which a byte arrived (within their deadlines); a
+  // connection without a byte of a request closes at once, and so does each after its answer. Joins
+  // every thread once no connection is left. Safe to call twice.
   void Stop();
   int Port() const;
 

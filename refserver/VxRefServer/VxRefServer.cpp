@@ -311,16 +311,26 @@ const Endpoint* FindEndpoint(Method aMethod, std::string_view aPath, bool aPrefi
   return nullptr;
 }
 
+// Hexadecimal characters in a row from which a path segment may be a piece of a token (one of 64 sent
+// in pieces); no word or number of a path the program sends has as many.
+constexpr std::size_t kLoggedHexRunMax = 15;
+
 // A path of the log, which never holds a secret. An endpoint's path is logged without its items: the
 // items of a GET carry the session token. Any other path (anyone may send one, and it may carry a
 // token too) is logged up to the first segment that could be a secret, one above 32 characters (a
-// token has 64) or with a character other than an ASCII letter or digit, ".", "_" and "-", and at most
-// 80 characters in all.
+// token has 64), with a character other than an ASCII letter or digit, ".", "_" and "-", or with 16 or
+// more hexadecimal characters in a row (a token in pieces), and at most 80 characters in all.
 std::string LoggedPath(std::string_view aPath) {
   for (const Method method : {Method::Get, Method::Post}) {
     if (const Endpoint* endpoint = FindEndpoint(method, aPath, true)) return std::string(endpoint->mPath);
   }
   const auto plain = [](std::string_view aPathSegment) {
+    std::size_t hexRun = 0;
+    for (const char c : aPathSegment) {
+      const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+      hexRun = hex ? hexRun + 1 : 0;
+      if (hexRun > kLoggedHexRunMax) return false;
+    }
     return aPathSegment.size() <= 32 && std::all_of(aPathSegment.begin(), aPathSegment.end(), [](char c) {
              return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
                     c == '_' || c == '-';
@@ -729,7 +739,7 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   if (onFile && !mDatabaseHold.Take(location, VxRefDatabaseFileHold::Kind::Serving, aError)) return false;
   if (!mDb.Open(location, aError, &VxRefAccounts::UpgradeSchema)) return false;
   if (onFile) {
-    std::optional<std::string> moved;
+    std::optional<VxRefMoveMark> moved;
     try {
       moved = VxRefMovedDatabaseMark(mDb);
     } catch (const VxRefDatabaseError& e) {
@@ -738,14 +748,24 @@ bool VxRefServer::Impl::Start(std::string& aError) {
       return false;
     }
     if (moved && !mConfig.mServeMovedDatabase) {
-      aError = "the database " + location + " was copied to PostgreSQL (" + *moved +
-               "): its community is served from there now. Start the server with --database and that database's "
-               "address, or with --serve-moved-database to serve this file all the same";
+      aError = moved->mCopied
+                   ? "the database " + location + " was copied to PostgreSQL (" + moved->mWhere +
+                         "): its community is served from there now. Start the server with --database and that "
+                         "database's address, or with --serve-moved-database to serve this file all the same"
+                   : "the database " + location + " was being copied to PostgreSQL (" + moved->mWhere +
+                         ") and the copy may not have finished: that database may not hold its community. Run "
+                         "the copy (--copy-to) again to finish it, or start the server with --serve-moved-database "
+                         "to serve this file all the same";
       mDb.Close();
       return false;
     }
-    if (moved)
-      print_red("Serving the database " + location + ", which was copied to PostgreSQL (" + *moved + ")", "SERVER");
+    if (moved) {
+      print_red("Serving the database " + location +
+                    (moved->mCopied ? ", which was copied to PostgreSQL ("
+                                    : ", of which a copy to PostgreSQL may not have finished (") +
+                    moved->mWhere + ")",
+                "SERVER");
+    }
   }
   if (!mConfig.mReadReplica.empty() && !mDb.ReadBehindFrom(mConfig.mReadReplica, aError)) {
     mDb.Close();

@@ -172,6 +172,36 @@ TEST(RefServerEnvelope, EnvelopesThatCannotBeReadGetHttpErrors) {
   EXPECT_EQ(CountRows(server.DataFolder(), "app_events"), 1);
 }
 
+// A path that names no endpoint is logged up to its first segment that may be a secret: a session
+// token (64 hexadecimal characters) whole or in pieces, or any long or unusual segment.
+TEST(RefServerEnvelope, UnknownPathsAreLoggedUpToTheirFirstSegmentThatMayBeASecret) {
+  VxRefTestServer server;
+  const std::string half = "0123456789abcdef0123456789abcdef";
+  struct Case {
+    std::string mPath;
+    std::string mLogged;
+  };
+  const Case cases[] = {
+      {"/api/no/such/endpoint", "/api/no/such/endpoint"},
+      {"/api/x/" + half + half, "/api/x/..."},
+      {"/api/x/" + half + "/" + half, "/api/x/..."},
+      {"/api/x/" + half.substr(0, 16) + "/" + half.substr(16, 16) + "/end", "/api/x/..."},
+      {"/api/x/0123456789ABCDEF/end", "/api/x/..."},
+      {"/api/x/piece-0123456789abcdef-of-it", "/api/x/..."},
+      {"/api/x/0123456789abcde/end", "/api/x/0123456789abcde/end"},
+      {"/api/community/deadbeef/1234567/song_2.mid", "/api/community/deadbeef/1234567/song_2.mid"},
+      {"/api/x/" + std::string(33, 'x'), "/api/x/..."},
+      {"/api/x/one%20two/end", "/api/x/..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mPath);
+    LogCapture log;
+    EXPECT_EQ(VxRefRawGet(server.Port(), c.mPath).mStatus, 404);
+    EXPECT_NE(log.Text().find("Refused GET " + c.mLogged + ": unknown endpoint (404)\n"), std::string::npos)
+        << log.Text();
+  }
+}
+
 TEST(RefServerEnvelope, SignedRequestsWithUnreadableDataGetBadField) {
   VxRefTestServer server;
   const int port = server.Port();

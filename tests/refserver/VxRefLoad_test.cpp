@@ -12,8 +12,8 @@
 // - 32 clients that connect anew for every request and close the connection after its answer:
 //   every request answered.
 // - 16 song uploads of the largest size at once, and 16 far above it: the server's memory stays bounded;
-//   16 members share the largest song at once and one shares it ten times after: the memory peaks below
-//   300 MB and falls back after.
+//   16 members share the largest song at once (8 under ThreadSanitizer) and one shares it ten times
+//   after: the memory peaks below 300 MB and falls back after.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -338,13 +338,27 @@ TEST(RefServerLoad, ParallelLargestUploadsKeepTheServersMemoryBounded) {
   ResetLogSeams();
 }
 
+// Members who share the largest song at once, and how much longer than LoadConfig's their client
+// waits for an answer. The server takes two songs apart at a time (mUploadsTakenAtOnce), so the last
+// of them waits for all before it without a byte of its answer. Under ThreadSanitizer each takes
+// seconds, beside other work so many that the last of 16 met the client's time-out: half as many at
+// once halve that wait, and twice the time-out doubles the room (memory is not measured there).
+#if defined(__SANITIZE_THREAD__)
+constexpr int kSharersAtOnce = 8;
+constexpr int kShareTimeoutFactor = 2;
+#else
+constexpr int kSharersAtOnce = 16;
+constexpr int kShareTimeoutFactor = 1;
+#endif
+
 TEST(RefServerLoad, LargestSongsSharedAtOnceAndOneAfterAnotherLeaveTheMemoryBounded) {
   VxRefQuietLog();
   VxRefScratch data;
   VxRefServerProcess server(data.Path());
   ASSERT_TRUE(server.Started()) << server.Output();
-  const VxServerLinkConfig config = LoadConfig(server.ClientConfig());
-  constexpr int kSharers = 16;
+  VxServerLinkConfig config = LoadConfig(server.ClientConfig());
+  config.mTimeout *= kShareTimeoutFactor;
+  constexpr int kSharers = kSharersAtOnce;
   RegisterLoaders(config, data.Path() + "/maildrop", kSharers);
   const auto links = SignedInClients(config, kSharers, kSharers);
   ASSERT_EQ(links.size(), static_cast<std::size_t>(kSharers));

@@ -3,13 +3,18 @@
 // behind. Cases that depend on file permissions run the program as an ordinary user.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
+
+#include <sqlite3.h>
 
 #include "VxFileReplace.h"
 #include "VxLog.h"
@@ -51,7 +56,127 @@ std::string OrdinaryFolder(const VxRefScratch& aScratch, const std::string& aNam
   return folder;
 }
 
+// The TCP sockets of this machine on 127.0.0.1 (/proc/net/tcp): their local and remote ports, state
+// and the bytes received that their process has not read yet.
+struct LoopbackSocket {
+  int mLocalPort = 0;
+  int mRemotePort = 0;
+  bool mListening = false;
+  long mUnread = 0;
+};
+std::vector<LoopbackSocket> LoopbackSockets() {
+  std::vector<LoopbackSocket> sockets;
+  std::ifstream in("/proc/net/tcp");
+  std::string line;
+  std::getline(in, line);  // the column names
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, queues;
+    if (!(fields >> slot >> local >> remote >> state >> queues)) continue;
+    const auto port = [](const std::string& aAddress) {
+      return aAddress.rfind("0100007F:", 0) == 0 ? std::stoi(aAddress.substr(9), nullptr, 16) : 0;
+    };
+    LoopbackSocket socket;
+    socket.mLocalPort = port(local);
+    socket.mRemotePort = port(remote);
+    socket.mListening = state == "0A";
+    socket.mUnread = std::stol(queues.substr(queues.find(':') + 1), nullptr, 16);
+    if (socket.mLocalPort > 0) sockets.push_back(socket);
+  }
+  return sockets;
+}
+
+// Sockets listening on 127.0.0.1 at aPort (one per process that shares it).
+int ListenersOn(int aPort) {
+  const std::vector<LoopbackSocket> sockets = LoopbackSockets();
+  return static_cast<int>(std::count_if(sockets.begin(), sockets.end(), [&](const LoopbackSocket& aSocket) {
+    return aSocket.mListening && aSocket.mLocalPort == aPort;
+  }));
+}
+
+// Bytes that the server at aServerPort has not read yet of the connection from aClientPort (-1: none).
+long UnreadByServer(int aServerPort, int aClientPort) {
+  for (const LoopbackSocket& socket : LoopbackSockets()) {
+    if (!socket.mListening && socket.mLocalPort == aServerPort && socket.mRemotePort == aClientPort) {
+      return socket.mUnread;
+    }
+  }
+  return -1;
+}
+
+// The mark of a move that an earlier version left in the SQLite file aFile: its table, without the
+// state of the copy, and its row, written before the copy.
+void MarkAsAnEarlierVersionDid(const std::string& aFile) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(aFile.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE moved_to_postgresql (time INTEGER NOT NULL, target TEXT NOT NULL); "
+                         "INSERT INTO moved_to_postgresql VALUES (1700000000, 'the database tuvora of tuvora on db')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// A signed POST of an application event, as its bytes on the wire.
+std::string AppEventRequest(std::string& aRequestText) {
+  const std::string form = VxRefSignedForm("{}", kRefSigningText, &aRequestText);
+  return "POST /api/app/event HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+         "Content-Length: " +
+         std::to_string(form.size()) + "\r\n\r\n" + form;
+}
+
 }  // namespace
+
+// A rolling restart of processes that share a port: the process that is told to stop stops listening
+// at once, so that the system gives every new connection to the other, and answers the request it is
+// serving before it ends.
+TEST_F(RefOperatorTest, AStoppingProcessHandsNewConnectionsToTheOtherOfItsPortAndAnswersItsSlowRequest) {
+  VX_REF_SQLITE_ONLY();  // the test holds the stopping process's database file
+  VxRefScratch stopping;
+  VxRefScratch staying;
+  VxRefServerProcess first(stopping.Path(), "", {"--reuse-port"});
+  ASSERT_TRUE(first.Started()) << first.Output();
+  const int port = first.Port();
+  // The slow request's connection goes to the first process: the only one listening yet.
+  VxRefRawConnection slow(port);
+  ASSERT_TRUE(slow.Connected());
+  VxRefServerProcess second(staying.Path(), "", {"--reuse-port", "--port", std::to_string(port)});
+  ASSERT_TRUE(second.Started()) << second.Output();
+  ASSERT_EQ(second.Port(), port);
+  ASSERT_EQ(ListenersOn(port), 2);
+
+  // The write of the slow request waits for the database, which the test holds (the server waits for
+  // it 5 s at most).
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open((stopping.Path() + "/" + VX_REF_DATABASE_FILE).c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::string requestText;
+  ASSERT_TRUE(slow.Send(AppEventRequest(requestText)));
+  ASSERT_TRUE(VxRefWaitUntil([&] { return UnreadByServer(port, slow.LocalPort()) == 0; }))
+      << "the first process reads the request";
+  ASSERT_EQ(kill(first.Pid(), SIGTERM), 0);
+  EXPECT_TRUE(VxRefWaitUntil([&] { return ListenersOn(port) == 1; })) << "the first process stops listening";
+  EXPECT_FALSE(slow.HasInput()) << "it stopped listening only after it had answered the slow request";
+
+  // Each new connection is the second process's.
+  constexpr int kNewConnections = 8;
+  for (int i = 0; i < kNewConnections; ++i) {
+    EXPECT_EQ(VxRefRawPost(port, "/api/app/event", VxRefSignedForm("{}")).mStatus, 200) << i;
+  }
+  EXPECT_EQ(VxRefQueryNumber(staying.Path(), "SELECT COUNT(*) FROM app_events"), kNewConnections);
+
+  EXPECT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(holder);
+  const std::string answer = slow.ReadAnswer(10s);
+  EXPECT_TRUE(answer.rfind("HTTP/1.1 200", 0) == 0) << answer;
+  EXPECT_TRUE(Contains(answer, "Connection: close\r\n")) << answer;
+  const std::size_t body = answer.find("\r\n\r\n");
+  ASSERT_NE(body, std::string::npos) << answer;
+  EXPECT_EQ(VxRefCheckedData(answer.substr(body + 4), false, requestText).value("status", -1), 0) << answer;
+  EXPECT_EQ(first.Stop(), 0) << first.Output();
+  EXPECT_EQ(VxRefQueryNumber(stopping.Path(), "SELECT COUNT(*) FROM app_events"), 1);
+  EXPECT_EQ(second.Stop(), 0) << second.Output();
+}
 
 TEST_F(RefOperatorTest, CommandLineHelpAndMistakes) {
   for (const char* help : {"--help", "-h"}) {
@@ -307,6 +432,194 @@ TEST_F(RefOperatorTest, TheMoveToPostgresqlWaitsForTheServersAndTheMovedFileIsNo
   EXPECT_TRUE(Contains(anyway.Output(), "Serving the database " + file + ", which was copied to PostgreSQL"))
       << anyway.Output();
   EXPECT_EQ(anyway.Stop(), 0);
+}
+
+// A copy cut short by a signal (while it waits for a table of the target that the test holds, the
+// sessions, after it copied the rows of the members before it) leaves nothing in the target, and the start on the file
+// says that the copy may not have finished, for each signal that stops it; the copy run again finishes
+// the move, and the file then says where its community is served. The file carries the mark of an
+// earlier version's copy as well (its table has no state), which the marks of these copies go on from.
+TEST_F(RefOperatorTest, ACopyCutShortLeavesAFileThatSaysSoAndTheCopyRunAgainFinishesTheMove) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "the copy goes to PostgreSQL";
+  VxRefScratch data;
+  const std::string file = data.Path() + "/" + VX_REF_DATABASE_FILE;
+  {
+    VxRefTestServer server([&](VxRefServerConfig& aConfig) {
+      aConfig.mDataFolder = data.Path();
+      aConfig.mDatabase = "sqlite:" + file;
+    });
+    VxServerLink link(server.ClientConfig());
+    ASSERT_EQ(VxRefRegisterAndSignIn(link, server.Server().MailDropFolder(), "moved", "moved@example.org", "pw"), 0);
+  }
+  MarkAsAnEarlierVersionDid(file);
+  VxRefScratch elsewhere;
+  const std::string target = VxRefTestDatabase(elsewhere.Path()) + "&password=secret-word";
+  const std::string named = "the database " + VxRefQueryTexts(elsewhere.Path(), "SELECT current_database()").at(0) +
+                            " of postgres on 127.0.0.1";
+  // The holder locks the table; the watcher sees the copy's session (outside a transaction, which would
+  // see the sessions as they were at its first look).
+  VxRefPgConnection holder(VxRefTestDatabase(elsewhere.Path()));
+  VxRefPgConnection watcher(VxRefTestDatabase(elsewhere.Path()));
+  VxRefPgStatement holderPid(holder, "SELECT pg_backend_pid()");
+  ASSERT_TRUE(holderPid.Step());
+  const std::string ours = "(pg_backend_pid(), " + std::to_string(holderPid.Int(0)) + ")";
+  const auto copySessions = [&](const std::string& aWhere) {
+    VxRefPgStatement count(watcher,
+                           "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND pid "
+                           "NOT IN " +
+                               ours + aWhere);
+    return count.Step() ? count.Int(0) : -1;
+  };
+  for (const int signal : {SIGKILL, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    holder.Exec("BEGIN; LOCK TABLE sessions IN SHARE MODE");
+    VxRefRunningProgram copy({"--data", data.Path(), "--copy-to", target});
+    ASSERT_TRUE(VxRefWaitUntil([&] {
+      return copySessions(" AND wait_event_type = 'Lock' AND query LIKE 'INSERT INTO sessions %'") == 1;
+    })) << "the copy waits for the table of the sessions";
+    ASSERT_EQ(kill(copy.Pid(), signal), 0);
+    const VxRefProgramRun cut = copy.Wait();
+    EXPECT_EQ(cut.mExit, -1) << cut.mOutput;
+    holder.Exec("ROLLBACK");
+    // Its session ends as it finds its client gone.
+    ASSERT_TRUE(VxRefWaitUntil([&] { return copySessions("") == 0; })) << copySessions("");
+    EXPECT_EQ(VxRefQueryNumber(elsewhere.Path(), "SELECT COUNT(*) FROM users"), 0);
+
+    const VxRefProgramRun start = VxRefRunServerProgram({"--data", data.Path()});
+    EXPECT_EQ(start.mExit, 1);
+    EXPECT_TRUE(Contains(start.mOutput,
+                         "TuvoraServer: the database " + file + " was being copied to PostgreSQL (" + named + " port "))
+        << start.mOutput;
+    EXPECT_TRUE(Contains(start.mOutput,
+                         ") and the copy may not have finished: that database may not hold its community. Run the "
+                         "copy (--copy-to) again to finish it, or start the server with --serve-moved-database to "
+                         "serve this file all the same"))
+        << start.mOutput;
+    EXPECT_FALSE(Contains(start.mOutput, "secret-word")) << start.mOutput;
+  }
+  const VxRefProgramRun again = VxRefRunServerProgram({"--data", data.Path(), "--copy-to", target});
+  ASSERT_EQ(again.mExit, 0) << again.mOutput;
+  EXPECT_EQ(VxRefQueryNumber(elsewhere.Path(), "SELECT COUNT(*) FROM users"), 1);
+  const VxRefProgramRun stale = VxRefRunServerProgram({"--data", data.Path()});
+  EXPECT_EQ(stale.mExit, 1);
+  EXPECT_TRUE(
+      Contains(stale.mOutput, "TuvoraServer: the database " + file + " was copied to PostgreSQL (" + named + " port "))
+      << stale.mOutput;
+  EXPECT_TRUE(Contains(stale.mOutput, "): its community is served from there now.")) << stale.mOutput;
+}
+
+// A file that an earlier version marked as moved: its mark was written before the copy as well and
+// cannot tell a copy that finished from one that was cut, so the start says that the copy may not
+// have finished.
+TEST_F(RefOperatorTest, TheMarkOfAnEarlierVersionSaysThatTheCopyMayNotHaveFinished) {
+  VX_REF_SQLITE_ONLY();
+  VxRefScratch data;
+  const std::string file = data.Path() + "/" + VX_REF_DATABASE_FILE;
+  {
+    VxRefServer once(VxRefTestConfig(data.Path()));
+    std::string error;
+    ASSERT_TRUE(once.Start(error)) << error;
+  }
+  MarkAsAnEarlierVersionDid(file);
+  const VxRefProgramRun start = VxRefRunServerProgram({"--data", data.Path()});
+  EXPECT_EQ(start.mExit, 1);
+  EXPECT_TRUE(Contains(start.mOutput, "TuvoraServer: the database " + file +
+                                          " was being copied to PostgreSQL (the database tuvora of tuvora on db, on "
+                                          "2023-11-14 22:13 UTC) and the copy may not have finished"))
+      << start.mOutput;
+  VxRefServerProcess anyway(data.Path(), "", {"--serve-moved-database"});
+  ASSERT_TRUE(anyway.Started()) << anyway.Output();
+  EXPECT_TRUE(Contains(anyway.Output(), "Serving the database " + file +
+                                            ", of which a copy to PostgreSQL may not have finished (the database "
+                                            "tuvora of tuvora on db, on 2023-11-14 22:13 UTC)"))
+      << anyway.Output();
+  EXPECT_EQ(anyway.Stop(), 0);
+}
+
+// The lock file of the servers of an SQLite file is made by whoever starts first. One made by the
+// administrator's start (the first start on a file from before the lock files, or after it was
+// removed) belongs to the database's owner with the database's permissions, so that the usual user
+// starts again; and one that the user may read but not write (as another user may have made it) is
+// locked all the same: a copy by the user is refused while the user's server runs.
+TEST_F(RefOperatorTest, AStartAsAnotherUserLeavesALockFileThatTheUsualUserTakes) {
+  VX_REF_SQLITE_ONLY();
+  VxRefScratch scratch;
+  const std::string data = OrdinaryFolder(scratch);
+  const std::string database = data + "/" + VX_REF_DATABASE_FILE;
+  const std::string lockFile = database + "-servers.lock";
+  if (VxRefRunsAsAdministrator()) {
+    {
+      VxRefServerProcess usual(data, "", {}, true);
+      ASSERT_TRUE(usual.Started()) << usual.Output();
+      EXPECT_EQ(usual.Stop(), 0);
+    }
+    ASSERT_TRUE(fs::remove(lockFile));
+    {
+      VxRefServerProcess administrator(data);
+      ASSERT_TRUE(administrator.Started()) << administrator.Output();
+      EXPECT_EQ(administrator.Stop(), 0);
+    }
+    struct stat lock {};
+    struct stat file {};
+    ASSERT_EQ(stat(lockFile.c_str(), &lock), 0);
+    ASSERT_EQ(stat(database.c_str(), &file), 0);
+    EXPECT_EQ(lock.st_uid, file.st_uid);
+    EXPECT_EQ(lock.st_gid, file.st_gid);
+    EXPECT_EQ(lock.st_mode & 07777, file.st_mode & 07777);
+    VxRefServerProcess again(data, "", {}, true);
+    ASSERT_TRUE(again.Started()) << again.Output();
+    EXPECT_EQ(again.Stop(), 0);
+    ASSERT_EQ(chown(lockFile.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(lockFile.c_str(), 0644), 0);
+  } else {
+    ASSERT_TRUE(std::ofstream(lockFile).good());
+    ASSERT_EQ(chmod(lockFile.c_str(), 0444), 0);  // the owner may not write it either
+  }
+  VxRefServerProcess reading(data, "", {}, true);
+  ASSERT_TRUE(reading.Started()) << reading.Output();
+  const VxRefProgramRun copy =
+      VxRefRunServerProgram({"--data", data, "--copy-to", "postgresql://127.0.0.1:1/none?connect_timeout=2"}, true);
+  EXPECT_EQ(copy.mExit, 1);
+  EXPECT_TRUE(Contains(copy.mOutput, "the database " + database + " is in use by a running server")) << copy.mOutput;
+  EXPECT_EQ(reading.Stop(), 0);
+}
+
+// An SQLite file reached through a symbolic link has the one lock file beside the file itself: a
+// server on the link and a copy of the file exclude each other.
+TEST_F(RefOperatorTest, ADatabaseReachedThroughASymbolicLinkHasTheLockFileOfItsFile) {
+  VX_REF_SQLITE_ONLY();
+  VxRefScratch data;
+  VxRefScratch elsewhere;
+  const std::string file = data.Path() + "/" + VX_REF_DATABASE_FILE;
+  const std::string link = elsewhere.Path() + "/linked.sqlite";
+  const std::string linkedData = elsewhere.Path() + "/server";
+  {
+    VxRefServer once(VxRefTestConfig(data.Path()));
+    std::string error;
+    ASSERT_TRUE(once.Start(error)) << error;
+  }
+  fs::create_symlink(file, link);
+  {
+    VxRefServerProcess onLink(linkedData, "", {"--database", "sqlite:" + link});
+    ASSERT_TRUE(onLink.Started()) << onLink.Output();
+    const VxRefProgramRun copy =
+        VxRefRunServerProgram({"--data", data.Path(), "--copy-to", "postgresql://127.0.0.1:1/none?connect_timeout=2"});
+    EXPECT_EQ(copy.mExit, 1);
+    EXPECT_TRUE(Contains(copy.mOutput, "the database " + file + " is in use by a running server")) << copy.mOutput;
+    EXPECT_EQ(onLink.Stop(), 0);
+  }
+  {
+    VxRefDatabaseFileHold copying;
+    std::string error;
+    ASSERT_TRUE(copying.Take(file, VxRefDatabaseFileHold::Kind::Copying, error)) << error;
+    VxRefServerConfig config = VxRefTestConfig(linkedData);
+    config.mDatabase = "sqlite:" + link;
+    VxRefServer server(config);
+    EXPECT_FALSE(server.Start(error));
+    EXPECT_EQ(error, "the database " + link + " is being copied (--copy-to): start the server once the copy has ended");
+  }
+  EXPECT_TRUE(fs::exists(file + "-servers.lock"));
+  EXPECT_FALSE(fs::exists(link + "-servers.lock"));
 }
 
 TEST_F(RefOperatorTest, HalfWrittenMailsOfAStoppedServerAreRemovedAtStart) {

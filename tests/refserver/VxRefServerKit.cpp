@@ -276,36 +276,53 @@ void VxRefGiveToOrdinaryUser(const std::string& aPath) {
   }
 }
 
-VxRefProgramRun VxRefRunServerProgram(const std::vector<std::string>& aArgs, bool aAsOrdinaryUser,
-                                      std::chrono::seconds aWait) {
+VxRefRunningProgram::VxRefRunningProgram(const std::vector<std::string>& aArgs, bool aAsOrdinaryUser) {
   std::vector<std::string> args{VX_TUVORA_SERVER};
   args.insert(args.end(), aArgs.begin(), aArgs.end());
-  int pipe = -1;
-  const pid_t pid = SpawnServer(args, aAsOrdinaryUser, pipe);
+  mPid = SpawnServer(args, aAsOrdinaryUser, mPipe);
+}
+
+VxRefRunningProgram::~VxRefRunningProgram() {
+  if (mPid > 0) {
+    kill(mPid, SIGKILL);
+    waitpid(mPid, nullptr, 0);
+  }
+  if (mPipe >= 0) close(mPipe);
+}
+
+VxRefProgramRun VxRefRunningProgram::Wait(std::chrono::seconds aWait) {
   VxRefProgramRun run;
   const auto deadline = std::chrono::steady_clock::now() + aWait;
   char buffer[4096];
   for (;;) {
-    pollfd p{pipe, POLLIN, 0};
+    pollfd p{mPipe, POLLIN, 0};
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-    const ssize_t n = read(pipe, buffer, sizeof buffer);
+    const ssize_t n = read(mPipe, buffer, sizeof buffer);
     if (n <= 0) break;
     run.mOutput.append(buffer, static_cast<std::size_t>(n));
   }
-  close(pipe);
+  close(mPipe);
+  mPipe = -1;
   int status = 0;
-  while (waitpid(pid, &status, WNOHANG) != pid) {
+  while (waitpid(mPid, &status, WNOHANG) != mPid) {
     if (std::chrono::steady_clock::now() >= deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+      kill(mPid, SIGKILL);
+      waitpid(mPid, &status, 0);
+      mPid = -1;
       return run;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  mPid = -1;
   run.mExit = ExitStatusOf(status);
   return run;
+}
+
+VxRefProgramRun VxRefRunServerProgram(const std::vector<std::string>& aArgs, bool aAsOrdinaryUser,
+                                      std::chrono::seconds aWait) {
+  return VxRefRunningProgram(aArgs, aAsOrdinaryUser).Wait(aWait);
 }
 
 namespace {
@@ -680,6 +697,13 @@ VxRefRawConnection::VxRefRawConnection(int aPort, const std::string& aFrom, int 
 
 VxRefRawConnection::~VxRefRawConnection() {
   if (mFd >= 0) close(mFd);
+}
+
+int VxRefRawConnection::LocalPort() const {
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  if (mFd < 0 || getsockname(mFd, reinterpret_cast<sockaddr*>(&local), &length) != 0) return 0;
+  return ntohs(local.sin_port);
 }
 
 bool VxRefRawConnection::HasInput() const {

@@ -134,6 +134,23 @@ struct VxRefProgramRun {
 };
 VxRefProgramRun VxRefRunServerProgram(const std::vector<std::string>& aArgs, bool aAsOrdinaryUser = false,
                                       std::chrono::seconds aWait = std::chrono::seconds(30));
+// The same run, begun: the test may signal the process while it runs. Killed with the object unless
+// it was waited for.
+class VxRefRunningProgram {
+ public:
+  explicit VxRefRunningProgram(const std::vector<std::string>& aArgs, bool aAsOrdinaryUser = false);
+  ~VxRefRunningProgram();
+  VxRefRunningProgram(const VxRefRunningProgram&) = delete;
+  VxRefRunningProgram& operator=(const VxRefRunningProgram&) = delete;
+  pid_t Pid() const { return mPid; }
+  // Waits until it ends (at most aWait, then it is killed): its exit status (-1 when a signal ended
+  // it) and everything it wrote. Once only.
+  VxRefProgramRun Wait(std::chrono::seconds aWait = std::chrono::seconds(30));
+
+ private:
+  pid_t mPid = -1;
+  int mPipe = -1;
+};
 // True when this process runs as the administrator (whom no file permission stops).
 bool VxRefRunsAsAdministrator();
 // Hands the folder and everything in it to the user the server program runs as with aAsOrdinaryUser.
@@ -155,6 +172,8 @@ class VxRefRawConnection {
   VxRefRawConnection(const VxRefRawConnection&) = delete;
   VxRefRawConnection& operator=(const VxRefRawConnection&) = delete;
   bool Connected() const { return mFd >= 0; }
+  // The port of this end of the connection (0 when it is not connected).
+  int LocalPort() const;
   // True when the server sent something or closed the connection (nothing read yet).
   bool HasInput() const;
   bool Send(const std::string& aBytes);
