@@ -59,19 +59,16 @@ enum class VxSecretCallKind { Lookup, Store, Removal };
 // Shared by the caller, which may wait for it, and the worker thread that makes it. The fields after
 // mTicket are guarded by the worker's lock.
 struct VxSecretServiceCall {
-  VxSecretServiceCall(VxSecretCallKind aKind, VxSecretEntry aEntry)
-      : mKind(aKind), mEntry(std::move(aEntry)), mCancellable(g_cancellable_new()) {}
+  VxSecretServiceCall(VxSecretCallKind aKind, VxSecretEntry aEntry) : mKind(aKind), mEntry(std::move(aEntry)) {}
   ~VxSecretServiceCall() {
     Wipe(mEntry.mPassword);
     if (mLookup) Wipe(mLookup->mPassword);
-    g_object_unref(mCancellable);
   }
   VxSecretServiceCall(const VxSecretServiceCall&) = delete;
   VxSecretServiceCall& operator=(const VxSecretServiceCall&) = delete;
 
   const VxSecretCallKind mKind;
   VxSecretEntry mEntry;  // the account (and a store's password, wiped once the call ended)
-  GCancellable* const mCancellable;
   const std::shared_ptr<VxSecretStoreTicket> mTicket = std::make_shared<VxSecretStoreTicket>();
 
   enum class State { Queued, Running, Ended } mState = State::Queued;
@@ -85,10 +82,10 @@ struct VxSecretServiceCall {
 //
 // libsecret runs a window of the secret service ("prompt") through the service object's prompt
 // functions. This subclass runs the window itself, for three reasons:
-// - the window is left to the member: it is performed without the call's cancellation, so that a call
-//   given up never dismisses a window the member still has on the screen (a desktop keyring ends its
-//   daemon on a dismissal that comes while it unlocks, and libsecret answers a dismissal that meets
-//   the window's end twice, which GLib reports as a critical);
+// - the window is left to the member: it is performed without a cancellation, so that a call given up
+//   never dismisses a window the member still has on the screen (a desktop keyring ends its daemon on
+//   a dismissal that comes while it unlocks, and libsecret answers a dismissal that meets the window's
+//   end twice, which GLib reports as a critical);
 // - libsecret's own run hands GLib a null error when a window goes away without an answer (the
 //   service's process ended while its window was open): the call would never end. This run ends such a
 //   window with an error of its own;
@@ -180,9 +177,10 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
   void WindowClosed(bool aRefused) { SetAtWindow(false, aRefused); }
 
  private:
-  // A queued call is dropped. A running one is cancelled from inside the worker's context, so that
-  // libsecret only ever runs on the worker's thread, unless the service's window waits for the member:
-  // the window is the member's, and the call goes on until it is answered.
+  // A queued call is dropped. A running one is not cancelled: it goes on to its end, which the D-Bus
+  // calls of libsecret bound (a window waits for the member's answer). A cancellation would dismiss
+  // the service's window, and libsecret answers some calls cancelled midway twice (GLib reports a
+  // critical).
   void GiveUpLocked(const std::shared_ptr<VxSecretServiceCall>& aCall) {
     aCall->mGivenUp = true;
     if (aCall->mState == VxSecretServiceCall::State::Queued) {
@@ -194,21 +192,8 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
       mChanged.notify_all();
       return;
     }
-    if (aCall->mState != VxSecretServiceCall::State::Running) return;
-    // A store given up midway may have reached the service or not.
-    aCall->mTicket->SetOutcome(VxSecretStoreOutcome::Unknown);
-    // A call at the service's window goes on to its end: the window is the member's.
-    if (mAtWindow) return;
-    GSource* cancel = g_idle_source_new();
-    g_source_set_callback(
-        cancel,
-        [](gpointer aCancellable) -> gboolean {
-          g_cancellable_cancel(static_cast<GCancellable*>(aCancellable));
-          return G_SOURCE_REMOVE;
-        },
-        g_object_ref(aCall->mCancellable), g_object_unref);
-    g_source_attach(cancel, mContext);
-    g_source_unref(cancel);
+    // A store given up midway may reach the service or not; its end tells when it comes.
+    if (aCall->mState == VxSecretServiceCall::State::Running) aCall->mTicket->SetOutcome(VxSecretStoreOutcome::Unknown);
   }
 
   void SetAtWindow(bool aAtWindow, bool aRefused) {
@@ -259,8 +244,9 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
     g_main_context_pop_thread_default(mContext);
   }
 
-  // Runs one call to its end (worker thread). A call that is never answered, not even after its
-  // cancellation, keeps the thread here; every later call is then given up by its caller.
+  // Runs one call to its end (worker thread). A call that is not answered keeps the thread here until
+  // its D-Bus calls time out (or, at a window, until the member answers); every later call waits
+  // behind it, and its caller gives it up after its wait.
   void Make(VxSecretServiceCall& aCall);
   // The steps of the three kinds of call on the open service; each returns the error of the call.
   std::string LookUp(VxSecretServiceCall& aCall);
@@ -268,7 +254,7 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
   std::string Remove(VxSecretServiceCall& aCall);
   // Removes the application's entries that name another account than aAccount (or none), after a
   // store: the one entry is the account's. A failure leaves them; look-ups pass over them.
-  void RemoveOtherEntries(const std::string& aAccount, GCancellable* aCancellable);
+  void RemoveOtherEntries(const std::string& aAccount);
 
   // Iterates the worker's context until aDone is set.
   void IterateUntil(const bool& aDone) {
@@ -410,8 +396,7 @@ void VxSecretServiceWorker::Make(VxSecretServiceCall& aCall) {
   std::string error;
   if (!mService) {
     Step opened;
-    secret_service_open(PromptingServiceType(), nullptr, SECRET_SERVICE_OPEN_SESSION, aCall.mCancellable, OnStep,
-                        &opened);
+    secret_service_open(PromptingServiceType(), nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, OnStep, &opened);
     IterateUntil(opened.mDone);
     GError* failure = nullptr;
     mService = secret_service_open_finish(opened.mResult, &failure);
@@ -447,8 +432,8 @@ std::string VxSecretServiceWorker::LookUp(VxSecretServiceCall& aCall) {
   // The secret is loaded below, not by the search: libsecret's own load reads a property that an item
   // no longer has once its service went away during the unlock.
   secret_service_search(mService, PasswordSchema(), attributes,
-                        static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK), aCall.mCancellable,
-                        OnStep, &step);
+                        static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK), nullptr, OnStep,
+                        &step);
   g_hash_table_unref(attributes);
   IterateUntil(step.mDone);
   GError* failure = nullptr;
@@ -477,7 +462,7 @@ std::string VxSecretServiceWorker::LookUp(VxSecretServiceCall& aCall) {
   std::optional<VxSecretLookup> read;
   if (chosen && !IsLocked(chosen)) {
     Step loaded;
-    secret_item_load_secret(chosen, aCall.mCancellable, OnStep, &loaded);
+    secret_item_load_secret(chosen, nullptr, OnStep, &loaded);
     IterateUntil(loaded.mDone);
     secret_item_load_secret_finish(chosen, loaded.mResult, &failure);
     g_object_unref(loaded.mResult);
@@ -507,7 +492,7 @@ std::string VxSecretServiceWorker::Store(VxSecretServiceCall& aCall) {
   SecretValue* value = secret_value_new(aCall.mEntry.mPassword.c_str(), -1, "text/plain");
   Step step;
   secret_service_store(mService, PasswordSchema(), attributes, SECRET_COLLECTION_DEFAULT, VX_SECRET_LABEL, value,
-                       aCall.mCancellable, OnStep, &step);
+                       nullptr, OnStep, &step);
   secret_value_unref(value);
   g_hash_table_unref(attributes);
   IterateUntil(step.mDone);
@@ -515,15 +500,15 @@ std::string VxSecretServiceWorker::Store(VxSecretServiceCall& aCall) {
   secret_service_store_finish(mService, step.mResult, &failure);
   g_object_unref(step.mResult);
   if (failure) return TakeError(failure);
-  RemoveOtherEntries(aCall.mEntry.mAccount, aCall.mCancellable);
+  RemoveOtherEntries(aCall.mEntry.mAccount);
   return {};
 }
 
-void VxSecretServiceWorker::RemoveOtherEntries(const std::string& aAccount, GCancellable* aCancellable) {
+void VxSecretServiceWorker::RemoveOtherEntries(const std::string& aAccount) {
   GHashTable* attributes = EntryAttributes();
   Step step;
   // Without an unlock: the store just opened the collection it wrote to.
-  secret_service_search(mService, PasswordSchema(), attributes, SECRET_SEARCH_ALL, aCancellable, OnStep, &step);
+  secret_service_search(mService, PasswordSchema(), attributes, SECRET_SEARCH_ALL, nullptr, OnStep, &step);
   g_hash_table_unref(attributes);
   IterateUntil(step.mDone);
   GError* failure = nullptr;
@@ -534,7 +519,7 @@ void VxSecretServiceWorker::RemoveOtherEntries(const std::string& aAccount, GCan
     auto* item = static_cast<SecretItem*>(each->data);
     if (IsLocked(item) || AccountOf(item).value_or(std::string()) == aAccount) continue;
     Step deleted;
-    secret_item_delete(item, aCancellable, OnStep, &deleted);
+    secret_item_delete(item, nullptr, OnStep, &deleted);
     IterateUntil(deleted.mDone);
     secret_item_delete_finish(item, deleted.mResult, &failure);
     g_object_unref(deleted.mResult);
@@ -547,7 +532,7 @@ void VxSecretServiceWorker::RemoveOtherEntries(const std::string& aAccount, GCan
 std::string VxSecretServiceWorker::Remove(VxSecretServiceCall& aCall) {
   GHashTable* attributes = EntryAttributes();
   Step step;
-  secret_service_clear(mService, PasswordSchema(), attributes, aCall.mCancellable, OnStep, &step);
+  secret_service_clear(mService, PasswordSchema(), attributes, nullptr, OnStep, &step);
   g_hash_table_unref(attributes);
   IterateUntil(step.mDone);
   GError* failure = nullptr;

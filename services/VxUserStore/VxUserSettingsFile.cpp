@@ -223,18 +223,25 @@ int VxUserStore::SaveUserSettings(const std::string& aPath) {
   }
 
   // The password rests in the secret store only; without one it is not kept. It was handed over when
-  // it was set: after the file (so that an end of the program during the wait loses no setting), a
-  // store that the secret store did not keep is handed over once more, and the stores still running
-  // get their bounded wait. Nothing else is sent.
+  // it was set: after the file (so that an end of the program during the wait loses no setting), the
+  // stores still running get their bounded wait, and a store that the secret store did not keep (it
+  // failed during the run, or as the exit began) is handed over once more. Nothing else is sent.
   if (secrets) {
-    {
+    bool handedOverAgain = false;
+    const auto handOverAFailedStore = [&] {
       std::lock_guard<std::mutex> lock(mLock);
       CatchUpWithSecretsLocked();
-      if (secrets == mSecrets && mHandedOverTicket && mHandedOverTicket->Outcome() == VxSecretStoreOutcome::Failed) {
-        mHandedOverTicket = mSecrets->StorePassword(mHandedOver);
+      if (handedOverAgain || secrets != mSecrets || !mHandedOverTicket ||
+          mHandedOverTicket->Outcome() != VxSecretStoreOutcome::Failed) {
+        return false;
       }
-    }
+      mHandedOverTicket = mSecrets->StorePassword(mHandedOver);
+      handedOverAgain = true;
+      return true;
+    };
+    handOverAFailedStore();
     secrets->FinishStores();
+    if (handOverAFailedStore()) secrets->FinishStores();
     std::lock_guard<std::mutex> lock(mLock);
     CatchUpWithSecretsLocked();
   }

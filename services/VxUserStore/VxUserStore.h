@@ -166,9 +166,10 @@ class VxUserStore : public VxPersistable,
   int Prepare();
 
   // ---- Settings file ----
-  // Writes the file at aPath (a temporary file renamed over it), then hands a store that the secret
-  // store did not keep over once more and waits a bounded time for the stores still running
-  // (VxSecretStore::FinishStores). Returns VX_SETTINGS_DONE or VX_SETTINGS_SAVE_FAILED (of the file).
+  // Writes the file at aPath (a temporary file renamed over it), then waits a bounded time for the
+  // password stores still running (VxSecretStore::FinishStores) and hands a store that the secret
+  // store did not keep over once more. Returns VX_SETTINGS_DONE or VX_SETTINGS_SAVE_FAILED (of the
+  // file).
   [[nodiscard]] int SaveUserSettings(const std::string& aPath) override;
   // Reads the file at aPath and applies it; the password comes from the file (an old file that
   // holds "PD1"; it then moves to the secret store) or from the secret store's entry of the file's

@@ -106,7 +106,7 @@ TEST_F(VxUserStoreLateKeyringTest, LateLookUpThenExitLeavesTheEntry) {
   Played().AddItem(EarlierRunsEntry(), "remembered");
   Played().SetDelay(600ms);  // later than the look-up waits
   constexpr auto kWait = 400ms;
-  auto secrets = std::make_shared<vxtest::TimedSecretStore>(std::make_shared<VxDesktopSecretStore>(kWait));
+  auto secrets = std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(kWait));
   VxUserStore store;
   store.SetSecretStore(secrets);
   ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
@@ -138,7 +138,7 @@ TEST_F(VxUserStoreLateKeyringTest, NewKeyringsWindowIsNotCutOffByTheWait) {
   Played().SetCollection(false);
   Played().SetWindow(Service::WindowAnswer::Unlock, 1500ms);
   constexpr auto kWait = 400ms;
-  auto secrets = std::make_shared<vxtest::TimedSecretStore>(std::make_shared<VxDesktopSecretStore>(kWait));
+  auto secrets = std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(kWait));
   VxUserStore store;
   store.SetSecretStore(secrets);
   store.SetPassword("typed at the log-in");
@@ -147,10 +147,11 @@ TEST_F(VxUserStoreLateKeyringTest, NewKeyringsWindowIsNotCutOffByTheWait) {
   while (Secrets().empty() && Clock::now() < deadline) std::this_thread::sleep_for(50ms);
   ASSERT_EQ(Secrets(), std::vector<std::string>{"typed at the log-in"});
   EXPECT_EQ(CallsNamed("CreateCollection"), 1u);
-  // Wait until the store has ended (its last call is answered), then exit.
-  while (!store.GetPassword().empty() && Played().Calls().size() < 2 && Clock::now() < deadline) {
-    std::this_thread::sleep_for(50ms);
+  // The store ends (after the removal of other entries), then the member closes the program.
+  while (secrets->LastStoreOutcome() == VxSecretStoreOutcome::Pending && Clock::now() < deadline) {
+    std::this_thread::sleep_for(20ms);
   }
+  ASSERT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::Kept);
   const std::size_t before = Played().Calls().size();
   ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_LT(secrets->FinishTook(), kWait);     // nothing left to wait for
@@ -251,12 +252,17 @@ TEST_F(VxUserStoreLateKeyringTest, AStoreWhoseWindowWasDismissedIsHandedOverAgai
     Played().Reset();
     Played().SetCollection(false);
     Played().SetWindow(Service::WindowAnswer::Dismiss, 100ms);
+    auto secrets =
+        std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(3000ms, 20000ms));
     VxUserStore store;
-    store.SetSecretStore(std::make_shared<VxDesktopSecretStore>(3000ms, 20000ms));
+    store.SetSecretStore(secrets);
     store.SetAccountName("zoe");
     store.SetPassword("typed at the log-in");
     const auto deadline = Clock::now() + 15s;
-    while (Played().WindowsEnded() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    while (secrets->LastStoreOutcome() == VxSecretStoreOutcome::Pending && Clock::now() < deadline) {
+      std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::Failed);
     ASSERT_EQ(Played().WindowsEnded(), 1);
     ASSERT_TRUE(Secrets().empty());
     Played().SetWindow(Service::WindowAnswer::Unlock, 100ms);

@@ -133,7 +133,7 @@ TEST_F(VxUserStoreSilentKeyringTest, UnansweredLookUpThenExitSendsNothing) {
   vxtest::PlayedSecretService& service = vxtest::PlayedSecretService::Get();
   vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\"}"));
   constexpr auto kWait = 400ms;
-  auto secrets = std::make_shared<vxtest::TimedSecretStore>(std::make_shared<VxDesktopSecretStore>(kWait));
+  auto secrets = std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(kWait));
   VxUserStore store;
   store.SetSecretStore(secrets);
   ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);

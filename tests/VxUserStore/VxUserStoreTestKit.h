@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -143,29 +144,44 @@ inline void Fill(VxUserStore& aStore) {
   aStore.SetWelcomeShownAtLogIn(false);
 }
 
-// A secret store that hands every call to another one and times how long the exit's wait for the secret
-// service took (FinishStores), apart from the writing of the settings file around it.
-class TimedSecretStore : public VxSecretStore {
+// A secret store that hands every call to another one, times how long the exit's wait for the secret
+// service took (FinishStores), apart from the writing of the settings file around it, and keeps the
+// ticket of the last store handed over.
+class WatchedSecretStore : public VxSecretStore {
  public:
-  explicit TimedSecretStore(std::shared_ptr<VxSecretStore> aInner) : mInner(std::move(aInner)) {}
+  explicit WatchedSecretStore(std::shared_ptr<VxSecretStore> aInner) : mInner(std::move(aInner)) {}
   VxSecretLookup LookupPassword(const std::string& aAccount) override { return mInner->LookupPassword(aAccount); }
   std::optional<VxSecretLookup> TakeLateLookup() override { return mInner->TakeLateLookup(); }
   std::shared_ptr<const VxSecretStoreTicket> StorePassword(const VxSecretEntry& aEntry) override {
-    return mInner->StorePassword(aEntry);
+    auto ticket = mInner->StorePassword(aEntry);
+    std::lock_guard<std::mutex> lock(mLock);
+    mLastTicket = ticket;
+    return ticket;
   }
   bool FinishStores() override {
     const auto start = std::chrono::steady_clock::now();
     const bool finished = mInner->FinishStores();
+    std::lock_guard<std::mutex> lock(mLock);
     mFinishTook = std::chrono::steady_clock::now() - start;
     return finished;
   }
   std::string LastError() const override { return mInner->LastError(); }
   // How long the last FinishStores took.
-  std::chrono::steady_clock::duration FinishTook() const { return mFinishTook; }
+  std::chrono::steady_clock::duration FinishTook() const {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mFinishTook;
+  }
+  // What became of the last store handed over (Pending before any).
+  VxSecretStoreOutcome LastStoreOutcome() const {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mLastTicket ? mLastTicket->Outcome() : VxSecretStoreOutcome::Pending;
+  }
 
  private:
   const std::shared_ptr<VxSecretStore> mInner;
+  mutable std::mutex mLock;
   std::chrono::steady_clock::duration mFinishTook{};
+  std::shared_ptr<const VxSecretStoreTicket> mLastTicket;
 };
 
 }  // namespace vxtest
