@@ -356,6 +356,8 @@ void VxRefServer::Impl::Refuse(httplib::Response& aRes, int aStatus, const std::
 void VxRefServer::Impl::Answer(httplib::Response& aRes, const Endpoint& aEndpoint, const Call& aCall,
                                const std::string& aRequestText) {
   VxJson data;
+  // The bound of the request's writes counts from its arrival: the wait for a worker is part of it.
+  const VxRefRequestWaitedForWorker waited(VxRefServedRequestWaitedForWorker());
   try {
     data = aEndpoint.mHandler(*this, aCall);
   } catch (const VxRefFieldError& e) {
