@@ -238,14 +238,18 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
   }
 
   void NumberEveryWaitingFeedEntry(VxRefDatabase& aDb, VxRefFeedNumberingState& aState) const override {
-    // The entries handed over before it began are committed before its statements look: numbered with
-    // every other waiting one, they are handed over no more.
+    // While the process's numbering is held up, no writer waits for the entries handed over: those
+    // handed over before this numbering began are committed before its statements look, and once it
+    // has numbered them with every other waiting one they are handed over no more. (Otherwise a writer
+    // may wait for the next numbering of the process to number its entries, and they stay with it.)
     std::vector<std::int64_t> activity;
     std::vector<std::int64_t> notifications;
     {
       const std::lock_guard lock(aState.mLock);
-      activity = std::exchange(aState.mActivity, {});
-      notifications = std::exchange(aState.mNotifications, {});
+      if (aState.mHeldUp) {
+        activity = std::exchange(aState.mActivity, {});
+        notifications = std::exchange(aState.mNotifications, {});
+      }
     }
     const NumberingEnd end = RunNumbering(aDb, {}, {}, true);
     const std::lock_guard lock(aState.mLock);

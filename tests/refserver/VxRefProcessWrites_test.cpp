@@ -487,6 +487,7 @@ TEST_F(RefProcessWritesTest, WritesOfTheSongsOfAMemberWhoseRowAnotherSessionHold
     int mOf;  // the liker, commenter, player or follower
   };
   std::vector<Writer> roles;
+  roles.reserve(kLikes + kCommenters + kPlayers + 2 * kFollowers);
   for (int l = 0; l < kLikes; ++l) roles.push_back({Role::Like, l});
   for (int c = 0; c < kCommenters; ++c) roles.push_back({Role::Comment, c});
   for (int p = 0; p < kPlayers; ++p) roles.push_back({Role::Play, kCommenters + p});
@@ -499,7 +500,8 @@ TEST_F(RefProcessWritesTest, WritesOfTheSongsOfAMemberWhoseRowAnotherSessionHold
     writers.push_back(
         Client(static_cast<int>(w), liker(writer.mRole == Role::Like ? writer.mOf / kSongs : writer.mOf)));
   }
-  std::vector<std::unique_ptr<VxServerLink>> readers;
+  std::vector<std::unique_ptr<VxServerLink>> readers;  // one of each process
+  readers.reserve(3);
   for (int r = 0; r < 3; ++r) readers.push_back(Client(r, "bea"));
   const auto write = [&](VxServerLink& aLink, int aWriter) {
     const Writer& writer = roles[static_cast<std::size_t>(aWriter)];
