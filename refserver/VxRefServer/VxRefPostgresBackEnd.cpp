@@ -314,7 +314,7 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
           std::int64_t mPlays = 0;
           std::int64_t mSongs = 0;       // taken from the log
           std::int64_t mPassedOver = 0;  // of them, those whose rows another transaction holds
-          std::int64_t mLastType = 0;    // the last of them in the log's order
+          std::int64_t mLastType = 0;    // the last of them, by type and id
           std::int64_t mLastSong = 0;
         };
         const Part part = aDb.Write(

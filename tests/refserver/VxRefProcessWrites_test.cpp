@@ -17,7 +17,9 @@
 //   are answered "busy" within their bound; once the row is free, the member's score is exact;
 // - comments and follows while another session holds the lock of the feeds' numbering, or the turn of
 //   the notifications of the member they notify (PostgreSQL): each is answered at once, and once the
-//   lock is free every entry is numbered and the member keeps the newest notifications that it keeps.
+//   lock is free every entry is numbered and the member keeps the newest notifications that it keeps;
+// - a share whose follower's oldest notification another session holds (PostgreSQL): the share is
+//   answered within the bound of a write's tries, and its follower is notified once the row is free.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -613,7 +615,11 @@ TEST_F(RefProcessWritesTest, WritesOfTheSongsOfAMemberWhoseRowAnotherSessionHold
 
 TEST_F(RefProcessWritesTest, CommentsAndFollowsWhileAnotherSessionHoldsAFeedLockAreAnsweredAtOnce) {
   if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a lock held by a session of PostgreSQL";
-  constexpr int kWriters = 16;  // in each case: half comment on ann's song, half follow ann
+  // In each case every writer comments on ann's song a few times and then follows ann, one write after
+  // the other: a write that waited for the lock (even as long as a numbering may wait for it, a second)
+  // would add its wait to those of the writes before it.
+  constexpr int kWriters = 16;
+  constexpr int kCommentsEach = 7;
   struct Case {
     const char* mWhat;
     std::string mHold;  // the statement that takes the lock in the holder's session
@@ -650,9 +656,11 @@ TEST_F(RefProcessWritesTest, CommentsAndFollowsWhileAnotherSessionHoldsAFeedLock
     std::future<std::vector<VxJson>> raced = std::async(std::launch::async, [&] {
       return VxRefRace(writers, [&](VxServerLink& aLink, int aWriter) {
         const Clock::time_point sent = Clock::now();
-        VxJson answer = aWriter % 2 == 0 ? aLink.PostComment(1, mSong, ann, "while locked") : aLink.FollowUser(ann, 0);
+        VxJson answers = VxJson::array();
+        for (int k = 0; k < kCommentsEach; ++k) answers.push_back(aLink.PostComment(1, mSong, ann, "while locked"));
+        answers.push_back(aLink.FollowUser(ann, 0));
         took[static_cast<std::size_t>(aWriter)] = Clock::now() - sent;
-        return answer;
+        return answers;
       });
     });
     EXPECT_EQ(raced.wait_for(held), std::future_status::ready) << "writes still wait after " << held.count() << " s";
@@ -660,11 +668,13 @@ TEST_F(RefProcessWritesTest, CommentsAndFollowsWhileAnotherSessionHoldsAFeedLock
     const std::vector<VxJson> answers = raced.get();
     for (int w = 0; w < kWriters; ++w) {
       SCOPED_TRACE("writer " + std::to_string(w));
-      EXPECT_EQ(StatusOf(answers[static_cast<std::size_t>(w)]), 0)
-          << JsonPayloadText(answers[static_cast<std::size_t>(w)]);
+      const VxJson& written = answers[static_cast<std::size_t>(w)];
+      EXPECT_EQ(VxRefStatusCounts(std::vector<VxJson>(written.begin(), written.end())),
+                (std::map<std::int64_t, int>{{0, kCommentsEach + 1}}))
+          << JsonPayloadText(written);
       EXPECT_LE(took[static_cast<std::size_t>(w)], kAtOnce);
     }
-    notified += kWriters;
+    notified += kWriters * (kCommentsEach + 1);
     // Once the lock is free, every entry is numbered by the server's turn.
     EXPECT_TRUE(VxRefWaitUntil(
         [&] {
@@ -673,12 +683,45 @@ TEST_F(RefProcessWritesTest, CommentsAndFollowsWhileAnotherSessionHoldsAFeedLock
                      "WHERE id < 0)") == 0;
         },
         std::chrono::seconds(20)));
-    EXPECT_EQ(Number("SELECT COUNT(*) FROM activity WHERE comment_id IS NOT NULL"), notified / 2);
-    EXPECT_EQ(Number("SELECT followers FROM users WHERE id = " + std::to_string(ann)), notified / 2);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM activity WHERE comment_id IS NOT NULL"), (c + 1) * kWriters * kCommentsEach);
+    EXPECT_EQ(Number("SELECT followers FROM users WHERE id = " + std::to_string(ann)), (c + 1) * kWriters);
   }
   // The trims that the held turn passed over come with ann's next notification.
   EXPECT_EQ(StatusOf(Client(0, "fan0")->PostComment(1, mSong, ann, "after")), 0);
   EXPECT_EQ(Number("SELECT COUNT(*)" + ofAnn), VX_REF_NOTIFICATIONS_KEPT);
   EXPECT_EQ(Number("SELECT COUNT(*)" + ofAnn + " AND time <= " + std::to_string(VX_REF_NOTIFICATIONS_KEPT)),
             VX_REF_NOTIFICATIONS_KEPT - notified - 1);
+}
+
+TEST_F(RefProcessWritesTest, AShareWhoseFollowersNotificationAnotherSessionHoldsIsAnsweredWithinItsBound) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a row held by a session of PostgreSQL";
+  Start({"ann", "fan"});
+  const std::int64_t ann = UserIdOfName("ann");
+  const std::int64_t fan = UserIdOfName("fan");
+  ASSERT_EQ(StatusOf(Client(1, "fan")->FollowUser(ann, 0)), 0);
+  // fan has as many notifications as are kept: the share's trims fan's oldest, which another session
+  // holds.
+  const std::string ofFan = " FROM notifications WHERE user_id = " + std::to_string(fan);
+  ASSERT_EQ(Number("WITH added AS (INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, "
+                   "song_type, song) SELECT nextval('notification_numbers'), " +
+                   std::to_string(fan) + ", 1, n, 5, 0, 0 FROM generate_series(1, " +
+                   std::to_string(VX_REF_NOTIFICATIONS_KEPT) + ") AS n RETURNING 1) SELECT COUNT(*) FROM added"),
+            VX_REF_NOTIFICATIONS_KEPT);
+  VxRefPgConnection holder(VxRefTestDatabase(mData.Path()));
+  holder.Exec("BEGIN; SELECT id" + ofFan + " ORDER BY id LIMIT 1 FOR UPDATE");
+  const std::unique_ptr<VxServerLink> annLink = Client(0, "ann");
+  const Clock::time_point sent = Clock::now();
+  const VxJson shared =
+      annLink->UploadCommunitySong(VxRefDiscoveryShare(7000, "Shared", VxRefTitledSongFile("Shared")));
+  const Clock::duration took = Clock::now() - sent;
+  holder.Exec("ROLLBACK");
+  EXPECT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+  EXPECT_LE(took, VxRefDatabase::kWriteRetryTime + std::chrono::seconds(3));
+  // Once the row is free, the server's turn notifies fan of the share, and fan keeps the newest.
+  const std::string ofShare = ofFan + " AND notif_type = 1 AND song = " + std::to_string(shared.value("new_id", 0));
+  EXPECT_TRUE(VxRefWaitUntil(
+      [&] { return Number("SELECT COUNT(*) FROM share_followers") == 0 && Number("SELECT COUNT(*)" + ofShare) == 1; },
+      std::chrono::seconds(30)));
+  EXPECT_EQ(Number("SELECT COUNT(*)" + ofShare), 1);
+  EXPECT_EQ(Number("SELECT COUNT(*)" + ofFan), VX_REF_NOTIFICATIONS_KEPT);
 }
