@@ -86,22 +86,13 @@ NumberingEnd RunNumbering(VxRefDatabase& aDb, const std::vector<std::int64_t>& a
   }
 }
 
-// The statement that adds the logged scores of score_log that aLogged selects (a condition on its
-// column "id", "" for all) to their members, passing over the rows that another transaction takes now
-// and the members whose rows another transaction holds: those wait in the log. It waits for no lock.
-std::string AddedScoresOfFreeMembers(const std::string& aLogged) {
-  return "WITH logged AS (SELECT id, user_id, points FROM score_log " + aLogged +
-         " FOR UPDATE SKIP LOCKED), "
-         "free AS (SELECT id FROM users WHERE id IN (SELECT user_id FROM logged) FOR NO KEY UPDATE SKIP LOCKED), "
-         "taken AS (DELETE FROM score_log USING logged JOIN free ON free.id = logged.user_id "
-         "WHERE score_log.id = logged.id RETURNING score_log.user_id, score_log.points) "
-         "UPDATE users SET score = users.score + added.points FROM (SELECT user_id, SUM(points) AS points FROM taken "
-         "GROUP BY user_id) AS added WHERE users.id = added.user_id";
-}
-
-// The rows of score_log that this thread's writes added, until AddNewScores takes them (a try that was
-// rolled back may leave some that nothing has).
-thread_local std::vector<std::int64_t> tNewScores;
+// The rows of score_log that this thread's writes added and their members, until AddNewScores takes
+// them (a try that was rolled back may leave some that nothing has).
+struct LoggedScore {
+  std::int64_t mRow;
+  std::int64_t mMember;
+};
+thread_local std::vector<LoggedScore> tNewScores;
 
 // Counted plays waiting to be summed into their songs' counters.
 void EnsurePlayLogTable(VxRefDatabase& aDb) {
@@ -159,7 +150,7 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
   void RaiseMemberScore(VxRefDatabase& aDb, std::int64_t aMember, std::int64_t aPoints) const override {
     VxRefStatement log(aDb, "INSERT INTO score_log (user_id, points) VALUES (?1, ?2) RETURNING id");
     log.Bind(1, aMember).Bind(2, aPoints);
-    tNewScores.push_back(VxRefInsertedId(log));
+    tNewScores.push_back({VxRefInsertedId(log), aMember});
   }
 
   void CountPlay(VxRefDatabase& aDb, const VxRefSongRow& aSong) const override {
@@ -262,20 +253,23 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
   }
 
   void AddNewScores(VxRefDatabase& aDb) const override {
-    // One statement for the scores of this thread's writes, which waits for no member's row: two
+    // The scores of this thread's writes, each added only when its member's row is free at once: two
     // writes that raise the same members never wait for each other, and a member's row that another
-    // session holds holds none of them (those scores wait for the server's turn). A crash of the
-    // database may lose an addition, never the log row it took: that waits for the turn as well.
-    const std::vector<std::int64_t> logged = std::exchange(tNewScores, {});
+    // session holds holds none of them (those scores wait in the log for the server's turn; a log row
+    // that the turn takes now is the turn's). A crash of the database may lose an addition, never the
+    // log row it took: that waits for the turn as well.
+    const std::vector<LoggedScore> logged = std::exchange(tNewScores, {});
     if (logged.empty()) return;
-    std::string ids = "{";
-    for (std::size_t i = 0; i < logged.size(); ++i) ids += (i > 0 ? "," : "") + std::to_string(logged[i]);
-    ids += "}";
     try {
       const VxRefWriteTurn turn = aDb.Lock();
       VxRefTransaction transaction(aDb, VxRefTransactionKind::Redone);
-      VxRefStatement add(aDb, AddedScoresOfFreeMembers("WHERE id = ANY(CAST(?1 AS BIGINT[]))"));
-      add.Bind(1, ids).Run();
+      VxRefStatement add(
+          aDb,
+          "WITH free AS (SELECT id FROM users WHERE id = ?2 FOR NO KEY UPDATE SKIP LOCKED), "
+          "taken AS (DELETE FROM score_log USING free WHERE score_log.id = ?1 AND score_log.user_id = "
+          "free.id RETURNING score_log.user_id, score_log.points) "
+          "UPDATE users SET score = users.score + taken.points FROM taken WHERE users.id = taken.user_id");
+      for (const LoggedScore& score : logged) add.Reset().Bind(1, score.mRow).Bind(2, score.mMember).Run();
       transaction.Commit();
     } catch (const VxRefDatabaseError& e) {
       LogError(std::string("A member's new score waits for the server's turn: ") + e.what(), 29340718, "SERVER");
@@ -283,8 +277,16 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
   }
 
   void AddEveryLoggedScore(VxRefDatabase& aDb) const override {
+    // Every logged score whose member's row is free at once, passing over the log rows that a writer
+    // adds now; it waits for no lock.
     const VxRefWriteTurn turn = aDb.Lock();
-    aDb.Exec(AddedScoresOfFreeMembers(""));
+    aDb.Exec(
+        "WITH logged AS (SELECT id, user_id, points FROM score_log FOR UPDATE SKIP LOCKED), "
+        "free AS (SELECT id FROM users WHERE id IN (SELECT user_id FROM logged) FOR NO KEY UPDATE SKIP LOCKED), "
+        "taken AS (DELETE FROM score_log USING logged JOIN free ON free.id = logged.user_id "
+        "WHERE score_log.id = logged.id RETURNING score_log.user_id, score_log.points) "
+        "UPDATE users SET score = users.score + added.points FROM (SELECT user_id, SUM(points) AS points FROM taken "
+        "GROUP BY user_id) AS added WHERE users.id = added.user_id");
   }
 
   std::int64_t SumLoggedPlays(VxRefDatabase& aDb, VxRefPlayLogTurn aTurn) const override {

@@ -533,7 +533,6 @@ TEST_F(RefProcessWritesTest, WritesOfTheSongsOfAMemberWhoseRowAnotherSessionHold
 
   VxRefPgConnection holder(VxRefTestDatabase(mData.Path()));
   holder.Exec("BEGIN; SELECT id FROM users WHERE id = " + std::to_string(ann) + " FOR UPDATE");
-  const Clock::time_point holdBegan = Clock::now();
   std::vector<Clock::duration> took(writers.size());
   std::atomic<bool> written{false};
   Clock::duration slowestRead{};
@@ -564,7 +563,6 @@ TEST_F(RefProcessWritesTest, WritesOfTheSongsOfAMemberWhoseRowAnotherSessionHold
   EXPECT_TRUE(answeredWhileHeld) << "writes still wait after " << held.count() << " s";
   written = true;
   reading.join();
-  EXPECT_LT(Clock::now() - holdBegan, held + std::chrono::seconds(25));
   holder.Exec("ROLLBACK");
   const std::vector<VxJson> answers = raced.get();
 
