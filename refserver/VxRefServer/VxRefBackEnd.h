@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct VxRefFeedNumberingState {
   // writers hand their entries over without waiting for a numbering until the server's turn has
   // numbered every waiting entry.
   bool mHeldUp = false;
+  // The members whose turn of their notifications a trim waited for as long as a request's may: their
+  // trims take the turn only when it is free at once, until one has it (VxRefTrimNotificationsOfEach).
+  std::set<std::int64_t> mTurnsHeld;
 };
 
 class VxRefBackEnd {

@@ -190,23 +190,37 @@ void VxRefTrimNotifications(VxRefDatabase& aDb, std::int64_t aRecipient) {
   trim.Bind(1, aRecipient).Bind(2, VX_REF_NOTIFICATIONS_KEPT).Run();
 }
 
-void VxRefTrimNotificationsOfEach(VxRefDatabase& aDb, const std::set<std::int64_t>& aMembers) {
-  if (aMembers.empty()) return;
-  try {
-    const VxRefWriteTurn turn = aDb.Lock();
-    VxRefTransaction transaction(aDb, VxRefTransactionKind::Redone,
-                                 std::chrono::steady_clock::now() + VX_REF_AFTER_COMMIT_LOCK_WAIT);
-    // The member's turn is taken in the statement when it is free; else the statement trims nothing.
-    VxRefStatement trim(aDb, std::string("DELETE FROM notifications WHERE id IN (SELECT id FROM (SELECT n.id, "
-                                         "ROW_NUMBER() OVER (") +
-                                 kNewestFirst + ") AS place FROM notifications n JOIN (" +
-                                 aDb.BackEnd().MembersOfOwnTurns("SELECT ?1 AS member") +
-                                 ") AS mine ON mine.member = n.user_id) AS ranked WHERE place > ?2 AND id > 0)");
-    for (const std::int64_t member : aMembers) trim.Reset().Bind(1, member).Bind(2, VX_REF_NOTIFICATIONS_KEPT).Run();
-    transaction.Commit();
-  } catch (const VxRefDatabaseError& e) {
-    LogError(std::string("The oldest notifications of a member were not trimmed: ") + e.what(), 29340717, "SERVER");
+void VxRefTrimNotificationsOfEach(VxRefDatabase& aDb, const std::set<std::int64_t>& aMembers,
+                                  VxRefFeedNumberingState& aState) {
+  for (const std::int64_t member : aMembers) {
+    bool held = false;
+    {
+      const std::lock_guard lock(aState.mLock);
+      held = aState.mTurnsHeld.count(member) > 0;
+    }
+    try {
+      const VxRefWriteTurn turn = aDb.Lock();
+      VxRefTransaction transaction(aDb, VxRefTransactionKind::Redone,
+                                   std::chrono::steady_clock::now() + VX_REF_AFTER_COMMIT_LOCK_WAIT);
+      if (held) {
+        VxRefStatement free(aDb, aDb.BackEnd().MembersOfOwnTurns("SELECT ?1 AS member"));
+        if (!free.Bind(1, member).Step()) continue;  // still held: the member's next trim
+        const std::lock_guard lock(aState.mLock);
+        aState.mTurnsHeld.erase(member);
+      }
+      VxRefTrimNotifications(aDb, member);
+      transaction.Commit();
+    } catch (const VxRefDatabaseConflict&) {
+      const std::lock_guard lock(aState.mLock);
+      aState.mTurnsHeld.insert(member);
+    } catch (const VxRefDatabaseError& e) {
+      LogError(std::string("The oldest notifications of a member were not trimmed: ") + e.what(), 29340717, "SERVER");
+    }
   }
+}
+
+void VxRefFeedNumbering::TrimNotificationsOfEach(const std::set<std::int64_t>& aMembers) {
+  VxRefTrimNotificationsOfEach(mDb, aMembers, mState);
 }
 
 void VxRefClearNotifications(VxRefDatabase& aDb, std::int64_t aMember) {
@@ -350,7 +364,7 @@ void VxRefNotifyFollowers(VxRefDatabase& aDb, VxRefFeedNumbering& aNumbering, st
         },
         VxRefTransactionKind::AfterCommit);
     aNumbering.NumberNewEntries();
-    VxRefTrimNotificationsOfEach(aDb, trimAfter);
+    aNumbering.TrimNotificationsOfEach(trimAfter);
     if (!goOn) return;
   }
 }

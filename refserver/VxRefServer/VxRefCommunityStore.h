@@ -89,6 +89,8 @@ class VxRefFeedNumbering {
   explicit VxRefFeedNumbering(VxRefDatabase& aDb) : mDb(aDb) {}
   void NumberNewEntries();
   void NumberEveryWaitingEntry();
+  // VxRefTrimNotificationsOfEach with the members whose turns this process found held.
+  void TrimNotificationsOfEach(const std::set<std::int64_t>& aMembers);
 
  private:
   VxRefDatabase& mDb;
@@ -133,11 +135,14 @@ void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActo
 // count as the newest, and only numbered ones go. A share's step trims its followers' likewise, those
 // whose turn is free at once and the others after the step.
 void VxRefTrimNotifications(VxRefDatabase& aDb, std::int64_t aRecipient);
-// The trims of aMembers after a write (VxRefTrimNotifications), in a transaction that waits for no
-// member's turn: a member whose turn another transaction holds is passed over, as is every member of a
-// trim that waits for rows beyond VX_REF_AFTER_COMMIT_LOCK_WAIT or fails (logged). What is passed over
-// (or what a crash of the database lost) comes with the member's next trim.
-void VxRefTrimNotificationsOfEach(VxRefDatabase& aDb, const std::set<std::int64_t>& aMembers);
+// The trims of aMembers after a write (VxRefTrimNotifications), each in a transaction of its own, so
+// that none waits for a turn while it holds another. A trim waits for its member's turn, and for rows,
+// at most VX_REF_AFTER_COMMIT_LOCK_WAIT (the other trims of the member hold it for a moment): one held
+// up longer passes over the member and puts it among aState's held turns, whose trims take the turn
+// only when it is free at once (and then no longer count it held). A trim that fails is logged. What
+// is passed over (or what a crash of the database lost) comes with the member's next trim.
+void VxRefTrimNotificationsOfEach(VxRefDatabase& aDb, const std::set<std::int64_t>& aMembers,
+                                  VxRefFeedNumberingState& aState);
 // Deletes every notification of aMember, under the turn of the member's notifications, so that it never
 // meets a trim of that member's notifications in the opposite order.
 void VxRefClearNotifications(VxRefDatabase& aDb, std::int64_t aMember);

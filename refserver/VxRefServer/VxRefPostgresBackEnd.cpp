@@ -225,7 +225,7 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
     }
     // The recipients' oldest notifications beyond the kept go after the write (a trim inside the write
     // would read every notification of the member there).
-    VxRefTrimNotificationsOfEach(aDb, mine.mRecipients);
+    VxRefTrimNotificationsOfEach(aDb, mine.mRecipients, aState);
   }
 
   void NumberEveryWaitingFeedEntry(VxRefDatabase& aDb, VxRefFeedNumberingState& aState) const override {
