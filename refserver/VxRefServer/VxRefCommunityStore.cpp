@@ -50,7 +50,7 @@ std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int6
 
 void VxRefFeedNumbering::NumberNewEntries() { mDb.BackEnd().NumberNewFeedEntries(mDb, mState); }
 
-void VxRefFeedNumbering::NumberEveryWaitingEntry() { mDb.BackEnd().NumberEveryWaitingFeedEntry(mDb); }
+void VxRefFeedNumbering::NumberEveryWaitingEntry() { mDb.BackEnd().NumberEveryWaitingFeedEntry(mDb, mState); }
 
 VxRefNumbered VxRefSongsOfType(int aType) {
   return aType == VX_REF_DISCOVERY ? VxRefNumbered::Discoveries : VxRefNumbered::Remixes;
@@ -99,8 +99,10 @@ void VxRefCountOnSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, VxRefSongCo
     case VxRefSongCounter::Comments:
       raise = "UPDATE songs SET comments = comments + 1 WHERE type = ?1 AND id = ?2 RETURNING listed";
       break;
-    case VxRefSongCounter::Commenters:
-      raise = "UPDATE songs SET commenters = commenters + 1 WHERE type = ?1 AND id = ?2 RETURNING listed";
+    case VxRefSongCounter::FirstComment:
+      raise =
+          "UPDATE songs SET comments = comments + 1, commenters = commenters + 1 WHERE type = ?1 AND id = ?2 "
+          "RETURNING listed";
       weight = VX_REF_SCORE_COMMENT;
       break;
     case VxRefSongCounter::Remixes:
@@ -188,17 +190,37 @@ void VxRefTrimNotifications(VxRefDatabase& aDb, std::int64_t aRecipient) {
   trim.Bind(1, aRecipient).Bind(2, VX_REF_NOTIFICATIONS_KEPT).Run();
 }
 
-void VxRefTrimNotificationsOfEach(VxRefDatabase& aDb, const std::set<std::int64_t>& aMembers) {
+void VxRefTrimNotificationsOfEach(VxRefDatabase& aDb, const std::set<std::int64_t>& aMembers,
+                                  VxRefFeedNumberingState& aState) {
   for (const std::int64_t member : aMembers) {
+    bool held = false;
+    {
+      const std::lock_guard lock(aState.mLock);
+      held = aState.mTurnsHeld.count(member) > 0;
+    }
     try {
       const VxRefWriteTurn turn = aDb.Lock();
-      VxRefTransaction transaction(aDb, VxRefTransactionKind::Redone);
+      VxRefTransaction transaction(aDb, VxRefTransactionKind::Redone,
+                                   std::chrono::steady_clock::now() + VX_REF_AFTER_COMMIT_LOCK_WAIT);
+      if (held) {
+        VxRefStatement free(aDb, aDb.BackEnd().MembersOfOwnTurns("SELECT ?1 AS member"));
+        if (!free.Bind(1, member).Step()) continue;  // still held: the member's next trim
+        const std::lock_guard lock(aState.mLock);
+        aState.mTurnsHeld.erase(member);
+      }
       VxRefTrimNotifications(aDb, member);
       transaction.Commit();
+    } catch (const VxRefDatabaseConflict&) {
+      const std::lock_guard lock(aState.mLock);
+      aState.mTurnsHeld.insert(member);
     } catch (const VxRefDatabaseError& e) {
       LogError(std::string("The oldest notifications of a member were not trimmed: ") + e.what(), 29340717, "SERVER");
     }
   }
+}
+
+void VxRefFeedNumbering::TrimNotificationsOfEach(const std::set<std::int64_t>& aMembers) {
+  VxRefTrimNotificationsOfEach(mDb, aMembers, mState);
 }
 
 void VxRefClearNotifications(VxRefDatabase& aDb, std::int64_t aMember) {
@@ -342,7 +364,7 @@ void VxRefNotifyFollowers(VxRefDatabase& aDb, VxRefFeedNumbering& aNumbering, st
         },
         VxRefTransactionKind::AfterCommit);
     aNumbering.NumberNewEntries();
-    VxRefTrimNotificationsOfEach(aDb, trimAfter);
+    aNumbering.TrimNotificationsOfEach(trimAfter);
     if (!goOn) return;
   }
 }
