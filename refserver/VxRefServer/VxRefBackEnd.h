@@ -32,6 +32,10 @@ struct VxRefFeedNumberingState {
   std::int64_t mDone = 0;                    // the last of them that ended
   std::vector<std::int64_t> mActivity;       // the waiting numbers handed over for the next numbering
   std::vector<std::int64_t> mNotifications;  // (of entries that are committed, or of tries rolled back)
+  // A numbering waited for a lock as long as a request's may (VX_REF_AFTER_COMMIT_LOCK_WAIT): the
+  // writers hand their entries over without waiting for a numbering until the server's turn has
+  // numbered every waiting entry.
+  bool mHeldUp = false;
 };
 
 class VxRefBackEnd {
@@ -89,10 +93,12 @@ class VxRefBackEnd {
 
   // The entries that this thread's writes added since its last call, numbered (VxRefFeedNumbering).
   virtual void NumberNewFeedEntries(VxRefDatabase& aDb, VxRefFeedNumberingState& aState) const = 0;
-  // Every entry that waits for its number, of any process.
-  virtual void NumberEveryWaitingFeedEntry(VxRefDatabase& aDb) const = 0;
+  // Every entry that waits for its number, of any process (the server's turn): those that aState's
+  // writers handed over included.
+  virtual void NumberEveryWaitingFeedEntry(VxRefDatabase& aDb, VxRefFeedNumberingState& aState) const = 0;
   // The members' scores that this thread's writes raised, added (VxRefAddNewScores), and those that
-  // every process left waiting (VxRefAddEveryLoggedScore).
+  // every process left waiting (VxRefAddEveryLoggedScore): those of members whose rows no other
+  // transaction holds; the others wait for the server's next turn.
   virtual void AddNewScores(VxRefDatabase& aDb) const = 0;
   virtual void AddEveryLoggedScore(VxRefDatabase& aDb) const = 0;
   // The counted plays summed into their songs (VxRefCommunity::SumLoggedPlays): the plays summed.

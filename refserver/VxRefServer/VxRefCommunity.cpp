@@ -514,8 +514,7 @@ std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int6
         // The score counts members who commented, not comments: one member cannot raise it by talking.
         // The song's row comes last, so that the writes of one song wait for each other only from here to
         // the commit.
-        VxRefCountOnSong(mDb, song, VxRefSongCounter::Comments);
-        if (first) VxRefCountOnSong(mDb, song, VxRefSongCounter::Commenters);
+        VxRefCountOnSong(mDb, song, first ? VxRefSongCounter::FirstComment : VxRefSongCounter::Comments);
         aTransaction.Commit();
         return comment;
       },

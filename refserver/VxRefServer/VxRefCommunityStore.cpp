@@ -50,7 +50,7 @@ std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int6
 
 void VxRefFeedNumbering::NumberNewEntries() { mDb.BackEnd().NumberNewFeedEntries(mDb, mState); }
 
-void VxRefFeedNumbering::NumberEveryWaitingEntry() { mDb.BackEnd().NumberEveryWaitingFeedEntry(mDb); }
+void VxRefFeedNumbering::NumberEveryWaitingEntry() { mDb.BackEnd().NumberEveryWaitingFeedEntry(mDb, mState); }
 
 VxRefNumbered VxRefSongsOfType(int aType) {
   return aType == VX_REF_DISCOVERY ? VxRefNumbered::Discoveries : VxRefNumbered::Remixes;
@@ -99,8 +99,10 @@ void VxRefCountOnSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, VxRefSongCo
     case VxRefSongCounter::Comments:
       raise = "UPDATE songs SET comments = comments + 1 WHERE type = ?1 AND id = ?2 RETURNING listed";
       break;
-    case VxRefSongCounter::Commenters:
-      raise = "UPDATE songs SET commenters = commenters + 1 WHERE type = ?1 AND id = ?2 RETURNING listed";
+    case VxRefSongCounter::FirstComment:
+      raise =
+          "UPDATE songs SET comments = comments + 1, commenters = commenters + 1 WHERE type = ?1 AND id = ?2 "
+          "RETURNING listed";
       weight = VX_REF_SCORE_COMMENT;
       break;
     case VxRefSongCounter::Remixes:
@@ -189,15 +191,21 @@ void VxRefTrimNotifications(VxRefDatabase& aDb, std::int64_t aRecipient) {
 }
 
 void VxRefTrimNotificationsOfEach(VxRefDatabase& aDb, const std::set<std::int64_t>& aMembers) {
-  for (const std::int64_t member : aMembers) {
-    try {
-      const VxRefWriteTurn turn = aDb.Lock();
-      VxRefTransaction transaction(aDb, VxRefTransactionKind::Redone);
-      VxRefTrimNotifications(aDb, member);
-      transaction.Commit();
-    } catch (const VxRefDatabaseError& e) {
-      LogError(std::string("The oldest notifications of a member were not trimmed: ") + e.what(), 29340717, "SERVER");
-    }
+  if (aMembers.empty()) return;
+  try {
+    const VxRefWriteTurn turn = aDb.Lock();
+    VxRefTransaction transaction(aDb, VxRefTransactionKind::Redone,
+                                 std::chrono::steady_clock::now() + VX_REF_AFTER_COMMIT_LOCK_WAIT);
+    // The member's turn is taken in the statement when it is free; else the statement trims nothing.
+    VxRefStatement trim(aDb, std::string("DELETE FROM notifications WHERE id IN (SELECT id FROM (SELECT n.id, "
+                                         "ROW_NUMBER() OVER (") +
+                                 kNewestFirst + ") AS place FROM notifications n JOIN (" +
+                                 aDb.BackEnd().MembersOfOwnTurns("SELECT ?1 AS member") +
+                                 ") AS mine ON mine.member = n.user_id) AS ranked WHERE place > ?2 AND id > 0)");
+    for (const std::int64_t member : aMembers) trim.Reset().Bind(1, member).Bind(2, VX_REF_NOTIFICATIONS_KEPT).Run();
+    transaction.Commit();
+  } catch (const VxRefDatabaseError& e) {
+    LogError(std::string("The oldest notifications of a member were not trimmed: ") + e.what(), 29340717, "SERVER");
   }
 }
 

@@ -5,6 +5,7 @@
 // functions that only read).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -31,7 +32,10 @@ inline constexpr std::int64_t VX_REF_SCORE_LIKE = 3;
 inline constexpr std::int64_t VX_REF_SCORE_COMMENT = 4;  // per member who commented
 inline constexpr std::int64_t VX_REF_SCORE_REMIX = 8;
 
-enum class VxRefSongCounter { Plays, Likes, Comments, Commenters, Remixes };
+// The counters that a write raises on a song: FirstComment raises the comments and the commenters at
+// once (in one change of the song's row: a second change of it in the transaction would check its
+// uploader's row once more, and wait for any session that holds that row).
+enum class VxRefSongCounter { Plays, Likes, Comments, FirstComment, Remixes };
 
 // The fields of a song's row that the writes need.
 struct VxRefSongRow {
@@ -74,9 +78,12 @@ std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int6
 // the process handed over until it began, gives them their numbers in a transaction of its own under
 // a lock of the database (VX_REF_FEED_NUMBERS_LOCK), and trims the activity to VX_REF_ACTIVITY_KEPT;
 // the numberings pass one after the other across the processes, and a process runs one at a time for
-// all its writers that wait: the more writers, the more entries one numbering takes.
-// NumberEveryWaitingEntry numbers every entry that waits, of any process: those that a stopped process
-// or a numbering that failed left.
+// all its writers that wait: the more writers, the more entries one numbering takes. A numbering waits
+// for that lock and for rows at most VX_REF_AFTER_COMMIT_LOCK_WAIT: one held up longer leaves its
+// entries waiting, and from then on the process's writers hand their entries over and return at once,
+// until the server's turn has numbered them. NumberEveryWaitingEntry (the turn) numbers every entry
+// that waits, of any process: those that a stopped process, a numbering that failed or one held up
+// left.
 class VxRefFeedNumbering {
  public:
   explicit VxRefFeedNumbering(VxRefDatabase& aDb) : mDb(aDb) {}
@@ -88,6 +95,11 @@ class VxRefFeedNumbering {
   VxRefFeedNumberingState mState;
 };
 inline constexpr std::int64_t VX_REF_FEED_NUMBERS_LOCK = 0x5678466565644e6f;
+// The longest that the work which a request does after its write's commit waits for a lock (the
+// numbering of its entries, the rows of a trim of a member's notifications): what it cannot do within
+// that is left to the server's turn (the numbering) or to the member's next trim, so that a lock that
+// another session holds holds no worker for longer.
+inline constexpr std::chrono::milliseconds VX_REF_AFTER_COMMIT_LOCK_WAIT{1000};
 // The counter of the songs of a type.
 VxRefNumbered VxRefSongsOfType(int aType);
 
@@ -98,10 +110,12 @@ bool VxRefMemberExists(VxRefConnection& aDb, std::int64_t aUser);
 // song is listed (on PostgreSQL after the commit, VxRefAddNewScores).
 void VxRefCountOnSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, VxRefSongCounter aCounter);
 // On PostgreSQL the members' scores that a write raised are logged in it (table score_log, made at the
-// community's start, VxRefBackEnd::MakeAfterCommitTables) and added to the members after its commit: VxRefAddNewScores adds those
-// of this thread's writes since its last call, each in a statement of its own (the caller holds no
-// turn; one that fails is logged and waits), and VxRefAddEveryLoggedScore all that wait (those of a
-// process that stopped in between). Nothing on SQLite, whose writes raise the scores themselves.
+// community's start, VxRefBackEnd::MakeAfterCommitTables) and added to the members after its commit:
+// VxRefAddNewScores adds those of this thread's writes since its last call (the caller holds no turn;
+// a failure is logged), and VxRefAddEveryLoggedScore (the server's turn) all that wait. Neither waits
+// for a member's row: the scores of a member whose row another transaction holds stay logged for the
+// next turn, so that a row held for long holds no writer. Nothing on SQLite, whose writes raise the
+// scores themselves.
 void VxRefAddNewScores(VxRefDatabase& aDb);
 void VxRefAddEveryLoggedScore(VxRefDatabase& aDb);
 // Makes an unlisted song listed (shown from aTime on): its uploader's song count and score take it in.
@@ -119,9 +133,10 @@ void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActo
 // count as the newest, and only numbered ones go. A share's step trims its followers' likewise, those
 // whose turn is free at once and the others after the step.
 void VxRefTrimNotifications(VxRefDatabase& aDb, std::int64_t aRecipient);
-// VxRefTrimNotifications of each of aMembers in a transaction of its own, after a write. A trim that
-// fails (or that a crash of the database lost) is logged and comes again with the member's next
-// notification.
+// The trims of aMembers after a write (VxRefTrimNotifications), in a transaction that waits for no
+// member's turn: a member whose turn another transaction holds is passed over, as is every member of a
+// trim that waits for rows beyond VX_REF_AFTER_COMMIT_LOCK_WAIT or fails (logged). What is passed over
+// (or what a crash of the database lost) comes with the member's next trim.
 void VxRefTrimNotificationsOfEach(VxRefDatabase& aDb, const std::set<std::int64_t>& aMembers);
 // Deletes every notification of aMember, under the turn of the member's notifications, so that it never
 // meets a trim of that member's notifications in the opposite order.

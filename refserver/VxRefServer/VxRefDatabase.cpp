@@ -517,6 +517,29 @@ void VxRefDatabase::GiveBackLent() {
   GiveBackReader(std::move(connection));
 }
 
+namespace {
+
+// How long the request that this thread serves waited for a worker (VxRefRequestWaitedForWorker).
+thread_local std::chrono::steady_clock::duration tWaitedForWorker{};
+
+}  // namespace
+
+VxRefRequestWaitedForWorker::VxRefRequestWaitedForWorker(std::chrono::steady_clock::duration aWaited)
+    : mBefore(std::exchange(tWaitedForWorker, std::max(aWaited, std::chrono::steady_clock::duration::zero()))) {}
+
+VxRefRequestWaitedForWorker::~VxRefRequestWaitedForWorker() { tWaitedForWorker = mBefore; }
+
+std::chrono::steady_clock::time_point VxRefDatabase::TriesEnd(VxRefTransactionKind aKind) const {
+  const auto now = std::chrono::steady_clock::now();
+  const bool counted = aKind == VxRefTransactionKind::Write || aKind == VxRefTransactionKind::LockedRows;
+  if (!IsPostgres() || !counted) return now + kWriteRetryTime;
+  const auto left = kWriteRetryTime - tWaitedForWorker;
+  if (left <= std::chrono::steady_clock::duration::zero()) {
+    throw VxRefDatabaseConflict("the request waited for a worker for as long as its write may wait");
+  }
+  return now + left;
+}
+
 void VxRefDatabase::PauseBeforeAttempt(int aAttempt) {
   // Up to 2, 4, 8, ... ms (at most 32), drawn anew for each writer so that the ones that met part.
   thread_local std::minstd_rand draw(std::random_device{}());
@@ -1225,10 +1248,13 @@ VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKin
         VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED" + LockWaitsEndAt(aLockWaitsEnd));
         break;
       case VxRefTransactionKind::Redone:
-        VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED; SET LOCAL synchronous_commit = off");
+        VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED; SET LOCAL synchronous_commit = off" +
+                                 LockWaitsEndAt(aLockWaitsEnd));
+        break;
+      case VxRefTransactionKind::AfterCommit:
+        VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED" + LockWaitsEndAt(aLockWaitsEnd));
         break;
       case VxRefTransactionKind::Schema:
-      case VxRefTransactionKind::AfterCommit:
         VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED");
         break;
     }

@@ -131,8 +131,24 @@ class VxRefWriteTurn {
 // then go on from the row as the one before left it, instead of being refused by the checks of
 // SERIALIZABLE, which refused most writes of a song that many wrote at once (and a few others beside
 // them, for the pages of an index that they read). Like a Write it is run again after a deadlock. The
-// lock waits of a Write and of LockedRows end with the bound of the write's tries (VxRefDatabase::Write).
+// lock waits of a Write, of LockedRows and of AfterCommit end with the bound of the write's tries
+// (VxRefDatabase::Write); those of Redone with the bound its caller gives (VxRefTransaction).
 enum class VxRefTransactionKind { Write, Schema, AfterCommit, Redone, LockedRows };
+
+// For as long as it lives: the request that this thread serves waited aWaited for a worker before the
+// worker took it up. The tries of its Write and LockedRows units count that wait in their bound
+// (VxRefDatabase::Write), so that a write held up is answered busy about kWriteRetryTime after its
+// request arrived, however long it waited for a worker first (PostgreSQL).
+class VxRefRequestWaitedForWorker {
+ public:
+  explicit VxRefRequestWaitedForWorker(std::chrono::steady_clock::duration aWaited);
+  ~VxRefRequestWaitedForWorker();
+  VxRefRequestWaitedForWorker(const VxRefRequestWaitedForWorker&) = delete;
+  VxRefRequestWaitedForWorker& operator=(const VxRefRequestWaitedForWorker&) = delete;
+
+ private:
+  std::chrono::steady_clock::duration mBefore;
+};
 
 class VxRefReader;
 struct VxRefPooledReader;
@@ -168,10 +184,13 @@ class VxRefDatabase : public VxRefConnection {
   // whatever follows the commit comes after Write. (Writers of one row, such as the
   // counter of new notifications, pass one after the other: of n at once the last may need n tries,
   // and n grows with the processes and their workers, so the bound is one of time, not of tries.)
-  // A unit of kind aKind (VxRefTransactionKind) runs in a transaction of that kind. A Write or
-  // LockedRows unit waits for a lock (a row that another writer or any other session holds, the turn
-  // of a key) only within that time: a wait that reaches its end is a conflict as well, so that a row
-  // held for long makes its writers busy rather than holding them (and their workers) for as long.
+  // A unit of kind aKind (VxRefTransactionKind) runs in a transaction of that kind. A Write, LockedRows
+  // or AfterCommit unit waits for a lock (a row that another writer or any other session holds, the
+  // turn of a key) only within that time: a wait that reaches its end is a conflict as well, so that a
+  // row held for long makes its writers busy rather than holding them (and their workers) for as long.
+  // The time that the request of a Write or LockedRows unit waited for a worker
+  // (VxRefRequestWaitedForWorker) counts in it: a unit whose request waited that long already gives up
+  // before its first try.
   template <typename Unit>
   auto Write(Unit&& aUnit, VxRefTransactionKind aKind = VxRefTransactionKind::Write);
   static constexpr std::chrono::seconds kWriteRetryTime{5};
@@ -231,6 +250,9 @@ class VxRefDatabase : public VxRefConnection {
   void Migrate(const Upgrade& aUpgrade);
   void MigratePostgres(const Upgrade& aUpgrade);
   static void PauseBeforeAttempt(int aAttempt);
+  // When the tries of a Write unit of kind aKind that begins now end (VxRefDatabaseConflict when its
+  // request waited for a worker for all of them).
+  std::chrono::steady_clock::time_point TriesEnd(VxRefTransactionKind aKind) const;
   // The connection lent to this thread's writer, else the database's own.
   VxRefPgConnection* LentOrOwn() const;
   void GiveBackLent();
@@ -357,10 +379,11 @@ class VxRefStatement {
 std::int64_t VxRefInsertedId(VxRefStatement& aInsert);
 
 // Begins a transaction of aKind that rolls back unless committed (the caller holds the writer's turn).
-// On PostgreSQL the lock waits of a Write or a LockedRows transaction end with the time left until
-// aLockWaitsEnd as it begins, when one is given: each of its statements ends within that time from its
-// start (lock_timeout, and statement_timeout for the locks one statement waits for in a row; a
-// statement that runs that long for any other reason ends too), failing as a VxRefDatabaseConflict.
+// On PostgreSQL the lock waits of a Write, LockedRows, AfterCommit or Redone transaction end with the
+// time left until aLockWaitsEnd as it begins, when one is given: each of its statements ends within that
+// time from its start (lock_timeout, and statement_timeout for the locks one statement waits for in a
+// row; a statement that runs that long for any other reason ends too), failing as a
+// VxRefDatabaseConflict.
 class VxRefTransaction {
  public:
   explicit VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKind = VxRefTransactionKind::Write,
@@ -393,7 +416,7 @@ auto VxRefDatabase::ReadBehind(ReadUnit&& aRead) {
 
 template <typename Unit>
 auto VxRefDatabase::Write(Unit&& aUnit, VxRefTransactionKind aKind) {
-  const auto giveUp = std::chrono::steady_clock::now() + kWriteRetryTime;
+  const auto giveUp = TriesEnd(aKind);
   for (int attempt = 1;; ++attempt) {
     try {
       const VxRefWriteTurn turn = Lock();

@@ -267,6 +267,7 @@ struct Connection {
   Clock::time_point mIdleSince;     // the accept, or the end of the last answer
   Clock::time_point mRequestStart;  // the first byte of the current request (the accept for the first one)
   Clock::time_point mLastArrival;   // the last bytes the gate read
+  Clock::time_point mQueued;        // handed to the workers (its request arrived whole)
   // The answer: what the socket has not taken yet (bytes, then a file's), and its pace.
   std::string mOutput;
   std::size_t mOutputAt = 0;
@@ -638,8 +639,10 @@ class ConnectionStream final : public httplib::Stream {
   bool mAnswerStarted = false;
 };
 
-// The request the worker of this thread serves (none outside a request).
+// The request the worker of this thread serves (none outside a request), and how long it waited for
+// the worker.
 thread_local ConnectionStream* tServing = nullptr;
+thread_local Clock::duration tServingWaited{};
 
 // What an event of the gate's epoll names: the descriptor, and for a connection its serial number.
 // A descriptor that a connection closed is given to the next connection accepted, while an event of
@@ -741,6 +744,10 @@ bool VxRefClientKeepsAlive(const httplib::Request& aReq) {
   };
   if (aReq.version == "HTTP/1.1") return hosts == 1 && !names("close");
   return aReq.version == "HTTP/1.0" && hosts <= 1 && names("keep-alive");
+}
+
+std::chrono::steady_clock::duration VxRefServedRequestWaitedForWorker() {
+  return tServing ? tServingWaited : Clock::duration::zero();
 }
 
 bool VxRefSendFileBody(httplib::Response& aRes, int aFd, std::size_t aLength) {
@@ -1278,6 +1285,7 @@ void VxRefHttpFront::State::Dispatch(int aFd) {
   bool everyWorkerBusy = false;
   {
     std::lock_guard lock(mJobLock);
+    node.mapped()->mQueued = Clock::now();
     mJobs.push_back(std::move(node.mapped()));
     everyWorkerBusy = mJobs.size() > mIdleWorkers;
     // Workers that wait for their client's next request give their connection back to take it.
@@ -1561,12 +1569,15 @@ bool VxRefHttpFront::State::NextRequestArrives(Connection& aConnection, std::vec
 
 void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::vector<char>& aPeek) {
   Connection& connection = *aConnection;
+  // A request that waited in the queue of the workers: the wait counts in the bound of its writes.
+  Clock::duration waited = Clock::now() - connection.mQueued;
   bool answered = !connection.mSsl || connection.mHandshaken || Handshake(connection);
   while (answered) {
     ConnectionStream stream(connection, mConfig, mFinishing);
     const bool last = mFinishing || connection.mServed + 1 >= VX_REF_REQUESTS_PER_CONNECTION;
     bool closed = false;
     tServing = &stream;
+    tServingWaited = std::exchange(waited, Clock::duration::zero());
     answered = mRouter.ServeOne(stream, last, closed, [&](httplib::Request& aReq) {
       // A client beyond its bound is answered, and its connection closes after the answer.
       if (connection.mFromProxy && !connection.mClientFromHeader && !TakeForwardedClient(connection, aReq)) {

@@ -47,6 +47,7 @@
 // can, the new connection is closed as it arrives. The listen backlog is mListenBacklog.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -94,6 +95,10 @@ class VxRefRequestRouter : public httplib::Server {
   // The library ends answers written from a content provider when it believes it was stopped.
   void SetServing(bool aServing) { svr_sock_ = aServing ? 0 : INVALID_SOCKET; }
 };
+
+// How long the request that the worker of this thread serves waited for a worker after it arrived
+// whole (zero for one served at once, and outside a request served by the front).
+std::chrono::steady_clock::duration VxRefServedRequestWaitedForWorker();
 
 // Makes the open file aFd (taken over and closed later) the body of the answer that the worker of this
 // thread is writing: the router writes the head (with "Content-Length" aLength, set here) and the front

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -47,12 +48,18 @@ std::string NumberingOf(const char* aTable, const char* aSequence, const std::ve
          " ORDER BY id DESC) AS waiting) AS numbered WHERE " + aTable + ".id = numbered.pending; ";
 }
 
+// How a numbering ended.
+enum class NumberingEnd { Numbered, HeldUp, Failed };
+
 // One round trip: the turn of the numbers, the entries numbered, the oldest activity beyond the kept
 // trimmed, the commit. READ COMMITTED, so that each statement sees what the writers committed before
-// it, the turn's holder before this one included. False when it failed (logged).
-bool RunNumbering(VxRefDatabase& aDb, const std::vector<std::int64_t>& aActivity,
-                  const std::vector<std::int64_t>& aNotifications, bool aEvery) {
-  std::string numbering = "BEGIN ISOLATION LEVEL READ COMMITTED; SELECT pg_advisory_xact_lock(" +
+// it, the turn's holder before this one included. Each lock is waited for at most
+// VX_REF_AFTER_COMMIT_LOCK_WAIT (a numbering, or a row of an entry, that another session holds for
+// longer ends it HeldUp); a failure of another kind is logged.
+NumberingEnd RunNumbering(VxRefDatabase& aDb, const std::vector<std::int64_t>& aActivity,
+                          const std::vector<std::int64_t>& aNotifications, bool aEvery) {
+  std::string numbering = "BEGIN ISOLATION LEVEL READ COMMITTED; SET LOCAL lock_timeout = " +
+                          std::to_string(VX_REF_AFTER_COMMIT_LOCK_WAIT.count()) + "; SELECT pg_advisory_xact_lock(" +
                           std::to_string(VX_REF_FEED_NUMBERS_LOCK) + "); ";
   if (aEvery || !aActivity.empty()) {
     numbering += NumberingOf("activity", "activity_numbers", aActivity, aEvery);
@@ -66,19 +73,26 @@ bool RunNumbering(VxRefDatabase& aDb, const std::vector<std::int64_t>& aActivity
   try {
     const VxRefWriteTurn turn = aDb.Lock();
     aDb.Exec(numbering);
-    return true;
+    return NumberingEnd::Numbered;
+  } catch (const VxRefDatabaseConflict&) {
+    // The writes themselves are committed: their entries wait for the server's turn.
+    return NumberingEnd::HeldUp;
   } catch (const VxRefDatabaseError& e) {
     // The writes themselves are committed: their entries wait for the next numbering (of any writer,
     // or of the play log's turn).
     LogError(std::string("The new activity entries and notifications were not numbered: ") + e.what(), 29340716,
              "SERVER");
-    return false;
+    return NumberingEnd::Failed;
   }
 }
 
-// The rows of score_log that this thread's writes added, until AddNewScores takes them (a try that was
-// rolled back may leave some that nothing has).
-thread_local std::vector<std::int64_t> tNewScores;
+// The rows of score_log that this thread's writes added and their members, until AddNewScores takes
+// them (a try that was rolled back may leave some that nothing has).
+struct LoggedScore {
+  std::int64_t mRow;
+  std::int64_t mMember;
+};
+thread_local std::vector<LoggedScore> tNewScores;
 
 // Counted plays waiting to be summed into their songs' counters.
 void EnsurePlayLogTable(VxRefDatabase& aDb) {
@@ -136,7 +150,7 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
   void RaiseMemberScore(VxRefDatabase& aDb, std::int64_t aMember, std::int64_t aPoints) const override {
     VxRefStatement log(aDb, "INSERT INTO score_log (user_id, points) VALUES (?1, ?2) RETURNING id");
     log.Bind(1, aMember).Bind(2, aPoints);
-    tNewScores.push_back(VxRefInsertedId(log));
+    tNewScores.push_back({VxRefInsertedId(log), aMember});
   }
 
   void CountPlay(VxRefDatabase& aDb, const VxRefSongRow& aSong) const override {
@@ -178,9 +192,10 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
       std::unique_lock lock(aState.mLock);
       aState.mActivity.insert(aState.mActivity.end(), mine.mActivity.begin(), mine.mActivity.end());
       aState.mNotifications.insert(aState.mNotifications.end(), mine.mNotifications.begin(), mine.mNotifications.end());
-      // A numbering that runs now took what waited before: the next one.
+      // A numbering that runs now took what waited before: the next one. While the numbering is held
+      // up, the entries wait for the server's turn and the writer does not.
       const std::int64_t wanted = aState.mBegun + 1;
-      while (aState.mDone < wanted) {
+      while (aState.mDone < wanted && !aState.mHeldUp) {
         if (aState.mRunning) {
           aState.mEnded.wait(lock);
           continue;
@@ -190,12 +205,19 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
         std::vector<std::int64_t> activity = std::exchange(aState.mActivity, {});
         std::vector<std::int64_t> notifications = std::exchange(aState.mNotifications, {});
         lock.unlock();
-        const bool numbered = RunNumbering(aDb, activity, notifications, false);
+        const NumberingEnd end = RunNumbering(aDb, activity, notifications, false);
+        if (end == NumberingEnd::HeldUp) {
+          LogError(
+              "The numbering of the new activity entries and notifications waits for a lock that another "
+              "session holds: their numbers come with the server's turn",
+              29340720, "SERVER");
+        }
         lock.lock();
-        if (!numbered) {
+        if (end != NumberingEnd::Numbered) {
           aState.mActivity.insert(aState.mActivity.end(), activity.begin(), activity.end());
           aState.mNotifications.insert(aState.mNotifications.end(), notifications.begin(), notifications.end());
         }
+        if (end == NumberingEnd::HeldUp) aState.mHeldUp = true;
         aState.mDone = numbering;
         aState.mRunning = false;
         aState.mEnded.notify_all();
@@ -206,34 +228,65 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
     VxRefTrimNotificationsOfEach(aDb, mine.mRecipients);
   }
 
-  void NumberEveryWaitingFeedEntry(VxRefDatabase& aDb) const override { RunNumbering(aDb, {}, {}, true); }
+  void NumberEveryWaitingFeedEntry(VxRefDatabase& aDb, VxRefFeedNumberingState& aState) const override {
+    // While the process's numbering is held up, no writer waits for the entries handed over: those
+    // handed over before this numbering began are committed before its statements look, and once it
+    // has numbered them with every other waiting one they are handed over no more. (Otherwise a writer
+    // may wait for the next numbering of the process to number its entries, and they stay with it.)
+    std::vector<std::int64_t> activity;
+    std::vector<std::int64_t> notifications;
+    {
+      const std::lock_guard lock(aState.mLock);
+      if (aState.mHeldUp) {
+        activity = std::exchange(aState.mActivity, {});
+        notifications = std::exchange(aState.mNotifications, {});
+      }
+    }
+    const NumberingEnd end = RunNumbering(aDb, {}, {}, true);
+    const std::lock_guard lock(aState.mLock);
+    if (end == NumberingEnd::Numbered) {
+      aState.mHeldUp = false;
+      return;
+    }
+    aState.mActivity.insert(aState.mActivity.end(), activity.begin(), activity.end());
+    aState.mNotifications.insert(aState.mNotifications.end(), notifications.begin(), notifications.end());
+  }
 
   void AddNewScores(VxRefDatabase& aDb) const override {
-    // Each addition in a transaction of its own, which holds one member's row: two that raise the same
-    // members in another order never wait for each other. A crash of the database may lose an addition,
-    // never the log row it took: that waits for the server's turn (VxRefAddEveryLoggedScore).
-    for (const std::int64_t logged : std::exchange(tNewScores, {})) {
-      try {
-        const VxRefWriteTurn turn = aDb.Lock();
-        VxRefTransaction transaction(aDb, VxRefTransactionKind::Redone);
-        VxRefStatement add(
-            aDb,
-            "WITH taken AS (DELETE FROM score_log WHERE id = ?1 RETURNING user_id, points) "
-            "UPDATE users SET score = users.score + taken.points FROM taken WHERE users.id = taken.user_id");
-        add.Bind(1, logged).Run();
-        transaction.Commit();
-      } catch (const VxRefDatabaseError& e) {
-        LogError(std::string("A member's new score waits for the server's turn: ") + e.what(), 29340718, "SERVER");
-      }
+    // The scores of this thread's writes, each added only when its member's row is free at once: two
+    // writes that raise the same members never wait for each other, and a member's row that another
+    // session holds holds none of them (those scores wait in the log for the server's turn; a log row
+    // that the turn takes now is the turn's). A crash of the database may lose an addition, never the
+    // log row it took: that waits for the turn as well.
+    const std::vector<LoggedScore> logged = std::exchange(tNewScores, {});
+    if (logged.empty()) return;
+    try {
+      const VxRefWriteTurn turn = aDb.Lock();
+      VxRefTransaction transaction(aDb, VxRefTransactionKind::Redone);
+      VxRefStatement add(
+          aDb,
+          "WITH free AS (SELECT id FROM users WHERE id = ?2 FOR NO KEY UPDATE SKIP LOCKED), "
+          "taken AS (DELETE FROM score_log USING free WHERE score_log.id = ?1 AND score_log.user_id = "
+          "free.id RETURNING score_log.user_id, score_log.points) "
+          "UPDATE users SET score = users.score + taken.points FROM taken WHERE users.id = taken.user_id");
+      for (const LoggedScore& score : logged) add.Reset().Bind(1, score.mRow).Bind(2, score.mMember).Run();
+      transaction.Commit();
+    } catch (const VxRefDatabaseError& e) {
+      LogError(std::string("A member's new score waits for the server's turn: ") + e.what(), 29340718, "SERVER");
     }
   }
 
   void AddEveryLoggedScore(VxRefDatabase& aDb) const override {
+    // Every logged score whose member's row is free at once, passing over the log rows that a writer
+    // adds now; it waits for no lock.
     const VxRefWriteTurn turn = aDb.Lock();
     aDb.Exec(
-        "WITH taken AS (DELETE FROM score_log RETURNING user_id, points), owned AS (SELECT user_id, SUM(points) AS "
-        "points FROM taken GROUP BY user_id) UPDATE users SET score = users.score + owned.points FROM owned WHERE "
-        "users.id = owned.user_id");
+        "WITH logged AS (SELECT id, user_id, points FROM score_log FOR UPDATE SKIP LOCKED), "
+        "free AS (SELECT id FROM users WHERE id IN (SELECT user_id FROM logged) FOR NO KEY UPDATE SKIP LOCKED), "
+        "taken AS (DELETE FROM score_log USING logged JOIN free ON free.id = logged.user_id "
+        "WHERE score_log.id = logged.id RETURNING score_log.user_id, score_log.points) "
+        "UPDATE users SET score = users.score + added.points FROM (SELECT user_id, SUM(points) AS points FROM taken "
+        "GROUP BY user_id) AS added WHERE users.id = added.user_id");
   }
 
   std::int64_t SumLoggedPlays(VxRefDatabase& aDb, VxRefPlayLogTurn aTurn) const override {
@@ -244,44 +297,89 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
     // load of plays, held thousands of songs for seconds.) READ COMMITTED, without waiting for the
     // disk: a SERIALIZABLE part read the whole log, which every play writes, and changed the songs and
     // members that other writes read, so that nearly every try was refused. A part that a crash of the
-    // database loses leaves its plays in the log for the next turn.
-    const auto until = std::chrono::steady_clock::now() + VxRefCommunity::kPlayLogSumLongest;
+    // database loses leaves its plays in the log for the next turn. A part waits for no song's row and
+    // no member's: the plays of a song whose row, or whose member's row, another transaction holds stay
+    // in the log (a part that waited for such a row held the rows of the other songs it took, and every
+    // like and comment of them, for as long), and the parts go on through the log after them. A caller
+    // that wants the counters now goes through the log again for the songs passed over, for a while.
+    const auto began = std::chrono::steady_clock::now();
+    const auto until = began + VxRefCommunity::kPlayLogSumLongest;
+    const auto passedOverUntil = began + VxRefDatabase::kWriteRetryTime;
     std::int64_t summed = 0;
     for (;;) {
-      const auto [plays, songs] = aDb.Write(
-          [&](VxRefTransaction& aTransaction) -> std::pair<std::int64_t, std::int64_t> {
-            VxRefStatement turn(aDb, aTurn == VxRefPlayLogTurn::UnlessAnotherSums
-                                         ? "SELECT CASE WHEN pg_try_advisory_xact_lock(?1) THEN 1 ELSE 0 END"
-                                         : "SELECT 1 FROM (SELECT pg_advisory_xact_lock(?1)) AS waited");
-            turn.Bind(1, kPlayLogSummerLock);
-            if (!turn.Step() || turn.Int(0) == 0) return {0, 0};
-            // The plays taken are those of the statement's snapshot; plays logged meanwhile wait for the
-            // next part. A song's score column follows its plays; its member's score gains the play's
-            // weight. The one statement is the whole part: a song or a member that a write changes
-            // meanwhile gains its plays on top of that write.
-            VxRefStatement sum(
-                aDb,
-                "WITH picked AS (SELECT DISTINCT song_type, song FROM play_log LIMIT ?2), "
-                "taken AS (DELETE FROM play_log USING picked WHERE play_log.song_type = picked.song_type "
-                "AND play_log.song = picked.song RETURNING play_log.song_type, play_log.song), "
-                "counted AS (SELECT song_type, song, COUNT(*) AS plays FROM taken GROUP BY song_type, song), "
-                "raised AS (UPDATE songs SET plays = songs.plays + counted.plays FROM counted "
-                "WHERE songs.type = counted.song_type AND songs.id = counted.song "
-                "RETURNING songs.user_id, songs.listed, counted.plays), "
-                "members AS (UPDATE users SET score = users.score + ?1 * owned.plays "
-                "FROM (SELECT user_id, SUM(plays) AS plays FROM raised WHERE listed = 1 GROUP BY user_id) AS owned "
-                "WHERE users.id = owned.user_id) "
-                "SELECT COALESCE(SUM(plays), 0), COUNT(*) FROM counted");
-            sum.Bind(1, VX_REF_SCORE_PLAY).Bind(2, kPlayLogSongsAtOnce);
-            const std::pair<std::int64_t, std::int64_t> part =
-                sum.Step() ? std::pair{sum.Int(0), sum.Int(1)} : std::pair<std::int64_t, std::int64_t>{0, 0};
-            aTransaction.Commit();
-            return part;
-          },
-          VxRefTransactionKind::Redone);
-      summed += plays;
-      if (songs < kPlayLogSongsAtOnce) return summed;
-      if (aTurn == VxRefPlayLogTurn::UnlessAnotherSums && std::chrono::steady_clock::now() > until) return summed;
+      std::int64_t afterType = 0;
+      std::int64_t afterSong = 0;
+      std::int64_t passedOver = 0;
+      for (;;) {
+        struct Part {
+          bool mTurn = false;
+          std::int64_t mPlays = 0;
+          std::int64_t mSongs = 0;       // taken from the log
+          std::int64_t mPassedOver = 0;  // of them, those whose rows another transaction holds
+          std::int64_t mLastType = 0;    // the last of them, by type and id
+          std::int64_t mLastSong = 0;
+        };
+        const Part part = aDb.Write(
+            [&](VxRefTransaction& aTransaction) {
+              Part taken;
+              VxRefStatement turn(aDb, aTurn == VxRefPlayLogTurn::UnlessAnotherSums
+                                           ? "SELECT CASE WHEN pg_try_advisory_xact_lock(?1) THEN 1 ELSE 0 END"
+                                           : "SELECT 1 FROM (SELECT pg_advisory_xact_lock(?1)) AS waited");
+              turn.Bind(1, kPlayLogSummerLock);
+              if (!turn.Step() || turn.Int(0) == 0) return taken;
+              taken.mTurn = true;
+              // The plays taken are those of the statement's snapshot; plays logged meanwhile wait for
+              // the next part. A song's score column follows its plays; its member's score gains the
+              // play's weight. The one statement is the whole part: a song or a member that a write
+              // changes meanwhile gains its plays on top of that write. The plays of a song that is
+              // not there leave the log as well.
+              VxRefStatement sum(
+                  aDb,
+                  "WITH picked AS (SELECT DISTINCT song_type, song FROM play_log WHERE song_type > ?3 OR "
+                  "(song_type = ?3 AND song > ?4) ORDER BY song_type, song LIMIT ?2), "
+                  "free AS (SELECT s.type, s.id FROM songs s JOIN picked ON s.type = picked.song_type AND "
+                  "s.id = picked.song JOIN users u ON u.id = s.user_id FOR NO KEY UPDATE OF s, u SKIP LOCKED), "
+                  "summed AS (SELECT song_type, song FROM picked WHERE EXISTS (SELECT 1 FROM free WHERE "
+                  "free.type = picked.song_type AND free.id = picked.song) OR NOT EXISTS (SELECT 1 FROM songs s "
+                  "WHERE s.type = picked.song_type AND s.id = picked.song)), "
+                  "taken AS (DELETE FROM play_log USING summed WHERE play_log.song_type = summed.song_type "
+                  "AND play_log.song = summed.song RETURNING play_log.song_type, play_log.song), "
+                  "counted AS (SELECT song_type, song, COUNT(*) AS plays FROM taken GROUP BY song_type, song), "
+                  "raised AS (UPDATE songs SET plays = songs.plays + counted.plays FROM counted "
+                  "WHERE songs.type = counted.song_type AND songs.id = counted.song "
+                  "RETURNING songs.user_id, songs.listed, counted.plays), "
+                  "members AS (UPDATE users SET score = users.score + ?1 * owned.plays "
+                  "FROM (SELECT user_id, SUM(plays) AS plays FROM raised WHERE listed = 1 GROUP BY user_id) AS owned "
+                  "WHERE users.id = owned.user_id) "
+                  "SELECT COALESCE((SELECT SUM(plays) FROM counted), 0), (SELECT COUNT(*) FROM picked), "
+                  "(SELECT COUNT(*) FROM picked) - (SELECT COUNT(*) FROM summed), farthest.song_type, farthest.song "
+                  "FROM (SELECT 0) AS one LEFT JOIN (SELECT song_type, song FROM picked ORDER BY song_type DESC, "
+                  "song DESC LIMIT 1) AS farthest ON true");
+              sum.Bind(1, VX_REF_SCORE_PLAY).Bind(2, kPlayLogSongsAtOnce).Bind(3, afterType).Bind(4, afterSong);
+              if (sum.Step()) {
+                taken.mPlays = sum.Int(0);
+                taken.mSongs = sum.Int(1);
+                taken.mPassedOver = sum.Int(2);
+                taken.mLastType = sum.Int(3);
+                taken.mLastSong = sum.Int(4);
+              }
+              aTransaction.Commit();
+              return taken;
+            },
+            VxRefTransactionKind::Redone);
+        if (!part.mTurn) return summed;
+        summed += part.mPlays;
+        passedOver += part.mPassedOver;
+        afterType = part.mLastType;
+        afterSong = part.mLastSong;
+        if (part.mSongs < kPlayLogSongsAtOnce) break;
+        if (aTurn == VxRefPlayLogTurn::UnlessAnotherSums && std::chrono::steady_clock::now() > until) return summed;
+      }
+      if (aTurn == VxRefPlayLogTurn::UnlessAnotherSums || passedOver == 0 ||
+          std::chrono::steady_clock::now() >= passedOverUntil) {
+        return summed;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
 

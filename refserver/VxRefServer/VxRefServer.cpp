@@ -366,6 +366,8 @@ void VxRefServer::Impl::Refuse(httplib::Response& aRes, int aStatus, const std::
 void VxRefServer::Impl::Answer(httplib::Response& aRes, const Endpoint& aEndpoint, const Call& aCall,
                                const std::string& aRequestText) {
   VxJson data;
+  // The bound of the request's writes counts from its arrival: the wait for a worker is part of it.
+  const VxRefRequestWaitedForWorker waited(VxRefServedRequestWaitedForWorker());
   try {
     data = aEndpoint.mHandler(*this, aCall);
   } catch (const VxRefFieldError& e) {
@@ -853,9 +855,10 @@ bool VxRefServer::Impl::Start(std::string& aError) {
       [this] { mCommunity->SweepSongFiles(); });
   if (mDb.BackEnd().LeavesWorkForTheServersTurn()) {
     // Also numbers the activity entries and notifications that a process left waiting when it stopped
-    // between a write's commit and their numbering, adds the scores such a process left logged, drops
-    // the counters whose window ended, and notifies the followers of the shares whose writer gave up
-    // after their commit (or stopped).
+    // between a write's commit and their numbering (or that a numbering held up by a lock left), adds
+    // the scores such a process left logged (or that a member's row held by another transaction kept
+    // in the log), drops the counters whose window ended, and notifies the followers of the shares
+    // whose writer gave up after their commit (or stopped).
     mPlayLogSum = std::make_unique<VxRefPeriodicTask>("The sum of the play log", mConfig.mPlayLogTurn, [this] {
       mCommunity->SumLoggedPlays(VxRefPlayLogTurn::UnlessAnotherSums);
       mCommunity->NumberWaitingFeedEntries();

@@ -72,7 +72,7 @@ class VxRefSqliteOperations final : public VxRefBackEnd {
   }
 
   void NumberNewFeedEntries(VxRefDatabase&, VxRefFeedNumberingState&) const override {}
-  void NumberEveryWaitingFeedEntry(VxRefDatabase&) const override {}
+  void NumberEveryWaitingFeedEntry(VxRefDatabase&, VxRefFeedNumberingState&) const override {}
   void AddNewScores(VxRefDatabase&) const override {}
   void AddEveryLoggedScore(VxRefDatabase&) const override {}
   std::int64_t SumLoggedPlays(VxRefDatabase&, VxRefPlayLogTurn) const override { return 0; }

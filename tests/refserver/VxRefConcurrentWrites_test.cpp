@@ -319,6 +319,52 @@ TEST_F(RefConcurrentWritesTest, AWriteHeldUpBeyondItsTriesGetsTheBusyAnswerAndSt
   }
 }
 
+// Writes of a song whose row another session holds, more at once than the server has workers
+// (PostgreSQL): those that wait for a worker first count that wait in the bound of their tries, so that
+// each is answered busy within about that bound after it was sent, however many were before it.
+TEST(RefWritesBehindOthersTest, WritesThatWaitedForAWorkerAreAnsweredBusyWithinTheBoundOfTheirArrival) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a row held by a session of PostgreSQL";
+  VxRefQuietLog();
+  constexpr int kWorkers = 4;
+  constexpr int kWriters = 4 * kWorkers;
+  VxRefTestServer server([](VxRefServerConfig& aConfig) { aConfig.mThreads = kWorkers; });
+  auto ann = std::make_unique<VxServerLink>(server.ClientConfig());
+  ASSERT_EQ(VxRefRegisterAndSignIn(*ann, server.Server().MailDropFolder(), "ann", "ann@example.org", "pw"), 0);
+  const VxJson shared = ann->UploadCommunitySong(VxRefDiscoveryShare(5000, "Held", VxRefTitledSongFile("Held")));
+  ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+  const std::int64_t song = shared["new_id"].get<std::int64_t>();
+  std::vector<std::unique_ptr<VxServerLink>> writers;
+  writers.reserve(kWriters);
+  for (int w = 0; w < kWriters; ++w) {
+    const std::string name = "fan" + std::to_string(w);
+    writers.push_back(std::make_unique<VxServerLink>(server.ClientConfig()));
+    ASSERT_EQ(
+        VxRefRegisterAndSignIn(*writers.back(), server.Server().MailDropFolder(), name, name + "@example.org", "pw"),
+        0);
+  }
+  VxRefPgConnection holder(VxRefTestDatabase(server.DataFolder()));
+  holder.Exec("BEGIN; SELECT id FROM songs WHERE type = 1 AND id = " + std::to_string(song) + " FOR UPDATE");
+  std::vector<std::chrono::steady_clock::duration> took(kWriters);
+  const std::vector<VxJson> answers = VxRefRace(writers, [&](VxServerLink& aLink, int aWriter) {
+    const auto sent = std::chrono::steady_clock::now();
+    VxJson answer = aLink.SendLike(1, song, 0, 0, UserIdOfName("ann"));
+    took[static_cast<std::size_t>(aWriter)] = std::chrono::steady_clock::now() - sent;
+    return answer;
+  });
+  holder.Exec("ROLLBACK");
+  // The bound of the tries, and a moment for the answer on a loaded machine (without the wait for a
+  // worker in the bound, each round of workers added its 5 seconds to those of the rounds before it).
+  const auto bound = VxRefDatabase::kWriteRetryTime + std::chrono::seconds(3);
+  for (int w = 0; w < kWriters; ++w) {
+    SCOPED_TRACE("writer " + std::to_string(w));
+    EXPECT_EQ(StatusOf(answers[static_cast<std::size_t>(w)]), VX_REF_TRY_LATER)
+        << JsonPayloadText(answers[static_cast<std::size_t>(w)]);
+    EXPECT_LE(took[static_cast<std::size_t>(w)], bound);
+  }
+  EXPECT_EQ(VxRefQueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM likes"), 0);
+  EXPECT_EQ(StatusOf(writers[0]->SendLike(1, song, 0, 0, UserIdOfName("ann"))), 0);
+}
+
 // Writes that add activity entries, many at once (side by side on PostgreSQL), each holding its
 // transaction open a moment after it wrote its entry, while a reader pages the activity asking only
 // for the entries after the newest it saw: none of the writes runs twice, and the reader sees every

@@ -12,11 +12,21 @@
 //   follower count is the number of its followers' rows;
 // - likes and comments of a song whose row another session holds locked (PostgreSQL): each is answered
 //   "busy" within the bound of the write's tries, with nothing of it stored, and goes through once the
-//   row is free.
+//   row is free;
+// - many likes, comments and plays of the songs of a member whose row another session holds locked,
+//   over three processes (PostgreSQL): each is answered at once and stored, and the other members'
+//   reads, plays and follows go on meanwhile; only the follows of that member, which change the row,
+//   are answered "busy" within their bound; once the row is free, the member's score is exact;
+// - comments and follows while another session holds the lock of the feeds' numbering, or the turn of
+//   the notifications of the member they notify (PostgreSQL): each is answered at once, and once the
+//   lock is free every entry is numbered and the member keeps the newest notifications that it keeps;
+// - a share whose follower's oldest notification another session holds (PostgreSQL): the share is
+//   answered within the bound of a write's tries, and its follower is notified once the row is free.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +39,8 @@
 #include <vector>
 
 #include "VxLog.h"
+#include "VxRefCommunity.h"
+#include "VxRefCommunityStore.h"
 #include "VxRefCounters.h"
 #include "VxRefDatabase.h"
 #include "VxRefFields.h"
@@ -58,8 +70,8 @@ class RefProcessWritesTest : public ::testing::Test {
     ResetLogSeams();
   }
 
-  // Registers aMembers ("ann" shares a discovery, mSong) and starts the processes.
-  void Start(const std::vector<std::string>& aMembers) {
+  // Registers aMembers ("ann" shares a discovery, mSong) and starts aProcesses processes (one on SQLite).
+  void Start(const std::vector<std::string>& aMembers, int aProcesses = 2) {
     {
       VxRefServer setup(VxRefTestConfig(mData.Path()));
       std::string error;
@@ -74,7 +86,7 @@ class RefProcessWritesTest : public ::testing::Test {
       }
       setup.Stop();
     }
-    const int processes = VxRefTestsOnPostgres() ? 2 : 1;
+    const int processes = VxRefTestsOnPostgres() ? aProcesses : 1;
     for (int p = 0; p < processes; ++p) {
       mServers.push_back(std::make_unique<VxRefServerProcess>(mData.Path()));
       ASSERT_TRUE(mServers.back()->Started()) << mServers.back()->Output();
@@ -497,4 +509,281 @@ TEST_F(RefProcessWritesTest, WritesOfASongWhoseRowAnotherSessionHoldsAreAnswered
   EXPECT_EQ(Number("SELECT likes" + ofSong), 1);
   EXPECT_EQ(Number("SELECT comments" + ofSong), 1);
   EXPECT_EQ(Number("SELECT COUNT(*) FROM likes"), 1);
+}
+
+TEST_F(RefProcessWritesTest, WritesOfTheSongsOfAMemberWhoseRowAnotherSessionHoldsAreAnsweredAtOnce) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a row held by a session of PostgreSQL";
+  // More likes at once than the three processes have workers (64 each): a like that waited for the
+  // member's row would hold every worker.
+  constexpr int kSongs = 8;
+  constexpr int kLikers = 32;
+  constexpr int kLikes = kSongs * kLikers;
+  constexpr int kCommenters = 16;
+  constexpr int kPlayers = 16;
+  constexpr int kFollowers = 8;  // of ann (whose row is held) and of bea each
+  std::vector<std::string> members = {"ann", "bea"};
+  for (int l = 0; l < kLikers; ++l) members.push_back("liker" + std::to_string(l));
+  Start(members, 3);
+  const std::int64_t ann = UserIdOfName("ann");
+  const std::int64_t bea = UserIdOfName("bea");
+  const auto liker = [](int aLiker) { return "liker" + std::to_string(aLiker % kLikers); };
+  std::vector<std::int64_t> songs = {mSong};
+  {
+    const std::unique_ptr<VxServerLink> annLink = Client(0, "ann");
+    for (int k = 1; k < kSongs; ++k) {
+      const std::string title = "Held " + std::to_string(k);
+      const VxJson shared =
+          annLink->UploadCommunitySong(VxRefDiscoveryShare(5000 + k, title, VxRefTitledSongFile(title)));
+      ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+      songs.push_back(shared["new_id"].get<std::int64_t>());
+    }
+  }
+  std::int64_t beasSong = 0;
+  {
+    const VxJson shared =
+        Client(1, "bea")->UploadCommunitySong(VxRefDiscoveryShare(6000, "Free", VxRefTitledSongFile("Free")));
+    ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+    beasSong = shared["new_id"].get<std::int64_t>();
+  }
+  // The writers, by their place among the clients: likes of each of ann's songs, comments on them, plays
+  // of ann's first song and of bea's, follows of ann and of bea.
+  enum class Role { Like, Comment, Play, FollowAnn, FollowBea };
+  struct Writer {
+    Role mRole;
+    int mOf;  // the liker, commenter, player or follower
+  };
+  std::vector<Writer> roles;
+  roles.reserve(kLikes + kCommenters + kPlayers + 2 * kFollowers);
+  for (int l = 0; l < kLikes; ++l) roles.push_back({Role::Like, l});
+  for (int c = 0; c < kCommenters; ++c) roles.push_back({Role::Comment, c});
+  for (int p = 0; p < kPlayers; ++p) roles.push_back({Role::Play, kCommenters + p});
+  for (int f = 0; f < kFollowers; ++f) roles.push_back({Role::FollowAnn, f});
+  for (int f = 0; f < kFollowers; ++f) roles.push_back({Role::FollowBea, kFollowers + f});
+  std::vector<std::unique_ptr<VxServerLink>> writers;
+  writers.reserve(roles.size());
+  for (std::size_t w = 0; w < roles.size(); ++w) {
+    const Writer& writer = roles[w];
+    writers.push_back(
+        Client(static_cast<int>(w), liker(writer.mRole == Role::Like ? writer.mOf / kSongs : writer.mOf)));
+  }
+  std::vector<std::unique_ptr<VxServerLink>> readers;  // one of each process
+  readers.reserve(3);
+  for (int r = 0; r < 3; ++r) readers.push_back(Client(r, "bea"));
+  const auto write = [&](VxServerLink& aLink, int aWriter) {
+    const Writer& writer = roles[static_cast<std::size_t>(aWriter)];
+    switch (writer.mRole) {
+      case Role::Like:
+        return aLink.SendLike(1, songs[static_cast<std::size_t>(writer.mOf % kSongs)], 0, 0, ann);
+      case Role::Comment:
+        return aLink.PostComment(1, songs[static_cast<std::size_t>(writer.mOf % kSongs)], ann, "while held");
+      case Role::Play: {
+        VxJson answers = VxJson::array();
+        answers.push_back(aLink.SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", songs[0]}}));
+        answers.push_back(aLink.SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", beasSong}}));
+        return VxRefStatusCounts(answers) == std::map<std::int64_t, int>{{0, 2}} ? answers[0] : answers[1];
+      }
+      case Role::FollowAnn:
+        return aLink.FollowUser(ann, 0);
+      case Role::FollowBea:
+        return aLink.FollowUser(bea, 0);
+    }
+    return VxJson();
+  };
+  // A write that waits for nothing is answered within a moment that leaves a loaded machine room, far
+  // below the time the row is held; one that needs the row within the bound of its tries.
+  constexpr auto kAtOnce = std::chrono::seconds(5);
+  const auto bound = VxRefDatabase::kWriteRetryTime + std::chrono::seconds(3);
+  const auto held = std::chrono::seconds(40);
+
+  VxRefPgConnection holder(VxRefTestDatabase(mData.Path()));
+  holder.Exec("BEGIN; SELECT id FROM users WHERE id = " + std::to_string(ann) + " FOR UPDATE");
+  std::vector<Clock::duration> took(writers.size());
+  std::atomic<bool> written{false};
+  Clock::duration slowestRead{};
+  std::int64_t readsFailed = 0;
+  std::thread reading([&] {
+    for (std::size_t r = 0; !written; ++r) {
+      const Clock::time_point sent = Clock::now();
+      const VxJson info = readers[r % readers.size()]->FetchSongInfo(1, beasSong);
+      slowestRead = std::max(slowestRead, Clock::now() - sent);
+      if (StatusOf(info) != 0) ++readsFailed;
+    }
+  });
+  std::future<std::vector<VxJson>> raced = std::async(std::launch::async, [&] {
+    return VxRefRace(writers, [&](VxServerLink& aLink, int aWriter) {
+      const Clock::time_point sent = Clock::now();
+      VxJson answer = write(aLink, aWriter);
+      took[static_cast<std::size_t>(aWriter)] = Clock::now() - sent;
+      return answer;
+    });
+  });
+  raced.wait_for(held);
+  // The plays of bea's song are counted while ann's row is held (the sum of the play log passes over
+  // ann's song and takes the others).
+  const std::string ofBeasSong = " FROM songs WHERE type = 1 AND id = " + std::to_string(beasSong);
+  EXPECT_TRUE(VxRefWaitUntil([&] { return Number("SELECT plays" + ofBeasSong) == kPlayers; }, std::chrono::seconds(20)))
+      << Number("SELECT plays" + ofBeasSong);
+  const bool answeredWhileHeld = raced.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  EXPECT_TRUE(answeredWhileHeld) << "writes still wait after " << held.count() << " s";
+  written = true;
+  reading.join();
+  holder.Exec("ROLLBACK");
+  const std::vector<VxJson> answers = raced.get();
+
+  for (std::size_t w = 0; w < writers.size(); ++w) {
+    const VxJson& answer = answers[w];
+    const Role role = roles[w].mRole;
+    SCOPED_TRACE("writer " + std::to_string(w));
+    if (role == Role::FollowAnn) {
+      EXPECT_EQ(StatusOf(answer), VX_REF_TRY_LATER) << JsonPayloadText(answer);
+      EXPECT_LE(took[w], bound);
+    } else {
+      EXPECT_EQ(StatusOf(answer), 0) << JsonPayloadText(answer);
+      EXPECT_LE(took[w], kAtOnce);
+    }
+  }
+  EXPECT_LE(slowestRead, kAtOnce);
+  EXPECT_EQ(readsFailed, 0);
+  // Every like and comment was stored; the follows of ann were not; once the row is free, ann's score
+  // takes in what waited: 3 a like, 4 a commenter, 1 a play.
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM likes"), kLikes);
+  EXPECT_EQ(Number("SELECT SUM(likes) FROM songs WHERE user_id = " + std::to_string(ann)), kLikes);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM commenters"), kCommenters);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM follows WHERE followed_id = " + std::to_string(ann)), 0);
+  EXPECT_EQ(Number("SELECT followers FROM users WHERE id = " + std::to_string(bea)), kFollowers);
+  const std::int64_t annsScore = 3 * kLikes + 4 * kCommenters + kPlayers;
+  const std::string annsScoreNow = "SELECT score FROM users WHERE id = " + std::to_string(ann);
+  EXPECT_TRUE(VxRefWaitUntil([&] { return Number(annsScoreNow) == annsScore; }, std::chrono::seconds(30)))
+      << Number(annsScoreNow);
+  EXPECT_EQ(Number("SELECT SUM(score) FROM songs WHERE user_id = " + std::to_string(ann)), annsScore);
+  EXPECT_EQ(Number("SELECT score FROM users WHERE id = " + std::to_string(bea)), kPlayers);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM score_log"), 0);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM play_log"), 0);
+  EXPECT_TRUE(VxRefWaitUntil([&] {
+    return Number(
+               "SELECT (SELECT COUNT(*) FROM activity WHERE id < 0) + (SELECT COUNT(*) FROM notifications WHERE "
+               "id < 0)") == 0;
+  }));
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM notifications WHERE user_id = " + std::to_string(ann)), kCommenters);
+
+  // With the row free, the follows of ann go through.
+  const std::vector<VxJson> follows = VxRefRace(writers, [&](VxServerLink& aLink, int aWriter) {
+    return roles[static_cast<std::size_t>(aWriter)].mRole == Role::FollowAnn ? aLink.FollowUser(ann, 0)
+                                                                             : VxRefStatus(0);
+  });
+  EXPECT_EQ(VxRefStatusCounts(follows), (std::map<std::int64_t, int>{{0, static_cast<int>(writers.size())}}));
+  EXPECT_EQ(Number("SELECT followers FROM users WHERE id = " + std::to_string(ann)), kFollowers);
+}
+
+TEST_F(RefProcessWritesTest, CommentsAndFollowsWhileAnotherSessionHoldsAFeedLockAreAnsweredAtOnce) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a lock held by a session of PostgreSQL";
+  // In each case every writer comments on ann's song a few times and then follows ann, one write after
+  // the other: a write that waited for the lock (even as long as a numbering may wait for it, a second)
+  // would add its wait to those of the writes before it.
+  constexpr int kWriters = 16;
+  constexpr int kCommentsEach = 7;
+  struct Case {
+    const char* mWhat;
+    std::string mHold;  // the statement that takes the lock in the holder's session
+  };
+  const std::int64_t ann = UserIdOfName("ann");
+  const std::string annsTurn = "CAST(" + std::to_string(ann) + "::BIGINT >> 32 AS int4), CAST((" + std::to_string(ann) +
+                               "::BIGINT & 4294967295) - 2147483648 AS int4)";
+  const Case cases[] = {
+      {"the numbering of the feeds", "SELECT pg_advisory_lock(" + std::to_string(VX_REF_FEED_NUMBERS_LOCK) + ")"},
+      {"the turn of ann's notifications", "SELECT pg_advisory_lock(" + annsTurn + ")"},
+  };
+  const int caseCount = static_cast<int>(std::size(cases));
+  std::vector<std::string> members = {"ann"};
+  for (int w = 0; w < caseCount * kWriters; ++w) members.push_back("fan" + std::to_string(w));
+  Start(members);
+  // ann has as many notifications as are kept: each new one makes the oldest go.
+  const std::string ofAnn = " FROM notifications WHERE user_id = " + std::to_string(ann);
+  ASSERT_EQ(Number("WITH added AS (INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, "
+                   "song_type, song) SELECT nextval('notification_numbers'), " +
+                   std::to_string(ann) + ", 1, n, 5, 0, 0 FROM generate_series(1, " +
+                   std::to_string(VX_REF_NOTIFICATIONS_KEPT) + ") AS n RETURNING 1) SELECT COUNT(*) FROM added"),
+            VX_REF_NOTIFICATIONS_KEPT);
+  constexpr auto kAtOnce = std::chrono::seconds(5);
+  const auto held = std::chrono::seconds(30);
+  int notified = 0;
+  for (int c = 0; c < caseCount; ++c) {
+    SCOPED_TRACE(cases[c].mWhat);
+    std::vector<std::unique_ptr<VxServerLink>> writers;
+    writers.reserve(kWriters);
+    for (int w = 0; w < kWriters; ++w) writers.push_back(Client(w, "fan" + std::to_string(c * kWriters + w)));
+    VxRefPgConnection holder(VxRefTestDatabase(mData.Path()));
+    holder.Exec(cases[c].mHold);
+    std::vector<Clock::duration> took(kWriters);
+    std::future<std::vector<VxJson>> raced = std::async(std::launch::async, [&] {
+      return VxRefRace(writers, [&](VxServerLink& aLink, int aWriter) {
+        const Clock::time_point sent = Clock::now();
+        VxJson answers = VxJson::array();
+        for (int k = 0; k < kCommentsEach; ++k) answers.push_back(aLink.PostComment(1, mSong, ann, "while locked"));
+        answers.push_back(aLink.FollowUser(ann, 0));
+        took[static_cast<std::size_t>(aWriter)] = Clock::now() - sent;
+        return answers;
+      });
+    });
+    EXPECT_EQ(raced.wait_for(held), std::future_status::ready) << "writes still wait after " << held.count() << " s";
+    holder.Exec("SELECT pg_advisory_unlock_all()");
+    const std::vector<VxJson> answers = raced.get();
+    for (int w = 0; w < kWriters; ++w) {
+      SCOPED_TRACE("writer " + std::to_string(w));
+      const VxJson& written = answers[static_cast<std::size_t>(w)];
+      EXPECT_EQ(VxRefStatusCounts(std::vector<VxJson>(written.begin(), written.end())),
+                (std::map<std::int64_t, int>{{0, kCommentsEach + 1}}))
+          << JsonPayloadText(written);
+      EXPECT_LE(took[static_cast<std::size_t>(w)], kAtOnce);
+    }
+    notified += kWriters * (kCommentsEach + 1);
+    // Once the lock is free, every entry is numbered by the server's turn.
+    EXPECT_TRUE(VxRefWaitUntil(
+        [&] {
+          return Number(
+                     "SELECT (SELECT COUNT(*) FROM activity WHERE id < 0) + (SELECT COUNT(*) FROM notifications "
+                     "WHERE id < 0)") == 0;
+        },
+        std::chrono::seconds(20)));
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM activity WHERE comment_id IS NOT NULL"), (c + 1) * kWriters * kCommentsEach);
+    EXPECT_EQ(Number("SELECT followers FROM users WHERE id = " + std::to_string(ann)), (c + 1) * kWriters);
+  }
+  // The trims that the held turn passed over come with ann's next notification.
+  EXPECT_EQ(StatusOf(Client(0, "fan0")->PostComment(1, mSong, ann, "after")), 0);
+  EXPECT_EQ(Number("SELECT COUNT(*)" + ofAnn), VX_REF_NOTIFICATIONS_KEPT);
+  EXPECT_EQ(Number("SELECT COUNT(*)" + ofAnn + " AND time <= " + std::to_string(VX_REF_NOTIFICATIONS_KEPT)),
+            VX_REF_NOTIFICATIONS_KEPT - notified - 1);
+}
+
+TEST_F(RefProcessWritesTest, AShareWhoseFollowersNotificationAnotherSessionHoldsIsAnsweredWithinItsBound) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a row held by a session of PostgreSQL";
+  Start({"ann", "fan"});
+  const std::int64_t ann = UserIdOfName("ann");
+  const std::int64_t fan = UserIdOfName("fan");
+  ASSERT_EQ(StatusOf(Client(1, "fan")->FollowUser(ann, 0)), 0);
+  // fan has as many notifications as are kept: the share's trims fan's oldest, which another session
+  // holds.
+  const std::string ofFan = " FROM notifications WHERE user_id = " + std::to_string(fan);
+  ASSERT_EQ(Number("WITH added AS (INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, "
+                   "song_type, song) SELECT nextval('notification_numbers'), " +
+                   std::to_string(fan) + ", 1, n, 5, 0, 0 FROM generate_series(1, " +
+                   std::to_string(VX_REF_NOTIFICATIONS_KEPT) + ") AS n RETURNING 1) SELECT COUNT(*) FROM added"),
+            VX_REF_NOTIFICATIONS_KEPT);
+  VxRefPgConnection holder(VxRefTestDatabase(mData.Path()));
+  holder.Exec("BEGIN; SELECT id" + ofFan + " ORDER BY id LIMIT 1 FOR UPDATE");
+  const std::unique_ptr<VxServerLink> annLink = Client(0, "ann");
+  const Clock::time_point sent = Clock::now();
+  const VxJson shared =
+      annLink->UploadCommunitySong(VxRefDiscoveryShare(7000, "Shared", VxRefTitledSongFile("Shared")));
+  const Clock::duration took = Clock::now() - sent;
+  holder.Exec("ROLLBACK");
+  EXPECT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+  EXPECT_LE(took, VxRefDatabase::kWriteRetryTime + std::chrono::seconds(3));
+  // Once the row is free, the server's turn notifies fan of the share, and fan keeps the newest.
+  const std::string ofShare = ofFan + " AND notif_type = 1 AND song = " + std::to_string(shared.value("new_id", 0));
+  EXPECT_TRUE(VxRefWaitUntil(
+      [&] { return Number("SELECT COUNT(*) FROM share_followers") == 0 && Number("SELECT COUNT(*)" + ofShare) == 1; },
+      std::chrono::seconds(30)));
+  EXPECT_EQ(Number("SELECT COUNT(*)" + ofShare), 1);
+  EXPECT_EQ(Number("SELECT COUNT(*)" + ofFan), VX_REF_NOTIFICATIONS_KEPT);
 }
