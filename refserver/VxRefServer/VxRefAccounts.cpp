@@ -117,7 +117,7 @@ std::int64_t VxRefAccounts::Now() const {
 }
 
 void VxRefAccounts::BeforeWrite(std::string_view aRequest) const {
-  if (mConfig.mBeforeAccountWrite) mConfig.mBeforeAccountWrite(aRequest);
+  if (mConfig.mBeforeCheckedWrite) mConfig.mBeforeCheckedWrite(aRequest);
 }
 
 // ---- Look-ups (the caller holds the database lock) ----
@@ -319,6 +319,13 @@ bool VxRefAccounts::HasSession(std::int64_t aUser, const std::string& aToken) {
 
 bool VxRefAccounts::SessionLiveInTheWrite(std::int64_t aUser, const std::string& aToken) {
   VxRefStatement find(mDb, "SELECT user_id FROM sessions WHERE token_hash = ?1 AND expires > ?2");
+  find.Bind(1, TokenDigest(aToken)).Bind(2, Now());
+  return find.Step() && find.Int(0) == aUser;
+}
+
+bool VxRefAccounts::HoldSessionInTheWrite(std::int64_t aUser, const std::string& aToken) {
+  VxRefStatement find(mDb, std::string("SELECT user_id FROM sessions WHERE token_hash = ?1 AND expires > ?2") +
+                               mDb.BackEnd().SharedRowLockOfSelect());
   find.Bind(1, TokenDigest(aToken)).Bind(2, Now());
   return find.Step() && find.Int(0) == aUser;
 }

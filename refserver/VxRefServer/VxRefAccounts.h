@@ -57,6 +57,12 @@ class VxRefAccounts {
 
   // True when aToken is a live session of user aUser.
   bool HasSession(std::int64_t aUser, const std::string& aToken);
+  // In a unit of writing of a request made in a session that was found before the unit (a share, a
+  // like, a comment, a follow): true when aToken is still a live session of aUser, whose row the unit
+  // then holds (on PostgreSQL, shared with the member's other writes) until it ends. A change that ends
+  // the session (of the password, by a recovery, of the address) has thus either committed, and the
+  // session is gone, or it waits for this unit.
+  bool HoldSessionInTheWrite(std::int64_t aUser, const std::string& aToken);
   // The "user_id" and "token" fields of a service request name a live session; VxRefFieldError for
   // missing or mistyped fields.
   bool RequestHasSession(const VxJson& aData);
@@ -124,7 +130,7 @@ class VxRefAccounts {
   void TrimEvents(std::int64_t aBytes);
   std::int64_t Now() const;
   // The seam of the tests between a request's check and its unit of writing
-  // (VxRefServerConfig::mBeforeAccountWrite).
+  // (VxRefServerConfig::mBeforeCheckedWrite).
   void BeforeWrite(std::string_view aRequest) const;
 
   VxRefDatabase& mDb;

@@ -55,6 +55,9 @@ class VxRefBackEnd {
   virtual const char* RowLockOfSelect() const = 0;
   // The same, passing over the rows that another transaction holds instead of waiting for them.
   virtual const char* FreeRowLockOfSelect() const = 0;
+  // What a statement that reads rows adds to keep another writer from changing or removing them until
+  // the transaction ends, while other readers of the same kind share them.
+  virtual const char* SharedRowLockOfSelect() const = 0;
   // Waits until no other write holds the turn of (aLock, aKey in any case), and holds it until the
   // transaction ends: writes of one key take turns (nothing to do where one writer at a time writes).
   virtual void TakeTurnOfKey(VxRefDatabase& aDb, std::int32_t aLock, const std::string& aKey) const = 0;

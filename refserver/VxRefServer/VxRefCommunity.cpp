@@ -148,11 +148,24 @@ std::int64_t VxRefCommunity::Now() const {
   return mDb.NowSeconds();
 }
 
-std::int64_t VxRefCommunity::NeedSession(const VxJson& aData) {
-  const std::int64_t user = VxRefNeedInt(aData, "user_id");
-  const std::string token = VxRefNeedText(aData, "token", VX_REF_TOKEN_MAX);
-  if (!mAccounts.HasSession(user, token)) throw VxRefRefused(VX_REF_NOT_SIGNED_IN, "no live session of this user");
-  return user;
+VxRefRequestSession VxRefCommunity::NeedSession(const VxJson& aData) {
+  VxRefRequestSession session;
+  session.mUser = VxRefNeedInt(aData, "user_id");
+  session.mToken = VxRefNeedText(aData, "token", VX_REF_TOKEN_MAX);
+  if (!mAccounts.HasSession(session.mUser, session.mToken)) {
+    throw VxRefRefused(VX_REF_NOT_SIGNED_IN, "no live session of this user");
+  }
+  return session;
+}
+
+void VxRefCommunity::NeedSessionStill(const VxRefRequestSession* aSession) {
+  if (aSession && !mAccounts.HoldSessionInTheWrite(aSession->mUser, aSession->mToken)) {
+    throw VxRefRefused(VX_REF_NOT_SIGNED_IN, "the session ended before the write");
+  }
+}
+
+void VxRefCommunity::BeforeWrite(std::string_view aRequest) const {
+  if (mConfig.mBeforeCheckedWrite) mConfig.mBeforeCheckedWrite(aRequest);
 }
 
 std::int64_t VxRefCommunity::NeedSession(const std::vector<std::string>& aItems) {
@@ -202,7 +215,8 @@ void VxRefCommunity::CountUpload(const std::string& aSubject, std::int64_t aTime
 }
 
 std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSong, std::span<const std::uint8_t> aFile,
-                                     std::int64_t aTime, bool aCountUpload, const std::function<void()>& aStored) {
+                                     std::int64_t aTime, bool aCountUpload, const std::function<void()>& aStored,
+                                     const VxRefRequestSession* aSession) {
   NeedSongFields(aSong);
   if (aFile.empty()) throw VxRefRefused(VX_REF_BAD_SONG, "the upload carries no song file");
   if (aFile.size() > mConfig.mMaxSongFile) {
@@ -297,6 +311,7 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
       announcement = VxRefAnnounceShare(mDb, row, aTime);
     }
 
+    NeedSessionStill(aSession);
     aTransaction.Commit();
     return row.mId;
   });
@@ -319,11 +334,13 @@ VxJson VxRefCommunity::Upload(const VxJson& aData, const std::string* aFile, con
   song.mDescription = VxRefNeedText(aData, "description", VX_REF_DESCRIPTION_MAX);
   song.mGenre = static_cast<int>(NeedInRange(aData, "genre", 0, VX_GENRE_LAST));
   song.mRemixLevel = static_cast<int>(NeedInRange(aData, "remix_level", 0, 100));
-  const std::int64_t user = NeedSession(aData);
+  const VxRefRequestSession session = NeedSession(aData);
+  const std::int64_t user = session.mUser;
   const std::span<const std::uint8_t> file =
       aFile ? std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(aFile->data()), aFile->size())
             : std::span<const std::uint8_t>();
-  const std::int64_t id = AddSong(user, song, file, Now(), true, aStored);
+  BeforeWrite("share");
+  const std::int64_t id = AddSong(user, song, file, Now(), true, aStored, &session);
   print_("Shared " + std::string(song.mType == VX_REF_DISCOVERY ? "discovery " : "remix ") + std::to_string(id) +
              " of user " + std::to_string(user),
          "SERVER");
@@ -340,8 +357,10 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
   const std::string cover = VxRefNeedText(aData, "cover", VX_REF_COVER_MAX);
   const std::string description = VxRefNeedText(aData, "description", VX_REF_DESCRIPTION_MAX);
   const std::int64_t genre = NeedInRange(aData, "genre", 0, VX_GENRE_LAST);
-  const std::int64_t user = NeedSession(aData);
+  const VxRefRequestSession session = NeedSession(aData);
+  const std::int64_t user = session.mUser;
   const std::int64_t now = Now();
+  BeforeWrite("edit");
 
   std::int64_t announcement = 0;
   VxJson edited = mDb.Write([&](VxRefTransaction& aTransaction) {
@@ -387,6 +406,7 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
               .Bind(5, genre)
               .Bind(6, copyId)
               .Run();
+          NeedSessionStill(&session);
           aTransaction.Commit();
           answer["new_id"] = copyId;
           return answer;
@@ -420,6 +440,7 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
     } else {
       throw VxRefRefused(VX_REF_NOT_OWNER, "only the member who shared the song edits its information");
     }
+    NeedSessionStill(&session);
     aTransaction.Commit();
     return answer;
   });
@@ -427,7 +448,8 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
   return edited;
 }
 
-bool VxRefCommunity::AddPlay(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime) {
+bool VxRefCommunity::AddPlay(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime,
+                             const VxRefRequestSession* aSession) {
   return mDb.Write(
       [&](VxRefTransaction& aTransaction) {
         const VxRefSongRow song = NeedSong(mDb, aType, aId);
@@ -440,6 +462,7 @@ bool VxRefCommunity::AddPlay(std::int64_t aUser, int aType, std::int64_t aId, st
         seen.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Bind(5, mConfig.mPlayWindowSeconds).Run();
         if (mDb.Changes() == 0) return false;
         mDb.BackEnd().CountPlay(mDb, song);
+        NeedSessionStill(aSession);
         aTransaction.Commit();
         return true;
       },
@@ -453,12 +476,14 @@ VxJson VxRefCommunity::Event(const VxJson& aData) {
   if (event != VX_COMMUNITY_EVENT_PLAYED) throw VxRefFieldError("the event " + std::to_string(event) + " is not known");
   const int type = NeedSongType(aData, "song_type");
   const std::int64_t id = VxRefNeedInt(aData, "id");
-  const std::int64_t user = NeedSession(aData);
-  AddPlay(user, type, id, Now());
+  const VxRefRequestSession session = NeedSession(aData);
+  BeforeWrite("play");
+  AddPlay(session.mUser, type, id, Now(), &session);
   return VxRefStatus(VX_REF_OK);
 }
 
-bool VxRefCommunity::AddLike(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime) {
+bool VxRefCommunity::AddLike(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime,
+                             const VxRefRequestSession* aSession) {
   const bool liked = mDb.Write(
       [&](VxRefTransaction& aTransaction) {
         const VxRefSongRow song = NeedSong(mDb, aType, aId);
@@ -467,6 +492,7 @@ bool VxRefCommunity::AddLike(std::int64_t aUser, int aType, std::int64_t aId, st
         like.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Run();
         if (mDb.Changes() == 0) return false;
         VxRefCountOnSong(mDb, song, VxRefSongCounter::Likes);
+        NeedSessionStill(aSession);
         aTransaction.Commit();
         return true;
       },
@@ -481,13 +507,15 @@ VxJson VxRefCommunity::Like(const VxJson& aData) {
   // The time since the member's previous like, the member's score and the uploader are the program's
   // view; the server counts from its own records.
   for (const char* key : {"delta_t", "score", "liked_user"}) VxRefNeedInt(aData, key);
-  const std::int64_t user = NeedSession(aData);
-  if (!AddLike(user, type, id, Now())) throw VxRefRefused(VX_REF_ALREADY_LIKED, "the song was liked before");
+  const VxRefRequestSession session = NeedSession(aData);
+  BeforeWrite("like");
+  if (!AddLike(session.mUser, type, id, Now(), &session))
+    throw VxRefRefused(VX_REF_ALREADY_LIKED, "the song was liked before");
   return VxRefStatus(VX_REF_OK);
 }
 
 std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int64_t aId, const std::string& aText,
-                                        std::int64_t aTime, bool aCountComment) {
+                                        std::int64_t aTime, bool aCountComment, const VxRefRequestSession* aSession) {
   if (aText.empty()) throw VxRefFieldError("the comment is empty");
   NeedTextSize(aText, VX_REF_COMMENT_MAX, "comment");
   const std::int64_t added = mDb.Write(
@@ -515,6 +543,7 @@ std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int6
         // The song's row comes last, so that the writes of one song wait for each other only from here to
         // the commit.
         VxRefCountOnSong(mDb, song, first ? VxRefSongCounter::FirstComment : VxRefSongCounter::Comments);
+        NeedSessionStill(aSession);
         aTransaction.Commit();
         return comment;
       },
@@ -530,14 +559,16 @@ VxJson VxRefCommunity::Comment(const VxJson& aData) {
   // "uploader_id" is the program's view of the uploader; the server notifies the uploader it stored.
   VxRefNeedInt(aData, "uploader_id");
   const std::string text = VxRefNeedText(aData, "comment", VX_REF_COMMENT_MAX);
-  const std::int64_t user = NeedSession(aData);
-  AddComment(user, type, id, text, Now(), true);
+  const VxRefRequestSession session = NeedSession(aData);
+  BeforeWrite("comment");
+  AddComment(session.mUser, type, id, text, Now(), true, &session);
   return VxRefStatus(VX_REF_OK);
 }
 
 // ---- Follows and notifications ----
 
-bool VxRefCommunity::AddFollow(std::int64_t aFollower, std::int64_t aFollowed, std::int64_t aTime) {
+bool VxRefCommunity::AddFollow(std::int64_t aFollower, std::int64_t aFollowed, std::int64_t aTime,
+                               const VxRefRequestSession* aSession) {
   if (aFollower == aFollowed) throw VxRefFieldError("a member does not follow themselves");
   // READ COMMITTED on PostgreSQL, as a like (VxRefTransactionKind::LockedRows): the follow's insert does
   // nothing where the follow is, and only the insert that added it raises the count in place, so that
@@ -555,6 +586,7 @@ bool VxRefCommunity::AddFollow(std::int64_t aFollower, std::int64_t aFollowed, s
         VxRefStatement count(mDb, "UPDATE users SET followers = followers + 1 WHERE id = ?1");
         count.Bind(1, aFollowed).Run();
         VxRefNotify(mDb, aFollowed, aFollower, aTime, VX_NOTIFY_FOLLOW, 0, 0, 0);
+        NeedSessionStill(aSession);
         aTransaction.Commit();
         return true;
       },
@@ -567,15 +599,18 @@ VxJson VxRefCommunity::Follow(const VxJson& aData) {
   const std::int64_t followed = VxRefNeedInt(aData, "followed_user_id");
   // The artist's score as the program showed it; the server keeps its own.
   VxRefNeedInt(aData, "follower_score");
-  const std::int64_t user = NeedSession(aData);
+  const VxRefRequestSession session = NeedSession(aData);
+  BeforeWrite("follow");
   VxJson answer = VxRefStatus(VX_REF_OK);
-  answer["followed"] = AddFollow(user, followed, Now());
+  answer["followed"] = AddFollow(session.mUser, followed, Now(), &session);
   return answer;
 }
 
 VxJson VxRefCommunity::Unfollow(const VxJson& aData) {
   const std::int64_t followed = VxRefNeedInt(aData, "followed_user_id");
-  const std::int64_t user = NeedSession(aData);
+  const VxRefRequestSession session = NeedSession(aData);
+  const std::int64_t user = session.mUser;
+  BeforeWrite("unfollow");
   // As a follow: only the delete that ended the follow lowers the count, in place.
   return mDb.Write(
       [&](VxRefTransaction& aTransaction) {
@@ -585,6 +620,7 @@ VxJson VxRefCommunity::Unfollow(const VxJson& aData) {
           VxRefStatement count(mDb, "UPDATE users SET followers = followers - 1 WHERE id = ?1 AND followers > 0");
           count.Bind(1, followed).Run();
         }
+        NeedSessionStill(&session);
         aTransaction.Commit();
         return VxRefStatus(VX_REF_OK);
       },
@@ -592,11 +628,14 @@ VxJson VxRefCommunity::Unfollow(const VxJson& aData) {
 }
 
 VxJson VxRefCommunity::ClearNotifications(const VxJson& aData) {
-  const std::int64_t user = NeedSession(aData);
+  const VxRefRequestSession session = NeedSession(aData);
+  const std::int64_t user = session.mUser;
+  BeforeWrite("clear");
   // Decides nothing by a read: a unit of its own for the bound of its lock waits.
   mDb.Write(
       [&](VxRefTransaction& aTransaction) {
         VxRefClearNotifications(mDb, user);
+        NeedSessionStill(&session);
         aTransaction.Commit();
       },
       VxRefTransactionKind::LockedRows);

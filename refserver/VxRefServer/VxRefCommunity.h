@@ -65,6 +65,12 @@ inline constexpr std::size_t VX_REF_DESCRIPTION_MAX = 4000;
 inline constexpr std::size_t VX_REF_COMMENT_MAX = 2000;
 
 // A song as an upload (or the seeding) gives it.
+// The session a request was made in: its member and token, found live before the request's write.
+struct VxRefRequestSession {
+  std::int64_t mUser = 0;
+  std::string mToken;
+};
+
 struct VxRefNewSong {
   int mType = 0;               // 1 discovery, 2 remix
   std::int64_t mSongId = 0;    // the song's id within its album; 0: none (never "the same song")
@@ -110,15 +116,18 @@ class VxRefCommunity {
   // ---- The operations behind the endpoints, with the time given (the seeding uses them too) ----
   // Each runs in one transaction and refuses with VxRefFieldError (a value out of its range) or
   // VxRefRefused (a status of its own: an unknown song or member, a song id shared before, a damaged
-  // song file); nothing is stored then.
+  // song file); nothing is stored then. aSession (a request's; none for the seeding) is looked up again
+  // inside the transaction, which refuses with VX_REF_NOT_SIGNED_IN when it ended meanwhile.
   // Checks the song file with the song blob reader, stores it and the song: the new upload id. With
   // aCountUpload the upload counts against the member's uploads per window (VX_REF_TRY_LATER beyond).
   // aStored (when set) is called once the file is stored: aFile is not read after it.
   std::int64_t AddSong(std::int64_t aUser, const VxRefNewSong& aSong, std::span<const std::uint8_t> aFile,
-                       std::int64_t aTime, bool aCountUpload = false, const std::function<void()>& aStored = {});
+                       std::int64_t aTime, bool aCountUpload = false, const std::function<void()>& aStored = {},
+                       const VxRefRequestSession* aSession = nullptr);
   // Counts a play unless the member played the song within VxRefServerConfig::mPlayWindowSeconds;
   // true when it was counted.
-  bool AddPlay(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime);
+  bool AddPlay(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime,
+               const VxRefRequestSession* aSession = nullptr);
   // On PostgreSQL: adds the plays of the play log to their songs' counters and the scores of the
   // members who own them (listed songs), the plays of kPlayLogSongsAtOnce songs in each write, under
   // an advisory lock that makes one process the summer at a time; the plays summed. A turn of the
@@ -138,13 +147,15 @@ class VxRefCommunity {
   // Drops the counters of every kind whose window ended (VxRefCounter::DropEnded), by the windows' clock.
   void DropEndedCounters();
   // True when the like is new (a member likes a song once).
-  bool AddLike(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime);
+  bool AddLike(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime,
+               const VxRefRequestSession* aSession = nullptr);
   // A comment counts in the song's "comments"; in its score only when it is the member's first on the
   // song. With aCountComment it counts against the member's comments per window (VX_REF_TRY_LATER beyond).
   std::int64_t AddComment(std::int64_t aUser, int aType, std::int64_t aId, const std::string& aText, std::int64_t aTime,
-                          bool aCountComment = false);
+                          bool aCountComment = false, const VxRefRequestSession* aSession = nullptr);
   // True when the follow is new.
-  bool AddFollow(std::int64_t aFollower, std::int64_t aFollowed, std::int64_t aTime);
+  bool AddFollow(std::int64_t aFollower, std::int64_t aFollowed, std::int64_t aTime,
+                 const VxRefRequestSession* aSession = nullptr);
 
  private:
   std::int64_t Now() const;
@@ -152,10 +163,17 @@ class VxRefCommunity {
   // numbers of its entries. The share is committed: a failure here is logged and leaves the followers
   // not notified yet to the share's row, which the server's turn (or the next start) goes on from.
   void NotifyFollowersOf(std::int64_t aAnnouncement);
-  // The user id of a request whose "user_id" and "token" (or first and last path items) name a live
-  // session; VxRefRefused(VX_REF_NOT_SIGNED_IN) otherwise.
-  std::int64_t NeedSession(const VxJson& aData);
+  // The session of a request whose "user_id" and "token" (or first and last path items) name a live
+  // one (of a read: its user id); VxRefRefused(VX_REF_NOT_SIGNED_IN) otherwise.
+  VxRefRequestSession NeedSession(const VxJson& aData);
   std::int64_t NeedSession(const std::vector<std::string>& aItems);
+  // Inside a request's unit of writing, last before its commit: the session is still live, and held
+  // until the unit ends (VxRefAccounts::HoldSessionInTheWrite); VxRefRefused(VX_REF_NOT_SIGNED_IN)
+  // otherwise. Nothing without a session (the seeding).
+  void NeedSessionStill(const VxRefRequestSession* aSession);
+  // The seam of the tests between a request's check and its unit of writing
+  // (VxRefServerConfig::mBeforeCheckedWrite).
+  void BeforeWrite(std::string_view aRequest) const;
   // Counts a share against the member's uploads per window (the caller's write holds the lock);
   // VxRefTryLater beyond.
   void CountUpload(const std::string& aSubject, std::int64_t aTime);

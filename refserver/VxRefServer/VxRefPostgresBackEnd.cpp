@@ -121,6 +121,7 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
 
   const char* RowLockOfSelect() const override { return " FOR UPDATE"; }
   const char* FreeRowLockOfSelect() const override { return " FOR UPDATE SKIP LOCKED"; }
+  const char* SharedRowLockOfSelect() const override { return " FOR SHARE"; }
 
   void TakeTurnOfKey(VxRefDatabase& aDb, std::int32_t aLock, const std::string& aKey) const override {
     VxRefStatement turn(aDb, "SELECT 1 FROM (SELECT pg_advisory_xact_lock(" + std::to_string(aLock) +

@@ -225,11 +225,12 @@ struct VxRefServerConfig {
   std::string mVersionText = std::string(VX_VERSION_TEXT);
   // Seconds since 1970 (tests replace it); empty: the system clock.
   std::function<std::int64_t()> mClock;
-  // Called by an account request that goes on from a check made before its unit of writing (the
-  // password of a log-in or of a password change that matched, the session of the request that was
-  // found) right before that unit, which checks it again: with the request's name ("login",
-  // "pass_change", "email_change", "profile", "challenge"). Tests hold a request there; empty: nothing.
-  std::function<void(std::string_view aRequest)> mBeforeAccountWrite;
+  // Called by a request that goes on from a check made before its unit of writing (the password of a
+  // log-in or of a password change that matched, the session of the request that was found) right
+  // before that unit, which checks it again: with the request's name ("login", "pass_change",
+  // "email_change", "profile", "challenge"; of the community: "share", "edit", "play", "like",
+  // "comment", "follow", "unfollow", "clear"). Tests hold a request there; empty: nothing.
+  std::function<void(std::string_view aRequest)> mBeforeCheckedWrite;
 };
 
 // What VxRefDatabase::Open takes for the database of aConfig: the SQLite file (that of "sqlite:<file>",

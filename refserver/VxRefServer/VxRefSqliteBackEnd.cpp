@@ -29,6 +29,7 @@ class VxRefSqliteOperations final : public VxRefBackEnd {
 
   const char* RowLockOfSelect() const override { return ""; }
   const char* FreeRowLockOfSelect() const override { return ""; }
+  const char* SharedRowLockOfSelect() const override { return ""; }
 
   void TakeTurnOfKey(VxRefDatabase&, std::int32_t, const std::string&) const override {}
 

@@ -54,7 +54,7 @@ void ExpectTryLater(const VxJson& aAnswer, std::int64_t aMaxWait, const std::str
 }
 
 // Holds the next account request of one name at the server's seam between its check and its unit of
-// writing (VxRefServerConfig::mBeforeAccountWrite) until released; other requests, and the later ones
+// writing (VxRefServerConfig::mBeforeCheckedWrite) until released; other requests, and the later ones
 // of that name, pass.
 class HeldAccountRequest {
  public:
@@ -107,7 +107,7 @@ class RefHeldAccountRequestTest : public RefGuardTest {
   void SetUp() override {
     RefGuardTest::SetUp();
     mServer = std::make_unique<VxRefTestServer>([this](VxRefServerConfig& aConfig) {
-      aConfig.mBeforeAccountWrite = mHold.Seam();
+      aConfig.mBeforeCheckedWrite = mHold.Seam();
       aConfig.mCodeIssuesAllowed = 100;
     });
     mOwner = std::make_unique<VxServerLink>(mServer->ClientConfig());
@@ -307,6 +307,99 @@ TEST_F(RefHeldAccountRequestTest, ARequestWhoseSessionEndedBeforeItsWriteChanges
     EXPECT_EQ(StatusOf(mOwner->FetchProfile(mId)), 0);
     EXPECT_EQ(Sessions(), 1);
   }
+}
+
+// The community's writes likewise: a share, an edit, a play, a like, a comment, a follow, an unfollow
+// or a clear of the notifications, held between the check of its session and its write while the
+// member's address change ends that session, stores nothing and is answered as not signed in.
+TEST_F(RefHeldAccountRequestTest, ACommunityWriteWhoseSessionEndedBeforeItsWriteStoresNothing) {
+  VxServerLink artistLink(mServer->ClientConfig());
+  ASSERT_EQ(VxRefRegisterAndSignIn(artistLink, Mail(), "artist", "artist@example.org", "artist-pw"), 0);
+  const std::int64_t artist = UserIdOfName("artist");
+  const VxJson shared =
+      artistLink.UploadCommunitySong(VxRefDiscoveryShare(4100, "Theirs", VxRefTitledSongFile("Theirs")));
+  ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+  const std::int64_t theirs = shared.value("new_id", std::int64_t{0});
+  const VxJson mine = mOwner->UploadCommunitySong(VxRefDiscoveryShare(4101, "Mine", VxRefTitledSongFile("Mine")));
+  ASSERT_EQ(StatusOf(mine), 0) << JsonPayloadText(mine);
+  const std::int64_t own = mine.value("new_id", std::int64_t{0});
+  ASSERT_EQ(StatusOf(mOwner->FollowUser(artist, 0)), 0);                 // for the unfollow
+  ASSERT_EQ(StatusOf(artistLink.PostComment(1, own, mId, "hello")), 0);  // a notification to clear
+
+  const std::string ofOwner = " WHERE user_id = " + std::to_string(mId);
+  struct Case {
+    const char* mRequest;
+    std::function<VxJson(VxServerLink&)> mAct;
+    std::string mStored;  // what the request would change
+  };
+  const std::vector<Case> cases = {
+      {"share",
+       [](VxServerLink& aLink) {
+         return aLink.UploadCommunitySong(VxRefDiscoveryShare(4102, "Taken", VxRefTitledSongFile("Taken")));
+       },
+       "SELECT COUNT(*) FROM songs" + ofOwner},
+      {"edit",
+       [&](VxServerLink& aLink) {
+         return aLink.EditCommunitySong(VxJson{{"type", 1},
+                                               {"upload_id", own},
+                                               {"artist", "Taken"},
+                                               {"title", "Taken"},
+                                               {"cover", "1"},
+                                               {"description", "taken over"},
+                                               {"genre", 2}});
+       },
+       "SELECT title FROM songs WHERE type = 1 AND id = " + std::to_string(own)},
+      {"play",
+       [&](VxServerLink& aLink) {
+         return aLink.SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", theirs}});
+       },
+       "SELECT COUNT(*) FROM plays" + ofOwner},
+      {"like", [&](VxServerLink& aLink) { return aLink.SendLike(1, theirs, 0, 0, artist); },
+       "SELECT COUNT(*) FROM likes" + ofOwner},
+      {"comment", [&](VxServerLink& aLink) { return aLink.PostComment(1, theirs, artist, "taken over"); },
+       "SELECT COUNT(*) FROM comments" + ofOwner},
+      {"unfollow", [&](VxServerLink& aLink) { return aLink.UnfollowUser(artist); },
+       "SELECT COUNT(*) FROM follows WHERE follower_id = " + std::to_string(mId)},
+      {"clear", [](VxServerLink& aLink) { return aLink.ClearNotifications(); },
+       "SELECT COUNT(*) FROM notifications" + ofOwner},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.mRequest);
+    VxServerLink other(mServer->ClientConfig());
+    ASSERT_EQ(StatusOf(other.LogIn(mId, mPassword)), 0);
+    const std::string moved = "moved-community" + std::to_string(i) + "@example.org";
+    ASSERT_EQ(StatusOf(mOwner->RequestEmailVerification("owner", moved)), 0);
+    const std::string movedCode = VxRefMailedCode(Mail(), moved);
+    const std::string before = Stored(c.mStored);
+    VxJson answer;
+    {
+      mHold.Arm(c.mRequest);
+      std::jthread acting([&] { answer = c.mAct(other); });
+      const ReleaseAtEnd release{mHold};
+      ASSERT_TRUE(mHold.WaitUntilHeld());
+      EXPECT_EQ(StatusOf(mOwner->ChangeEmail("owner", moved, movedCode)), 0);
+    }
+    EXPECT_EQ(StatusOf(answer), VX_REF_NOT_SIGNED_IN) << JsonPayloadText(answer);
+    EXPECT_EQ(Stored(c.mStored), before);
+    EXPECT_EQ(Sessions(), 1);
+  }
+  // The follow: from a session of its own, which ends the same way.
+  ASSERT_EQ(StatusOf(mOwner->UnfollowUser(artist)), 0);
+  VxServerLink other(mServer->ClientConfig());
+  ASSERT_EQ(StatusOf(other.LogIn(mId, mPassword)), 0);
+  ASSERT_EQ(StatusOf(mOwner->RequestEmailVerification("owner", "moved-follow@example.org")), 0);
+  const std::string followCode = VxRefMailedCode(Mail(), "moved-follow@example.org");
+  VxJson followed;
+  {
+    mHold.Arm("follow");
+    std::jthread acting([&] { followed = other.FollowUser(artist, 0); });
+    const ReleaseAtEnd release{mHold};
+    ASSERT_TRUE(mHold.WaitUntilHeld());
+    EXPECT_EQ(StatusOf(mOwner->ChangeEmail("owner", "moved-follow@example.org", followCode)), 0);
+  }
+  EXPECT_EQ(StatusOf(followed), VX_REF_NOT_SIGNED_IN) << JsonPayloadText(followed);
+  EXPECT_EQ(Stored("SELECT COUNT(*) FROM follows WHERE follower_id = " + std::to_string(mId)), "0");
 }
 
 // ---- Guessing ----
