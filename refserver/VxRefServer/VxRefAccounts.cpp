@@ -33,6 +33,16 @@ std::string CodeDigest(const char* aPurpose, std::int64_t aUser, const std::stri
 
 std::string TokenDigest(const std::string& aToken) { return WireSha256Hex("session\n" + aToken); }
 
+// True when aToken is a live session of aUser at aNow, read on aDb by a statement that ends with
+// aRowLock (what holds the session's row until the transaction ends; empty: nothing).
+bool IsLiveSessionOf(VxRefConnection& aDb, std::int64_t aUser, const std::string& aToken, std::int64_t aNow,
+                     std::string_view aRowLock = {}) {
+  VxRefStatement find(aDb,
+                      "SELECT user_id FROM sessions WHERE token_hash = ?1 AND expires > ?2" + std::string(aRowLock));
+  find.Bind(1, TokenDigest(aToken)).Bind(2, aNow);
+  return find.Step() && find.Int(0) == aUser;
+}
+
 bool SameDigest(const std::string& aLeft, const std::string& aRight) {
   return aLeft.size() == aRight.size() && CRYPTO_memcmp(aLeft.data(), aRight.data(), aLeft.size()) == 0;
 }
@@ -312,22 +322,15 @@ VxRefSlowHash VxRefAccounts::NewHash(const std::string& aSecret) {
 bool VxRefAccounts::HasSession(std::int64_t aUser, const std::string& aToken) {
   if (aToken.empty() || aToken.size() > VX_REF_TOKEN_MAX) return false;
   auto reader = mDb.ReadOneSelect();
-  VxRefStatement find(reader, "SELECT user_id FROM sessions WHERE token_hash = ?1 AND expires > ?2");
-  find.Bind(1, TokenDigest(aToken)).Bind(2, Now());
-  return find.Step() && find.Int(0) == aUser;
+  return IsLiveSessionOf(reader, aUser, aToken, Now());
 }
 
 bool VxRefAccounts::SessionLiveInTheWrite(std::int64_t aUser, const std::string& aToken) {
-  VxRefStatement find(mDb, "SELECT user_id FROM sessions WHERE token_hash = ?1 AND expires > ?2");
-  find.Bind(1, TokenDigest(aToken)).Bind(2, Now());
-  return find.Step() && find.Int(0) == aUser;
+  return IsLiveSessionOf(mDb, aUser, aToken, Now());
 }
 
 bool VxRefAccounts::HoldSessionInTheWrite(std::int64_t aUser, const std::string& aToken) {
-  VxRefStatement find(mDb, std::string("SELECT user_id FROM sessions WHERE token_hash = ?1 AND expires > ?2") +
-                               mDb.BackEnd().SharedRowLockOfSelect());
-  find.Bind(1, TokenDigest(aToken)).Bind(2, Now());
-  return find.Step() && find.Int(0) == aUser;
+  return IsLiveSessionOf(mDb, aUser, aToken, Now(), mDb.BackEnd().SharedRowLockOfSelect());
 }
 
 bool VxRefAccounts::RequestHasSession(const VxJson& aData) {

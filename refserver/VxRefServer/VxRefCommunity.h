@@ -64,13 +64,13 @@ inline constexpr std::size_t VX_REF_COVER_MAX = 1000;     // cover text (20 deci
 inline constexpr std::size_t VX_REF_DESCRIPTION_MAX = 4000;
 inline constexpr std::size_t VX_REF_COMMENT_MAX = 2000;
 
-// A song as an upload (or the seeding) gives it.
 // The session a request was made in: its member and token, found live before the request's write.
 struct VxRefRequestSession {
   std::int64_t mUser = 0;
   std::string mToken;
 };
 
+// A song as an upload (or the seeding) gives it.
 struct VxRefNewSong {
   int mType = 0;               // 1 discovery, 2 remix
   std::int64_t mSongId = 0;    // the song's id within its album; 0: none (never "the same song")

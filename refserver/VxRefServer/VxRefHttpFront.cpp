@@ -765,6 +765,8 @@ struct VxRefHttpFront::State {
   bool Listen(std::string& aError);
   bool LoadCertificate(std::string& aError);
   void GateLoop();
+  // Ends the gate's wait, so that it looks at the front's state at once.
+  void WakeGate();
   // Takes what the listener's queue holds (at most a few hundred connections); true when it may hold more.
   bool Accept();
   // The start of a stop: the connections the system queued for this process are taken, the listener
@@ -1026,6 +1028,12 @@ void VxRefHttpFront::State::GateLoop() {
       mCutLogged = after;
     }
   }
+}
+
+void VxRefHttpFront::State::WakeGate() {
+  if (mWake < 0) return;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t put = ::write(mWake, &one, sizeof one);
 }
 
 bool VxRefHttpFront::State::Accept() {
@@ -1517,10 +1525,7 @@ void VxRefHttpFront::State::WorkerLoop() {
     }
     Serve(std::move(connection), peek);
     // While the front finishes, the gate ends once the last connection has closed.
-    if (mFinishing) {
-      const std::uint64_t one = 1;
-      [[maybe_unused]] const ssize_t put = ::write(mWake, &one, sizeof one);
-    }
+    if (mFinishing) WakeGate();
   }
 }
 
@@ -1674,10 +1679,7 @@ void VxRefHttpFront::Stop() {
   State& s = *mState;
   // The gate closes the listener first and ends once the requests in hand are answered.
   s.mFinishing = true;
-  if (s.mWake >= 0) {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t put = ::write(s.mWake, &one, sizeof one);
-  }
+  s.WakeGate();
   if (s.mGate.joinable()) s.mGate.join();
   s.mStopping = true;
   s.mRouter.SetServing(false);

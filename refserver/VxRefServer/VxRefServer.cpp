@@ -311,15 +311,15 @@ const Endpoint* FindEndpoint(Method aMethod, std::string_view aPath, bool aPrefi
   return nullptr;
 }
 
-// Hexadecimal characters in a row from which a path segment may be a piece of a token (one of 64 sent
-// in pieces); no word or number of a path the program sends has as many.
+// Hexadecimal characters in a row from which a path segment may be a fragment of a token (one of 64
+// split over several segments); no word or number of a path the program sends has as many.
 constexpr std::size_t kLoggedHexRunMax = 15;
 
 // A path of the log, which never holds a secret. An endpoint's path is logged without its items: the
 // items of a GET carry the session token. Any other path (anyone may send one, and it may carry a
 // token too) is logged up to the first segment that could be a secret, one above 32 characters (a
 // token has 64), with a character other than an ASCII letter or digit, ".", "_" and "-", or with 16 or
-// more hexadecimal characters in a row (a token in pieces), and at most 80 characters in all.
+// more hexadecimal characters in a row (a token split over segments), and at most 80 characters in all.
 std::string LoggedPath(std::string_view aPath) {
   for (const Method method : {Method::Get, Method::Post}) {
     if (const Endpoint* endpoint = FindEndpoint(method, aPath, true)) return std::string(endpoint->mPath);

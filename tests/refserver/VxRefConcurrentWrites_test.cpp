@@ -344,13 +344,9 @@ TEST(RefWritesBehindOthersTest, WritesThatWaitedForAWorkerAreAnsweredBusyWithinT
   }
   VxRefPgConnection holder(VxRefTestDatabase(server.DataFolder()));
   holder.Exec("BEGIN; SELECT id FROM songs WHERE type = 1 AND id = " + std::to_string(song) + " FOR UPDATE");
-  std::vector<std::chrono::steady_clock::duration> took(kWriters);
-  const std::vector<VxJson> answers = VxRefRace(writers, [&](VxServerLink& aLink, int aWriter) {
-    const auto sent = std::chrono::steady_clock::now();
-    VxJson answer = aLink.SendLike(1, song, 0, 0, UserIdOfName("ann"));
-    took[static_cast<std::size_t>(aWriter)] = std::chrono::steady_clock::now() - sent;
-    return answer;
-  });
+  std::vector<std::chrono::steady_clock::duration> took;
+  const std::vector<VxJson> answers = VxRefTimedRace(
+      writers, [&](VxServerLink& aLink, int) { return aLink.SendLike(1, song, 0, 0, UserIdOfName("ann")); }, took);
   holder.Exec("ROLLBACK");
   // The bound of the tries, and a moment for the answer on a loaded machine (without the wait for a
   // worker in the bound, each round of workers added its 5 seconds to those of the rounds before it).

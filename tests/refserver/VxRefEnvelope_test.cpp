@@ -173,7 +173,7 @@ TEST(RefServerEnvelope, EnvelopesThatCannotBeReadGetHttpErrors) {
 }
 
 // A path that names no endpoint is logged up to its first segment that may be a secret: a session
-// token (64 hexadecimal characters) whole or in pieces, or any long or unusual segment.
+// token (64 hexadecimal characters) whole or split over segments, or any long or unusual segment.
 TEST(RefServerEnvelope, UnknownPathsAreLoggedUpToTheirFirstSegmentThatMayBeASecret) {
   VxRefTestServer server;
   const std::string half = "0123456789abcdef0123456789abcdef";
@@ -187,7 +187,7 @@ TEST(RefServerEnvelope, UnknownPathsAreLoggedUpToTheirFirstSegmentThatMayBeASecr
       {"/api/x/" + half + "/" + half, "/api/x/..."},
       {"/api/x/" + half.substr(0, 16) + "/" + half.substr(16, 16) + "/end", "/api/x/..."},
       {"/api/x/0123456789ABCDEF/end", "/api/x/..."},
-      {"/api/x/piece-0123456789abcdef-of-it", "/api/x/..."},
+      {"/api/x/bit-0123456789abcdef-of-it", "/api/x/..."},
       {"/api/x/0123456789abcde/end", "/api/x/0123456789abcde/end"},
       {"/api/community/deadbeef/1234567/song_2.mid", "/api/community/deadbeef/1234567/song_2.mid"},
       {"/api/x/" + std::string(33, 'x'), "/api/x/..."},

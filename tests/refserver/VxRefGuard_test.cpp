@@ -128,6 +128,19 @@ class RefHeldAccountRequestTest : public RefGuardTest {
     return VxRefQueryNumber(mServer->DataFolder(),
                             "SELECT COUNT(*) FROM sessions WHERE user_id = " + std::to_string(mId));
   }
+  // Runs aAct held at the seam of aRequest, between its session's check and its write, while the
+  // owner moves the account's address to aMoved in mOwner's session, which ends every other session:
+  // its answer in aAnswer.
+  void ActWhileTheAddressMoves(const char* aRequest, const std::string& aMoved, const std::function<VxJson()>& aAct,
+                               VxJson& aAnswer) {
+    ASSERT_EQ(StatusOf(mOwner->RequestEmailVerification("owner", aMoved)), 0);
+    const std::string movedCode = VxRefMailedCode(Mail(), aMoved);
+    mHold.Arm(aRequest);
+    std::jthread acting([&] { aAnswer = aAct(); });
+    const ReleaseAtEnd release{mHold};
+    ASSERT_TRUE(mHold.WaitUntilHeld());
+    EXPECT_EQ(StatusOf(mOwner->ChangeEmail("owner", aMoved, movedCode)), 0);
+  }
 
   HeldAccountRequest mHold;
   std::unique_ptr<VxRefTestServer> mServer;
@@ -290,18 +303,10 @@ TEST_F(RefHeldAccountRequestTest, ARequestWhoseSessionEndedBeforeItsWriteChanges
     taker = "taker" + std::to_string(i) + "@example.org";
     ASSERT_EQ(StatusOf(other.RequestEmailVerification("owner", taker)), 0);
     code = VxRefMailedCode(Mail(), taker);
-    const std::string moved = "moved" + std::to_string(i) + "@example.org";
-    ASSERT_EQ(StatusOf(mOwner->RequestEmailVerification("owner", moved)), 0);
-    const std::string movedCode = VxRefMailedCode(Mail(), moved);
     const std::string before = Stored(c.mStored);
     VxJson answer;
-    {
-      mHold.Arm(c.mRequest);
-      std::jthread acting([&] { answer = c.mAct(other); });
-      const ReleaseAtEnd release{mHold};
-      ASSERT_TRUE(mHold.WaitUntilHeld());
-      EXPECT_EQ(StatusOf(mOwner->ChangeEmail("owner", moved, movedCode)), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(ActWhileTheAddressMoves(
+        c.mRequest, "moved" + std::to_string(i) + "@example.org", [&] { return c.mAct(other); }, answer));
     EXPECT_EQ(StatusOf(answer), VX_REF_NOT_SIGNED_IN) << JsonPayloadText(answer);
     EXPECT_EQ(Stored(c.mStored), before);
     EXPECT_EQ(StatusOf(mOwner->FetchProfile(mId)), 0);
@@ -368,18 +373,10 @@ TEST_F(RefHeldAccountRequestTest, ACommunityWriteWhoseSessionEndedBeforeItsWrite
     SCOPED_TRACE(c.mRequest);
     VxServerLink other(mServer->ClientConfig());
     ASSERT_EQ(StatusOf(other.LogIn(mId, mPassword)), 0);
-    const std::string moved = "moved-community" + std::to_string(i) + "@example.org";
-    ASSERT_EQ(StatusOf(mOwner->RequestEmailVerification("owner", moved)), 0);
-    const std::string movedCode = VxRefMailedCode(Mail(), moved);
     const std::string before = Stored(c.mStored);
     VxJson answer;
-    {
-      mHold.Arm(c.mRequest);
-      std::jthread acting([&] { answer = c.mAct(other); });
-      const ReleaseAtEnd release{mHold};
-      ASSERT_TRUE(mHold.WaitUntilHeld());
-      EXPECT_EQ(StatusOf(mOwner->ChangeEmail("owner", moved, movedCode)), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(ActWhileTheAddressMoves(
+        c.mRequest, "moved-community" + std::to_string(i) + "@example.org", [&] { return c.mAct(other); }, answer));
     EXPECT_EQ(StatusOf(answer), VX_REF_NOT_SIGNED_IN) << JsonPayloadText(answer);
     EXPECT_EQ(Stored(c.mStored), before);
     EXPECT_EQ(Sessions(), 1);
@@ -388,16 +385,9 @@ TEST_F(RefHeldAccountRequestTest, ACommunityWriteWhoseSessionEndedBeforeItsWrite
   ASSERT_EQ(StatusOf(mOwner->UnfollowUser(artist)), 0);
   VxServerLink other(mServer->ClientConfig());
   ASSERT_EQ(StatusOf(other.LogIn(mId, mPassword)), 0);
-  ASSERT_EQ(StatusOf(mOwner->RequestEmailVerification("owner", "moved-follow@example.org")), 0);
-  const std::string followCode = VxRefMailedCode(Mail(), "moved-follow@example.org");
   VxJson followed;
-  {
-    mHold.Arm("follow");
-    std::jthread acting([&] { followed = other.FollowUser(artist, 0); });
-    const ReleaseAtEnd release{mHold};
-    ASSERT_TRUE(mHold.WaitUntilHeld());
-    EXPECT_EQ(StatusOf(mOwner->ChangeEmail("owner", "moved-follow@example.org", followCode)), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(ActWhileTheAddressMoves(
+      "follow", "moved-follow@example.org", [&] { return other.FollowUser(artist, 0); }, followed));
   EXPECT_EQ(StatusOf(followed), VX_REF_NOT_SIGNED_IN) << JsonPayloadText(followed);
   EXPECT_EQ(Stored("SELECT COUNT(*) FROM follows WHERE follower_id = " + std::to_string(mId)), "0");
 }

@@ -471,15 +471,9 @@ TEST_F(RefProcessWritesTest, WritesOfASongWhoseRowAnotherSessionHoldsAreAnswered
 
   VxRefPgConnection holder(VxRefTestDatabase(mData.Path()));
   holder.Exec("BEGIN; SELECT id FROM songs WHERE type = 1 AND id = " + std::to_string(mSong) + " FOR UPDATE");
-  std::vector<Clock::duration> took(kWriters);
-  std::future<std::vector<VxJson>> raced = std::async(std::launch::async, [&] {
-    return VxRefRace(writers, [&](VxServerLink& aLink, int aWriter) {
-      const Clock::time_point sent = Clock::now();
-      VxJson answer = write(aLink, aWriter);
-      took[static_cast<std::size_t>(aWriter)] = Clock::now() - sent;
-      return answer;
-    });
-  });
+  std::vector<Clock::duration> took;
+  std::future<std::vector<VxJson>> raced =
+      std::async(std::launch::async, [&] { return VxRefTimedRace(writers, write, took); });
   // The row is let go once every write was answered, or long after their bound.
   raced.wait_for(bound + std::chrono::seconds(10));
   holder.Exec("ROLLBACK");
@@ -597,7 +591,7 @@ TEST_F(RefProcessWritesTest, WritesOfTheSongsOfAMemberWhoseRowAnotherSessionHold
 
   VxRefPgConnection holder(VxRefTestDatabase(mData.Path()));
   holder.Exec("BEGIN; SELECT id FROM users WHERE id = " + std::to_string(ann) + " FOR UPDATE");
-  std::vector<Clock::duration> took(writers.size());
+  std::vector<Clock::duration> took;
   std::atomic<bool> written{false};
   Clock::duration slowestRead{};
   std::int64_t readsFailed = 0;
@@ -609,14 +603,8 @@ TEST_F(RefProcessWritesTest, WritesOfTheSongsOfAMemberWhoseRowAnotherSessionHold
       if (StatusOf(info) != 0) ++readsFailed;
     }
   });
-  std::future<std::vector<VxJson>> raced = std::async(std::launch::async, [&] {
-    return VxRefRace(writers, [&](VxServerLink& aLink, int aWriter) {
-      const Clock::time_point sent = Clock::now();
-      VxJson answer = write(aLink, aWriter);
-      took[static_cast<std::size_t>(aWriter)] = Clock::now() - sent;
-      return answer;
-    });
-  });
+  std::future<std::vector<VxJson>> raced =
+      std::async(std::launch::async, [&] { return VxRefTimedRace(writers, write, took); });
   raced.wait_for(held);
   // The plays of bea's song are counted while ann's row is held (the sum of the play log passes over
   // ann's song and takes the others).
@@ -714,16 +702,17 @@ TEST_F(RefProcessWritesTest, CommentsAndFollowsWhileAnotherSessionHoldsAFeedLock
     for (int w = 0; w < kWriters; ++w) writers.push_back(Client(w, "fan" + std::to_string(c * kWriters + w)));
     VxRefPgConnection holder(VxRefTestDatabase(mData.Path()));
     holder.Exec(cases[c].mHold);
-    std::vector<Clock::duration> took(kWriters);
+    std::vector<Clock::duration> took;
     std::future<std::vector<VxJson>> raced = std::async(std::launch::async, [&] {
-      return VxRefRace(writers, [&](VxServerLink& aLink, int aWriter) {
-        const Clock::time_point sent = Clock::now();
-        VxJson answers = VxJson::array();
-        for (int k = 0; k < kCommentsEach; ++k) answers.push_back(aLink.PostComment(1, mSong, ann, "while locked"));
-        answers.push_back(aLink.FollowUser(ann, 0));
-        took[static_cast<std::size_t>(aWriter)] = Clock::now() - sent;
-        return answers;
-      });
+      return VxRefTimedRace(
+          writers,
+          [&](VxServerLink& aLink, int) {
+            VxJson answers = VxJson::array();
+            for (int k = 0; k < kCommentsEach; ++k) answers.push_back(aLink.PostComment(1, mSong, ann, "while locked"));
+            answers.push_back(aLink.FollowUser(ann, 0));
+            return answers;
+          },
+          took);
     });
     EXPECT_EQ(raced.wait_for(held), std::future_status::ready) << "writes still wait after " << held.count() << " s";
     holder.Exec("SELECT pg_advisory_unlock_all()");

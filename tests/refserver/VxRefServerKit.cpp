@@ -995,6 +995,18 @@ std::vector<VxJson> VxRefRace(const std::vector<std::unique_ptr<VxServerLink>>& 
   return answers;
 }
 
+std::vector<VxJson> VxRefTimedRace(const std::vector<std::unique_ptr<VxServerLink>>& aClients,
+                                   const std::function<VxJson(VxServerLink&, int)>& aAction,
+                                   std::vector<std::chrono::steady_clock::duration>& aTook) {
+  aTook.assign(aClients.size(), {});
+  return VxRefRace(aClients, [&](VxServerLink& aLink, int aClient) {
+    const auto sent = std::chrono::steady_clock::now();
+    VxJson answer = aAction(aLink, aClient);
+    aTook[static_cast<std::size_t>(aClient)] = std::chrono::steady_clock::now() - sent;
+    return answer;
+  });
+}
+
 std::map<std::int64_t, int> VxRefStatusCounts(const std::vector<VxJson>& aAnswers) {
   std::map<std::int64_t, int> counts;
   for (const VxJson& answer : aAnswers) ++counts[VxServerLink::ResultCode(answer)];

@@ -298,6 +298,10 @@ std::vector<std::uint8_t> VxRefTitledSongFile(const std::string& aTitle);
 // Runs aAction on each client at once (the threads released together): the answers, by client.
 std::vector<VxJson> VxRefRace(const std::vector<std::unique_ptr<VxServerLink>>& aClients,
                               const std::function<VxJson(VxServerLink&, int)>& aAction);
+// VxRefRace that also keeps how long each client waited for its answer: aTook[c] (sized here).
+std::vector<VxJson> VxRefTimedRace(const std::vector<std::unique_ptr<VxServerLink>>& aClients,
+                                   const std::function<VxJson(VxServerLink&, int)>& aAction,
+                                   std::vector<std::chrono::steady_clock::duration>& aTook);
 // How many answers carry each status.
 std::map<std::int64_t, int> VxRefStatusCounts(const std::vector<VxJson>& aAnswers);
 
