@@ -158,10 +158,12 @@ VxRefRequestSession VxRefCommunity::NeedSession(const VxJson& aData) {
   return session;
 }
 
-void VxRefCommunity::NeedSessionStill(const VxRefRequestSession* aSession) {
-  if (aSession && !mAccounts.HoldSessionInTheWrite(aSession->mUser, aSession->mToken)) {
+void VxRefCommunity::NeedSessionStill(const VxRefRequestSession* aSession, std::string_view aRequest) {
+  if (!aSession) return;
+  if (!mAccounts.HoldSessionInTheWrite(aSession->mUser, aSession->mToken)) {
     throw VxRefRefused(VX_REF_NOT_SIGNED_IN, "the session ended before the write");
   }
+  if (mConfig.mBeforeCheckedCommit) mConfig.mBeforeCheckedCommit(aRequest);
 }
 
 void VxRefCommunity::BeforeWrite(std::string_view aRequest) const {
@@ -311,7 +313,7 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
       announcement = VxRefAnnounceShare(mDb, row, aTime);
     }
 
-    NeedSessionStill(aSession);
+    NeedSessionStill(aSession, "share");
     aTransaction.Commit();
     return row.mId;
   });
@@ -406,7 +408,7 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
               .Bind(5, genre)
               .Bind(6, copyId)
               .Run();
-          NeedSessionStill(&session);
+          NeedSessionStill(&session, "edit");
           aTransaction.Commit();
           answer["new_id"] = copyId;
           return answer;
@@ -440,7 +442,7 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
     } else {
       throw VxRefRefused(VX_REF_NOT_OWNER, "only the member who shared the song edits its information");
     }
-    NeedSessionStill(&session);
+    NeedSessionStill(&session, "edit");
     aTransaction.Commit();
     return answer;
   });
@@ -462,7 +464,7 @@ bool VxRefCommunity::AddPlay(std::int64_t aUser, int aType, std::int64_t aId, st
         seen.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Bind(5, mConfig.mPlayWindowSeconds).Run();
         if (mDb.Changes() == 0) return false;
         mDb.BackEnd().CountPlay(mDb, song);
-        NeedSessionStill(aSession);
+        NeedSessionStill(aSession, "play");
         aTransaction.Commit();
         return true;
       },
@@ -492,7 +494,7 @@ bool VxRefCommunity::AddLike(std::int64_t aUser, int aType, std::int64_t aId, st
         like.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Run();
         if (mDb.Changes() == 0) return false;
         VxRefCountOnSong(mDb, song, VxRefSongCounter::Likes);
-        NeedSessionStill(aSession);
+        NeedSessionStill(aSession, "like");
         aTransaction.Commit();
         return true;
       },
@@ -543,7 +545,7 @@ std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int6
         // The song's row comes last, so that the writes of one song wait for each other only from here to
         // the commit.
         VxRefCountOnSong(mDb, song, first ? VxRefSongCounter::FirstComment : VxRefSongCounter::Comments);
-        NeedSessionStill(aSession);
+        NeedSessionStill(aSession, "comment");
         aTransaction.Commit();
         return comment;
       },
@@ -586,7 +588,7 @@ bool VxRefCommunity::AddFollow(std::int64_t aFollower, std::int64_t aFollowed, s
         VxRefStatement count(mDb, "UPDATE users SET followers = followers + 1 WHERE id = ?1");
         count.Bind(1, aFollowed).Run();
         VxRefNotify(mDb, aFollowed, aFollower, aTime, VX_NOTIFY_FOLLOW, 0, 0, 0);
-        NeedSessionStill(aSession);
+        NeedSessionStill(aSession, "follow");
         aTransaction.Commit();
         return true;
       },
@@ -620,7 +622,7 @@ VxJson VxRefCommunity::Unfollow(const VxJson& aData) {
           VxRefStatement count(mDb, "UPDATE users SET followers = followers - 1 WHERE id = ?1 AND followers > 0");
           count.Bind(1, followed).Run();
         }
-        NeedSessionStill(&session);
+        NeedSessionStill(&session, "unfollow");
         aTransaction.Commit();
         return VxRefStatus(VX_REF_OK);
       },
@@ -635,7 +637,7 @@ VxJson VxRefCommunity::ClearNotifications(const VxJson& aData) {
   mDb.Write(
       [&](VxRefTransaction& aTransaction) {
         VxRefClearNotifications(mDb, user);
-        NeedSessionStill(&session);
+        NeedSessionStill(&session, "clear");
         aTransaction.Commit();
       },
       VxRefTransactionKind::LockedRows);

@@ -169,8 +169,9 @@ class VxRefCommunity {
   std::int64_t NeedSession(const std::vector<std::string>& aItems);
   // Inside a request's unit of writing, last before its commit: the session is still live, and held
   // until the unit ends (VxRefAccounts::HoldSessionInTheWrite); VxRefRefused(VX_REF_NOT_SIGNED_IN)
-  // otherwise. Nothing without a session (the seeding).
-  void NeedSessionStill(const VxRefRequestSession* aSession);
+  // otherwise. Then the seam of the tests between that check and the commit, with the request's name
+  // aRequest (VxRefServerConfig::mBeforeCheckedCommit). Nothing without a session (the seeding).
+  void NeedSessionStill(const VxRefRequestSession* aSession, std::string_view aRequest);
   // The seam of the tests between a request's check and its unit of writing
   // (VxRefServerConfig::mBeforeCheckedWrite).
   void BeforeWrite(std::string_view aRequest) const;

@@ -231,6 +231,11 @@ struct VxRefServerConfig {
   // "email_change", "profile", "challenge"; of the community: "share", "edit", "play", "like",
   // "comment", "follow", "unfollow", "clear"). Tests hold a request there; empty: nothing.
   std::function<void(std::string_view aRequest)> mBeforeCheckedWrite;
+  // Called by a write of the community made in a session inside its unit of writing, once it found its
+  // session live again there (on PostgreSQL holding the session's row, VxRefAccounts::HoldSessionInTheWrite)
+  // and right before its commit: with the request's name, as mBeforeCheckedWrite's of the community.
+  // Tests hold a write there, while it holds its session; empty: nothing.
+  std::function<void(std::string_view aRequest)> mBeforeCheckedCommit;
 };
 
 // What VxRefDatabase::Open takes for the database of aConfig: the SQLite file (that of "sqlite:<file>",

@@ -53,9 +53,10 @@ void ExpectTryLater(const VxJson& aAnswer, std::int64_t aMaxWait, const std::str
   EXPECT_NE(aAnswer["message"].get<std::string>().find(aWords), std::string::npos) << aAnswer["message"];
 }
 
-// Holds the next account request of one name at the server's seam between its check and its unit of
-// writing (VxRefServerConfig::mBeforeCheckedWrite) until released; other requests, and the later ones
-// of that name, pass.
+// Holds the next account request of one name at a seam of the server until released: the seam between
+// its check and its unit of writing (VxRefServerConfig::mBeforeCheckedWrite), or the one inside the unit
+// of a community write between the check of its session and its commit (mBeforeCheckedCommit). Other
+// requests, and the later ones of that name, pass.
 class HeldAccountRequest {
  public:
   std::function<void(std::string_view)> Seam() {
@@ -100,14 +101,16 @@ struct ReleaseAtEnd {
   ~ReleaseAtEnd() { mHold.Release(); }
 };
 
-// A server whose account requests can be held between their check and their write, with the member
-// "owner" signed in.
+// A server whose account requests can be held between their check and their write (mHold), and whose
+// community writes inside their unit between the check of their session and their commit
+// (mHoldInTheUnit), with the member "owner" signed in.
 class RefHeldAccountRequestTest : public RefGuardTest {
  protected:
   void SetUp() override {
     RefGuardTest::SetUp();
     mServer = std::make_unique<VxRefTestServer>([this](VxRefServerConfig& aConfig) {
       aConfig.mBeforeCheckedWrite = mHold.Seam();
+      aConfig.mBeforeCheckedCommit = mHoldInTheUnit.Seam();
       aConfig.mCodeIssuesAllowed = 100;
     });
     mOwner = std::make_unique<VxServerLink>(mServer->ClientConfig());
@@ -115,6 +118,8 @@ class RefHeldAccountRequestTest : public RefGuardTest {
   }
   void TearDown() override {
     mHold.Release();
+    mHoldInTheUnit.Release();
+    mArtistLink.reset();
     mOwner.reset();
     mServer.reset();
     RefGuardTest::TearDown();
@@ -142,11 +147,80 @@ class RefHeldAccountRequestTest : public RefGuardTest {
     EXPECT_EQ(StatusOf(mOwner->ChangeEmail("owner", aMoved, movedCode)), 0);
   }
 
+  // The community's writes that a member makes in a session, each with the query of what it stores.
+  // mPrepare makes the owner's state one that the write changes (the owner follows the artist before
+  // an unfollow and not before a follow, and has a notification before a clear).
+  struct CommunityWrite {
+    const char* mRequest;
+    std::function<void()> mPrepare;
+    std::function<VxJson(VxServerLink&)> mAct;
+    std::string mStored;
+  };
+  // Another member, "artist", signed in at mArtistLink, with a song of theirs (mTheirs) and one of the
+  // owner's (mOwn): what CommunityWrites act on.
+  void ShareSongsForTheCommunityWrites() {
+    mArtistLink = std::make_unique<VxServerLink>(mServer->ClientConfig());
+    ASSERT_EQ(VxRefRegisterAndSignIn(*mArtistLink, Mail(), "artist", "artist@example.org", "artist-pw"), 0);
+    const VxJson shared =
+        mArtistLink->UploadCommunitySong(VxRefDiscoveryShare(4100, "Theirs", VxRefTitledSongFile("Theirs")));
+    ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+    mTheirs = shared.value("new_id", std::int64_t{0});
+    const VxJson mine = mOwner->UploadCommunitySong(VxRefDiscoveryShare(4101, "Mine", VxRefTitledSongFile("Mine")));
+    ASSERT_EQ(StatusOf(mine), 0) << JsonPayloadText(mine);
+    mOwn = mine.value("new_id", std::int64_t{0});
+  }
+  std::vector<CommunityWrite> CommunityWrites() {
+    const std::string ofOwner = " WHERE user_id = " + std::to_string(mId);
+    const auto nothing = [] {};
+    return {
+        {"share", nothing,
+         [](VxServerLink& aLink) {
+           return aLink.UploadCommunitySong(VxRefDiscoveryShare(4102, "Taken", VxRefTitledSongFile("Taken")));
+         },
+         "SELECT COUNT(*) FROM songs" + ofOwner},
+        {"edit", nothing,
+         [this](VxServerLink& aLink) {
+           return aLink.EditCommunitySong(VxJson{{"type", 1},
+                                                 {"upload_id", mOwn},
+                                                 {"artist", "Taken"},
+                                                 {"title", "Taken"},
+                                                 {"cover", "1"},
+                                                 {"description", "taken over"},
+                                                 {"genre", 2}});
+         },
+         "SELECT title FROM songs WHERE type = 1 AND id = " + std::to_string(mOwn)},
+        {"play", nothing,
+         [this](VxServerLink& aLink) {
+           return aLink.SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", mTheirs}});
+         },
+         "SELECT COUNT(*) FROM plays" + ofOwner},
+        {"like", nothing, [this](VxServerLink& aLink) { return aLink.SendLike(1, mTheirs, 0, 0, mArtist); },
+         "SELECT COUNT(*) FROM likes" + ofOwner},
+        {"comment", nothing,
+         [this](VxServerLink& aLink) { return aLink.PostComment(1, mTheirs, mArtist, "taken over"); },
+         "SELECT COUNT(*) FROM comments" + ofOwner},
+        {"follow", [this] { EXPECT_EQ(StatusOf(mOwner->UnfollowUser(mArtist)), 0); },
+         [this](VxServerLink& aLink) { return aLink.FollowUser(mArtist, 0); },
+         "SELECT COUNT(*) FROM follows WHERE follower_id = " + std::to_string(mId)},
+        {"unfollow", [this] { EXPECT_EQ(StatusOf(mOwner->FollowUser(mArtist, 0)), 0); },
+         [this](VxServerLink& aLink) { return aLink.UnfollowUser(mArtist); },
+         "SELECT COUNT(*) FROM follows WHERE follower_id = " + std::to_string(mId)},
+        {"clear", [this] { EXPECT_EQ(StatusOf(mArtistLink->PostComment(1, mOwn, mId, "hello")), 0); },
+         [](VxServerLink& aLink) { return aLink.ClearNotifications(); },
+         "SELECT COUNT(*) FROM notifications" + ofOwner},
+    };
+  }
+
   HeldAccountRequest mHold;
+  HeldAccountRequest mHoldInTheUnit;
   std::unique_ptr<VxRefTestServer> mServer;
   std::unique_ptr<VxServerLink> mOwner;
   const std::int64_t mId = UserIdOfName("owner");
   std::string mPassword = "pw-0";
+  std::unique_ptr<VxServerLink> mArtistLink;
+  const std::int64_t mArtist = UserIdOfName("artist");
+  std::int64_t mTheirs = 0;
+  std::int64_t mOwn = 0;
 };
 
 }  // namespace
@@ -318,59 +392,12 @@ TEST_F(RefHeldAccountRequestTest, ARequestWhoseSessionEndedBeforeItsWriteChanges
 // or a clear of the notifications, held between the check of its session and its write while the
 // member's address change ends that session, stores nothing and is answered as not signed in.
 TEST_F(RefHeldAccountRequestTest, ACommunityWriteWhoseSessionEndedBeforeItsWriteStoresNothing) {
-  VxServerLink artistLink(mServer->ClientConfig());
-  ASSERT_EQ(VxRefRegisterAndSignIn(artistLink, Mail(), "artist", "artist@example.org", "artist-pw"), 0);
-  const std::int64_t artist = UserIdOfName("artist");
-  const VxJson shared =
-      artistLink.UploadCommunitySong(VxRefDiscoveryShare(4100, "Theirs", VxRefTitledSongFile("Theirs")));
-  ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
-  const std::int64_t theirs = shared.value("new_id", std::int64_t{0});
-  const VxJson mine = mOwner->UploadCommunitySong(VxRefDiscoveryShare(4101, "Mine", VxRefTitledSongFile("Mine")));
-  ASSERT_EQ(StatusOf(mine), 0) << JsonPayloadText(mine);
-  const std::int64_t own = mine.value("new_id", std::int64_t{0});
-  ASSERT_EQ(StatusOf(mOwner->FollowUser(artist, 0)), 0);                 // for the unfollow
-  ASSERT_EQ(StatusOf(artistLink.PostComment(1, own, mId, "hello")), 0);  // a notification to clear
-
-  const std::string ofOwner = " WHERE user_id = " + std::to_string(mId);
-  struct Case {
-    const char* mRequest;
-    std::function<VxJson(VxServerLink&)> mAct;
-    std::string mStored;  // what the request would change
-  };
-  const std::vector<Case> cases = {
-      {"share",
-       [](VxServerLink& aLink) {
-         return aLink.UploadCommunitySong(VxRefDiscoveryShare(4102, "Taken", VxRefTitledSongFile("Taken")));
-       },
-       "SELECT COUNT(*) FROM songs" + ofOwner},
-      {"edit",
-       [&](VxServerLink& aLink) {
-         return aLink.EditCommunitySong(VxJson{{"type", 1},
-                                               {"upload_id", own},
-                                               {"artist", "Taken"},
-                                               {"title", "Taken"},
-                                               {"cover", "1"},
-                                               {"description", "taken over"},
-                                               {"genre", 2}});
-       },
-       "SELECT title FROM songs WHERE type = 1 AND id = " + std::to_string(own)},
-      {"play",
-       [&](VxServerLink& aLink) {
-         return aLink.SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", theirs}});
-       },
-       "SELECT COUNT(*) FROM plays" + ofOwner},
-      {"like", [&](VxServerLink& aLink) { return aLink.SendLike(1, theirs, 0, 0, artist); },
-       "SELECT COUNT(*) FROM likes" + ofOwner},
-      {"comment", [&](VxServerLink& aLink) { return aLink.PostComment(1, theirs, artist, "taken over"); },
-       "SELECT COUNT(*) FROM comments" + ofOwner},
-      {"unfollow", [&](VxServerLink& aLink) { return aLink.UnfollowUser(artist); },
-       "SELECT COUNT(*) FROM follows WHERE follower_id = " + std::to_string(mId)},
-      {"clear", [](VxServerLink& aLink) { return aLink.ClearNotifications(); },
-       "SELECT COUNT(*) FROM notifications" + ofOwner},
-  };
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    const Case& c = cases[i];
+  ASSERT_NO_FATAL_FAILURE(ShareSongsForTheCommunityWrites());
+  const std::vector<CommunityWrite> writes = CommunityWrites();
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    const CommunityWrite& c = writes[i];
     SCOPED_TRACE(c.mRequest);
+    ASSERT_NO_FATAL_FAILURE(c.mPrepare());
     VxServerLink other(mServer->ClientConfig());
     ASSERT_EQ(StatusOf(other.LogIn(mId, mPassword)), 0);
     const std::string before = Stored(c.mStored);
@@ -381,15 +408,66 @@ TEST_F(RefHeldAccountRequestTest, ACommunityWriteWhoseSessionEndedBeforeItsWrite
     EXPECT_EQ(Stored(c.mStored), before);
     EXPECT_EQ(Sessions(), 1);
   }
-  // The follow: from a session of its own, which ends the same way.
-  ASSERT_EQ(StatusOf(mOwner->UnfollowUser(artist)), 0);
-  VxServerLink other(mServer->ClientConfig());
-  ASSERT_EQ(StatusOf(other.LogIn(mId, mPassword)), 0);
-  VxJson followed;
-  ASSERT_NO_FATAL_FAILURE(ActWhileTheAddressMoves(
-      "follow", "moved-follow@example.org", [&] { return other.FollowUser(artist, 0); }, followed));
-  EXPECT_EQ(StatusOf(followed), VX_REF_NOT_SIGNED_IN) << JsonPayloadText(followed);
-  EXPECT_EQ(Stored("SELECT COUNT(*) FROM follows WHERE follower_id = " + std::to_string(mId)), "0");
+}
+
+// A community write held inside its unit, after it found its session live again and before its
+// commit, holds that session: a password change made meanwhile in another session of the member's
+// waits for the write (on PostgreSQL at the session's row, which the write holds shared; on SQLite
+// behind the one writer). The write is stored and answered as done; the change then ends its session,
+// and the next write made in it is answered as not signed in.
+TEST_F(RefHeldAccountRequestTest, APasswordChangeWaitsForACommunityWriteThatHoldsItsSession) {
+  ASSERT_NO_FATAL_FAILURE(ShareSongsForTheCommunityWrites());
+  // On PostgreSQL: the change waits for a lock that another session holds.
+  const auto changeWaitsForALock = [&] {
+    return VxRefQueryNumber(mServer->DataFolder(),
+                            "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                            "cardinality(pg_blocking_pids(pid)) > 0 AND (query LIKE '%password_hash%' OR "
+                            "query LIKE '%FROM sessions%')") > 0;
+  };
+  const std::vector<CommunityWrite> writes = CommunityWrites();
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    const CommunityWrite& c = writes[i];
+    SCOPED_TRACE(c.mRequest);
+    ASSERT_NO_FATAL_FAILURE(c.mPrepare());
+    VxServerLink other(mServer->ClientConfig());
+    ASSERT_EQ(StatusOf(other.LogIn(mId, mPassword)), 0);
+    const std::string before = Stored(c.mStored);
+    const std::string oldPassword = mPassword;
+    const std::string newPassword = "pw-changed-" + std::to_string(i);
+    VxJson written;
+    VxJson changed;
+    std::atomic<bool> writeReleased{false};
+    std::atomic<bool> changeAnswered{false};
+    bool changeAnsweredWhileTheWriteWasHeld = false;
+    {
+      mHoldInTheUnit.Arm(c.mRequest);
+      std::jthread writing([&] { written = c.mAct(other); });
+      std::jthread changing;
+      const ReleaseAtEnd releaseTheWrite{mHoldInTheUnit};  // before the threads are joined
+      ASSERT_TRUE(mHoldInTheUnit.WaitUntilHeld()) << "the write does not reach its commit";
+      changing = std::jthread([&] {
+        changed = mOwner->ChangePassword("owner", oldPassword, newPassword);
+        changeAnsweredWhileTheWriteWasHeld = !writeReleased;
+        changeAnswered = true;
+      });
+      // SQLite shows no wait: the change waits for the one writer at its first write (the count of its
+      // password's try), inside the process.
+      if (VxRefTestsOnPostgres()) {
+        EXPECT_TRUE(VxRefWaitUntil([&] { return changeAnswered || changeWaitsForALock(); }));
+      }
+      writeReleased = true;
+    }
+    EXPECT_FALSE(changeAnsweredWhileTheWriteWasHeld) << "the change did not wait for the write";
+    ASSERT_EQ(StatusOf(changed), 0) << JsonPayloadText(changed);
+    mPassword = newPassword;
+    EXPECT_EQ(StatusOf(written), 0) << JsonPayloadText(written);
+    const std::string after = Stored(c.mStored);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(Sessions(), 1);
+    const VxJson again = c.mAct(other);
+    EXPECT_EQ(StatusOf(again), VX_REF_NOT_SIGNED_IN) << JsonPayloadText(again);
+    EXPECT_EQ(Stored(c.mStored), after);
+  }
 }
 
 // ---- Guessing ----
