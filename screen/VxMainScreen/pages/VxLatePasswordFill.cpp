@@ -1,0 +1,25 @@
+#include "VxLatePasswordFill.h"
+
+#include <utility>
+
+void VxLatePasswordFill::Opened(std::shared_ptr<VxLogInFields> aFields, std::string aUserName, std::string aPassword) {
+  mFields = std::move(aFields);
+  mUserName = std::move(aUserName);
+  mGivenPassword = std::move(aPassword);
+}
+
+void VxLatePasswordFill::Closed() { mFields.reset(); }
+
+bool VxLatePasswordFill::FillFromStore(const std::string& aStoredPassword) {
+  if (!mFields) return false;
+  if (!mFields->IsOpen()) {
+    Closed();
+    return false;
+  }
+  if (aStoredPassword == mGivenPassword) return false;
+  // A password the member typed stays, and so does the field beside a user name of another account.
+  if (mFields->IsPasswordTyped() || mFields->UserName() != mUserName) return false;
+  mFields->FillPassword(aStoredPassword);
+  mGivenPassword = aStoredPassword;
+  return true;
+}
