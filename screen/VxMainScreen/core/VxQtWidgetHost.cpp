@@ -188,6 +188,10 @@ void VxQtWidgetHost::SetAccessibleName(std::string_view aWidget, const std::stri
   if (QWidget* widget = Find(aWidget, "accessible name")) widget->setAccessibleName(VxQ(aName));
 }
 
+void VxQtWidgetHost::SetToolTip(std::string_view aWidget, const std::string& aText) {
+  if (QWidget* widget = Find(aWidget, "tool tip")) widget->setToolTip(VxQ(aText));
+}
+
 void VxQtWidgetHost::SetWidth(std::string_view aWidget, double aWidth) {
   QWidget* widget = Find(aWidget, "width");
   if (!widget) return;
