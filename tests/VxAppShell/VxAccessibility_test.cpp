@@ -28,6 +28,7 @@
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QTest>
+#include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,6 +50,7 @@
 #include "VxPlainList.h"
 #include "VxProjectPage.h"
 #include "VxRecoverWizard.h"
+#include "VxRowButton.h"
 #include "VxScreenStack.h"
 #include "VxSignupWizard.h"
 #include "VxSongListRows.h"
@@ -305,9 +307,13 @@ TEST_F(Accessibility, TheThemeDrawsAFocusFrame) {
   accountLayout->addWidget(accountCheck);
   layout->addWidget(accountPane);
   const QColor accountFocus(0x7c, 0xb7, 0xff);
+  // A row that opens what it shows holds the row's text.
+  auto* rowButton = styled(new VxRowButton(), "row");
+  (new QHBoxLayout(rowButton))->addWidget(new QLabel("a.tuvora  /songs"));
   const std::vector<Case> cases = {
       {"push button", new QPushButton("Save")},
       {"link button", styled(new QPushButton("Forgot Password?"), "link")},
+      {"row button", rowButton},
       {"tool button", new QToolButton()},
       {"header button", styled(new QToolButton(), "header")},
       {"transport button", styled(new QToolButton(), "transport")},
