@@ -427,7 +427,7 @@ VxLogInPane::VxLogInPane(const std::string& aTitle, const std::string& aPassword
   setFocusProxy(aTitle.empty() ? name : password);
 }
 
-std::string VxLogInPane::UserName() const { return mName->text().toStdString(); }
+std::string VxLogInPane::AccountName() const { return mName->text().toStdString(); }
 
 // A line edit's "modified" is set by the member's edits only, and cleared by setText.
 bool VxLogInPane::IsPasswordTyped() const { return mPassword->isModified(); }

@@ -265,7 +265,7 @@ class VxLogInPane : public QWidget {
   VxLogInPane(const std::string& aTitle, const std::string& aPassword, const QImage& aPicture, OkCallback aOk,
               std::function<void()> aCancel, std::function<void()> aRecover, QWidget* aParent = nullptr);
   // The user name as its field now holds it.
-  std::string UserName() const;
+  std::string AccountName() const;
   // The member typed in the password field since the pane filled it.
   bool IsPasswordTyped() const;
   // Puts a password into the password field as the pane's own filling (a password that reached the

@@ -14,7 +14,7 @@ namespace {
 class FakeLogInFields : public VxLogInFields {
  public:
   bool IsOpen() const override { return mOpen; }
-  std::string UserName() const override { return mUserName; }
+  std::string AccountName() const override { return mAccountName; }
   bool IsPasswordTyped() const override { return mTyped; }
   void FillPassword(const std::string& aPassword) override {
     mPassword = aPassword;
@@ -28,7 +28,7 @@ class FakeLogInFields : public VxLogInFields {
   }
 
   bool mOpen = true;
-  std::string mUserName = "zoe";
+  std::string mAccountName = "zoe";
   std::string mPassword;
   bool mTyped = false;
   int mFills = 0;
@@ -48,8 +48,8 @@ TEST(LatePasswordFill, ALatePasswordFillsOnlyAFieldTheMemberLeftAloneBesideTheNa
       {"a password typed stays", [](FakeLogInFields& aFields) { aFields.Type("typed"); }, "remembered", "typed", true},
       {"typed and wiped again: still the member's", [](FakeLogInFields& aFields) { aFields.Type(""); }, "remembered",
        "", true},
-      {"another user name: not its password", [](FakeLogInFields& aFields) { aFields.mUserName = "bob"; }, "remembered",
-       "", true},
+      {"another user name: not its password", [](FakeLogInFields& aFields) { aFields.mAccountName = "bob"; },
+       "remembered", "", true},
       {"the dialog went: let go", [](FakeLogInFields& aFields) { aFields.mOpen = false; }, "remembered", "", false},
   };
   for (const Case& c : cases) {

@@ -38,7 +38,7 @@ class LogInPaneFields : public VxLogInFields {
  public:
   void Attach(VxLogInPane* aPane) { mPane = aPane; }
   bool IsOpen() const override { return !mPane.isNull(); }
-  std::string UserName() const override { return mPane ? mPane->UserName() : std::string(); }
+  std::string AccountName() const override { return mPane ? mPane->AccountName() : std::string(); }
   bool IsPasswordTyped() const override { return mPane && mPane->IsPasswordTyped(); }
   void FillPassword(const std::string& aPassword) override {
     if (mPane) mPane->FillPassword(aPassword);

@@ -2,9 +2,10 @@
 
 #include <utility>
 
-void VxLatePasswordFill::Opened(std::shared_ptr<VxLogInFields> aFields, std::string aUserName, std::string aPassword) {
+void VxLatePasswordFill::Opened(std::shared_ptr<VxLogInFields> aFields, std::string aAccountName,
+                                std::string aPassword) {
   mFields = std::move(aFields);
-  mUserName = std::move(aUserName);
+  mAccountName = std::move(aAccountName);
   mGivenPassword = std::move(aPassword);
 }
 
@@ -18,7 +19,7 @@ bool VxLatePasswordFill::FillFromStore(const std::string& aStoredPassword) {
   }
   if (aStoredPassword == mGivenPassword) return false;
   // A password the member typed stays, and so does the field beside a user name of another account.
-  if (mFields->IsPasswordTyped() || mFields->UserName() != mUserName) return false;
+  if (mFields->IsPasswordTyped() || mFields->AccountName() != mAccountName) return false;
   mFields->FillPassword(aStoredPassword);
   mGivenPassword = aStoredPassword;
   return true;

@@ -15,7 +15,7 @@ class VxLogInFields {
   // The dialog is still there.
   virtual bool IsOpen() const = 0;
   // The user name as its field now holds it.
-  virtual std::string UserName() const = 0;
+  virtual std::string AccountName() const = 0;
   // The member typed in the password field since the dialog filled it (also when the text came back to
   // what it was).
   virtual bool IsPasswordTyped() const = 0;
@@ -26,7 +26,7 @@ class VxLogInFields {
 class VxLatePasswordFill {
  public:
   // A log-in dialog opened with the stored user name and password.
-  void Opened(std::shared_ptr<VxLogInFields> aFields, std::string aUserName, std::string aPassword);
+  void Opened(std::shared_ptr<VxLogInFields> aFields, std::string aAccountName, std::string aPassword);
   // The dialog closed (one that goes otherwise is let go at the next step).
   void Closed();
   // A dialog is open whose password the store may still bring.
@@ -38,6 +38,6 @@ class VxLatePasswordFill {
 
  private:
   std::shared_ptr<VxLogInFields> mFields;
-  std::string mUserName;       // the user name the dialog opened with
+  std::string mAccountName;    // the user name the dialog opened with
   std::string mGivenPassword;  // the password the dialog was given last
 };
