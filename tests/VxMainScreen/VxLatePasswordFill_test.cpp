@@ -37,51 +37,51 @@ class FakeLogInFields : public VxLogInFields {
 TEST(LatePasswordFill, ALatePasswordFillsOnlyAFieldTheMemberLeftAloneBesideTheNameItBelongsTo) {
   struct Case {
     const char* mName;
+    std::string mOpenedWith;                           // the password the dialog opened with
     std::function<void(FakeLogInFields&)> mMeanwhile;  // what happens in the dialog before the password comes
     std::string mStored;                               // the store's password at the next steps
     std::string mField;                                // the password field after them
+    int mFills;                                        // how often the dialog was filled
     bool mWatching;                                    // the dialog is still watched after them
   };
+  const auto nothing = [](FakeLogInFields&) {};
   const std::vector<Case> cases = {
-      {"nothing typed: filled", [](FakeLogInFields&) {}, "remembered", "remembered", true},
-      {"the store still holds what the dialog got: nothing", [](FakeLogInFields&) {}, "", "", true},
-      {"a password typed stays", [](FakeLogInFields& aFields) { aFields.Type("typed"); }, "remembered", "typed", true},
-      {"typed and wiped again: still the member's", [](FakeLogInFields& aFields) { aFields.Type(""); }, "remembered",
-       "", true},
-      {"another user name: not its password", [](FakeLogInFields& aFields) { aFields.mAccountName = "bob"; },
-       "remembered", "", true},
-      {"the dialog went: let go", [](FakeLogInFields& aFields) { aFields.mOpen = false; }, "remembered", "", false},
+      {"nothing typed: filled, once", "", nothing, "remembered", "remembered", 1, true},
+      {"the store holds what the dialog got: nothing", "remembered", nothing, "remembered", "remembered", 0, true},
+      {"a store without a password empties no field", "remembered", nothing, "", "remembered", 0, true},
+      {"a password typed stays", "", [](FakeLogInFields& aFields) { aFields.Type("typed"); }, "remembered", "typed", 0,
+       true},
+      {"typed and wiped again: still the member's", "", [](FakeLogInFields& aFields) { aFields.Type(""); },
+       "remembered", "", 0, true},
+      {"another user name: not its password", "", [](FakeLogInFields& aFields) { aFields.mAccountName = "bob"; },
+       "remembered", "", 0, true},
+      {"the dialog went: let go", "", [](FakeLogInFields& aFields) { aFields.mOpen = false; }, "remembered", "", 0,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);
     auto fields = std::make_shared<FakeLogInFields>();
+    fields->mPassword = c.mOpenedWith;
     VxLatePasswordFill fill;
-    fill.Opened(fields, "zoe", "");
+    fill.Opened(fields, "zoe", c.mOpenedWith);
     ASSERT_TRUE(fill.IsWatching());
-    EXPECT_FALSE(fill.FillFromStore(""));
+    EXPECT_FALSE(fill.FillFromStore(c.mOpenedWith));
     c.mMeanwhile(*fields);
     for (int step = 0; step < 3; ++step) fill.FillFromStore(c.mStored);
     EXPECT_EQ(fields->mPassword, c.mField);
-    EXPECT_EQ(fields->mFills, c.mField == "remembered" ? 1 : 0) << "filled once, not at every step";
+    EXPECT_EQ(fields->mFills, c.mFills);
     EXPECT_EQ(fill.IsWatching(), c.mWatching);
   }
 }
 
-TEST(LatePasswordFill, AClosedDialogIsNeverFilledAndANewOneStartsFromWhatItWasGiven) {
-  auto first = std::make_shared<FakeLogInFields>();
+TEST(LatePasswordFill, AClosedDialogIsNeverFilled) {
+  auto fields = std::make_shared<FakeLogInFields>();
   VxLatePasswordFill fill;
-  fill.Opened(first, "zoe", "");
+  fill.Opened(fields, "zoe", "");
   fill.Closed();
   EXPECT_FALSE(fill.IsWatching());
   EXPECT_FALSE(fill.FillFromStore("remembered"));
-  EXPECT_EQ(first->mFills, 0);
-
-  // A dialog opened with the stored password already in it is not filled again.
-  auto second = std::make_shared<FakeLogInFields>();
-  second->mPassword = "remembered";
-  fill.Opened(second, "zoe", "remembered");
-  EXPECT_FALSE(fill.FillFromStore("remembered"));
-  EXPECT_EQ(second->mFills, 0);
+  EXPECT_EQ(fields->mFills, 0);
 }
 
 }  // namespace

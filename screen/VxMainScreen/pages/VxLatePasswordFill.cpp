@@ -17,7 +17,8 @@ bool VxLatePasswordFill::FillFromStore(const std::string& aStoredPassword) {
     Closed();
     return false;
   }
-  if (aStoredPassword == mGivenPassword) return false;
+  // Only a password that came: a store that holds none empties no field.
+  if (aStoredPassword.empty() || aStoredPassword == mGivenPassword) return false;
   // A password the member typed stays, and so does the field beside a user name of another account.
   if (mFields->IsPasswordTyped() || mFields->AccountName() != mAccountName) return false;
   mFields->FillPassword(aStoredPassword);

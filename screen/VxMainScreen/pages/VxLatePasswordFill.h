@@ -32,8 +32,8 @@ class VxLatePasswordFill {
   // A dialog is open whose password the store may still bring.
   bool IsWatching() const { return mFields != nullptr; }
   // One step of the tick with the password the store holds now: fills it into the open dialog when it
-  // is another than the dialog was given and the member has neither typed in the password field nor
-  // changed the user name. True when it filled.
+  // is a password other than the dialog was given and the member has neither typed in the password
+  // field nor changed the user name. True when it filled.
   bool FillFromStore(const std::string& aStoredPassword);
 
  private:
