@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +29,6 @@
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QTest>
-#include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 

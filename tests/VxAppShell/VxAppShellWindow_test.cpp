@@ -823,6 +823,10 @@ TEST_F(AppShellWindow, ARecentProjectRowOpensWhereverItIsClickedAndFromTheKeyboa
   const fs::path folder = fs::temp_directory_path() / ("vx-r" + std::to_string(::getpid()));
   const fs::path project = folder / "a.tuvora";
   fs::create_directories(folder);
+  const struct RemovedAtTheEnd {
+    fs::path mFolder;
+    ~RemovedAtTheEnd() { fs::remove_all(mFolder); }
+  } removed{folder};
   std::ofstream(project) << "album";
   mFakes->mProject.mRecentProjects = {project.string(), "", "", "", ""};
   mFakes->mProject.mLoadProjectResult = 0;
@@ -892,7 +896,6 @@ TEST_F(AppShellWindow, ARecentProjectRowOpensWhereverItIsClickedAndFromTheKeyboa
   SettleLayouts();
   EXPECT_FALSE(label->isVisible());
   EXPECT_FALSE(remove->isVisible());
-  fs::remove_all(folder);
 }
 
 TEST_F(AppShellWindow, ASoundfontWithLongTextsLeavesTheWindowAsItWas) {

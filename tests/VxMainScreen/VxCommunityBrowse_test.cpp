@@ -7,9 +7,9 @@
 
 #include <chrono>
 #include <string>
-#include <vector>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "VxCommunityBrowse.h"
 #include "VxCommunitySongPage.h"
