@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include "VxAccessibleNames.h"
+#include "VxAccountPage.h"
 #include "VxArrangeGrid.h"
 #include "VxExportPage.h"
 #include "VxLayoutLoader.h"
@@ -232,6 +233,7 @@ void VxAppShell::RunTick() {
 
   screen.RunPlaybackStep();
   screen.RunSchedulerStep();
+  core.RunReportingFailures("Log-in password", [&screen] { screen.Account().FillLatePassword(); });
 
   if (screen.Notices().UpdateProgress() == VX_UPDATE_POPUP_REFRESH) {
     core.RunReportingFailures("Update progress", [&screen] { screen.Notices().RefreshUpdateProgress(); });

@@ -10,10 +10,12 @@
 //      at most one runs per tick; none once RUNNING)
 //   3. phrase preview refresh, 4. song playback refresh (the transport's playback display)
 //   5. task scheduler: at most one task start or one result handler
-//   6. update progress: the notices page refreshes it while a self-update step posted one
-//   7. recording: a count-in step of the transport, then (seeing the context the count-in left) a
+//   6. log-in dialog: a password that reached the stored account after the dialog opened (a keyring
+//      unlocked late) fills its password field, unless the member typed there
+//   7. update progress: the notices page refreshes it while a self-update step posted one
+//   8. recording: a count-in step of the transport, then (seeing the context the count-in left) a
 //      recording step of the phrase page
-//   8. status line: one step of its animation
+//   9. status line: one step of its animation
 // A step that raises is reported and the next tick runs as usual.
 //
 // Closing the window: during an audio export the close is refused and the export page asks whether to

@@ -403,11 +403,11 @@ VxLogInPane::VxLogInPane(const std::string& aTitle, const std::string& aPassword
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Picture(aPicture, 200, this), 0, Qt::AlignHCenter);
   layout->addWidget(VxPaneText("Username:", this));
-  QLineEdit* name = VxPaneInput(VX_LOG_IN_NAME_INPUT, "", this);
+  QLineEdit* name = mName = VxPaneInput(VX_LOG_IN_NAME_INPUT, "", this);
   name->setText(QString::fromStdString(aTitle));
   layout->addWidget(name);
   layout->addWidget(VxPaneText("Password:", this));
-  QLineEdit* password = VxPaneInput(VX_LOG_IN_PASSWORD_INPUT, "", this, true);
+  QLineEdit* password = mPassword = VxPaneInput(VX_LOG_IN_PASSWORD_INPUT, "", this, true);
   password->setText(QString::fromStdString(aPassword));
   layout->addWidget(password);
   layout->addStretch(1);
@@ -426,6 +426,13 @@ VxLogInPane::VxLogInPane(const std::string& aTitle, const std::string& aPassword
   QObject::connect(password, &QLineEdit::returnPressed, ok, &QPushButton::click);
   setFocusProxy(aTitle.empty() ? name : password);
 }
+
+std::string VxLogInPane::AccountName() const { return mName->text().toStdString(); }
+
+// A line edit's "modified" is set by the member's edits only, and cleared by setText.
+bool VxLogInPane::IsPasswordTyped() const { return mPassword->isModified(); }
+
+void VxLogInPane::FillPassword(const std::string& aPassword) { mPassword->setText(QString::fromStdString(aPassword)); }
 
 // ---- Notices ----
 

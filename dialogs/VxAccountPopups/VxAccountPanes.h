@@ -264,6 +264,17 @@ class VxLogInPane : public QWidget {
   using OkCallback = std::function<void(const std::string& aTitle, const std::string& aPassword)>;
   VxLogInPane(const std::string& aTitle, const std::string& aPassword, const QImage& aPicture, OkCallback aOk,
               std::function<void()> aCancel, std::function<void()> aRecover, QWidget* aParent = nullptr);
+  // The user name as its field now holds it.
+  std::string AccountName() const;
+  // The member typed in the password field since the pane filled it.
+  bool IsPasswordTyped() const;
+  // Puts a password into the password field as the pane's own filling (a password that reached the
+  // stored account after the pane opened).
+  void FillPassword(const std::string& aPassword);
+
+ private:
+  QLineEdit* mName;
+  QLineEdit* mPassword;
 };
 
 // The welcome after a log-in: a picture, a few lines and the choice not to show it again.

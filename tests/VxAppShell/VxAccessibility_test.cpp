@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,7 @@
 #include "VxPlainList.h"
 #include "VxProjectPage.h"
 #include "VxRecoverWizard.h"
+#include "VxRowButton.h"
 #include "VxScreenStack.h"
 #include "VxSignupWizard.h"
 #include "VxSongListRows.h"
@@ -305,9 +307,13 @@ TEST_F(Accessibility, TheThemeDrawsAFocusFrame) {
   accountLayout->addWidget(accountCheck);
   layout->addWidget(accountPane);
   const QColor accountFocus(0x7c, 0xb7, 0xff);
+  // A row that opens what it shows holds the row's text.
+  auto* rowButton = styled(new VxRowButton(), "row");
+  (new QHBoxLayout(rowButton))->addWidget(new QLabel("a.tuvora  /songs"));
   const std::vector<Case> cases = {
       {"push button", new QPushButton("Save")},
       {"link button", styled(new QPushButton("Forgot Password?"), "link")},
+      {"row button", rowButton},
       {"tool button", new QToolButton()},
       {"header button", styled(new QToolButton(), "header")},
       {"transport button", styled(new QToolButton(), "transport")},
@@ -619,6 +625,60 @@ TEST_F(Accessibility, TabGoesThroughTheLogInFormInReadingOrder) {
   QTest::keyClicks(QApplication::focusWidget(), "secret");
   EXPECT_EQ(popup->findChild<QLineEdit*>(QString::fromUtf8(VX_LOG_IN_NAME_INPUT.data()))->text(), "ada");
   EXPECT_EQ(popup->findChild<QLineEdit*>(QString::fromUtf8(VX_LOG_IN_PASSWORD_INPUT.data()))->text(), "secret");
+}
+
+// The artist page's follow button is announced as what it shows, from the keyboard: Space follows,
+// Space and Enter on "Yes" stop following; its tool tip says the same.
+TEST_F(Accessibility, TheFollowButtonIsAnnouncedAsItShows) {
+  mFakes->mBrowse.mCommunityServer = [](const std::string& aCall, const VxJson&) -> VxJson {
+    const VxJson artist = {{"id", 42},     {"display_name", "Ann"}, {"avatar", "DEF"},
+                           {"bio", "bio"}, {"register_time", 1},    {"followers", 1},
+                           {"score", 40},  {"discoveries", 0},      {"remixes", 0}};
+    if (aCall == "artists") return {{"status", 0}, {"result", VxJson::array({artist})}};
+    if (aCall == "follow") return {{"status", 0}, {"followed", true}};
+    return {{"status", 0}};
+  };
+  StartToTheMainWindow();
+  CloseAllPopups();
+  auto tickUntil = [this](const std::function<bool()>& aDone) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!aDone() && std::chrono::steady_clock::now() < deadline) {
+      mApp->RunTick();
+      QTest::qWait(5);
+    }
+    return aDone();
+  };
+  auto* button = Screen().findChild<QToolButton*>(QString::fromUtf8(VX_WIDGET_FOLLOW_ARTIST_BUTTON.data()));
+  ASSERT_TRUE(button);
+  auto heard = [button] {
+    return std::vector<std::string>{button->text().toStdString(), VxAccessibleNames::SpokenName(button).toStdString(),
+                                    button->toolTip().toStdString()};
+  };
+  auto boxShowing = [this](const char* aButton) {
+    QWidget* top = TopPopup();
+    return top && top->findChild<QPushButton*>(aButton) && top->findChild<QPushButton*>(aButton)->isVisible();
+  };
+  Screen().Host().SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_COMMUNITY_PAGE);
+  Screen().Host().SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_ARTISTS_TAB);
+  Screen().CommunityBrowse().ShowArtistList();
+  ASSERT_TRUE(tickUntil([&] { return !Screen().Core().IsPopupOpen() && button->isEnabled() && button->isVisible(); }));
+  EXPECT_EQ(heard(), (std::vector<std::string>{"Follow", "Follow the artist", "Follow the artist"}));
+
+  button->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(button, Qt::Key_Space);
+  ASSERT_TRUE(tickUntil([&] { return boxShowing("boxOkButton") && !boxShowing("boxCancelButton"); }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // "You are now following Ann!"
+  ASSERT_TRUE(tickUntil([&] { return !Screen().Core().IsPopupOpen(); }));
+  EXPECT_EQ(heard(), (std::vector<std::string>{"Following", "Following the artist", "Following the artist"}));
+
+  button->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(button, Qt::Key_Space);
+  ASSERT_TRUE(tickUntil([&] { return boxShowing("boxCancelButton"); }));  // "Stop following this artist?"
+  QWidget* yes = TopPopup()->findChild<QPushButton*>("boxOkButton");
+  yes->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(yes, Qt::Key_Return);
+  ASSERT_TRUE(tickUntil([&] { return !Screen().Core().IsPopupOpen() && button->text() == "Follow"; }));
+  EXPECT_EQ(heard(), (std::vector<std::string>{"Follow", "Follow the artist", "Follow the artist"}));
 }
 
 }  // namespace

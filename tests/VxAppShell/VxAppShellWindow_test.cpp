@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "VxAccessibleNames.h"
 #include "VxAccountPage.h"
 #include "VxAppShell.h"
 #include "VxCommunityHub.h"
@@ -812,6 +813,89 @@ void WriteSoundfont(const fs::path& aPath, const std::string& aBankName, const s
   ASSERT_TRUE(WriteSf2Bytes(data, bytes, error)) << error;
   std::ofstream(aPath, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A used recent-project row opens its project wherever the row is clicked, on its text as in its blank
+// middle, and from the keyboard: Tab stops once in the row, under a name that says which file it opens,
+// and Space or Enter opens it. The row's remove control removes the row and opens nothing.
+TEST_F(AppShellWindow, ARecentProjectRowOpensWhereverItIsClickedAndFromTheKeyboard) {
+  // A short folder, so that the row's text leaves most of the row blank.
+  const fs::path folder = fs::temp_directory_path() / ("vx-r" + std::to_string(::getpid()));
+  const fs::path project = folder / "a.tuvora";
+  fs::create_directories(folder);
+  const struct RemovedAtTheEnd {
+    fs::path mFolder;
+    ~RemovedAtTheEnd() { fs::remove_all(mFolder); }
+  } removed{folder};
+  std::ofstream(project) << "album";
+  mFakes->mProject.mRecentProjects = {project.string(), "", "", "", ""};
+  mFakes->mProject.mLoadProjectResult = 0;
+  StartToTheMainWindow();
+  // An open shows the project page: back to the home page before the next.
+  auto showHome = [this] {
+    Screen().Host().SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_HOME_PAGE);
+    SettleLayouts();
+  };
+  showHome();
+  QWidget* window = mApp->Screens();
+  auto* label = Find<QLabel>(VX_WIDGET_RECENT_PROJECT_LABELS[0]);
+  auto* remove = Find<QAbstractButton>(VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[0]);
+  ASSERT_TRUE(label && remove);
+  ASSERT_TRUE(label->isVisible() && remove->isVisible());
+  const std::vector<std::string>& loaded = mFakes->mProject.mLoadedProjects;
+  // A click as the window dispatches it: to the widget under the point.
+  auto clickAt = [window](QPoint aAt) {
+    QWidget* hit = window->childAt(aAt);
+    ASSERT_NE(hit, nullptr);
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window, aAt));
+    QApplication::processEvents();
+  };
+
+  // The row runs from its text to the remove control; the text takes only its start.
+  const QPoint rowStart = label->mapTo(window, QPoint(0, label->height() / 2));
+  const QPoint removeAt = remove->mapTo(window, QPoint(remove->width() / 2, remove->height() / 2));
+  const int textEnd =
+      rowStart.x() + label->fontMetrics().horizontalAdvance(QString::fromStdString("a.tuvora  " + folder.string()));
+  const QPoint blank((textEnd + removeAt.x() - remove->width() / 2) / 2, rowStart.y());
+  ASSERT_GT(blank.x(), textEnd + 20) << "no blank middle in the row";
+  const struct {
+    const char* mWhere;
+    QPoint mAt;
+  } places[] = {{"its blank middle", blank}, {"its text", rowStart + QPoint(5, 0)}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.mWhere);
+    const std::size_t before = loaded.size();
+    clickAt(place.mAt);
+    ASSERT_EQ(loaded.size(), before + 1);
+    EXPECT_EQ(loaded.back(), project.string());
+    showHome();
+  }
+
+  // From the remove control, Shift+Tab goes back to the row's one other stop.
+  remove->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(remove, Qt::Key_Backtab, Qt::ShiftModifier);
+  QWidget* row = QApplication::focusWidget();
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(VxAccessibleNames::SpokenName(row).toStdString(), "Open a.tuvora in " + folder.string());
+  QTest::keyClick(row, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), remove) << "one stop in the row before its remove control";
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+    const std::size_t before = loaded.size();
+    row->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(row, key);
+    QApplication::processEvents();
+    EXPECT_EQ(loaded.size(), before + 1) << "key " << key;
+    showHome();
+  }
+
+  // The remove control removes the row and opens nothing.
+  const std::size_t before = loaded.size();
+  clickAt(removeAt);
+  EXPECT_EQ(loaded.size(), before);
+  EXPECT_EQ(mFakes->mProject.mRecentProjects, std::vector<std::string>(5));
+  SettleLayouts();
+  EXPECT_FALSE(label->isVisible());
+  EXPECT_FALSE(remove->isVisible());
 }
 
 TEST_F(AppShellWindow, ASoundfontWithLongTextsLeavesTheWindowAsItWas) {

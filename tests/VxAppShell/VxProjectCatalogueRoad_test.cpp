@@ -160,7 +160,7 @@ TEST_F(ProjectCatalogueRoad, ComposeSaveDiscardAndReopenFromTheRecentList) {
   auto* recent = second.Widget<QLabel>(VX_WIDGET_RECENT_PROJECT_LABELS[0]);
   ASSERT_NE(recent, nullptr);
   EXPECT_TRUE(recent->text().contains("road.tuvora")) << recent->text().toStdString();
-  emit recent->linkActivated(recent->text());  // as a click on the link does
+  second.Press(VX_WIDGET_RECENT_PROJECT_OPEN_BUTTONS[0]);
   EXPECT_FALSE(second.Core().IsPopupOpen()) << second.BoxText().toStdString();
   EXPECT_EQ(second.mEngine->GetCurrentAlbum()->GetPath(), file.string());
   EXPECT_EQ(VxAlbumSavedText(*second.mEngine->GetCurrentAlbum()), saved);

@@ -80,24 +80,10 @@ class CountedNews : public VxFakeNewsPort {
   }();
 };
 
-// The recent projects kept as the user store keeps them.
-class RememberedProjects : public VxFakeProjectPort {
+// The project whose songs open: opening a project song makes the prepared song current.
+class OpeningProjectSongs : public VxFakeProjectPort {
  public:
-  // The recent list as the user store keeps it: five places, newest first.
-  void AddRecentProject(const std::string& aPath) override {
-    if (std::find(mRecent.begin(), mRecent.end(), aPath) != mRecent.end()) return;
-    mRecent.insert(mRecent.begin(), aPath);
-    mRecent.pop_back();
-  }
-  std::vector<std::string> GetRecentProjects() const override { return mRecent; }
-  // Opening a project song makes the prepared song current.
   std::pair<int, std::string> OpenProjectSong(std::int64_t) override { return {0, std::string()}; }
-  void RemoveRecentProject(std::int64_t aIndex) override {
-    mRecent.erase(mRecent.begin() + aIndex);
-    mRecent.emplace_back();
-  }
-
-  std::vector<std::string> mRecent = std::vector<std::string>(5);
 };
 
 // The project page as the home page uses it: a file that opens is recorded again among the recent projects.
@@ -127,7 +113,7 @@ class CatalogueProjectPages : public ::testing::Test {
   VxFakeScreenPorts mFakes;  // the session, the help and the current song
   SizedCatalogue mCatalogueFake;
   CountedNews mNewsFake;
-  RememberedProjects mProjectFake;
+  OpeningProjectSongs mProjectFake;
   VxScreenCore mCore;
   VxFakeSongTransport mTransport;
   OpeningProjectFiles mProject{mRecentProjects};  // built later; only kept here
@@ -257,9 +243,15 @@ TEST_F(CatalogueProjectPages, NewsCardsWithoutAnArticleAreHidden) {
 TEST_F(CatalogueProjectPages, RecentRowsFollowTheStoredListAndAnOpenedRowMovesToTheTop) {
   auto label = [&](int aRow) { return mHost.mTexts[std::string(VX_WIDGET_RECENT_PROJECT_LABELS[aRow])]; };
   auto removable = [&](int aRow) { return mHost.mVisible[std::string(VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[aRow])]; };
+  // The name a screen reader announces for the row's open button, "" while the row offers none.
+  auto opens = [&](int aRow) {
+    const std::string button(VX_WIDGET_RECENT_PROJECT_OPEN_BUTTONS[aRow]);
+    return mHost.mVisible[button] && mHost.mEnabled[button] ? mHost.mAccessibleNames[button] : std::string();
+  };
   mRecentProjects.RedrawRecentProjects("");
   EXPECT_EQ(label(0), "  [color=#7f7f7f][/color]");
   EXPECT_FALSE(removable(0));
+  EXPECT_EQ(opens(0), "");
   const std::string empty(VX_WIDGET_RECENT_PROJECTS_EMPTY);
   EXPECT_TRUE(mHost.mVisible[empty]) << "no project yet: the page says so";
   for (const char* path : {"/songs/a.tuvora", "/songs/b.tuvora", "/other/[c].tuvora", "/songs/a.tuvora"}) {
@@ -270,18 +262,24 @@ TEST_F(CatalogueProjectPages, RecentRowsFollowTheStoredListAndAnOpenedRowMovesTo
   EXPECT_EQ(label(2), "a.tuvora  [color=#7f7f7f]/songs[/color]") << "a file already listed keeps its place";
   EXPECT_TRUE(removable(2));
   EXPECT_FALSE(removable(3));
+  EXPECT_EQ(opens(0), "Open [c].tuvora in /other");
+  EXPECT_EQ(opens(2), "Open a.tuvora in /songs");
+  EXPECT_EQ(opens(3), "");
 
   // Opening row 3 hands its path to the project page; a successful open records it again at the top.
   mHome.OpenRecentProject(2);
   EXPECT_EQ(mProject.mOpenedFiles, std::vector<std::string>{"/songs/a.tuvora"});
-  EXPECT_EQ(mProjectFake.mRecent,
+  EXPECT_EQ(mProjectFake.mRecentProjects,
             (std::vector<std::string>{"/songs/a.tuvora", "/other/[c].tuvora", "/songs/b.tuvora", "", ""}));
 
   // Removing row 1 moves the others up and leaves the last used place free.
   mHome.RemoveRecentProject(0);
-  EXPECT_EQ(mProjectFake.mRecent, (std::vector<std::string>{"/other/[c].tuvora", "/songs/b.tuvora", "", "", ""}));
+  EXPECT_EQ(mProjectFake.mRecentProjects,
+            (std::vector<std::string>{"/other/[c].tuvora", "/songs/b.tuvora", "", "", ""}));
   EXPECT_TRUE(removable(1));
   EXPECT_FALSE(removable(2));
+  EXPECT_EQ(opens(1), "Open b.tuvora in /songs");
+  EXPECT_EQ(opens(2), "");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "VxCommunityBrowse.h"
 #include "VxCommunitySongPage.h"
@@ -394,6 +395,13 @@ TEST_F(CommunityBrowseTest, FollowingAndUnfollowingCountOnceAndAskBeforeUnfollow
     if (aCall == "follow") return VxJson{{"status", 0}, {"followed", true}};
     return VxJson{{"status", 0}};
   };
+  // What the follow button shows, and what a screen reader hears for it (its name and its tool tip).
+  auto followButton = [this] {
+    const std::string button(VX_WIDGET_FOLLOW_ARTIST_BUTTON);
+    return std::vector<std::string>{mHost.mTexts[button], mHost.mAccessibleNames[button], mHost.mToolTips[button]};
+  };
+  const std::vector<std::string> follow{"Follow", "Follow the artist", "Follow the artist"};
+  const std::vector<std::string> following{"Following", "Following the artist", "Following the artist"};
   mPage.ShowArtistList();
   RunTasks();
   // The top artists are both the ranking list and the asked one: asked twice on the first visit.
@@ -402,13 +410,13 @@ TEST_F(CommunityBrowseTest, FollowingAndUnfollowingCountOnceAndAskBeforeUnfollow
   // The member's name is shown as typed.
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_NAME)], "<b>x</b>");
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_FOLLOWERS)], "1 Follower");
-  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)], "Follow");
+  EXPECT_EQ(followButton(), follow);
   EXPECT_EQ(mLists.mLists[std::string(VX_WIDGET_ARTIST_DISCOVERIES_LIST)].mMessage, VX_ARTIST_SONGS_LOAD);
 
   mPage.ToggleFollowArtist();
   RunTasks();
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_FOLLOWERS)], "2 Followers");
-  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)], "Following");
+  EXPECT_EQ(followButton(), following);
   EXPECT_EQ(mHost.mBackgrounds[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)], VX_FOLLOWING_COLOUR);
   EXPECT_EQ(OpenMessages(), std::vector<std::string>{"You are now following <b>x</b>!"});
   // An information box: its picture is one of the information pictures.
@@ -432,7 +440,7 @@ TEST_F(CommunityBrowseTest, FollowingAndUnfollowingCountOnceAndAskBeforeUnfollow
   ASSERT_EQ(Calls("unfollow").size(), 1u);
   EXPECT_TRUE(mHost.OpenPopups().empty());
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_FOLLOWERS)], "1 Follower");
-  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)], "Follow");
+  EXPECT_EQ(followButton(), follow);
   EXPECT_FALSE(mFakes.mSession.mUserStore->IsArtistFollowed(42));
   EXPECT_EQ(mFakes.mBrowse.mHub->FindUser(42)->value("followers", -1), 1);
 
@@ -442,6 +450,7 @@ TEST_F(CommunityBrowseTest, FollowingAndUnfollowingCountOnceAndAskBeforeUnfollow
   RunTasks();
   EXPECT_EQ(OpenMessages(), std::vector<std::string>{"Unable to follow user at this time!"});
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_FOLLOWERS)], "1 Follower");
+  EXPECT_EQ(followButton(), follow);
   EXPECT_FALSE(mFakes.mSession.mUserStore->IsArtistFollowed(42));
 }
 

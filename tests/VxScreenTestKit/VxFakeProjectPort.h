@@ -1,7 +1,9 @@
-// The project for page tests: its unsaved mark and path as the test sets them and the saves asked for;
-// no songs, no project files, five free places among the recent projects.
+// The project for page tests: its unsaved mark and path as the test sets them, the saves and loads asked
+// for; no songs, no project files; the five recent projects as the test sets them (five free places at
+// first), added and removed as the user store does it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +22,11 @@ class VxFakeProjectPort : public VxProjectPort, public VxProjectFoldersPort {
   std::vector<VxProjectSongSummary> ProjectSongs() override { return {}; }
   void SetProjectArtistAndTitle(const std::string& /*aArtist*/, const std::string& /*aTitle*/) override {}
   void NewProject() override {}
-  int LoadProject(const std::string& /*aPath*/) override { return VX_ENGINE_OPERATION_MISSING; }
+  // Records the path.
+  int LoadProject(const std::string& aPath) override {
+    mLoadedProjects.push_back(aPath);
+    return mLoadProjectResult;
+  }
   // Records the path; the project keeps its unsaved mark (a test clears it).
   int SaveProject(const std::string& aPath) override {
     mSavedProjects.push_back(aPath);
@@ -36,12 +42,23 @@ class VxFakeProjectPort : public VxProjectPort, public VxProjectFoldersPort {
   }
   std::string GetProjectFolder() const override { return {}; }
   void SetProjectFolder(const std::string& /*aFolder*/) override {}
-  void AddRecentProject(const std::string& /*aPath*/) override {}
-  std::vector<std::string> GetRecentProjects() const override { return std::vector<std::string>(5); }
-  void RemoveRecentProject(std::int64_t /*aIndex*/) override {}
+  void AddRecentProject(const std::string& aPath) override {
+    if (std::find(mRecentProjects.begin(), mRecentProjects.end(), aPath) != mRecentProjects.end()) return;
+    mRecentProjects.insert(mRecentProjects.begin(), aPath);
+    mRecentProjects.pop_back();
+  }
+  std::vector<std::string> GetRecentProjects() const override { return mRecentProjects; }
+  void RemoveRecentProject(std::int64_t aIndex) override {
+    if (aIndex < 0 || static_cast<std::size_t>(aIndex) >= mRecentProjects.size()) return;
+    mRecentProjects.erase(mRecentProjects.begin() + aIndex);
+    mRecentProjects.push_back("");
+  }
 
   bool mProjectUnsaved = false;
   std::string mProjectPath;                 // the project's file, "" none
   std::vector<std::string> mSavedProjects;  // the paths SaveProject was called with
   int mSaveProjectResult = VX_ENGINE_OPERATION_MISSING;
+  std::vector<std::string> mLoadedProjects;  // the paths LoadProject was called with
+  int mLoadProjectResult = VX_ENGINE_OPERATION_MISSING;
+  std::vector<std::string> mRecentProjects = std::vector<std::string>(5);
 };

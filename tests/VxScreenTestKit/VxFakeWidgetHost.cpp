@@ -40,6 +40,10 @@ void VxFakeWidgetHost::SetAccessibleName(std::string_view aWidget, const std::st
   mAccessibleNames[Key(aWidget)] = aName;
 }
 
+void VxFakeWidgetHost::SetToolTip(std::string_view aWidget, const std::string& aText) {
+  mToolTips[Key(aWidget)] = aText;
+}
+
 void VxFakeWidgetHost::SetWidth(std::string_view aWidget, double aWidth) {
   mWidths[Key(aWidget)] = aWidth;
   mCalls.push_back("SetWidth " + Key(aWidget) + " " + std::to_string(aWidth));

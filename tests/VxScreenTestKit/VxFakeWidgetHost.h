@@ -32,6 +32,7 @@ class VxFakeWidgetHost : public VxWidgetHost {
   void SetEnabled(std::string_view aWidget, bool aEnabled) override;
   void SetVisible(std::string_view aWidget, bool aVisible) override;
   void SetAccessibleName(std::string_view aWidget, const std::string& aName) override;
+  void SetToolTip(std::string_view aWidget, const std::string& aText) override;
   void SetWidth(std::string_view aWidget, double aWidth) override;
   double Width(std::string_view aWidget) const override;
   VxColour BackgroundColour(std::string_view aWidget) const override;
@@ -81,6 +82,7 @@ class VxFakeWidgetHost : public VxWidgetHost {
   std::map<std::string, bool, std::less<>> mEnabled;
   std::map<std::string, bool, std::less<>> mVisible;
   std::map<std::string, std::string, std::less<>> mAccessibleNames;
+  std::map<std::string, std::string, std::less<>> mToolTips;
   std::map<std::string, double, std::less<>> mWidths;
   std::map<std::string, VxColour, std::less<>> mBackgrounds;
   std::map<std::string, std::vector<std::string>, std::less<>> mRows;

@@ -12,7 +12,6 @@
 #include <sstream>
 #include <string>
 
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSlider>
 
@@ -240,9 +239,7 @@ TEST_F(UserRoads, TheProjectIsSavedUnderANewNameAfterARestart) {
   second.Start();
   second.LogIn(kUser, kPassword);
   if (HasFatalFailure()) return;
-  auto* recent = second.Widget<QLabel>(VX_WIDGET_RECENT_PROJECT_LABELS[0]);
-  ASSERT_NE(recent, nullptr);
-  emit recent->linkActivated(recent->text());  // as a click on the link does
+  second.Press(VX_WIDGET_RECENT_PROJECT_OPEN_BUTTONS[0]);
   ASSERT_EQ(VxAlbumSavedText(*second.Engine().GetCurrentAlbum()), saved);
   second.ShowPage(VX_WIDGET_PROJECT_PAGE);
   second.Press(VX_WIDGET_SAVE_PROJECT_AS_BUTTON);

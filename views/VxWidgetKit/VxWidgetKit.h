@@ -5,6 +5,7 @@
 //   VxByteLimitedLineEdit.h  a text box whose text never grows past a number of UTF-8 bytes
 //   VxPageTabs.h             tabbed pages that report every change of the current tab by name
 //   VxElidedLabel.h          a one-line label that ends a text too wide for it with "…"
+//   VxRowButton.h            a flat button covering a row, drawn with the label it holds
 //   VxTextView.h             a read-only text that wraps and scrolls within its place, never widening it
 //   VxAccessibleNames.h      fills the accessible names of controls from their tool tips and labels
 // The layout file creates the widgets by class name (VxWidgetFactory.h); their owners find them by
@@ -18,4 +19,5 @@
 #include "VxInstrumentTextList.h"
 #include "VxPageTabs.h"
 #include "VxPayloadTree.h"
+#include "VxRowButton.h"
 #include "VxTextView.h"

@@ -714,7 +714,11 @@ void VxCommunityBrowse::ShowFollowState(std::int64_t aArtistId, std::int64_t aFo
   VxWidgetHost& host = mCore.Host();
   const bool followed = mFollowsAndLikes.IsArtistFollowed(aArtistId);
   host.SetBackgroundColour(VX_WIDGET_FOLLOW_ARTIST_BUTTON, followed ? VX_FOLLOWING_COLOUR : mCore.PlainButtonColour());
-  host.SetText(VX_WIDGET_FOLLOW_ARTIST_BUTTON, followed ? "Following" : "Follow");
+  host.SetText(VX_WIDGET_FOLLOW_ARTIST_BUTTON, std::string(followed ? VX_TEXT_FOLLOWING : VX_TEXT_FOLLOW));
+  // A screen reader announces what the button shows.
+  const std::string name(followed ? VX_TEXT_FOLLOWING_NAME : VX_TEXT_FOLLOW_NAME);
+  host.SetAccessibleName(VX_WIDGET_FOLLOW_ARTIST_BUTTON, name);
+  host.SetToolTip(VX_WIDGET_FOLLOW_ARTIST_BUTTON, name);
   host.SetText(VX_WIDGET_ARTIST_FOLLOWERS, FollowersText(aFollowers));
 }
 

@@ -56,6 +56,12 @@ inline constexpr std::int64_t VX_UNFOLLOW_NO_ANSWER = 59475322;
 
 // The colour of the follow button while the artist shown is followed.
 inline constexpr VxColour VX_FOLLOWING_COLOUR{0.5, 1.0, 0.5, 1.0};
+// What the follow button shows, and the name a screen reader announces for it (its tool tip too), while
+// the artist shown is not followed / followed.
+inline constexpr std::string_view VX_TEXT_FOLLOW = "Follow";
+inline constexpr std::string_view VX_TEXT_FOLLOW_NAME = "Follow the artist";
+inline constexpr std::string_view VX_TEXT_FOLLOWING = "Following";
+inline constexpr std::string_view VX_TEXT_FOLLOWING_NAME = "Following the artist";
 // The click memory's name of both artist song lists.
 inline constexpr std::string_view VX_ARTIST_SONGS_CLICK = "CommunityArtistsSong";
 

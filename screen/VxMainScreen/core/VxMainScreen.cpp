@@ -169,7 +169,6 @@ void VxMainScreen::ConnectLayout() {
   ConnectStructureCanvases();
   ConnectPhraseEditor();
   BindLayoutActions();
-  BindRecentProjectLinks();
   BindSongLists();
   BindTransportAndSoundfontLists();
   BindCommunityLists();
@@ -249,16 +248,6 @@ void VxMainScreen::BindLayoutActions() {
       continue;
     }
     connect(item, &QAction::triggered, this, [this, name] { RunAction(name); });
-  }
-}
-
-void VxMainScreen::BindRecentProjectLinks() {
-  for (int row = 0; row < 5; ++row) {
-    auto* label = qobject_cast<QLabel*>(mHost->Widget(VX_WIDGET_RECENT_PROJECT_LABELS[row]));
-    if (!label) continue;
-    connect(label, &QLabel::linkActivated, this, [this, row](const QString&) {
-      mCore->RunReportingFailures("Recent project", [this, row] { mHome->OpenRecentProject(row); });
-    });
   }
 }
 

@@ -178,7 +178,7 @@ class VxMainScreen : public QWidget, public VxActionRegistry {
   void RunSchedulerStep() { mCore->RunSchedulerStep(); }
 
   // Connects the loaded layout to the pages (call once, after the layout was loaded into the screen):
-  // the tab panels, the layout actions, the recent-project links, the window's keys and size.
+  // the tab panels, the layout actions (the recent-project rows among them), the window's keys and size.
   void ConnectLayout();
   // Reports every change of the current tab of the main, community and library panels of the loaded
   // layout to the tab navigation (ConnectLayout does it; changes made while it is built are not
@@ -214,7 +214,6 @@ class VxMainScreen : public QWidget, public VxActionRegistry {
   // Enter or Return on a focused button of the screen (no popup open) presses it; false for any other
   // key press, which goes on to the focused control.
   bool PressFocusedButton(const QKeyEvent& aKey, QWidget* aFocused);
-  void BindRecentProjectLinks();
   // The song lists of the catalogue, project and community song pages.
   void BindSongLists();
   // The transport's position slider and the library page's SoundFont file and preset lists.

@@ -125,14 +125,9 @@ void VxQtWidgetHost::SetText(std::string_view aWidget, const std::string& aText)
   if (!widget) return;
   const QString text = VxQ(aText);
   if (auto* label = qobject_cast<QLabel*>(widget)) {
-    // A label marked "vxMarkup" in the layout shows the program's markup; "link" makes the whole text
-    // the label's one link (the page binds the label's link signal).
-    const QString markup = label->property("vxMarkup").toString();
-    if (markup.isEmpty()) {
+    // A label marked "vxMarkup" in the layout shows the program's markup.
+    if (label->property("vxMarkup").toString().isEmpty()) {
       label->setText(text);
-    } else if (markup == QLatin1String("link") && !text.isEmpty()) {
-      label->setText(QStringLiteral("<a href=\"open\" style=\"text-decoration:none; color:#ffffff\">") +
-                     VxMarkupToHtml(text) + QStringLiteral("</a>"));
     } else {
       label->setText(VxMarkupToHtml(text));
     }
@@ -186,6 +181,10 @@ void VxQtWidgetHost::SetVisible(std::string_view aWidget, bool aVisible) {
 
 void VxQtWidgetHost::SetAccessibleName(std::string_view aWidget, const std::string& aName) {
   if (QWidget* widget = Find(aWidget, "accessible name")) widget->setAccessibleName(VxQ(aName));
+}
+
+void VxQtWidgetHost::SetToolTip(std::string_view aWidget, const std::string& aText) {
+  if (QWidget* widget = Find(aWidget, "tool tip")) widget->setToolTip(VxQ(aText));
 }
 
 void VxQtWidgetHost::SetWidth(std::string_view aWidget, double aWidth) {

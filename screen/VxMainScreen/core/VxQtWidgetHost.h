@@ -76,6 +76,7 @@ class VxQtWidgetHost : public QObject, public VxWidgetHost {
   void SetEnabled(std::string_view aWidget, bool aEnabled) override;
   void SetVisible(std::string_view aWidget, bool aVisible) override;
   void SetAccessibleName(std::string_view aWidget, const std::string& aName) override;
+  void SetToolTip(std::string_view aWidget, const std::string& aText) override;
   void SetWidth(std::string_view aWidget, double aWidth) override;
   double Width(std::string_view aWidget) const override;
   VxColour BackgroundColour(std::string_view aWidget) const override;

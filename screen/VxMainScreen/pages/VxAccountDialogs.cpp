@@ -5,7 +5,9 @@
 // or shows it. The user store keeps it in the desktop secret store, or not at all.
 #include "VxAccountPage.h"
 
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include <QApplication>
@@ -31,6 +33,21 @@ VxPopupSize FixedSize(VxPaneSize aSize) {
   return {false, static_cast<double>(aSize.mWidth), static_cast<double>(aSize.mHeight)};
 }
 
+// The fields of the log-in pane, once the popup built it and as long as it lives.
+class LogInPaneFields : public VxLogInFields {
+ public:
+  void Attach(VxLogInPane* aPane) { mPane = aPane; }
+  bool IsOpen() const override { return !mPane.isNull(); }
+  std::string AccountName() const override { return mPane ? mPane->AccountName() : std::string(); }
+  bool IsPasswordTyped() const override { return mPane && mPane->IsPasswordTyped(); }
+  void FillPassword(const std::string& aPassword) override {
+    if (mPane) mPane->FillPassword(aPassword);
+  }
+
+ private:
+  QPointer<VxLogInPane> mPane;
+};
+
 }  // namespace
 
 void VxAccountPage::OpenPopup(std::string_view aTitle, std::string aName, std::function<QWidget*(QWidget*)> aBuild,
@@ -45,21 +62,30 @@ void VxAccountPage::OpenLogInDialog() {
   const std::string userName = mSessionPort.GetAccountName();
   const std::string password = mStoredAccount.GetPassword();
   const QImage picture = mHelpPort.GetCharacterPicture(VX_LOG_IN_PICTURE);
+  auto fields = std::make_shared<LogInPaneFields>();
   OpenPopup(
       VX_LOG_IN_TITLE, "logInDialog",
-      [this, userName, password, picture](QWidget* aParent) -> QWidget* {
-        return new VxLogInPane(
+      [this, userName, password, picture, fields](QWidget* aParent) -> QWidget* {
+        auto* pane = new VxLogInPane(
             userName, password, picture,
             [this](const std::string& aTitle, const std::string& aPassword) {
               mCore.RunReportingFailures("Log-in", [&] { LogIn(aTitle, aPassword); });
             },
             [this] { mCore.RunReportingFailures("Log-in cancel", [this] { CancelLogIn(); }); },
             [this] { mCore.RunReportingFailures("Account recovery", [this] { OpenAccountRecovery(); }); }, aParent);
+        fields->Attach(pane);
+        return pane;
       },
       FixedSize(VX_LOG_IN_SIZE));
+  mLatePassword.Opened(fields, userName, password);
+}
+
+void VxAccountPage::FillLatePassword() {
+  if (mLatePassword.IsWatching()) mLatePassword.FillFromStore(mStoredAccount.GetPassword());
 }
 
 void VxAccountPage::LogIn(const std::string& aTitle, const std::string& aPassword) {
+  mLatePassword.Closed();
   mCore.CloseTopPopup();
   mLogInWaitBox = mCore.ShowWaitBox(std::string(VX_TEXT_LOGGING_IN));
   if (!mCore.Tasks().QueueTask(VX_TASK_LOG_IN, VxLogInRequest{aTitle, aPassword})) {
@@ -116,6 +142,7 @@ void VxAccountPage::OnLoggedIn(const VxTaskRecord& aRecord) {
 }
 
 void VxAccountPage::CancelLogIn() {
+  mLatePassword.Closed();
   mCore.CloseTopPopup();
   mProject.EndProgramAfterSaveQuestion();
 }
@@ -128,6 +155,7 @@ void VxAccountPage::RetryLogIn() {
 // ---- Account recovery ----
 
 void VxAccountPage::OpenAccountRecovery() {
+  mLatePassword.Closed();
   mCore.CloseTopPopup();
   OpenRecoveryWizard();
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "VxLatePasswordFill.h"
 #include "VxPageSeams.h"
 #include "VxTaskScheduler.h"
 #include "VxWidgetHost.h"
@@ -106,6 +107,10 @@ class VxAccountPage : public VxAccountEntry {
   void CancelLogIn();
   // Dismiss of a log-in failure: closes the message and opens the log-in dialog again.
   void RetryLogIn();
+  // A step of the application tick: while the log-in dialog is open, a password that reached the
+  // stored account after it opened (a keyring unlocked late) goes into its password field, unless the
+  // member typed one there or changed the user name (VxLatePasswordFill).
+  void FillLatePassword();
 
   // ---- Account recovery and creation ----
   // The handlers below that ask the server take their texts by value: the popup that handed them over
@@ -164,6 +169,7 @@ class VxAccountPage : public VxAccountEntry {
   VxProjectFiles& mProject;
   std::optional<VxPopupId> mProfileWaitBox;  // the wait box of the profile upload
   std::optional<VxPopupId> mLogInWaitBox;    // the wait box of the log-in request
+  VxLatePasswordFill mLatePassword;          // the open log-in dialog's password field
   bool mSettingsOpen = false;                // the settings popup is open
   // Shows an address in the open settings popup (empty while none is open or none was built).
   std::function<void(const std::string&)> mShowSettingsEmail;

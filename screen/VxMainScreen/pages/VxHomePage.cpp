@@ -139,6 +139,7 @@ void VxHomePage::RegisterActions(VxActionRegistry& aActions) {
                                       {VX_ACTION_SHOW_NEWER_NEWS, &VxHomePage::ShowNewerNews},
                                   });
   for (int row = 0; row < static_cast<int>(VX_ACTION_REMOVE_RECENT_PROJECT.size()); ++row) {
+    aActions.RegisterAction(VX_ACTION_OPEN_RECENT_PROJECT[row], [this, row] { OpenRecentProject(row); });
     aActions.RegisterAction(VX_ACTION_REMOVE_RECENT_PROJECT[row], [this, row] { RemoveRecentProject(row); });
   }
   for (int slot = 1; slot <= static_cast<int>(VX_ACTION_OPEN_NEWS_LINK.size()); ++slot) {

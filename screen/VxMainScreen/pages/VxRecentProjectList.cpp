@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "VxMarkup.h"
@@ -29,7 +30,11 @@ void VxRecentProjectList::RedrawRecentProjects(const std::string& aOpenedPath) {
     // The file name, two blanks and the folder in grey; the names are shown as typed.
     mCore.Host().SetText(VX_WIDGET_RECENT_PROJECT_LABELS[row],
                          VxEscapeMarkup(name) + "  [color=#7f7f7f]" + VxEscapeMarkup(folder) + "[/color]");
-    mCore.Host().SetEnabled(VX_WIDGET_RECENT_PROJECT_LABELS[row], !entry.empty());
+    // The row's open button covers the row and is announced with the file it opens.
+    const std::string_view open = VX_WIDGET_RECENT_PROJECT_OPEN_BUTTONS[row];
+    mCore.Host().SetVisible(open, !entry.empty());
+    mCore.Host().SetEnabled(open, !entry.empty());
+    if (!entry.empty()) mCore.Host().SetAccessibleName(open, "Open " + name + " in " + folder);
     mCore.Host().SetVisible(VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[row], !entry.empty());
     mCore.Host().SetEnabled(VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[row], !entry.empty());
   }

@@ -68,6 +68,8 @@ inline constexpr std::string_view VX_ACTION_OPEN_ABOUT = "openAbout";
 inline constexpr std::string_view VX_ACTION_TOGGLE_HELP_PANEL = "toggleHelpPanel";
 
 // home.ui
+inline constexpr std::array<std::string_view, 5> VX_ACTION_OPEN_RECENT_PROJECT{
+    "openRecentProject1", "openRecentProject2", "openRecentProject3", "openRecentProject4", "openRecentProject5"};
 inline constexpr std::array<std::string_view, 5> VX_ACTION_REMOVE_RECENT_PROJECT{
     "removeRecentProject1", "removeRecentProject2", "removeRecentProject3", "removeRecentProject4",
     "removeRecentProject5"};

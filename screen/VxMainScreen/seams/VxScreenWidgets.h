@@ -103,8 +103,11 @@ inline constexpr std::string_view VX_WIDGET_NEWER_NEWS_BUTTON = "newerNewsButton
 // The three article cards; a card without an article is hidden.
 inline constexpr std::string_view VX_WIDGET_NEWS_SLOTS[3] = {"newsSlot1", "newsSlot2", "newsSlot3"};
 
-// Recent projects: five rows (row 1 the newest), each a label with a link that opens the project and a
-// button that removes the row.
+// Recent projects: five rows (row 1 the newest), each a button covering the row that opens the project
+// and shows the row's label, and a button that removes the row.
+inline constexpr std::string_view VX_WIDGET_RECENT_PROJECT_OPEN_BUTTONS[5] = {
+    "recentProject1OpenButton", "recentProject2OpenButton", "recentProject3OpenButton", "recentProject4OpenButton",
+    "recentProject5OpenButton"};
 inline constexpr std::string_view VX_WIDGET_RECENT_PROJECT_LABELS[5] = {
     "recentProject1Label", "recentProject2Label", "recentProject3Label", "recentProject4Label", "recentProject5Label"};
 // The line that says so when no project was opened yet.

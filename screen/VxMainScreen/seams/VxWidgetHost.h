@@ -134,6 +134,8 @@ class VxWidgetHost {
   virtual void SetVisible(std::string_view aWidget, bool aVisible) = 0;
   // The name assistive technology reads for the widget.
   virtual void SetAccessibleName(std::string_view aWidget, const std::string& aName) = 0;
+  // The tool tip the widget shows under the pointer.
+  virtual void SetToolTip(std::string_view aWidget, const std::string& aText) = 0;
   // A panel's width in density-independent pixels; 0 folds it away entirely.
   virtual void SetWidth(std::string_view aWidget, double aWidth) = 0;
   virtual double Width(std::string_view aWidget) const = 0;
