@@ -12,6 +12,43 @@ void SystemRandomBytes(std::uint8_t* aBytes, std::size_t aCount) {
   for (std::size_t i = 0; i < aCount; ++i) aBytes[i] = static_cast<std::uint8_t>(source() & 0xFF);
 }
 
+// What the secret store holds once a store handed over to it has ended.
+enum class VxSecretsHoldThen { TheEntry, WhatTheyHeld, Unknown };
+// When the exit hands the last store over once more (once in all: before its wait for the secret
+// store, or after it with what is left of the exit's bound).
+enum class VxExitHandsOverAgain { Never, BeforeItsWait, BeforeOrAfterItsWait };
+
+struct VxStoreOutcomeRule {
+  VxSecretStoreOutcome mOutcome;
+  VxSecretsHoldThen mSecretsHold;
+  VxExitHandsOverAgain mAtTheExit;
+};
+
+// What each outcome of a store leads to. A log-in hands its password over unless the secret store holds
+// it already as far as this run knows (so after every outcome but "kept"); the exit only as this table
+// says. A store still pending is waited for by the exit.
+constexpr VxStoreOutcomeRule kStoreOutcomeRules[] = {
+    // the store ...                           the secret store then holds      the exit hands it over again
+    {VxSecretStoreOutcome::Kept, VxSecretsHoldThen::TheEntry, VxExitHandsOverAgain::Never},
+    // failed by the service (unreachable, an error)
+    {VxSecretStoreOutcome::Failed, VxSecretsHoldThen::WhatTheyHeld, VxExitHandsOverAgain::BeforeOrAfterItsWait},
+    // refused by the member at the service's window: asked again at the exit when refused before it,
+    // never twice within one exit (the refusal is the member's answer)
+    {VxSecretStoreOutcome::Refused, VxSecretsHoldThen::WhatTheyHeld, VxExitHandsOverAgain::BeforeItsWait},
+    // never begun, behind a call that still runs: handed over again it would wait behind the same call
+    {VxSecretStoreOutcome::NotBegun, VxSecretsHoldThen::WhatTheyHeld, VxExitHandsOverAgain::Never},
+    // still running at the exit (given up): the secret store may hold either
+    {VxSecretStoreOutcome::Unknown, VxSecretsHoldThen::Unknown, VxExitHandsOverAgain::Never},
+};
+
+// The rule of an ended store; nothing while it is pending.
+const VxStoreOutcomeRule* RuleOf(VxSecretStoreOutcome aOutcome) {
+  for (const VxStoreOutcomeRule& rule : kStoreOutcomeRules) {
+    if (rule.mOutcome == aOutcome) return &rule;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 VxUserStore::VxUserStore() : mSecrets(std::make_shared<VxDesktopSecretStore>()), mRandom(SystemRandomBytes) {}
@@ -25,20 +62,18 @@ void VxUserStore::SetSecretStore(std::shared_ptr<VxSecretStore> aStore) {
 
 void VxUserStore::CatchUpWithSecretsLocked() const {
   if (!mSecrets) return;
-  if (mHandedOverTicket) {
-    switch (mHandedOverTicket->Outcome()) {
-      case VxSecretStoreOutcome::Pending:
-        break;
-      case VxSecretStoreOutcome::Kept:
+  if (const VxStoreOutcomeRule* rule = mHandedOverTicket ? RuleOf(mHandedOverTicket->Outcome()) : nullptr) {
+    switch (rule->mSecretsHold) {
+      case VxSecretsHoldThen::TheEntry:
         mSecretsHold = mHandedOver;
         mHandedOverTicket.reset();
         break;
-      case VxSecretStoreOutcome::Unknown:
+      case VxSecretsHoldThen::Unknown:
         mSecretsHold.reset();
         mHandedOverTicket.reset();
         break;
-      case VxSecretStoreOutcome::Failed:
-        // Kept to be handed over again; the service holds what it held before.
+      case VxSecretsHoldThen::WhatTheyHeld:
+        // The ticket stays for the exit, which may hand the store over again.
         break;
     }
   }
@@ -51,6 +86,20 @@ void VxUserStore::CatchUpWithSecretsLocked() const {
   } else if (late->mOutcome == VxSecretLookupOutcome::NoEntry) {
     mSecretsHold = VxSecretEntry{mLookedUpAccount, {}};
   }
+}
+
+bool VxUserStore::ExitHandsOverAgainLocked(bool aAfterTheWait) const {
+  const VxStoreOutcomeRule* rule = mHandedOverTicket ? RuleOf(mHandedOverTicket->Outcome()) : nullptr;
+  if (!rule) return false;
+  switch (rule->mAtTheExit) {
+    case VxExitHandsOverAgain::Never:
+      return false;
+    case VxExitHandsOverAgain::BeforeItsWait:
+      return !aAfterTheWait;
+    case VxExitHandsOverAgain::BeforeOrAfterItsWait:
+      return true;
+  }
+  return false;
 }
 
 void VxUserStore::HandOverLocked(const VxSecretEntry& aEntry) const {

@@ -730,9 +730,10 @@ TEST_F(VxUserSettingsTest, TheExitWritesTheFileBeforeItWaitsForTheSecretStore) {
   class FileReadingSecretStore : public VxMemorySecretStore {
    public:
     explicit FileReadingSecretStore(std::string aPath) : mPath(std::move(aPath)) {}
-    bool FinishStores() override {
+    using VxSecretStore::FinishStores;
+    bool FinishStores(std::chrono::steady_clock::time_point aSince) override {
       mTextWhileWaiting = vxtest::DecodeSettingsFile(vxtest::ReadBytes(mPath));
-      return VxMemorySecretStore::FinishStores();
+      return VxMemorySecretStore::FinishStores(aSince);
     }
     std::string mTextWhileWaiting;
 

@@ -262,7 +262,7 @@ TEST_F(VxUserStoreLateKeyringTest, AStoreWhoseWindowWasDismissedIsHandedOverAgai
     while (secrets->LastStoreOutcome() == VxSecretStoreOutcome::Pending && Clock::now() < deadline) {
       std::this_thread::sleep_for(20ms);
     }
-    ASSERT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::Failed);
+    ASSERT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::Refused);
     ASSERT_EQ(Played().WindowsEnded(), 1);
     ASSERT_TRUE(Secrets().empty());
     Played().SetWindow(Service::WindowAnswer::Unlock, 100ms);
@@ -293,11 +293,11 @@ TEST_F(VxUserStoreLateKeyringTest, EntryOfAnEarlierRunIsFoundAlsoInALockedCollec
     ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
     EXPECT_EQ(store.GetPassword(), "remembered");
     EXPECT_EQ(CallsNamed("Prompt"), c.mLocked ? 1u : 0u);
-    // The search names the application only: a desktop keyring matches no locked item on the schema.
-    ASSERT_FALSE(Played().Searches().empty());
-    for (const auto& search : Played().Searches()) {
-      EXPECT_EQ(search, (Service::Attributes{{"application", VX_SECRET_APPLICATION}}));
-    }
+    // The searches never name the schema (a desktop keyring matches no locked item on it): first the
+    // account's entry, then the application's.
+    EXPECT_EQ(Played().Searches(), (std::vector<Service::Attributes>{
+                                       {{"application", VX_SECRET_APPLICATION}, {VX_SECRET_ACCOUNT_ATTRIBUTE, "zoe"}},
+                                       {{"application", VX_SECRET_APPLICATION}}}));
   }
 }
 

@@ -144,9 +144,9 @@ inline void Fill(VxUserStore& aStore) {
   aStore.SetWelcomeShownAtLogIn(false);
 }
 
-// A secret store that hands every call to another one, times how long the exit's wait for the secret
-// service took (FinishStores), apart from the writing of the settings file around it, and keeps the
-// ticket of the last store handed over.
+// A secret store that hands every call to another one, times how long the exits' waits for the secret
+// service took (FinishStores, every wait of an exit added up), apart from the writing of the settings
+// file around them, and keeps the ticket of the last store handed over.
 class WatchedSecretStore : public VxSecretStore {
  public:
   explicit WatchedSecretStore(std::shared_ptr<VxSecretStore> aInner) : mInner(std::move(aInner)) {}
@@ -158,18 +158,24 @@ class WatchedSecretStore : public VxSecretStore {
     mLastTicket = ticket;
     return ticket;
   }
-  bool FinishStores() override {
+  using VxSecretStore::FinishStores;
+  bool FinishStores(std::chrono::steady_clock::time_point aSince) override {
     const auto start = std::chrono::steady_clock::now();
-    const bool finished = mInner->FinishStores();
+    const bool finished = mInner->FinishStores(aSince);
     std::lock_guard<std::mutex> lock(mLock);
-    mFinishTook = std::chrono::steady_clock::now() - start;
+    mFinishTook += std::chrono::steady_clock::now() - start;
+    mFinishCalls += 1;
     return finished;
   }
   std::string LastError() const override { return mInner->LastError(); }
-  // How long the last FinishStores took.
+  // How long the FinishStores calls took in all, and how many there were.
   std::chrono::steady_clock::duration FinishTook() const {
     std::lock_guard<std::mutex> lock(mLock);
     return mFinishTook;
+  }
+  int FinishCalls() const {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mFinishCalls;
   }
   // What became of the last store handed over (Pending before any).
   VxSecretStoreOutcome LastStoreOutcome() const {
@@ -181,6 +187,7 @@ class WatchedSecretStore : public VxSecretStore {
   const std::shared_ptr<VxSecretStore> mInner;
   mutable std::mutex mLock;
   std::chrono::steady_clock::duration mFinishTook{};
+  int mFinishCalls = 0;
   std::shared_ptr<const VxSecretStoreTicket> mLastTicket;
 };
 
