@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,8 @@ namespace {
 
 constexpr const char* kKeyringPassword = "vx-test-keyring";
 constexpr auto kCheckWait = 10000ms;
+// How many stores the other run of ALookUpBesideTheStoresOfAnotherRunReadsTheEntryThatIsThere makes.
+constexpr int kStoresInTurn = 200;
 
 // One connection to the session bus, held for as long as the object lives: a session opened with the
 // keyring belongs to the connection that opened it.
@@ -455,6 +458,65 @@ TEST_F(VxUserStoreKeyringTest, AKeyringLoadedLockedFromDiskGivesTheFilesUserOnly
     prompter.SetAnswer(PlayedPrompter::Answer::Refuse);
     UnlockCollection(DefaultCollection());  // for what comes next
   }
+}
+
+// The child's part of ALookUpBesideTheStoresOfAnotherRunReadsTheEntryThatIsThere: another run, in a
+// process of its own, that stores alice's and bob's entries in turn, each store removing the other's.
+TEST(VxUserStoreKeyringChild, StoresTwoAccountsInTurn) {
+  if (!::getenv("VX_KEYRING_STORING_CHILD")) GTEST_SKIP() << "the child of a test of VxUserStoreKeyringTest";
+  VxDesktopSecretStore secrets(kCheckWait, kCheckWait);
+  std::printf("storing\n");
+  std::fflush(stdout);
+  for (int store = 0; store < kStoresInTurn; ++store) {
+    secrets.StorePassword(store % 2 == 0 ? VxSecretEntry{"alice", "alice-pw"} : VxSecretEntry{"bob", "bob-pw"});
+    ASSERT_TRUE(secrets.FinishStores()) << secrets.LastError();
+  }
+}
+
+// A start looks up alice's entry while another run stores alice's and bob's entries in turn: every
+// look-up reads the entry that is there, alice's password or none, never nothing (an item found by the
+// search and removed before it was read) nor bob's, and no GLib critical ends the program.
+TEST_F(VxUserStoreKeyringTest, ALookUpBesideTheStoresOfAnotherRunReadsTheEntryThatIsThere) {
+  RemoveApplicationEntries();
+  const std::string command = "VX_KEYRING_STORING_CHILD=1 /proc/" + std::to_string(::getpid()) +
+                              "/exe --gtest_filter=VxUserStoreKeyringChild.StoresTwoAccountsInTurn 2>&1";
+  FILE* child = ::popen(command.c_str(), "r");
+  ASSERT_NE(child, nullptr);
+  std::string output;
+  std::atomic<bool> storing{false};
+  std::atomic<bool> ended{false};
+  std::thread reader([&] {
+    char line[512];
+    while (std::fgets(line, sizeof line, child)) {
+      output += line;
+      if (std::string(line) == "storing\n") storing = true;
+    }
+    ended = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!storing && !ended && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+  int found = 0;
+  int none = 0;
+  std::vector<std::string> failures;
+  VxDesktopSecretStore secrets(kCheckWait, kCheckWait);
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    const VxSecretLookup lookup = secrets.LookupPassword("alice");
+    if (lookup.mOutcome == VxSecretLookupOutcome::Found && lookup.mPassword == "alice-pw") {
+      ++found;
+    } else if (lookup.mOutcome == VxSecretLookupOutcome::NoEntry) {
+      ++none;
+    } else {
+      failures.push_back(lookup.mOutcome == VxSecretLookupOutcome::Found ? "another password"
+                                                                         : "not read: " + secrets.LastError());
+    }
+  }
+  reader.join();
+  EXPECT_EQ(::pclose(child), 0) << output;
+  EXPECT_TRUE(failures.empty()) << failures.size() << " of " << found + none + failures.size()
+                                << " look-ups, the first: " << failures.front();
+  // The look-ups met both entries.
+  EXPECT_GT(found, 0);
+  EXPECT_GT(none, 0);
 }
 
 // The child's part of ALookUpGivenUpAtTheUnlockWindowLeavesTheDaemonRunning: a start whose unlock

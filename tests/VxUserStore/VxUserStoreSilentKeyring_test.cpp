@@ -147,6 +147,27 @@ TEST_F(VxUserStoreSilentKeyringTest, UnansweredLookUpThenExitSendsNothing) {
   EXPECT_EQ(service.Calls().size(), callsOfTheStart);
 }
 
+// A start whose look-up got no answer, a log-in, the exit: the store waits behind the look-up that
+// still runs. The exit waits for it once, within its one bound, and hands it, which never began, over
+// no second time behind the same call.
+TEST_F(VxUserStoreSilentKeyringTest, TheExitWaitsForAServiceThatNeverAnswersOnceWithinItsBound) {
+  vxtest::PlayedSecretService& service = vxtest::PlayedSecretService::Get();
+  vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\"}"));
+  constexpr auto kWait = 2000ms;
+  auto secrets = std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(kWait));
+  VxUserStore store;
+  store.SetSecretStore(secrets);
+  ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
+  store.SetPassword("typed at the log-in");
+  LogLines log;
+  ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
+  EXPECT_GE(secrets->FinishTook(), kWait);
+  EXPECT_LT(secrets->FinishTook(), kWait + kSlack);
+  EXPECT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::NotBegun);
+  EXPECT_EQ(log.Matching("did not answer").size(), 1u);
+  for (const std::string& call : service.Calls()) EXPECT_NE(call, "CreateItem");
+}
+
 TEST_F(VxUserStoreSilentKeyringTest, SaveAtExitAndLoadAtStartEndWithinTheWait) {
   {
     VxUserStore store;  // the default secret store: the desktop's, with its own wait
