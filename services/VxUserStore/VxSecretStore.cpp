@@ -138,14 +138,14 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
 
   // Waits for the call within one bound counted from aSince: aWait for the service's answers, counted
   // from aSince or from the moment a window that counts for the wait last closed; while such a window
-  // waits for the member, until aSince + aWindowWait, which also bounds the whole wait. A window counts
-  // unless its call was given up (a look-up left at its window, whose caller went on). Ended when the
-  // call ended in time; otherwise it is given up.
+  // waits for the member, until aSince + aWindowWait. The longer of the two bounds the whole wait. A
+  // window counts unless its call was given up (a look-up left at its window, whose caller went on).
+  // Ended when the call ended in time; otherwise it is given up.
   enum class Waited { Ended, NoAnswer, WindowUnanswered };
   Waited Await(const std::shared_ptr<VxSecretServiceCall>& aCall, Clock::time_point aSince,
                std::chrono::milliseconds aWait, std::chrono::milliseconds aWindowWait) {
     std::unique_lock<std::mutex> lock(mLock);
-    const Clock::time_point last = aSince + aWindowWait;
+    const Clock::time_point last = aSince + std::max(aWait, aWindowWait);
     for (;;) {
       if (aCall->mState == VxSecretServiceCall::State::Ended) return Waited::Ended;
       const Clock::time_point until =
