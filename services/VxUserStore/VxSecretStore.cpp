@@ -145,12 +145,13 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
   Waited Await(const std::shared_ptr<VxSecretServiceCall>& aCall, Clock::time_point aSince,
                std::chrono::milliseconds aWait, std::chrono::milliseconds aWindowWait) {
     std::unique_lock<std::mutex> lock(mLock);
+    const Clock::time_point windowEnd = aSince + aWindowWait;
     const Clock::time_point last = aSince + std::max(aWait, aWindowWait);
     for (;;) {
       if (aCall->mState == VxSecretServiceCall::State::Ended) return Waited::Ended;
       const Clock::time_point until =
           AtCountedWindowLocked()
-              ? last
+              ? windowEnd
               : std::min(last, std::max(aSince, WindowCountsLocked() ? mWindowChange : aSince) + aWait);
       if (Clock::now() >= until) break;
       mChanged.wait_until(lock, until);

@@ -13,8 +13,8 @@ void SystemRandomBytes(std::uint8_t* aBytes, std::size_t aCount) {
 }
 
 // What the secret store holds once a store handed over to it has ended.
-enum class VxSecretsHoldThen { TheEntry, WhatTheyHeld, Unknown };
-// When the exit hands the last store over once more (once in all: before its wait for the secret
+enum class VxSecretsHoldThen { TheEntry, WhatItHeld, Unknown };
+// When the exit hands the last store over once more (once at most: before its wait for the secret
 // store, or after it with what is left of the exit's bound).
 enum class VxExitHandsOverAgain { Never, BeforeItsWait, BeforeOrAfterItsWait };
 
@@ -24,22 +24,23 @@ struct VxStoreOutcomeRule {
   VxExitHandsOverAgain mAtTheExit;
 };
 
-// What each outcome of a store leads to. A log-in hands its password over unless the secret store holds
-// it already as far as this run knows (so after every outcome but "kept"); the exit only as this table
-// says. A store still pending is waited for by the exit.
+using Outcome = VxSecretStoreOutcome;
+using Holds = VxSecretsHoldThen;
+using Exit = VxExitHandsOverAgain;
+
+// What each outcome of a store leads to: what the secret store then holds, and whether the exit hands
+// the store over once more. A log-in hands its password over whenever the secret store does not hold
+// it as far as this run knows, so after every outcome but "kept". A store still pending is waited for.
 constexpr VxStoreOutcomeRule kStoreOutcomeRules[] = {
-    // the store ...                           the secret store then holds      the exit hands it over again
-    {VxSecretStoreOutcome::Kept, VxSecretsHoldThen::TheEntry, VxExitHandsOverAgain::Never},
-    // failed by the service (unreachable, an error)
-    {VxSecretStoreOutcome::Failed, VxSecretsHoldThen::WhatTheyHeld, VxExitHandsOverAgain::BeforeOrAfterItsWait},
-    // refused by the member at the service's window: asked again at the exit when refused before it,
-    // never twice within one exit (the refusal is the member's answer)
-    {VxSecretStoreOutcome::Refused, VxSecretsHoldThen::WhatTheyHeld, VxExitHandsOverAgain::BeforeItsWait},
-    // never begun, behind a call that still runs: handed over again it would wait behind the same call
-    {VxSecretStoreOutcome::NotBegun, VxSecretsHoldThen::WhatTheyHeld, VxExitHandsOverAgain::Never},
-    // still running at the exit (given up): the secret store may hold either
-    {VxSecretStoreOutcome::Unknown, VxSecretsHoldThen::Unknown, VxExitHandsOverAgain::Never},
+    // outcome          the secret store holds  the exit hands it over again
+    {Outcome::Kept, Holds::TheEntry, Exit::Never},
+    {Outcome::Failed, Holds::WhatItHeld, Exit::BeforeOrAfterItsWait},  // failed by the service (an error)
+    {Outcome::Refused, Holds::WhatItHeld, Exit::BeforeItsWait},        // refused by the member at a window
+    {Outcome::NotBegun, Holds::WhatItHeld, Exit::Never},               // behind a call that still runs
+    {Outcome::Unknown, Holds::Unknown, Exit::Never},                   // still running at the exit
 };
+// A refusal at the exit's own wait is the member's answer to that exit; a store that never began would,
+// handed over again, wait behind the same call.
 
 // The rule of an ended store; nothing while it is pending.
 const VxStoreOutcomeRule* RuleOf(VxSecretStoreOutcome aOutcome) {
@@ -72,7 +73,7 @@ void VxUserStore::CatchUpWithSecretsLocked() const {
         mSecretsHold.reset();
         mHandedOverTicket.reset();
         break;
-      case VxSecretsHoldThen::WhatTheyHeld:
+      case VxSecretsHoldThen::WhatItHeld:
         // The ticket stays for the exit, which may hand the store over again.
         break;
     }

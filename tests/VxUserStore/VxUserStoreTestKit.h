@@ -164,18 +164,13 @@ class WatchedSecretStore : public VxSecretStore {
     const bool finished = mInner->FinishStores(aSince);
     std::lock_guard<std::mutex> lock(mLock);
     mFinishTook += std::chrono::steady_clock::now() - start;
-    mFinishCalls += 1;
     return finished;
   }
   std::string LastError() const override { return mInner->LastError(); }
-  // How long the FinishStores calls took in all, and how many there were.
+  // How long the FinishStores calls took in all.
   std::chrono::steady_clock::duration FinishTook() const {
     std::lock_guard<std::mutex> lock(mLock);
     return mFinishTook;
-  }
-  int FinishCalls() const {
-    std::lock_guard<std::mutex> lock(mLock);
-    return mFinishCalls;
   }
   // What became of the last store handed over (Pending before any).
   VxSecretStoreOutcome LastStoreOutcome() const {
@@ -187,7 +182,6 @@ class WatchedSecretStore : public VxSecretStore {
   const std::shared_ptr<VxSecretStore> mInner;
   mutable std::mutex mLock;
   std::chrono::steady_clock::duration mFinishTook{};
-  int mFinishCalls = 0;
   std::shared_ptr<const VxSecretStoreTicket> mLastTicket;
 };
 
