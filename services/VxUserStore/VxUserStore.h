@@ -21,9 +21,9 @@
 // log-in with that password, and at the exit as the table of outcomes in VxUserStore.cpp says (once at
 // most; never again after the member refused it at the exit's window, nor behind a call that still
 // runs). A run that could not read the entry ("not read") and was given nothing therefore never
-// overwrites or removes it, and its exit sends nothing. A look-up that
-// the start stopped waiting for while the secret service's window waited for the member gives its
-// password later, once it comes, unless a password was given meanwhile.
+// overwrites or removes it, and its exit sends nothing. A look-up that the start stopped waiting for
+// while the secret service's window waited for the member gives its password later, once it comes,
+// unless a password was given meanwhile.
 //
 // Threads: one lock guards every field. Each accessor reads or writes one whole value under it, so a
 // worker thread and the GUI thread never see half of a change; getters hand out copies.
