@@ -249,6 +249,24 @@ class VxUserStoreKeyringTest : public ::testing::Test {
   static VxSecretLookup Entry(const std::string& aAccount) {
     return VxDesktopSecretStore(kCheckWait, kCheckWait).LookupPassword(aAccount);
   }
+  // bob logs in on alice's settings file; once the keyring kept his store (its removal of the other
+  // entries included, as 2 s of a run would let it), the run ends without its save (a crash, a kill, a
+  // session that ends while a question holds the window).
+  static void LogInAsBobAndEndWithoutTheSave(const std::string& aPath) {
+    auto secrets = std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>());
+    VxUserStore second;
+    second.SetSecretStore(secrets);
+    ASSERT_EQ(second.LoadUserSettings(aPath), VX_SETTINGS_DONE);
+    ASSERT_EQ(second.GetPassword(), "alice-pw");
+    second.SetAccountName("bob");
+    second.SetPassword("bob-pw");
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (secrets->LastStoreOutcome() == VxSecretStoreOutcome::Pending &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::Kept);
+  }
   // An entry as earlier runs stored it: the application and the schema's name, no account.
   static void StoreEarlierRunsEntry(const char* aPassword) {
     static const SecretSchema earlier = {VX_SECRET_SCHEMA_NAME,
@@ -376,19 +394,8 @@ TEST_F(VxUserStoreKeyringTest, ANameIsNeverPairedWithTheLastRunsPasswordOfAnothe
     first.SetPassword("alice-pw");
     ASSERT_EQ(first.SaveUserSettings(mPath), VX_SETTINGS_DONE);
   }
-  {
-    VxUserStore second;
-    ASSERT_EQ(second.LoadUserSettings(mPath), VX_SETTINGS_DONE);
-    ASSERT_EQ(second.GetPassword(), "alice-pw");
-    second.SetAccountName("bob");
-    second.SetPassword("bob-pw");
-    // The store is kept (as 2 s of a run would let it); then the run ends without its save.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (Entry("bob").mPassword != "bob-pw" && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_EQ(Entry("bob").mPassword, "bob-pw");
-  }
+  LogInAsBobAndEndWithoutTheSave(mPath);
+  ASSERT_EQ(Entry("bob").mPassword, "bob-pw");
   VxUserStore third;
   ASSERT_EQ(third.LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(third.GetAccountName(), "alice");
@@ -424,15 +431,7 @@ TEST_F(VxUserStoreKeyringTest, AKeyringLoadedLockedFromDiskGivesTheFilesUserOnly
       {"bob's entry, of a run that ended without its save",
        [&](const std::string& aPath) {
          aliceLogsInAndExits(aPath);
-         VxUserStore second;
-         ASSERT_EQ(second.LoadUserSettings(aPath), VX_SETTINGS_DONE);
-         second.SetAccountName("bob");
-         second.SetPassword("bob-pw");
-         const auto deadline = std::chrono::steady_clock::now() + 10s;
-         while (ApplicationEntries().size() != 1 || ApplicationEntries()[0].mAccount != "bob") {
-           ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "bob's store was not kept";
-           std::this_thread::sleep_for(50ms);
-         }
+         LogInAsBobAndEndWithoutTheSave(aPath);
        },
        "", false},
       {"alice's own entry", aliceLogsInAndExits, "alice-pw", true},
