@@ -349,6 +349,8 @@ TEST_F(VxUserStoreLateKeyringTest, TheExitWaitsNotForAWindowThatTheStartsLookUpL
   VxUserStore store;
   store.SetSecretStore(secrets);
   ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);  // gives up at the window
+  const auto deadline = Clock::now() + 15s;
+  while (Played().WindowsOpened() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
   ASSERT_EQ(Played().WindowsOpened(), 1);
   store.SetPassword("typed at the log-in");
   ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
