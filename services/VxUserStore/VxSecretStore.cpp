@@ -10,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -273,10 +274,11 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
   void RemoveOtherEntries(const std::string& aAccount);
 
   // One round of a look-up: it read the entry (or that there is none), failed (aError), or found that
-  // an item went away before it was read, so that the look-up asks once more. aFailedItem: an item
-  // whose secret could not be read in an earlier round; failing again, it fails the look-up.
+  // an item went away before it was read, so that the look-up asks once more. aGone: the items that
+  // went away in earlier rounds (each is added); one that the service lists again is an item it lists
+  // but cannot give, and fails the look-up.
   enum class Round { Read, Failed, Changed };
-  Round LookUpRound(VxSecretServiceCall& aCall, std::string& aFailedItem, std::string& aError);
+  Round LookUpRound(VxSecretServiceCall& aCall, std::set<std::string>& aGone, std::string& aError);
 
   // Steps on the items' D-Bus paths; each returns its error (empty on success). An item that is not
   // there (any more) is no error: it comes back as nothing.
@@ -434,9 +436,11 @@ std::vector<std::string> TakePaths(gchar** aPaths) {
   return paths;
 }
 
-// How often a look-up asks again when an item it found went away before it was read (another run's
-// store replaced the entry meanwhile). Each round is a few calls of the service.
-constexpr int kLookupRounds = 4;
+// How often a look-up asks again at most when an item it found went away before it was read (another
+// run's store replaced the entry meanwhile). Each round is a few calls of the service; each round
+// that asks again found an item gone that no earlier round found gone, so only stores that go on
+// meanwhile make it ask again.
+constexpr int kLookupRounds = 32;
 
 }  // namespace
 
@@ -476,10 +480,10 @@ void VxSecretServiceWorker::Make(VxSecretServiceCall& aCall) {
 }
 
 std::string VxSecretServiceWorker::LookUp(VxSecretServiceCall& aCall) {
-  std::string failedItem;
+  std::set<std::string> gone;
   std::string error;
   for (int round = 0; round < kLookupRounds; ++round) {
-    switch (LookUpRound(aCall, failedItem, error)) {
+    switch (LookUpRound(aCall, gone, error)) {
       case Round::Read:
         return {};
       case Round::Failed:
@@ -491,9 +495,18 @@ std::string VxSecretServiceWorker::LookUp(VxSecretServiceCall& aCall) {
   return "the application's entries changed at every reading";
 }
 
-VxSecretServiceWorker::Round VxSecretServiceWorker::LookUpRound(VxSecretServiceCall& aCall, std::string& aFailedItem,
-                                                                std::string& aError) {
+VxSecretServiceWorker::Round VxSecretServiceWorker::LookUpRound(VxSecretServiceCall& aCall,
+                                                                std::set<std::string>& aGone, std::string& aError) {
   const std::string& account = aCall.mEntry.mAccount;
+  // An item is gone (or could not be read): the look-up asks once more, unless the service listed it
+  // again after that.
+  const auto itemGone = [&](const std::string& aItem) {
+    if (!aGone.insert(aItem).second) {
+      if (aError.empty()) aError = "the secret service lists an entry that it cannot give";
+      return Round::Failed;
+    }
+    return Round::Changed;
+  };
   // The account's own entry, as the service matches it (also on attributes it shows only hashed).
   FoundItems own;
   if (!account.empty()) {
@@ -519,10 +532,12 @@ VxSecretServiceWorker::Round VxSecretServiceWorker::LookUpRound(VxSecretServiceC
         std::optional<std::map<std::string, std::string>> attributes;
         aError = ReadAttributes(item, attributes);
         if (!aError.empty()) return Round::Failed;
-        if (!attributes) return Round::Changed;
+        if (!attributes) return itemGone(item);
         switch (WhomItNames(*attributes, account)) {
           case Named::TheAccount:  // stored since the search above
-            return Round::Changed;
+            chosen = item;
+            chosenLocked = locked;
+            break;
           case Named::Somebody:
             break;
           case Named::Nobody:
@@ -559,12 +574,7 @@ VxSecretServiceWorker::Round VxSecretServiceWorker::LookUpRound(VxSecretServiceC
   }
   std::optional<std::string> secret;
   aError = LoadSecret(chosen, secret);
-  if (!aError.empty()) {
-    if (chosen == aFailedItem) return Round::Failed;
-    aFailedItem = chosen;
-    return Round::Changed;
-  }
-  if (!secret) return Round::Changed;
+  if (!aError.empty() || !secret) return itemGone(chosen);
   std::lock_guard<std::mutex> lock(mLock);
   aCall.mLookup = VxSecretLookup{VxSecretLookupOutcome::Found, *secret};
   Wipe(*secret);
