@@ -253,12 +253,22 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
       mRunning.reset();
       mChanged.notify_all();
     }
-    // What a given-up call left in the context ends here, with the service object.
+    // Every call ran to its end. What is still due in the context runs before the service object goes;
+    // what its release leaves (the ends of its signal subscriptions) runs after.
+    ReleaseService();
+    g_main_context_pop_thread_default(mContext);
+  }
+
+  // Releases the service object once nothing of it is due in the worker's context any more.
+  void ReleaseService() {
+    DrainContext();
     if (mService) g_object_unref(mService);
     mService = nullptr;
+    DrainContext();
+  }
+  void DrainContext() {
     while (g_main_context_iteration(mContext, FALSE)) {
     }
-    g_main_context_pop_thread_default(mContext);
   }
 
   // Runs one call to its end (worker thread). A call that is not answered keeps the thread here until
@@ -470,10 +480,7 @@ void VxSecretServiceWorker::Make(VxSecretServiceCall& aCall) {
     }
     // A failed call may come from a service that went away: the next call opens the service anew.
     // Every step above ran to its end, so nothing of the service object is still under way.
-    if (!error.empty()) {
-      g_object_unref(mService);
-      mService = nullptr;
-    }
+    if (!error.empty()) ReleaseService();
   }
   std::lock_guard<std::mutex> lock(mLock);
   aCall.mError = std::move(error);
@@ -776,7 +783,9 @@ std::shared_ptr<const VxSecretStoreTicket> VxDesktopSecretStore::StorePassword(c
   return call->mTicket;
 }
 
-bool VxDesktopSecretStore::FinishStores(Clock::time_point aSince) {
+bool VxDesktopSecretStore::FinishStores() { return FinishStoresSince(Clock::now()); }
+
+bool VxDesktopSecretStore::FinishStoresSince(Clock::time_point aSince) {
   std::vector<std::shared_ptr<VxSecretServiceCall>> stores;
   {
     std::lock_guard<std::mutex> lock(mLock);
@@ -854,7 +863,7 @@ std::shared_ptr<const VxSecretStoreTicket> VxMemorySecretStore::StorePassword(co
   return ticket;
 }
 
-bool VxMemorySecretStore::FinishStores(Clock::time_point) {
+bool VxMemorySecretStore::FinishStores() {
   std::lock_guard<std::mutex> lock(mLock);
   return mLastStoreKept;
 }

@@ -240,8 +240,8 @@ int VxUserStore::SaveUserSettings(const std::string& aPath) {
       return true;
     };
     handOverAgain(false);
-    secrets->FinishStores(exitStart);
-    if (handOverAgain(true)) secrets->FinishStores(exitStart);
+    secrets->FinishStoresSince(exitStart);
+    if (handOverAgain(true)) secrets->FinishStoresSince(exitStart);
     std::lock_guard<std::mutex> lock(mLock);
     CatchUpWithSecretsLocked();
   }

@@ -169,7 +169,7 @@ class VxUserStore : public VxPersistable,
 
   // ---- Settings file ----
   // Writes the file at aPath (a temporary file renamed over it), then waits for the password stores
-  // still running within one bound (VxSecretStore::FinishStores) and hands a store that the secret
+  // still running within one bound (VxSecretStore::FinishStoresSince) and hands a store that the secret
   // store did not keep over once more where the table of outcomes says so. Returns VX_SETTINGS_DONE or
   // VX_SETTINGS_SAVE_FAILED (of the file).
   [[nodiscard]] int SaveUserSettings(const std::string& aPath) override;

@@ -730,10 +730,9 @@ TEST_F(VxUserSettingsTest, TheExitWritesTheFileBeforeItWaitsForTheSecretStore) {
   class FileReadingSecretStore : public VxMemorySecretStore {
    public:
     explicit FileReadingSecretStore(std::string aPath) : mPath(std::move(aPath)) {}
-    using VxSecretStore::FinishStores;
-    bool FinishStores(std::chrono::steady_clock::time_point aSince) override {
+    bool FinishStores() override {
       mTextWhileWaiting = vxtest::DecodeSettingsFile(vxtest::ReadBytes(mPath));
-      return VxMemorySecretStore::FinishStores(aSince);
+      return VxMemorySecretStore::FinishStores();
     }
     std::string mTextWhileWaiting;
 

@@ -145,7 +145,7 @@ inline void Fill(VxUserStore& aStore) {
 }
 
 // A secret store that hands every call to another one, times how long the exits' waits for the secret
-// service took (FinishStores, every wait of an exit added up), apart from the writing of the settings
+// service took (FinishStores and FinishStoresSince, every wait of an exit added up), apart from the writing of the settings
 // file around them, and keeps the ticket of the last store handed over.
 class WatchedSecretStore : public VxSecretStore {
  public:
@@ -158,13 +158,11 @@ class WatchedSecretStore : public VxSecretStore {
     mLastTicket = ticket;
     return ticket;
   }
-  using VxSecretStore::FinishStores;
-  bool FinishStores(std::chrono::steady_clock::time_point aSince) override {
-    const auto start = std::chrono::steady_clock::now();
-    const bool finished = mInner->FinishStores(aSince);
-    std::lock_guard<std::mutex> lock(mLock);
-    mFinishTook += std::chrono::steady_clock::now() - start;
-    return finished;
+  bool FinishStores() override {
+    return Timed([&] { return mInner->FinishStores(); });
+  }
+  bool FinishStoresSince(std::chrono::steady_clock::time_point aSince) override {
+    return Timed([&] { return mInner->FinishStoresSince(aSince); });
   }
   std::string LastError() const override { return mInner->LastError(); }
   // How long the FinishStores calls took in all.
@@ -179,6 +177,15 @@ class WatchedSecretStore : public VxSecretStore {
   }
 
  private:
+  template <class Wait>
+  bool Timed(const Wait& aWait) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool finished = aWait();
+    std::lock_guard<std::mutex> lock(mLock);
+    mFinishTook += std::chrono::steady_clock::now() - start;
+    return finished;
+  }
+
   const std::shared_ptr<VxSecretStore> mInner;
   mutable std::mutex mLock;
   std::chrono::steady_clock::duration mFinishTook{};
