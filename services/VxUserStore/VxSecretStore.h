@@ -80,7 +80,7 @@ class VxSecretStore {
   // then is given up. True when they all ended and the last one was kept (or none was handed over).
   virtual bool FinishStores() = 0;
   // The same wait, within one bound counted from aSince (the exit's start), so that a later wait of the
-  // same exit gets what is left of it. A secret store whose calls have no bound waits as FinishStores.
+  // same exit gets what is left of it. A secret store without a bound of its own waits as FinishStores.
   virtual bool FinishStoresSince(std::chrono::steady_clock::time_point /*aSince*/) { return FinishStores(); }
   // The reason of the last failed call, for diagnostics (never holds the password); empty after success.
   virtual std::string LastError() const = 0;
