@@ -17,6 +17,7 @@ set(VX_PKG_CONFIG_MODULES
   IDN2=libidn2          # the reference server compares e-mail domains in their ASCII form (IDNA)
   ICU=icu-uc            # and addresses with their Unicode letters folded
   SECRET=libsecret-1    # the desktop secret store of the account password
+  GCRYPT=libgcrypt      # the keyring tests' played prompter encrypts the typed password with it
   HTTPLIB=cpp-httplib   # as Debian builds it: its OpenSSL, zlib and Brotli switches come with it
   SNDFILE=sndfile)      # the tests read the exported audio with it
 

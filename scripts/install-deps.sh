@@ -33,8 +33,9 @@ if [ "$mode" = "test" ]; then
     openssl
     # the Turkish and German locales that the locale test runs under
     locales-all
-    # a private desktop secret service for the password test of the user store
-    dbus-daemon gnome-keyring
+    # a private desktop secret service for the password test of the user store, and the cipher library
+    # with which the test answers the keyring's password window
+    dbus-daemon gnome-keyring libgcrypt20-dev
     # the format check of ./run-tests (clang-format 14: another version formats some lines differently)
     clang-format-14
     # the lint of ./run-tests (clang-tidy 14 with its run-clang-tidy-14) and the layer check, both python3

@@ -1,10 +1,16 @@
 #include "VxSecretStore.h"
 
+// The calls on the items' D-Bus paths (search, read, unlock, delete one item) are libsecret's
+// "unstable" part; they have not changed since libsecret 0.16.
+#define SECRET_API_SUBJECT_TO_CHANGE
 #include <libsecret/secret.h>
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
+#include <map>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -15,8 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The entry's attributes. Look-ups and removals name the application alone, without the schema's
-// name (see the header); a store names the account too.
+// The entry's attributes. Searches never name the schema (see the header); a store writes it.
 const SecretSchema* PasswordSchema() {
   static const SecretSchema schema = {VX_SECRET_SCHEMA_NAME,
                                       SECRET_SCHEMA_DONT_MATCH_NAME,
@@ -73,7 +78,7 @@ struct VxSecretServiceCall {
 
   enum class State { Queued, Running, Ended } mState = State::Queued;
   bool mGivenUp = false;                  // its caller stopped waiting for it
-  bool mWindowRefused = false;            // a window ended without unlocking or creating anything
+  bool mWindowRefused = false;            // the member dismissed a window of the call
   std::optional<VxSecretLookup> mLookup;  // what a look-up read: its entry, or "no entry"
   std::string mError;                     // why the call failed; empty after success
 };
@@ -132,21 +137,27 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
     return true;
   }
 
-  // Waits for the call, from now or from the moment a window of the service last opened or closed
-  // (whichever came later): aWindowWait while a window waits for the member (the call's own or that of
-  // a call ahead of it), else aWait. Ended when it ended in time; otherwise it is given up.
+  // Waits for the call within one bound counted from aSince: aWait for the service's answers, counted
+  // from aSince or from the moment a window that counts for the wait last closed; while such a window
+  // waits for the member, until aSince + aWindowWait. The longer of the two bounds the whole wait. A
+  // window counts unless its call was given up (a look-up left at its window, whose caller went on).
+  // Ended when the call ended in time; otherwise it is given up.
   enum class Waited { Ended, NoAnswer, WindowUnanswered };
-  Waited Await(const std::shared_ptr<VxSecretServiceCall>& aCall, std::chrono::milliseconds aWait,
-               std::chrono::milliseconds aWindowWait) {
-    const Clock::time_point start = Clock::now();
+  Waited Await(const std::shared_ptr<VxSecretServiceCall>& aCall, Clock::time_point aSince,
+               std::chrono::milliseconds aWait, std::chrono::milliseconds aWindowWait) {
     std::unique_lock<std::mutex> lock(mLock);
+    const Clock::time_point windowEnd = aSince + aWindowWait;
+    const Clock::time_point last = aSince + std::max(aWait, aWindowWait);
     for (;;) {
       if (aCall->mState == VxSecretServiceCall::State::Ended) return Waited::Ended;
-      const Clock::time_point until = std::max(start, mWindowChange) + (mAtWindow ? aWindowWait : aWait);
+      const Clock::time_point until =
+          AtCountedWindowLocked()
+              ? windowEnd
+              : std::min(last, std::max(aSince, WindowCountsLocked() ? mWindowChange : aSince) + aWait);
       if (Clock::now() >= until) break;
       mChanged.wait_until(lock, until);
     }
-    const bool atWindow = mAtWindow;
+    const bool atWindow = AtCountedWindowLocked();
     GiveUpLocked(aCall);
     return atWindow ? Waited::WindowUnanswered : Waited::NoAnswer;
   }
@@ -187,7 +198,7 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
       mQueue.erase(std::remove(mQueue.begin(), mQueue.end(), aCall), mQueue.end());
       aCall->mState = VxSecretServiceCall::State::Ended;
       aCall->mError = "given up before it started";
-      aCall->mTicket->SetOutcome(VxSecretStoreOutcome::Failed);
+      aCall->mTicket->SetOutcome(VxSecretStoreOutcome::NotBegun);
       Wipe(aCall->mEntry.mPassword);
       mChanged.notify_all();
       return;
@@ -200,9 +211,14 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
     std::lock_guard<std::mutex> lock(mLock);
     mAtWindow = aAtWindow;
     mWindowChange = Clock::now();
+    if (aAtWindow) mWindowCall = mRunning;
     if (aRefused && mRunning) mRunning->mWindowRefused = true;
     mChanged.notify_all();
   }
+
+  // Whether the last window (open or closed) counts for a wait: its call was not given up.
+  bool WindowCountsLocked() const { return mWindowCall && !mWindowCall->mGivenUp; }
+  bool AtCountedWindowLocked() const { return mAtWindow && WindowCountsLocked(); }
 
   // The thread: takes the calls in turn until the store goes and nothing is left.
   void Run() {
@@ -225,7 +241,8 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
         if (call->mError.empty()) {
           call->mTicket->SetOutcome(VxSecretStoreOutcome::Kept);
         } else if (!call->mGivenUp) {
-          call->mTicket->SetOutcome(VxSecretStoreOutcome::Failed);
+          call->mTicket->SetOutcome(call->mWindowRefused ? VxSecretStoreOutcome::Refused
+                                                         : VxSecretStoreOutcome::Failed);
         }
       }
       if (mAtWindow) {
@@ -236,12 +253,22 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
       mRunning.reset();
       mChanged.notify_all();
     }
-    // What a given-up call left in the context ends here, with the service object.
+    // Every call ran to its end. What is still due in the context runs before the service object goes;
+    // what its release leaves (the ends of its signal subscriptions) runs after.
+    ReleaseService();
+    g_main_context_pop_thread_default(mContext);
+  }
+
+  // Releases the service object once nothing of it is due in the worker's context any more.
+  void ReleaseService() {
+    DrainContext();
     if (mService) g_object_unref(mService);
     mService = nullptr;
+    DrainContext();
+  }
+  void DrainContext() {
     while (g_main_context_iteration(mContext, FALSE)) {
     }
-    g_main_context_pop_thread_default(mContext);
   }
 
   // Runs one call to its end (worker thread). A call that is not answered keeps the thread here until
@@ -252,9 +279,31 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
   std::string LookUp(VxSecretServiceCall& aCall);
   std::string Store(VxSecretServiceCall& aCall);
   std::string Remove(VxSecretServiceCall& aCall);
-  // Removes the application's entries that name another account than aAccount (or none), after a
-  // store: the one entry is the account's. A failure leaves them; look-ups pass over them.
+  // Removes the application's unlocked entries that name another account than aAccount (or none),
+  // after a store: the one entry is the account's. A failure leaves them; look-ups pass over them.
   void RemoveOtherEntries(const std::string& aAccount);
+
+  // One round of a look-up: it read the entry (or that there is none), failed (aError), or found that
+  // an item went away before it was read, so that the look-up asks once more. aGone: the items that
+  // went away in earlier rounds (each is added); one that the service lists again is an item it lists
+  // but cannot give, and fails the look-up.
+  enum class Round { Read, Failed, Changed };
+  Round LookUpRound(VxSecretServiceCall& aCall, std::set<std::string>& aGone, std::string& aError);
+
+  // Steps on the items' D-Bus paths; each returns its error (empty on success). An item that is not
+  // there (any more) is no error: it comes back as nothing.
+  struct FoundItems {
+    std::vector<std::string> mUnlocked;
+    std::vector<std::string> mLocked;
+  };
+  // The items of the application (aAccount empty), or of its entry of aAccount, as the service
+  // matches them.
+  std::string SearchItems(const std::string& aAccount, FoundItems& aFound);
+  std::string ReadAttributes(const std::string& aItem, std::optional<std::map<std::string, std::string>>& aAttributes);
+  // Asks the service to unlock the item (the collection that holds it), through its window.
+  std::string UnlockItem(const std::string& aItem, bool& aUnlocked);
+  std::string LoadSecret(const std::string& aItem, std::optional<std::string>& aSecret);
+  std::string DeleteItem(const std::string& aItem);
 
   // Iterates the worker's context until aDone is set.
   void IterateUntil(const bool& aDone) {
@@ -268,8 +317,9 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
   std::condition_variable mChanged;
   std::deque<std::shared_ptr<VxSecretServiceCall>> mQueue;
   std::shared_ptr<VxSecretServiceCall> mRunning;
-  bool mAtWindow = false;           // a window of the service waits for the member
-  Clock::time_point mWindowChange;  // when a window last opened or closed
+  bool mAtWindow = false;                            // a window of the service waits for the member
+  std::shared_ptr<VxSecretServiceCall> mWindowCall;  // the call of the last window
+  Clock::time_point mWindowChange;                   // when a window last opened or closed
   bool mStarted = false;
   bool mStopping = false;
 };
@@ -287,8 +337,11 @@ void OnWindowEnded(GObject* aPrompt, GAsyncResult* aResult, gpointer aRun) {
   auto* run = static_cast<WindowRun*>(aRun);
   GError* error = nullptr;
   GVariant* result = secret_prompt_perform_finish(SECRET_PROMPT(aPrompt), aResult, &error);
-  // A dismissed window answers an empty result (nothing unlocked) or none at all.
-  const bool refused = !result || (g_variant_is_container(result) && g_variant_n_children(result) == 0);
+  // A dismissed window answers no result, an empty one (nothing unlocked) or the path "/" (no collection
+  // created).
+  const bool refused = !result || (g_variant_is_container(result) && g_variant_n_children(result) == 0) ||
+                       (g_variant_is_of_type(result, G_VARIANT_TYPE_OBJECT_PATH) &&
+                        std::strcmp(g_variant_get_string(result, nullptr), "/") == 0);
   if (run->mWorker) run->mWorker->WindowClosed(refused);
   if (result) {
     g_task_return_pointer(run->mTask, result,
@@ -357,38 +410,47 @@ GHashTable* EntryAttributes(const std::string& aAccount = {}) {
   return attributes;
 }
 
-// The item's properties as its proxy last read them. They are read from the proxy itself: once the
-// service has gone away (its process ended) a proxy holds none, and libsecret's getters would report
-// a critical.
-bool IsLocked(SecretItem* aItem) {
-  GVariant* locked = g_dbus_proxy_get_cached_property(G_DBUS_PROXY(aItem), "Locked");
-  if (!locked) return true;  // nothing known: as locked
-  const bool isLocked = g_variant_is_of_type(locked, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(locked);
-  g_variant_unref(locked);
-  return isLocked;
-}
+// What a desktop keyring puts before an attribute's name where it shows the attribute only hashed (the
+// items of a keyring it loaded locked from its file).
+constexpr const char* kHashedAttribute = "gkr:compat:hashed:";
 
-// The account an item names; nothing for an entry of an earlier run, which names none.
-std::optional<std::string> AccountOf(SecretItem* aItem) {
-  GVariant* attributes = g_dbus_proxy_get_cached_property(G_DBUS_PROXY(aItem), "Attributes");
-  if (!attributes) return std::nullopt;
-  std::optional<std::string> account;
-  const gchar* value = nullptr;
-  if (g_variant_is_of_type(attributes, G_VARIANT_TYPE("a{ss}")) &&
-      g_variant_lookup(attributes, VX_SECRET_ACCOUNT_ATTRIBUTE, "&s", &value)) {
-    account = value;
+// Whom an entry of the application names, as far as its attributes show.
+enum class Named {
+  TheAccount,  // the account looked up
+  Somebody,    // another account, or an account that only its hash shows
+  Nobody,      // an entry of an earlier run
+  Unknown,     // the attributes do not tell (not even the application shows)
+};
+Named WhomItNames(const std::map<std::string, std::string>& aAttributes, const std::string& aAccount) {
+  if (const auto account = aAttributes.find(VX_SECRET_ACCOUNT_ATTRIBUTE); account != aAttributes.end()) {
+    return !aAccount.empty() && account->second == aAccount ? Named::TheAccount : Named::Somebody;
   }
-  g_variant_unref(attributes);
-  return account;
+  const std::string hashed = kHashedAttribute;
+  if (aAttributes.count(hashed + VX_SECRET_ACCOUNT_ATTRIBUTE)) return Named::Somebody;
+  if (aAttributes.count("application") || aAttributes.count(hashed + "application")) return Named::Nobody;
+  return Named::Unknown;
 }
 
-// True while the service's process holds its name on the bus.
-bool IsAnswering(SecretService* aService) {
-  gchar* owner = g_dbus_proxy_get_name_owner(G_DBUS_PROXY(aService));
-  const bool answering = owner != nullptr;
-  g_free(owner);
-  return answering;
+// True when the error says that the item is not there (any more).
+bool IsNoSuchItem(const GError* aError) {
+  return g_error_matches(aError, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD) ||
+         g_error_matches(aError, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_OBJECT) ||
+         g_error_matches(aError, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_INTERFACE) ||
+         g_error_matches(aError, SECRET_ERROR, SECRET_ERROR_NO_SUCH_OBJECT);
 }
+
+std::vector<std::string> TakePaths(gchar** aPaths) {
+  std::vector<std::string> paths;
+  for (gchar** each = aPaths; each && *each; ++each) paths.emplace_back(*each);
+  g_strfreev(aPaths);
+  return paths;
+}
+
+// How often a look-up asks again at most when an item it found went away before it was read (another
+// run's store replaced the entry meanwhile). Each round is a few calls of the service; each round
+// that asks again found an item gone that no earlier round found gone, so only stores that go on
+// meanwhile make it ask again.
+constexpr int kLookupRounds = 32;
 
 }  // namespace
 
@@ -417,74 +479,113 @@ void VxSecretServiceWorker::Make(VxSecretServiceCall& aCall) {
         break;
     }
     // A failed call may come from a service that went away: the next call opens the service anew.
-    if (!error.empty()) {
-      g_object_unref(mService);
-      mService = nullptr;
-    }
+    // Every step above ran to its end, so nothing of the service object is still under way.
+    if (!error.empty()) ReleaseService();
   }
   std::lock_guard<std::mutex> lock(mLock);
   aCall.mError = std::move(error);
 }
 
 std::string VxSecretServiceWorker::LookUp(VxSecretServiceCall& aCall) {
-  GHashTable* attributes = EntryAttributes();
-  Step step;
-  // The secret is loaded below, not by the search: libsecret's own load reads a property that an item
-  // no longer has once its service went away during the unlock.
-  secret_service_search(mService, PasswordSchema(), attributes,
-                        static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK), nullptr, OnStep,
-                        &step);
-  g_hash_table_unref(attributes);
-  IterateUntil(step.mDone);
-  GError* failure = nullptr;
-  GList* items = secret_service_search_finish(mService, step.mResult, &failure);
-  g_object_unref(step.mResult);
-  if (failure || !IsAnswering(mService)) {
-    g_list_free_full(items, g_object_unref);
-    return failure ? TakeError(failure) : "the secret service went away";
-  }
-  // The account's entry first, else one that names no account.
-  SecretItem* chosen = nullptr;
-  bool chosenNamesTheAccount = false;
-  bool anyLocked = false;
-  for (GList* each = items; each; each = each->next) {
-    auto* item = static_cast<SecretItem*>(each->data);
-    anyLocked = anyLocked || IsLocked(item);
-    const std::optional<std::string> account = AccountOf(item);
-    if (account && *account == aCall.mEntry.mAccount) {
-      if (!chosenNamesTheAccount) chosen = item;
-      chosenNamesTheAccount = true;
-    } else if (!account && !chosen) {
-      chosen = item;
-    }
-  }
+  std::set<std::string> gone;
   std::string error;
-  std::optional<VxSecretLookup> read;
-  if (chosen && !IsLocked(chosen)) {
-    Step loaded;
-    secret_item_load_secret(chosen, nullptr, OnStep, &loaded);
-    IterateUntil(loaded.mDone);
-    secret_item_load_secret_finish(chosen, loaded.mResult, &failure);
-    g_object_unref(loaded.mResult);
-    error = TakeError(failure);
-    if (SecretValue* value = error.empty() ? secret_item_get_secret(chosen) : nullptr) {
-      gsize length = 0;
-      const gchar* bytes = secret_value_get(value, &length);
-      read = VxSecretLookup{VxSecretLookupOutcome::Found, std::string(bytes, length)};
-      secret_value_unref(value);  // wipes the library's copy
+  for (int round = 0; round < kLookupRounds; ++round) {
+    switch (LookUpRound(aCall, gone, error)) {
+      case Round::Read:
+        return {};
+      case Round::Failed:
+        return error;
+      case Round::Changed:
+        break;
     }
-  } else if (!chosen && !anyLocked && !aCall.mWindowRefused) {
-    read = VxSecretLookup{VxSecretLookupOutcome::NoEntry, {}};
   }
-  g_list_free_full(items, g_object_unref);
-  if (!error.empty()) return error;
+  return "the application's entries changed at every reading";
+}
+
+VxSecretServiceWorker::Round VxSecretServiceWorker::LookUpRound(VxSecretServiceCall& aCall,
+                                                                std::set<std::string>& aGone, std::string& aError) {
+  const std::string& account = aCall.mEntry.mAccount;
+  // An item is gone (or could not be read): the look-up asks once more, unless the service listed it
+  // again after that.
+  const auto itemGone = [&](const std::string& aItem) {
+    if (!aGone.insert(aItem).second) {
+      if (aError.empty()) aError = "the secret service lists an entry that it cannot give";
+      return Round::Failed;
+    }
+    return Round::Changed;
+  };
+  // The account's own entry, as the service matches it (also on attributes it shows only hashed).
+  FoundItems own;
+  if (!account.empty()) {
+    aError = SearchItems(account, own);
+    if (!aError.empty()) return Round::Failed;
+  }
+  std::string chosen;
+  bool chosenLocked = false;
+  if (!own.mUnlocked.empty()) {
+    chosen = own.mUnlocked.front();
+  } else if (!own.mLocked.empty()) {
+    chosen = own.mLocked.front();
+    chosenLocked = true;
+  }
+  // Else an entry that names nobody; the entries of other accounts are none of this one's.
+  bool unknown = false;
+  if (chosen.empty()) {
+    FoundItems all;
+    aError = SearchItems({}, all);
+    if (!aError.empty()) return Round::Failed;
+    for (const bool locked : {false, true}) {
+      for (const std::string& item : locked ? all.mLocked : all.mUnlocked) {
+        std::optional<std::map<std::string, std::string>> attributes;
+        aError = ReadAttributes(item, attributes);
+        if (!aError.empty()) return Round::Failed;
+        if (!attributes) return itemGone(item);
+        switch (WhomItNames(*attributes, account)) {
+          case Named::TheAccount:  // stored since the search above
+            chosen = item;
+            chosenLocked = locked;
+            break;
+          case Named::Somebody:
+            break;
+          case Named::Nobody:
+            if (chosen.empty()) {
+              chosen = item;
+              chosenLocked = locked;
+            }
+            break;
+          case Named::Unknown:
+            unknown = true;
+            break;
+        }
+      }
+    }
+  }
+  if (chosen.empty()) {
+    if (unknown) {
+      aError = "an entry of the secret service does not show whose it is";
+      return Round::Failed;
+    }
+    std::lock_guard<std::mutex> lock(mLock);
+    aCall.mLookup = VxSecretLookup{VxSecretLookupOutcome::NoEntry, {}};
+    return Round::Read;
+  }
+  if (chosenLocked) {
+    bool unlocked = false;
+    aError = UnlockItem(chosen, unlocked);
+    if (!aError.empty()) return Round::Failed;
+    if (!unlocked) {
+      // The entry may be there, in a collection that stayed locked.
+      aError = "the secret service's collection was not unlocked";
+      return Round::Failed;
+    }
+  }
+  std::optional<std::string> secret;
+  aError = LoadSecret(chosen, secret);
+  if (!aError.empty() || !secret) return itemGone(chosen);
   std::lock_guard<std::mutex> lock(mLock);
-  if (read) {
-    aCall.mLookup = std::move(read);
-    return {};
-  }
-  // The entry may be there, in a collection that stayed locked.
-  return "the secret service's collection was not unlocked";
+  aCall.mLookup = VxSecretLookup{VxSecretLookupOutcome::Found, *secret};
+  Wipe(*secret);
+  return Round::Read;
 }
 
 std::string VxSecretServiceWorker::Store(VxSecretServiceCall& aCall) {
@@ -505,40 +606,127 @@ std::string VxSecretServiceWorker::Store(VxSecretServiceCall& aCall) {
 }
 
 void VxSecretServiceWorker::RemoveOtherEntries(const std::string& aAccount) {
-  GHashTable* attributes = EntryAttributes();
-  Step step;
-  // Without an unlock: the store just opened the collection it wrote to.
-  secret_service_search(mService, PasswordSchema(), attributes, SECRET_SEARCH_ALL, nullptr, OnStep, &step);
-  g_hash_table_unref(attributes);
-  IterateUntil(step.mDone);
-  GError* failure = nullptr;
-  GList* items = secret_service_search_finish(mService, step.mResult, &failure);
-  g_object_unref(step.mResult);
-  std::string error = TakeError(failure);
-  for (GList* each = items; each && error.empty(); each = each->next) {
-    auto* item = static_cast<SecretItem*>(each->data);
-    if (IsLocked(item) || AccountOf(item).value_or(std::string()) == aAccount) continue;
-    Step deleted;
-    secret_item_delete(item, nullptr, OnStep, &deleted);
-    IterateUntil(deleted.mDone);
-    secret_item_delete_finish(item, deleted.mResult, &failure);
-    g_object_unref(deleted.mResult);
-    error = TakeError(failure);
+  FoundItems all;
+  std::string error = SearchItems({}, all);
+  // The unlocked ones only: the store just opened the collection it wrote to.
+  for (const std::string& item : all.mUnlocked) {
+    if (!error.empty()) break;
+    std::optional<std::map<std::string, std::string>> attributes;
+    error = ReadAttributes(item, attributes);
+    if (!error.empty() || !attributes) continue;
+    const auto account = attributes->find(VX_SECRET_ACCOUNT_ATTRIBUTE);
+    if ((account == attributes->end() ? std::string() : account->second) == aAccount) continue;
+    error = DeleteItem(item);
   }
-  g_list_free_full(items, g_object_unref);
   if (!error.empty()) print_("An older password entry was not removed: " + error, "USER");
 }
 
-std::string VxSecretServiceWorker::Remove(VxSecretServiceCall& aCall) {
-  GHashTable* attributes = EntryAttributes();
+std::string VxSecretServiceWorker::Remove(VxSecretServiceCall&) {
+  FoundItems all;
+  std::string error = SearchItems({}, all);
+  // No entry is no failure.
+  for (const std::string& item : all.mUnlocked) {
+    if (!error.empty()) break;
+    error = DeleteItem(item);
+  }
+  return error;
+}
+
+std::string VxSecretServiceWorker::SearchItems(const std::string& aAccount, FoundItems& aFound) {
+  GHashTable* attributes = EntryAttributes(aAccount);
   Step step;
-  secret_service_clear(mService, PasswordSchema(), attributes, nullptr, OnStep, &step);
+  secret_service_search_for_dbus_paths(mService, PasswordSchema(), attributes, nullptr, OnStep, &step);
   g_hash_table_unref(attributes);
   IterateUntil(step.mDone);
+  gchar** unlocked = nullptr;
+  gchar** locked = nullptr;
   GError* failure = nullptr;
-  // False without an error: there was no entry, which is no failure.
-  secret_service_clear_finish(mService, step.mResult, &failure);
+  secret_service_search_for_dbus_paths_finish(mService, step.mResult, &unlocked, &locked, &failure);
   g_object_unref(step.mResult);
+  aFound.mUnlocked = TakePaths(unlocked);
+  aFound.mLocked = TakePaths(locked);
+  return TakeError(failure);
+}
+
+std::string VxSecretServiceWorker::ReadAttributes(const std::string& aItem,
+                                                  std::optional<std::map<std::string, std::string>>& aAttributes) {
+  aAttributes.reset();
+  // Read anew from the service, never from a proxy's cache: the attributes an item shows change when
+  // its collection is unlocked.
+  GDBusProxy* service = G_DBUS_PROXY(mService);
+  GDBusConnection* connection = g_dbus_proxy_get_connection(service);
+  Step step;
+  g_dbus_connection_call(connection, g_dbus_proxy_get_name(service), aItem.c_str(), "org.freedesktop.DBus.Properties",
+                         "GetAll", g_variant_new("(s)", "org.freedesktop.Secret.Item"), G_VARIANT_TYPE("(a{sv})"),
+                         G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, OnStep, &step);
+  IterateUntil(step.mDone);
+  GError* failure = nullptr;
+  GVariant* reply = g_dbus_connection_call_finish(connection, step.mResult, &failure);
+  g_object_unref(step.mResult);
+  if (!reply) {
+    if (!IsNoSuchItem(failure)) return TakeError(failure);
+    g_error_free(failure);
+    return {};
+  }
+  GVariant* properties = g_variant_get_child_value(reply, 0);
+  if (GVariant* attributes = g_variant_lookup_value(properties, "Attributes", G_VARIANT_TYPE("a{ss}"))) {
+    aAttributes.emplace();
+    GVariantIter iter;
+    g_variant_iter_init(&iter, attributes);
+    const gchar* name = nullptr;
+    const gchar* value = nullptr;
+    while (g_variant_iter_next(&iter, "{&s&s}", &name, &value)) (*aAttributes)[name] = value;
+    g_variant_unref(attributes);
+  }
+  g_variant_unref(properties);
+  g_variant_unref(reply);
+  return {};
+}
+
+std::string VxSecretServiceWorker::UnlockItem(const std::string& aItem, bool& aUnlocked) {
+  const gchar* items[] = {aItem.c_str(), nullptr};
+  Step step;
+  secret_service_unlock_dbus_paths(mService, items, nullptr, OnStep, &step);
+  IterateUntil(step.mDone);
+  gchar** unlocked = nullptr;
+  GError* failure = nullptr;
+  aUnlocked = secret_service_unlock_dbus_paths_finish(mService, step.mResult, &unlocked, &failure) > 0;
+  g_object_unref(step.mResult);
+  g_strfreev(unlocked);
+  return TakeError(failure);
+}
+
+std::string VxSecretServiceWorker::LoadSecret(const std::string& aItem, std::optional<std::string>& aSecret) {
+  aSecret.reset();
+  Step step;
+  secret_service_get_secret_for_dbus_path(mService, aItem.c_str(), nullptr, OnStep, &step);
+  IterateUntil(step.mDone);
+  GError* failure = nullptr;
+  SecretValue* value = secret_service_get_secret_for_dbus_path_finish(mService, step.mResult, &failure);
+  g_object_unref(step.mResult);
+  if (!value) {
+    if (failure && !IsNoSuchItem(failure)) return TakeError(failure);
+    if (failure) g_error_free(failure);
+    return {};
+  }
+  gsize length = 0;
+  const gchar* bytes = secret_value_get(value, &length);
+  aSecret.emplace(bytes, length);
+  secret_value_unref(value);  // wipes the library's copy
+  return {};
+}
+
+std::string VxSecretServiceWorker::DeleteItem(const std::string& aItem) {
+  Step step;
+  secret_service_delete_item_dbus_path(mService, aItem.c_str(), nullptr, OnStep, &step);
+  IterateUntil(step.mDone);
+  GError* failure = nullptr;
+  secret_service_delete_item_dbus_path_finish(mService, step.mResult, &failure);
+  g_object_unref(step.mResult);
+  if (failure && IsNoSuchItem(failure)) {  // gone already
+    g_error_free(failure);
+    return {};
+  }
   return TakeError(failure);
 }
 
@@ -552,7 +740,7 @@ VxDesktopSecretStore::~VxDesktopSecretStore() { mWorker->Stop(); }
 VxSecretLookup VxDesktopSecretStore::LookupPassword(const std::string& aAccount) {
   auto call = std::make_shared<VxSecretServiceCall>(VxSecretCallKind::Lookup, VxSecretEntry{aAccount, {}});
   mWorker->Queue(call);
-  switch (mWorker->Await(call, mWait, mPromptWait)) {
+  switch (mWorker->Await(call, Clock::now(), mWait, mPromptWait)) {
     case VxSecretServiceWorker::Waited::Ended:
       break;
     case VxSecretServiceWorker::Waited::NoAnswer:
@@ -595,7 +783,9 @@ std::shared_ptr<const VxSecretStoreTicket> VxDesktopSecretStore::StorePassword(c
   return call->mTicket;
 }
 
-bool VxDesktopSecretStore::FinishStores() {
+bool VxDesktopSecretStore::FinishStores() { return FinishStoresSince(Clock::now()); }
+
+bool VxDesktopSecretStore::FinishStoresSince(Clock::time_point aSince) {
   std::vector<std::shared_ptr<VxSecretServiceCall>> stores;
   {
     std::lock_guard<std::mutex> lock(mLock);
@@ -603,8 +793,9 @@ bool VxDesktopSecretStore::FinishStores() {
   }
   if (stores.empty()) return true;
   // The calls run in turn: when the last one has ended, so have the others. While the service's window
-  // waits for the member, the exit waits for the answer as a look-up does.
-  const VxSecretServiceWorker::Waited waited = mWorker->Await(stores.back(), mWait, mPromptWait);
+  // of one of them waits for the member, the exit waits for the answer as a look-up does; a window that
+  // a look-up left open ahead of them extends nothing.
+  const VxSecretServiceWorker::Waited waited = mWorker->Await(stores.back(), aSince, mWait, mPromptWait);
   if (waited != VxSecretServiceWorker::Waited::Ended) {
     for (const auto& store : stores) mWorker->Abandon(store);
     GiveUp(waited == VxSecretServiceWorker::Waited::WindowUnanswered, "the password is not kept");

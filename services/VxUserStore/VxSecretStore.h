@@ -45,10 +45,12 @@ struct VxSecretLookup {
 
 // What became of one store that was handed over.
 enum class VxSecretStoreOutcome {
-  Pending,  // queued, or running
-  Kept,     // the secret service answered that it keeps the entry (or removed it)
-  Failed,   // it did not: the service holds what it held before
-  Unknown,  // given up while it ran: the service may hold either
+  Pending,   // queued, or running
+  Kept,      // the secret service answered that it keeps the entry (or removed it)
+  Failed,    // the service did not keep it (an error, no service): it holds what it held before
+  Refused,   // the member dismissed the service's window: it holds what it held before
+  NotBegun,  // given up while it waited behind a call that still runs: it holds what it held before
+  Unknown,   // given up while it ran (still running at the exit): the service may hold either
 };
 
 // Shared by the store that runs the call and the caller that handed it over.
@@ -74,35 +76,42 @@ class VxSecretStore {
   // Hands aEntry over to become the one stored entry (an empty password removes the entry) and returns
   // at once with the store's ticket; stores run one after the other, behind every earlier call.
   virtual std::shared_ptr<const VxSecretStoreTicket> StorePassword(const VxSecretEntry& aEntry) = 0;
-  // Waits a bounded time for the stores handed over so far; a store still running then is given up.
-  // True when they all ended and the last one was kept (or none was handed over).
+  // Waits for the stores handed over so far, within one bound counted from now; a store still running
+  // then is given up. True when they all ended and the last one was kept (or none was handed over).
   virtual bool FinishStores() = 0;
+  // The same wait, within one bound counted from aSince (the exit's start), so that a later wait of the
+  // same exit gets what is left of it. A secret store without a bound of its own waits as FinishStores.
+  virtual bool FinishStoresSince(std::chrono::steady_clock::time_point /*aSince*/) { return FinishStores(); }
   // The reason of the last failed call, for diagnostics (never holds the password); empty after success.
   virtual std::string LastError() const = 0;
 };
 
 // The desktop secret service through libsecret. The entry is the item whose attribute "application"
 // is VX_SECRET_APPLICATION; its attribute "account" (VX_SECRET_ACCOUNT_ATTRIBUTE) names the account,
-// entries of earlier runs name none. Entries are looked up and removed by the application alone, so
-// that a locked collection is asked to unlock (a secret service may not match a locked item on the
-// schema's name) and entries of every earlier run are found; a store writes the schema's name
-// VX_SECRET_SCHEMA_NAME beside them, as earlier runs did, labels the item VX_SECRET_LABEL and then
-// removes the application's other entries, so that one entry is left. Nothing talks to D-Bus before
-// the first call.
+// entries of earlier runs name none. Searches never name the schema (a secret service may not match a
+// locked item on the schema's name). A look-up first asks the service for the account's entry: the
+// service matches it also where it shows an item's attributes only hashed (a desktop keyring loaded
+// locked from its file shows "gkr:compat:hashed:account"), and the look-up unlocks what it found. Only
+// when there is none does it take an entry of the application that names nobody; an item whose
+// attributes are hashed names somebody. It searches for the items' paths only and reads each item by
+// itself: an item that another run removed in between counts as absent, and the look-up asks once
+// more. A store writes the schema's name VX_SECRET_SCHEMA_NAME beside the attributes, as earlier runs
+// did, labels the item VX_SECRET_LABEL and then removes the application's other entries, so that one
+// entry is left. Nothing talks to D-Bus before the first call.
 inline constexpr const char* VX_SECRET_SCHEMA_NAME = "org.tuvora.music.Password";
 inline constexpr const char* VX_SECRET_APPLICATION = "tuvora-music";
 inline constexpr const char* VX_SECRET_ACCOUNT_ATTRIBUTE = "account";
 inline constexpr const char* VX_SECRET_LABEL = "Tuvora Music account password";
 
-// How long a look-up, and the exit's wait for a store still running, wait for the secret service. An
-// answering service needs a few milliseconds (a service started on demand for the call well under a
-// second); the wait is long enough for a slow start and short enough that the start-up and the exit
-// never look like a hang.
+// How long a look-up, and the exit's wait for the stores still running, wait for the secret service's
+// answers. An answering service needs a few milliseconds (a service started on demand for the call
+// well under a second); the wait is long enough for a slow start and short enough that the start-up
+// and the exit never look like a hang.
 inline constexpr std::chrono::milliseconds VX_SECRET_SERVICE_WAIT{5000};
-// How long a look-up, and the exit, wait for the member while the secret service shows a window of its
-// own (the unlock of a locked collection, the password of a new one): long enough to type a password,
-// bounded so that a window nobody can see does not hold the start-up or the exit forever. The window
-// itself is never dismissed: the member answers it, or it goes with the program.
+// How long a look-up, and the exit, wait in all when the secret service shows a window of its own for
+// the calls they wait for (the unlock of a locked collection, the password of a new one): long enough
+// to type a password, bounded so that a window nobody can see does not hold the start-up or the exit
+// forever. The window itself is never dismissed: the member answers it, or it goes with the program.
 inline constexpr std::chrono::milliseconds VX_SECRET_PROMPT_WAIT{120000};
 
 // The worker thread of a desktop secret store and one call it makes (VxSecretStore.cpp).
@@ -111,9 +120,10 @@ struct VxSecretServiceCall;
 
 class VxDesktopSecretStore : public VxSecretStore {
  public:
-  // aWait: how long a look-up, and FinishStores, wait for the secret service; aPromptWait: how long
-  // they wait while the service's window waits for the member. Both count from the call (or the exit),
-  // and from the moment a window of the service opened or closed after it. One worker thread, started
+  // aWait: how long a look-up, and FinishStores, wait for the secret service's answers, from the call
+  // (or the exit) or from the moment a window of the calls waited for closed after it; aPromptWait: how
+  // long they wait in all, from the call (or the exit), when such a window waits for the member. A
+  // window that a look-up left open (its caller gave it up) extends no wait. One worker thread, started
   // at the first call, makes every call in turn; a store that was handed over has no bound of its own.
   explicit VxDesktopSecretStore(std::chrono::milliseconds aWait = VX_SECRET_SERVICE_WAIT,
                                 std::chrono::milliseconds aPromptWait = VX_SECRET_PROMPT_WAIT);
@@ -126,6 +136,7 @@ class VxDesktopSecretStore : public VxSecretStore {
   std::optional<VxSecretLookup> TakeLateLookup() override;
   std::shared_ptr<const VxSecretStoreTicket> StorePassword(const VxSecretEntry& aEntry) override;
   bool FinishStores() override;
+  bool FinishStoresSince(std::chrono::steady_clock::time_point aSince) override;
   std::string LastError() const override;
 
  private:

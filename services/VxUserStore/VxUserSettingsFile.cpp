@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -224,24 +225,23 @@ int VxUserStore::SaveUserSettings(const std::string& aPath) {
 
   // The password rests in the secret store only; without one it is not kept. It was handed over when
   // it was set: after the file (so that an end of the program during the wait loses no setting), the
-  // stores still running get their bounded wait, and a store that the secret store did not keep (it
-  // failed during the run, or as the exit began) is handed over once more. Nothing else is sent.
+  // stores still running get one bounded wait, counted from here, and a store that the secret store
+  // did not keep is handed over once more where the table of outcomes says so, before the wait or with
+  // what is left of it. Nothing else is sent.
   if (secrets) {
+    const auto exitStart = std::chrono::steady_clock::now();
     bool handedOverAgain = false;
-    const auto handOverAFailedStore = [&] {
+    const auto handOverAgain = [&](bool aAfterTheWait) {
       std::lock_guard<std::mutex> lock(mLock);
       CatchUpWithSecretsLocked();
-      if (handedOverAgain || secrets != mSecrets || !mHandedOverTicket ||
-          mHandedOverTicket->Outcome() != VxSecretStoreOutcome::Failed) {
-        return false;
-      }
+      if (handedOverAgain || secrets != mSecrets || !ExitHandsOverAgainLocked(aAfterTheWait)) return false;
       mHandedOverTicket = mSecrets->StorePassword(mHandedOver);
       handedOverAgain = true;
       return true;
     };
-    handOverAFailedStore();
-    secrets->FinishStores();
-    if (handOverAFailedStore()) secrets->FinishStores();
+    handOverAgain(false);
+    secrets->FinishStoresSince(exitStart);
+    if (handOverAgain(true)) secrets->FinishStoresSince(exitStart);
     std::lock_guard<std::mutex> lock(mLock);
     CatchUpWithSecretsLocked();
   }

@@ -12,6 +12,44 @@ void SystemRandomBytes(std::uint8_t* aBytes, std::size_t aCount) {
   for (std::size_t i = 0; i < aCount; ++i) aBytes[i] = static_cast<std::uint8_t>(source() & 0xFF);
 }
 
+// What the secret store holds once a store handed over to it has ended.
+enum class VxSecretsHoldThen { TheEntry, WhatItHeld, Unknown };
+// When the exit hands the last store over once more (once at most: before its wait for the secret
+// store, or after it with what is left of the exit's bound).
+enum class VxExitHandsOverAgain { Never, BeforeItsWait, BeforeOrAfterItsWait };
+
+struct VxStoreOutcomeRule {
+  VxSecretStoreOutcome mOutcome;
+  VxSecretsHoldThen mSecretsHold;
+  VxExitHandsOverAgain mAtTheExit;
+};
+
+using Outcome = VxSecretStoreOutcome;
+using Holds = VxSecretsHoldThen;
+using Exit = VxExitHandsOverAgain;
+
+// What each outcome of a store leads to: what the secret store then holds, and whether the exit hands
+// the store over once more. A log-in hands its password over whenever the secret store does not hold
+// it as far as this run knows, so after every outcome but "kept". A store still pending is waited for.
+constexpr VxStoreOutcomeRule kStoreOutcomeRules[] = {
+    // outcome          the secret store holds  the exit hands it over again
+    {Outcome::Kept, Holds::TheEntry, Exit::Never},
+    {Outcome::Failed, Holds::WhatItHeld, Exit::BeforeOrAfterItsWait},  // failed by the service (an error)
+    {Outcome::Refused, Holds::WhatItHeld, Exit::BeforeItsWait},        // refused by the member at a window
+    {Outcome::NotBegun, Holds::WhatItHeld, Exit::Never},               // behind a call that still runs
+    {Outcome::Unknown, Holds::Unknown, Exit::Never},                   // still running at the exit
+};
+// A refusal at the exit's own wait is the member's answer to that exit; a store that never began would,
+// handed over again, wait behind the same call.
+
+// The rule of an ended store; nothing while it is pending.
+const VxStoreOutcomeRule* RuleOf(VxSecretStoreOutcome aOutcome) {
+  for (const VxStoreOutcomeRule& rule : kStoreOutcomeRules) {
+    if (rule.mOutcome == aOutcome) return &rule;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 VxUserStore::VxUserStore() : mSecrets(std::make_shared<VxDesktopSecretStore>()), mRandom(SystemRandomBytes) {}
@@ -25,20 +63,18 @@ void VxUserStore::SetSecretStore(std::shared_ptr<VxSecretStore> aStore) {
 
 void VxUserStore::CatchUpWithSecretsLocked() const {
   if (!mSecrets) return;
-  if (mHandedOverTicket) {
-    switch (mHandedOverTicket->Outcome()) {
-      case VxSecretStoreOutcome::Pending:
-        break;
-      case VxSecretStoreOutcome::Kept:
+  if (const VxStoreOutcomeRule* rule = mHandedOverTicket ? RuleOf(mHandedOverTicket->Outcome()) : nullptr) {
+    switch (rule->mSecretsHold) {
+      case VxSecretsHoldThen::TheEntry:
         mSecretsHold = mHandedOver;
         mHandedOverTicket.reset();
         break;
-      case VxSecretStoreOutcome::Unknown:
+      case VxSecretsHoldThen::Unknown:
         mSecretsHold.reset();
         mHandedOverTicket.reset();
         break;
-      case VxSecretStoreOutcome::Failed:
-        // Kept to be handed over again; the service holds what it held before.
+      case VxSecretsHoldThen::WhatItHeld:
+        // The ticket stays for the exit, which may hand the store over again.
         break;
     }
   }
@@ -51,6 +87,20 @@ void VxUserStore::CatchUpWithSecretsLocked() const {
   } else if (late->mOutcome == VxSecretLookupOutcome::NoEntry) {
     mSecretsHold = VxSecretEntry{mLookedUpAccount, {}};
   }
+}
+
+bool VxUserStore::ExitHandsOverAgainLocked(bool aAfterTheWait) const {
+  const VxStoreOutcomeRule* rule = mHandedOverTicket ? RuleOf(mHandedOverTicket->Outcome()) : nullptr;
+  if (!rule) return false;
+  switch (rule->mAtTheExit) {
+    case VxExitHandsOverAgain::Never:
+      return false;
+    case VxExitHandsOverAgain::BeforeItsWait:
+      return !aAfterTheWait;
+    case VxExitHandsOverAgain::BeforeOrAfterItsWait:
+      return true;
+  }
+  return false;
 }
 
 void VxUserStore::HandOverLocked(const VxSecretEntry& aEntry) const {

@@ -17,11 +17,13 @@
 // password, a recovery, a new account, a password of an old settings file; an empty one removes the
 // entry) is handed over to it at once, as the entry of the account named then, unless the secret store
 // holds that entry already as far as this run knows or a store of it still runs. A store counts as
-// kept only once the secret store says so: one that failed is handed over again at the next chance (a
-// log-in with that password, or the exit). A run that could not read the entry ("not read") and was
-// given nothing therefore never overwrites or removes it, and its exit sends nothing. A look-up that
-// the start stopped waiting for while the secret service's window waited for the member gives its
-// password later, once it comes, unless a password was given meanwhile.
+// kept only once the secret store says so: one that was not kept is handed over again at the next
+// log-in with that password, and at the exit as the table of outcomes in VxUserStore.cpp says (once at
+// most; never again after the member refused it at the exit's window, nor behind a call that still
+// runs). A run that could not read the entry ("not read") and was given nothing therefore never
+// overwrites or removes it, and its exit sends nothing. A look-up that the start stopped waiting for
+// while the secret service's window waited for the member gives its password later, once it comes,
+// unless a password was given meanwhile.
 //
 // Threads: one lock guards every field. Each accessor reads or writes one whole value under it, so a
 // worker thread and the GUI thread never see half of a change; getters hand out copies.
@@ -166,10 +168,10 @@ class VxUserStore : public VxPersistable,
   int Prepare();
 
   // ---- Settings file ----
-  // Writes the file at aPath (a temporary file renamed over it), then waits a bounded time for the
-  // password stores still running (VxSecretStore::FinishStores) and hands a store that the secret
-  // store did not keep over once more. Returns VX_SETTINGS_DONE or VX_SETTINGS_SAVE_FAILED (of the
-  // file).
+  // Writes the file at aPath (a temporary file renamed over it), then waits for the password stores
+  // still running within one bound (VxSecretStore::FinishStoresSince) and hands a store that the secret
+  // store did not keep over once more where the table of outcomes says so. Returns VX_SETTINGS_DONE or
+  // VX_SETTINGS_SAVE_FAILED (of the file).
   [[nodiscard]] int SaveUserSettings(const std::string& aPath) override;
   // Reads the file at aPath and applies it; the password comes from the file (an old file that
   // holds "PD1"; it then moves to the secret store) or from the secret store's entry of the file's
@@ -250,6 +252,9 @@ class VxUserStore : public VxPersistable,
   // Hands aEntry over to the secret store unless it holds it already as far as this run knows, or a
   // store of it still runs (under mLock).
   void HandOverLocked(const VxSecretEntry& aEntry) const;
+  // Whether the exit hands the last store over once more at this step (before or after its wait for
+  // the secret store), by the store's outcome (the table in VxUserStore.cpp; under mLock).
+  bool ExitHandsOverAgainLocked(bool aAfterTheWait) const;
   bool AddId(std::vector<std::int64_t> Fields::*aList, std::int64_t aId);
   bool HasId(std::vector<std::int64_t> Fields::*aList, std::int64_t aId) const;
 

@@ -9,7 +9,9 @@
 // - a window is answered after a set time (unlocked, or dismissed), or never;
 // - a dismissal of a window can end the service, as it ended a desktop keyring's daemon while it
 //   unlocked: the window's Completed signal goes out, the Dismiss call gets no answer, and the service
-//   leaves the bus for a moment (VanishNow does the same at once, window or not).
+//   leaves the bus for a moment (VanishNow does the same at once, window or not);
+// - an item can move right after a search found it, as when another run's store removes the entry
+//   and stores it anew: it is then at another path, and the path the search gave leads nowhere.
 // It keeps every call's name and every search's attributes.
 #pragma once
 
@@ -60,7 +62,9 @@ class PlayedSecretService {
     mCalls.clear();
     mWindowsOpened = 0;
     mWindowsEnded = 0;
+    mWindowEndedAt = {};
     mSearches.clear();
+    mMovesAfterSearch.reset();
   }
   void SetSilent(bool aSilent) { Set(mSilent, aSilent); }
   void SetDelay(std::chrono::milliseconds aDelay) { Set(mDelay, aDelay); }
@@ -79,6 +83,16 @@ class PlayedSecretService {
       mWindowOpen = false;
     }
     Vanish();
+  }
+  // The item with exactly aAttributes gets a new path right after the next search that finds it.
+  void MoveAfterTheNextSearch(Attributes aAttributes) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mMovesAfterSearch = std::move(aAttributes);
+  }
+  // When the last window ended (its Completed signal went out).
+  std::chrono::steady_clock::time_point WindowEndedAt() const {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mWindowEndedAt;
   }
   // How many windows were opened (Prompt) and how many of them ended so far.
   int WindowsOpened() const {
@@ -249,6 +263,7 @@ class PlayedSecretService {
       if (!mWindowOpen) return;
       mWindowOpen = false;
       ++mWindowsEnded;
+      mWindowEndedAt = std::chrono::steady_clock::now();
       caller = mWindowCaller;
       connection = mConnection;
       creates = mWindowCreates;
@@ -363,8 +378,13 @@ class PlayedSecretService {
       GVariantBuilder locked;
       g_variant_builder_init(&unlocked, G_VARIANT_TYPE("ao"));
       g_variant_builder_init(&locked, G_VARIANT_TYPE("ao"));
-      for (const Item& item : mItems) {
-        if (Matches(item, search)) g_variant_builder_add(mLocked ? &locked : &unlocked, "o", item.mPath.c_str());
+      for (Item& item : mItems) {
+        if (!Matches(item, search)) continue;
+        g_variant_builder_add(mLocked ? &locked : &unlocked, "o", item.mPath.c_str());
+        if (mMovesAfterSearch == item.mAttributes) {
+          item.mPath = kCollection + "/" + std::to_string(++mItemNumber);
+          mMovesAfterSearch.reset();
+        }
       }
       return Reply(aCall, g_variant_new("(aoao)", &unlocked, &locked));
     }
@@ -493,6 +513,8 @@ class PlayedSecretService {
   bool mWindowOpen = false;
   int mWindowsOpened = 0;
   int mWindowsEnded = 0;
+  std::chrono::steady_clock::time_point mWindowEndedAt;
+  std::optional<Attributes> mMovesAfterSearch;
   std::string mWindowCaller;
   bool mWindowCreates = false;
   std::vector<std::string> mWindowPaths;

@@ -5,6 +5,7 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -12,11 +13,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "VxPlayedPrompter.h"
 #include "VxUserStoreTestKit.h"
 
 namespace fs = std::filesystem;
@@ -25,36 +27,60 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* kKeyringPassword = "vx-test-keyring";
+constexpr auto kCheckWait = 10000ms;
+// How many stores the other run of ALookUpBesideTheStoresOfAnotherRunReadsTheEntryThatIsThere makes.
+constexpr int kStoresInTurn = 200;
 
-// A call on the session bus; the reply, or nothing (and the test fails) on an error.
-GVariant* CallOnTheBus(const char* aDestination, const char* aPath, const char* aInterface, const char* aMethod,
-                       GVariant* aArguments) {
-  GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  if (!bus) {
-    ADD_FAILURE() << error->message;
-    g_error_free(error);
-    return nullptr;
+// One connection to the session bus, held for as long as the object lives: a session opened with the
+// keyring belongs to the connection that opened it.
+class SessionBus {
+ public:
+  SessionBus() {
+    GError* error = nullptr;
+    mConnection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!mConnection) {
+      ADD_FAILURE() << error->message;
+      g_error_free(error);
+    }
   }
-  GVariant* reply = g_dbus_connection_call_sync(bus, aDestination, aPath, aInterface, aMethod, aArguments, nullptr,
-                                                G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error);
-  g_object_unref(bus);
-  if (!reply) {
-    ADD_FAILURE() << aMethod << ": " << error->message;
-    g_error_free(error);
+  ~SessionBus() {
+    if (mConnection) g_object_unref(mConnection);
   }
-  return reply;
-}
+  SessionBus(const SessionBus&) = delete;
+  SessionBus& operator=(const SessionBus&) = delete;
 
-// A call to the keyring.
-GVariant* CallKeyring(const char* aPath, const char* aInterface, const char* aMethod, GVariant* aArguments) {
-  return CallOnTheBus("org.freedesktop.secrets", aPath, aInterface, aMethod, aArguments);
-}
+  // The reply, or nothing (and the test fails) on an error.
+  GVariant* Call(const char* aDestination, const char* aPath, const char* aInterface, const char* aMethod,
+                 GVariant* aArguments) {
+    if (!mConnection) {
+      if (aArguments) g_variant_unref(g_variant_ref_sink(aArguments));
+      return nullptr;
+    }
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(mConnection, aDestination, aPath, aInterface, aMethod, aArguments,
+                                                  nullptr, G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error);
+    if (!reply) {
+      ADD_FAILURE() << aMethod << ": " << error->message;
+      g_error_free(error);
+    }
+    return reply;
+  }
+  // A call to the keyring.
+  GVariant* CallKeyring(const char* aPath, const char* aInterface, const char* aMethod, GVariant* aArguments) {
+    return Call("org.freedesktop.secrets", aPath, aInterface, aMethod, aArguments);
+  }
+  GVariant* CallTheBus(const char* aMethod, GVariant* aArguments) {
+    return Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", aMethod, aArguments);
+  }
+
+ private:
+  GDBusConnection* mConnection = nullptr;
+};
 
 // The unique bus name of the keyring daemon's connection ("" when none holds the service's name).
 std::string KeyringOwner() {
-  GVariant* reply = CallOnTheBus("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                 "GetNameOwner", g_variant_new("(s)", "org.freedesktop.secrets"));
+  SessionBus bus;
+  GVariant* reply = bus.CallTheBus("GetNameOwner", g_variant_new("(s)", "org.freedesktop.secrets"));
   if (!reply) return {};
   const gchar* owner = nullptr;
   g_variant_get(reply, "(&s)", &owner);
@@ -65,8 +91,9 @@ std::string KeyringOwner() {
 
 // The object path of the keyring's default collection.
 std::string DefaultCollection() {
-  GVariant* reply = CallKeyring("/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "ReadAlias",
-                                g_variant_new("(s)", "default"));
+  SessionBus bus;
+  GVariant* reply = bus.CallKeyring("/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "ReadAlias",
+                                    g_variant_new("(s)", "default"));
   if (!reply) return {};
   const gchar* path = nullptr;
   g_variant_get(reply, "(&o)", &path);
@@ -76,17 +103,19 @@ std::string DefaultCollection() {
 }
 
 void LockCollection(const std::string& aCollection) {
+  SessionBus bus;
   const gchar* paths[] = {aCollection.c_str(), nullptr};
-  GVariant* reply =
-      CallKeyring("/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "Lock", g_variant_new("(^ao)", paths));
+  GVariant* reply = bus.CallKeyring("/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "Lock",
+                                    g_variant_new("(^ao)", paths));
   if (reply) g_variant_unref(reply);
 }
 
 // Unlocks the collection with the keyring's password, as its window would, through gnome-keyring's
-// interface for that (a plain session carries the password).
+// interface for that (a plain session, on the same connection, carries the password).
 void UnlockCollection(const std::string& aCollection) {
-  GVariant* opened = CallKeyring("/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "OpenSession",
-                                 g_variant_new("(sv)", "plain", g_variant_new_string("")));
+  SessionBus bus;
+  GVariant* opened = bus.CallKeyring("/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "OpenSession",
+                                     g_variant_new("(sv)", "plain", g_variant_new_string("")));
   if (!opened) return;
   GVariant* output = nullptr;
   const gchar* session = nullptr;
@@ -95,89 +124,112 @@ void UnlockCollection(const std::string& aCollection) {
                                    g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, kKeyringPassword,
                                                              std::char_traits<char>::length(kKeyringPassword), 1),
                                    "text/plain");
-  GVariant* reply = CallKeyring("/org/freedesktop/secrets", "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
-                                "UnlockWithMasterPassword", g_variant_new("(o@(oayays))", aCollection.c_str(), master));
+  GVariant* reply =
+      bus.CallKeyring("/org/freedesktop/secrets", "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
+                      "UnlockWithMasterPassword", g_variant_new("(o@(oayays))", aCollection.c_str(), master));
   if (reply) g_variant_unref(reply);
   g_variant_unref(output);
   g_variant_unref(opened);
 }
 
-// Plays the desktop's prompter, which shows gnome-keyring's windows, as one that cannot show any: it
-// answers every call with an error, so that gnome-keyring ends its window as dismissed; or, stalling,
-// as one whose window waits for a member who does not answer: it takes every call and never calls
-// back. (It also keeps a real prompter from opening a window on a desktop the test may run on.)
-class PlayedPrompter {
- public:
-  static PlayedPrompter& Get() {
-    static PlayedPrompter* prompter = new PlayedPrompter();  // lives until the program ends
-    return *prompter;
-  }
-  const std::string& Failure() const { return mFailure; }
-  int Calls() const { return mCalls; }
-  void SetStalling(bool aStalling) { mStalling = aStalling; }
-  int CallsNamed(const std::string& aName) const {
-    std::lock_guard<std::mutex> lock(mLock);
-    int count = 0;
-    for (const std::string& name : mNames) count += name == aName ? 1 : 0;
-    return count;
-  }
-
- private:
-  PlayedPrompter() {
-    GError* error = nullptr;
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    GDBusConnection* connection =
-        address ? g_dbus_connection_new_for_address_sync(
-                      address,
-                      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                      nullptr, nullptr, &error)
-                : nullptr;
-    g_free(address);
-    if (!connection) {
-      mFailure = error ? error->message : "no connection";
-      if (error) g_error_free(error);
-      return;
+// Ends the keyring daemon and has the bus start a new one, which loads the keyring from its file on
+// disk, locked, as after a reboot. True when the new daemon holds the service's name.
+bool RestartKeyringDaemon() {
+  SessionBus bus;
+  const std::string owner = KeyringOwner();
+  if (owner.empty()) return false;
+  GVariant* reply = bus.CallTheBus("GetConnectionUnixProcessID", g_variant_new("(s)", owner.c_str()));
+  if (!reply) return false;
+  guint32 daemon = 0;
+  g_variant_get(reply, "(u)", &daemon);
+  g_variant_unref(reply);
+  if (daemon == 0 || ::kill(static_cast<pid_t>(daemon), SIGTERM) != 0) return false;
+  // The daemon gives up its name as it ends (its keyring file was written at each change).
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  for (;;) {
+    GVariant* has = bus.CallTheBus("NameHasOwner", g_variant_new("(s)", "org.freedesktop.secrets"));
+    gboolean owned = TRUE;
+    if (has) {
+      g_variant_get(has, "(b)", &owned);
+      g_variant_unref(has);
     }
-    g_dbus_connection_add_filter(connection, Answer, this, nullptr);
-    for (const char* name : {"org.gnome.keyring.SystemPrompter", "org.gnome.keyring.PrivatePrompter"}) {
-      GVariant* reply = g_dbus_connection_call_sync(
-          connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-          g_variant_new("(su)", name, 4u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
-      if (!reply) {
-        mFailure = error->message;
-        g_error_free(error);
-        return;
-      }
-      g_variant_unref(reply);
-    }
+    if (!owned) break;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(20ms);
   }
+  GVariant* started = bus.CallTheBus("StartServiceByName", g_variant_new("(su)", "org.freedesktop.secrets", 0u));
+  if (started) g_variant_unref(started);
+  return !KeyringOwner().empty() && KeyringOwner() != owner;
+}
 
-  static GDBusMessage* Answer(GDBusConnection* aConnection, GDBusMessage* aMessage, gboolean aIncoming,
-                              gpointer aSelf) {
-    if (!aIncoming || g_dbus_message_get_message_type(aMessage) != G_DBUS_MESSAGE_TYPE_METHOD_CALL) return aMessage;
-    auto* self = static_cast<PlayedPrompter*>(aSelf);
-    ++self->mCalls;
-    {
-      std::lock_guard<std::mutex> lock(self->mLock);
-      self->mNames.emplace_back(g_dbus_message_get_member(aMessage) ? g_dbus_message_get_member(aMessage) : "");
-    }
-    GDBusMessage* reply = self->mStalling
-                              ? g_dbus_message_new_method_reply(aMessage)
-                              : g_dbus_message_new_method_error_literal(aMessage, "org.freedesktop.DBus.Error.Failed",
-                                                                        "no window can be shown");
-    g_dbus_connection_send_message(aConnection, reply, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
-    g_object_unref(reply);
-    g_object_unref(aMessage);
-    return nullptr;
-  }
-
-  std::string mFailure;
-  std::atomic<int> mCalls{0};
-  std::atomic<bool> mStalling{false};
-  mutable std::mutex mLock;
-  std::vector<std::string> mNames;
+// The application's entries as the keyring lists them (its own service object, released after).
+struct ListedEntry {
+  std::string mAccount;  // "" when the entry names none
+  std::string mPassword;
 };
+std::vector<ListedEntry> ApplicationEntries() {
+  GError* error = nullptr;
+  SecretService* service =
+      secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+  std::vector<ListedEntry> entries;
+  if (!service) {
+    ADD_FAILURE() << (error ? error->message : "no secret service");
+    if (error) g_error_free(error);
+    return entries;
+  }
+  GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
+  g_hash_table_insert(attributes, const_cast<char*>("application"), const_cast<char*>(VX_SECRET_APPLICATION));
+  GList* items = secret_service_search_sync(
+      service, nullptr, attributes,
+      static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), nullptr,
+      &error);
+  g_hash_table_unref(attributes);
+  if (error) {
+    ADD_FAILURE() << error->message;
+    g_error_free(error);
+  }
+  for (GList* each = items; each; each = each->next) {
+    auto* item = static_cast<SecretItem*>(each->data);
+    ListedEntry entry;
+    GHashTable* itemAttributes = secret_item_get_attributes(item);
+    if (const auto* account =
+            static_cast<const char*>(g_hash_table_lookup(itemAttributes, VX_SECRET_ACCOUNT_ATTRIBUTE))) {
+      entry.mAccount = account;
+    }
+    g_hash_table_unref(itemAttributes);
+    if (SecretValue* value = secret_item_get_secret(item)) {
+      entry.mPassword = secret_value_get_text(value) ? secret_value_get_text(value) : "";
+      secret_value_unref(value);
+    }
+    entries.push_back(std::move(entry));
+  }
+  g_list_free_full(items, g_object_unref);
+  g_object_unref(service);
+  return entries;
+}
+
+// Removes every entry of the application (its own service object, released after).
+void RemoveApplicationEntries() {
+  GError* error = nullptr;
+  SecretService* service =
+      secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+  if (!service) {
+    ADD_FAILURE() << (error ? error->message : "no secret service");
+    if (error) g_error_free(error);
+    return;
+  }
+  GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
+  g_hash_table_insert(attributes, const_cast<char*>("application"), const_cast<char*>(VX_SECRET_APPLICATION));
+  secret_service_clear_sync(service, nullptr, attributes, nullptr, &error);
+  g_hash_table_unref(attributes);
+  if (error) {
+    ADD_FAILURE() << error->message;
+    g_error_free(error);
+  }
+  g_object_unref(service);
+}
+
+using vxtest::PlayedPrompter;
 
 class VxUserStoreKeyringTest : public ::testing::Test {
  protected:
@@ -192,8 +244,55 @@ class VxUserStoreKeyringTest : public ::testing::Test {
     if (!mFolder.empty()) fs::remove_all(mFolder);
   }
 
-  // The entry of aAccount as a fresh desktop secret store reads it.
-  static VxSecretLookup Entry(const std::string& aAccount) { return VxDesktopSecretStore().LookupPassword(aAccount); }
+  // The entry of aAccount as a fresh desktop secret store reads it. Its waits are short: a keyring
+  // that answers does within a second, and a test that left the keyring locked fails soon.
+  static VxSecretLookup Entry(const std::string& aAccount) {
+    return VxDesktopSecretStore(kCheckWait, kCheckWait).LookupPassword(aAccount);
+  }
+  // bob logs in on alice's settings file; once the keyring kept his store (its removal of the other
+  // entries included, as 2 s of a run would let it), the run ends without its save (a crash, a kill, a
+  // session that ends while a question holds the window).
+  static void LogInAsBobAndEndWithoutTheSave(const std::string& aPath) {
+    auto secrets = std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>());
+    VxUserStore second;
+    second.SetSecretStore(secrets);
+    ASSERT_EQ(second.LoadUserSettings(aPath), VX_SETTINGS_DONE);
+    ASSERT_EQ(second.GetPassword(), "alice-pw");
+    second.SetAccountName("bob");
+    second.SetPassword("bob-pw");
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (secrets->LastStoreOutcome() == VxSecretStoreOutcome::Pending &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::Kept);
+  }
+  // An entry as earlier runs stored it: the application and the schema's name, no account.
+  static void StoreEarlierRunsEntry(const char* aPassword) {
+    static const SecretSchema earlier = {VX_SECRET_SCHEMA_NAME,
+                                         SECRET_SCHEMA_NONE,
+                                         {{"application", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}},
+                                         0,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr};
+    GError* error = nullptr;
+    SecretService* service =
+        secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+    ASSERT_NE(service, nullptr) << (error ? error->message : "");
+    GHashTable* attributes = secret_attributes_build(&earlier, "application", VX_SECRET_APPLICATION, nullptr);
+    SecretValue* value = secret_value_new(aPassword, -1, "text/plain");
+    const gboolean stored = secret_service_store_sync(service, &earlier, attributes, SECRET_COLLECTION_DEFAULT,
+                                                      VX_SECRET_LABEL, value, nullptr, &error);
+    secret_value_unref(value);
+    g_hash_table_unref(attributes);
+    g_object_unref(service);
+    ASSERT_TRUE(stored) << (error ? error->message : "");
+  }
 
   fs::path mFolder;
   std::string mPath;
@@ -237,31 +336,16 @@ TEST_F(VxUserStoreKeyringTest, EntryIsReplacedAndRemoved) {
 }
 
 TEST_F(VxUserStoreKeyringTest, EntryOfAnEarlierRunIsFound) {
-  // Earlier runs looked the entry up and stored it with the schema's name among the attributes.
-  static const SecretSchema earlier = {VX_SECRET_SCHEMA_NAME,
-                                       SECRET_SCHEMA_NONE,
-                                       {{"application", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}},
-                                       0,
-                                       nullptr,
-                                       nullptr,
-                                       nullptr,
-                                       nullptr,
-                                       nullptr,
-                                       nullptr,
-                                       nullptr};
-  GError* error = nullptr;
-  ASSERT_TRUE(secret_password_store_sync(&earlier, SECRET_COLLECTION_DEFAULT, VX_SECRET_LABEL, "from an earlier run",
-                                         nullptr, &error, "application", VX_SECRET_APPLICATION, nullptr))
-      << (error ? error->message : "");
+  StoreEarlierRunsEntry("from an earlier run");
   EXPECT_EQ(Entry("zoe").mPassword, "from an earlier run");
   // A store of this run replaces that entry (no second one beside it).
   VxDesktopSecretStore secrets;
   secrets.StorePassword({"zoe", "this run"});
   ASSERT_TRUE(secrets.FinishStores()) << secrets.LastError();
-  gchar* found = secret_password_lookup_sync(&earlier, nullptr, &error, "application", VX_SECRET_APPLICATION, nullptr);
-  ASSERT_NE(found, nullptr);
-  EXPECT_STREQ(found, "this run");
-  secret_password_free(found);
+  const std::vector<ListedEntry> entries = ApplicationEntries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].mAccount, "zoe");
+  EXPECT_EQ(entries[0].mPassword, "this run");
 }
 
 TEST_F(VxUserStoreKeyringTest, LockedKeyringAsksForItsUnlockAndKeepsTheEntry) {
@@ -310,42 +394,128 @@ TEST_F(VxUserStoreKeyringTest, ANameIsNeverPairedWithTheLastRunsPasswordOfAnothe
     first.SetPassword("alice-pw");
     ASSERT_EQ(first.SaveUserSettings(mPath), VX_SETTINGS_DONE);
   }
-  {
-    VxUserStore second;
-    ASSERT_EQ(second.LoadUserSettings(mPath), VX_SETTINGS_DONE);
-    ASSERT_EQ(second.GetPassword(), "alice-pw");
-    second.SetAccountName("bob");
-    second.SetPassword("bob-pw");
-    // The store is kept (as 2 s of a run would let it); then the run ends without its save.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (Entry("bob").mPassword != "bob-pw" && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_EQ(Entry("bob").mPassword, "bob-pw");
-  }
+  LogInAsBobAndEndWithoutTheSave(mPath);
+  ASSERT_EQ(Entry("bob").mPassword, "bob-pw");
   VxUserStore third;
   ASSERT_EQ(third.LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(third.GetAccountName(), "alice");
   EXPECT_EQ(third.GetPassword(), "");
   // The one entry of the application is bob's.
   EXPECT_EQ(Entry("alice").mOutcome, VxSecretLookupOutcome::NoEntry);
-  static const SecretSchema byApplication = {VX_SECRET_SCHEMA_NAME,
-                                             SECRET_SCHEMA_DONT_MATCH_NAME,
-                                             {{"application", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}},
-                                             0,
-                                             nullptr,
-                                             nullptr,
-                                             nullptr,
-                                             nullptr,
-                                             nullptr,
-                                             nullptr,
-                                             nullptr};
-  GError* error = nullptr;
-  GList* items = secret_password_search_sync(&byApplication, SECRET_SEARCH_ALL, nullptr, &error, "application",
-                                             VX_SECRET_APPLICATION, nullptr);
-  EXPECT_EQ(g_list_length(items), 1u) << (error ? error->message : "");
-  g_list_free_full(items, g_object_unref);
-  if (error) g_error_free(error);
+  const std::vector<ListedEntry> entries = ApplicationEntries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].mAccount, "bob");
+}
+
+// After a restart (a reboot, an automatic log-in) the keyring daemon loads the keyring from its file,
+// locked, and shows each item's attributes only hashed ("gkr:compat:hashed:account") until the member
+// unlocks it. The start fills in the entry of the settings file's user, or one that names nobody (an
+// earlier run's), through the unlock window that the member answers (the played prompter types the
+// keyring's password); another member's entry it never takes, and asks no unlock for it.
+TEST_F(VxUserStoreKeyringTest, AKeyringLoadedLockedFromDiskGivesTheFilesUserOnlyTheirEntry) {
+  PlayedPrompter& prompter = PlayedPrompter::Get();
+  ASSERT_TRUE(prompter.Failure().empty()) << prompter.Failure();
+  const auto aliceLogsInAndExits = [](const std::string& aPath) {
+    VxUserStore first;
+    first.SetAccountName("alice");
+    first.SetPassword("alice-pw");
+    ASSERT_EQ(first.SaveUserSettings(aPath), VX_SETTINGS_DONE);
+  };
+  struct Case {
+    const char* mName;
+    std::function<void(const std::string& aPath)> mRunsBefore;  // before the restart
+    const char* mPassword;                                      // what the start of alice's settings file fills in
+    bool mUnlocks;                                              // through the unlock window
+  };
+  const std::vector<Case> cases = {
+      {"bob's entry, of a run that ended without its save",
+       [&](const std::string& aPath) {
+         aliceLogsInAndExits(aPath);
+         LogInAsBobAndEndWithoutTheSave(aPath);
+       },
+       "", false},
+      {"alice's own entry", aliceLogsInAndExits, "alice-pw", true},
+      {"an entry of an earlier run",
+       [](const std::string& aPath) {
+         vxtest::WriteBytes(aPath, vxtest::EncodeSettingsFile("{\"NN1\": \"alice\"}"));
+         StoreEarlierRunsEntry("from an earlier run");
+       },
+       "from an earlier run", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    RemoveApplicationEntries();
+    c.mRunsBefore(mPath);
+    ASSERT_TRUE(RestartKeyringDaemon());
+    prompter.SetAnswer(PlayedPrompter::Answer::Type, kKeyringPassword);
+    const int windowsBefore = prompter.CallsNamed("PerformPrompt");
+    VxUserStore next;
+    ASSERT_EQ(next.LoadUserSettings(mPath), VX_SETTINGS_DONE);
+    EXPECT_EQ(next.GetAccountName(), "alice");
+    EXPECT_EQ(next.GetPassword(), c.mPassword);
+    EXPECT_EQ(prompter.CallsNamed("PerformPrompt") > windowsBefore, c.mUnlocks);
+    prompter.SetAnswer(PlayedPrompter::Answer::Refuse);
+    UnlockCollection(DefaultCollection());  // for what comes next
+  }
+}
+
+// The child's part of ALookUpBesideTheStoresOfAnotherRunReadsTheEntryThatIsThere: another run, in a
+// process of its own, that stores alice's and bob's entries in turn, each store removing the other's.
+TEST(VxUserStoreKeyringChild, StoresTwoAccountsInTurn) {
+  if (!::getenv("VX_KEYRING_STORING_CHILD")) GTEST_SKIP() << "the child of a test of VxUserStoreKeyringTest";
+  VxDesktopSecretStore secrets(kCheckWait, kCheckWait);
+  std::printf("storing\n");
+  std::fflush(stdout);
+  for (int store = 0; store < kStoresInTurn; ++store) {
+    secrets.StorePassword(store % 2 == 0 ? VxSecretEntry{"alice", "alice-pw"} : VxSecretEntry{"bob", "bob-pw"});
+    ASSERT_TRUE(secrets.FinishStores()) << secrets.LastError();
+  }
+}
+
+// A start looks up alice's entry while another run stores alice's and bob's entries in turn: every
+// look-up reads the entry that is there, alice's password or none, never nothing (an item found by the
+// search and removed before it was read) nor bob's, and no GLib critical ends the program.
+TEST_F(VxUserStoreKeyringTest, ALookUpBesideTheStoresOfAnotherRunReadsTheEntryThatIsThere) {
+  RemoveApplicationEntries();
+  const std::string command = "VX_KEYRING_STORING_CHILD=1 /proc/" + std::to_string(::getpid()) +
+                              "/exe --gtest_filter=VxUserStoreKeyringChild.StoresTwoAccountsInTurn 2>&1";
+  FILE* child = ::popen(command.c_str(), "r");
+  ASSERT_NE(child, nullptr);
+  std::string output;
+  std::atomic<bool> storing{false};
+  std::atomic<bool> ended{false};
+  std::thread reader([&] {
+    char line[512];
+    while (std::fgets(line, sizeof line, child)) {
+      output += line;
+      if (std::string(line) == "storing\n") storing = true;
+    }
+    ended = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!storing && !ended && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+  int found = 0;
+  int none = 0;
+  std::vector<std::string> failures;
+  VxDesktopSecretStore secrets(kCheckWait, kCheckWait);
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    const VxSecretLookup lookup = secrets.LookupPassword("alice");
+    if (lookup.mOutcome == VxSecretLookupOutcome::Found && lookup.mPassword == "alice-pw") {
+      ++found;
+    } else if (lookup.mOutcome == VxSecretLookupOutcome::NoEntry) {
+      ++none;
+    } else {
+      failures.push_back(lookup.mOutcome == VxSecretLookupOutcome::Found ? "another password"
+                                                                         : "not read: " + secrets.LastError());
+    }
+  }
+  reader.join();
+  EXPECT_EQ(::pclose(child), 0) << output;
+  EXPECT_TRUE(failures.empty()) << failures.size() << " of " << found + none + failures.size()
+                                << " look-ups, the first: " << failures.front();
+  // The look-ups met both entries.
+  EXPECT_GT(found, 0);
+  EXPECT_GT(none, 0);
 }
 
 // The child's part of ALookUpGivenUpAtTheUnlockWindowLeavesTheDaemonRunning: a start whose unlock
@@ -379,7 +549,7 @@ TEST_F(VxUserStoreKeyringTest, ALookUpGivenUpAtTheUnlockWindowLeavesTheDaemonRun
   const std::string daemon = KeyringOwner();
   ASSERT_FALSE(daemon.empty());
 
-  prompter.SetStalling(true);
+  prompter.SetAnswer(PlayedPrompter::Answer::Stall);
   const std::string command = "VX_KEYRING_CHILD=1 /proc/" + std::to_string(::getpid()) +
                               "/exe --gtest_filter=VxUserStoreKeyringChild.LookUpGivenUpAtItsWindow 2>&1";
   FILE* child = ::popen(command.c_str(), "r");
@@ -402,7 +572,7 @@ TEST_F(VxUserStoreKeyringTest, ALookUpGivenUpAtTheUnlockWindowLeavesTheDaemonRun
   EXPECT_EQ(closedAtTheEnd, closedAtTheGiveUp) << output;
   // The daemon that held the service's name still does, and answers.
   EXPECT_EQ(KeyringOwner(), daemon);
-  prompter.SetStalling(false);
+  prompter.SetAnswer(PlayedPrompter::Answer::Refuse);
   UnlockCollection(collection);
   const VxSecretLookup entry = Entry("zoe");
   EXPECT_EQ(entry.mOutcome, VxSecretLookupOutcome::Found);

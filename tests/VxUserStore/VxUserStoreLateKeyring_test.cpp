@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "VxLog.h"
@@ -262,7 +263,7 @@ TEST_F(VxUserStoreLateKeyringTest, AStoreWhoseWindowWasDismissedIsHandedOverAgai
     while (secrets->LastStoreOutcome() == VxSecretStoreOutcome::Pending && Clock::now() < deadline) {
       std::this_thread::sleep_for(20ms);
     }
-    ASSERT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::Failed);
+    ASSERT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::Refused);
     ASSERT_EQ(Played().WindowsEnded(), 1);
     ASSERT_TRUE(Secrets().empty());
     Played().SetWindow(Service::WindowAnswer::Unlock, 100ms);
@@ -293,12 +294,96 @@ TEST_F(VxUserStoreLateKeyringTest, EntryOfAnEarlierRunIsFoundAlsoInALockedCollec
     ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
     EXPECT_EQ(store.GetPassword(), "remembered");
     EXPECT_EQ(CallsNamed("Prompt"), c.mLocked ? 1u : 0u);
-    // The search names the application only: a desktop keyring matches no locked item on the schema.
-    ASSERT_FALSE(Played().Searches().empty());
-    for (const auto& search : Played().Searches()) {
-      EXPECT_EQ(search, (Service::Attributes{{"application", VX_SECRET_APPLICATION}}));
-    }
+    // The searches never name the schema (a desktop keyring matches no locked item on it): first the
+    // account's entry, then the application's.
+    EXPECT_EQ(Played().Searches(), (std::vector<Service::Attributes>{
+                                       {{"application", VX_SECRET_APPLICATION}, {VX_SECRET_ACCOUNT_ATTRIBUTE, "zoe"}},
+                                       {{"application", VX_SECRET_APPLICATION}}}));
   }
+}
+
+// Another run's store replaces the entries while a look-up reads them: an item that the search found
+// is gone (at another path) before it is read. The look-up counts it as absent and asks once more,
+// reads the entry that is there, and no GLib critical ends the program.
+TEST_F(VxUserStoreLateKeyringTest, AnItemThatGoesAwayBetweenTheSearchAndItsReadingIsLookedUpAgain) {
+  const Service::Attributes zoes = {{"application", VX_SECRET_APPLICATION},
+                                    {VX_SECRET_ACCOUNT_ATTRIBUTE, "zoe"},
+                                    {"xdg:schema", VX_SECRET_SCHEMA_NAME}};
+  const Service::Attributes bobs = {{"application", VX_SECRET_APPLICATION},
+                                    {VX_SECRET_ACCOUNT_ATTRIBUTE, "bob"},
+                                    {"xdg:schema", VX_SECRET_SCHEMA_NAME}};
+  struct Case {
+    const char* mName;
+    std::vector<std::pair<Service::Attributes, std::string>> mItems;
+    Service::Attributes mMoves;
+    std::string mPassword;
+  };
+  const std::vector<Case> cases = {
+      {"the account's entry", {{zoes, "zoe-pw"}}, zoes, "zoe-pw"},
+      {"an entry of an earlier run", {{EarlierRunsEntry(), "remembered"}}, EarlierRunsEntry(), "remembered"},
+      {"the account's entry beside another member's", {{bobs, "bob-pw"}, {zoes, "zoe-pw"}}, zoes, "zoe-pw"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    Played().Reset();
+    for (const auto& [attributes, secret] : c.mItems) Played().AddItem(attributes, secret);
+    Played().MoveAfterTheNextSearch(c.mMoves);
+    VxDesktopSecretStore secrets(3000ms, 3000ms);
+    const VxSecretLookup lookup = secrets.LookupPassword("zoe");
+    EXPECT_EQ(lookup.mOutcome, VxSecretLookupOutcome::Found) << secrets.LastError();
+    EXPECT_EQ(lookup.mPassword, c.mPassword);
+  }
+}
+
+// The exit waits once, within one bound, for a store queued behind a look-up that the start left at an
+// unlock window nobody answers: that window is the look-up's, not the store's, so the exit waits the
+// answer wait, not the window wait, and hands the store, which never began, over no second time.
+TEST_F(VxUserStoreLateKeyringTest, TheExitWaitsNotForAWindowThatTheStartsLookUpLeftOpen) {
+  Played().AddItem(EarlierRunsEntry(), "remembered");
+  Played().SetLocked(true);
+  Played().SetWindow(Service::WindowAnswer::Never, 0ms);
+  constexpr auto kWait = 1000ms;
+  constexpr auto kWindowWait = 3000ms;
+  auto secrets =
+      std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(kWait, kWindowWait));
+  VxUserStore store;
+  store.SetSecretStore(secrets);
+  ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);  // gives up at the window
+  const auto deadline = Clock::now() + 15s;
+  while (Played().WindowsOpened() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
+  ASSERT_EQ(Played().WindowsOpened(), 1);
+  store.SetPassword("typed at the log-in");
+  ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
+  EXPECT_GE(secrets->FinishTook(), kWait);
+  EXPECT_LT(secrets->FinishTook(), kWait + kSlack);
+  EXPECT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::NotBegun);
+  EXPECT_EQ(Played().WindowsOpened(), 1);
+  EXPECT_EQ(CallsNamed("CreateItem"), 0u);
+  Played().VanishNow();  // the window goes with the service: the look-up ends
+}
+
+// The member dismisses the window of the exit's store ("Choose password for new keyring"): that is the
+// member's answer. The exit asks no second time and ends at once.
+TEST_F(VxUserStoreLateKeyringTest, AWindowThatTheMemberDismissesAtTheExitIsNotShownAgain) {
+  Played().SetCollection(false);
+  constexpr auto kMembersAnswer = 2000ms;  // after the exit began
+  Played().SetWindow(Service::WindowAnswer::Dismiss, kMembersAnswer);
+  auto secrets = std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(3000ms, 20000ms));
+  VxUserStore store;
+  store.SetSecretStore(secrets);
+  store.SetAccountName("zoe");
+  store.SetPassword("typed at the log-in");
+  const auto deadline = Clock::now() + 15s;
+  while (Played().WindowsOpened() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
+  ASSERT_EQ(Played().WindowsOpened(), 1);
+  ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
+  const auto exitEnded = Clock::now();
+  ASSERT_EQ(Played().WindowsEnded(), 1);
+  EXPECT_EQ(Played().WindowsOpened(), 1);
+  EXPECT_EQ(CallsNamed("CreateCollection"), 1u);
+  EXPECT_LT(exitEnded - Played().WindowEndedAt(), kMembersAnswer / 2);
+  EXPECT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::Refused);
+  EXPECT_TRUE(Secrets().empty());
 }
 
 TEST_F(VxUserStoreLateKeyringTest, RefusedUnlockIsNotReadAndTheExitLeavesTheEntry) {

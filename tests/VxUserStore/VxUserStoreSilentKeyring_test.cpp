@@ -129,22 +129,45 @@ TEST_F(VxUserStoreSilentKeyringTest, EachCallIsGivenUpAfterItsWait) {
   }
 }
 
+// A start whose look-up got no answer, then the exit (also the log-in box's Escape). With no log-in in
+// between, the exit neither waits for the secret service nor sends anything: the entry that the look-up
+// could not read is left as it is. After a log-in, the store waits behind the look-up that still runs:
+// the exit waits for it once, within its one bound, and hands it, which never began, over no second
+// time behind the same call.
 TEST_F(VxUserStoreSilentKeyringTest, UnansweredLookUpThenExitSendsNothing) {
   vxtest::PlayedSecretService& service = vxtest::PlayedSecretService::Get();
   vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\"}"));
-  constexpr auto kWait = 400ms;
-  auto secrets = std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(kWait));
-  VxUserStore store;
-  store.SetSecretStore(secrets);
-  ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
-  EXPECT_EQ(store.GetPassword(), "");
-  const std::size_t callsOfTheStart = service.Calls().size();
-  EXPECT_GE(callsOfTheStart, 1u);
-  // The exit (also the log-in box's Escape) neither waits for the secret service nor sends anything:
-  // the entry that the look-up could not read is left as it is.
-  ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
-  EXPECT_LT(secrets->FinishTook(), kWait);
-  EXPECT_EQ(service.Calls().size(), callsOfTheStart);
+  struct Case {
+    const char* mName;
+    const char* mLogIn;  // the password of a log-in before the exit, or none
+    std::chrono::milliseconds mWait;
+  };
+  // After a log-in the wait is longer than the slack, so that a second wait would show.
+  for (const Case& c : {Case{"no log-in", nullptr, 400ms}, Case{"a log-in", "typed at the log-in", 2000ms}}) {
+    SCOPED_TRACE(c.mName);
+    service.Reset();
+    service.SetSilent(true);
+    auto secrets = std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(c.mWait));
+    VxUserStore store;
+    store.SetSecretStore(secrets);
+    ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
+    EXPECT_EQ(store.GetPassword(), "");
+    const std::size_t callsOfTheStart = service.Calls().size();
+    EXPECT_GE(callsOfTheStart, 1u);
+    if (c.mLogIn) store.SetPassword(c.mLogIn);
+    LogLines log;
+    ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
+    EXPECT_EQ(service.Calls().size(), callsOfTheStart);
+    if (c.mLogIn) {
+      EXPECT_GE(secrets->FinishTook(), c.mWait);
+      EXPECT_LT(secrets->FinishTook(), c.mWait + kSlack);
+      EXPECT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::NotBegun);
+      EXPECT_EQ(log.Matching("did not answer").size(), 1u);
+    } else {
+      EXPECT_LT(secrets->FinishTook(), c.mWait);
+      EXPECT_TRUE(log.Matching("did not answer").empty());
+    }
+  }
 }
 
 TEST_F(VxUserStoreSilentKeyringTest, SaveAtExitAndLoadAtStartEndWithinTheWait) {

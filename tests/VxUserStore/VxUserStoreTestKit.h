@@ -144,9 +144,9 @@ inline void Fill(VxUserStore& aStore) {
   aStore.SetWelcomeShownAtLogIn(false);
 }
 
-// A secret store that hands every call to another one, times how long the exit's wait for the secret
-// service took (FinishStores), apart from the writing of the settings file around it, and keeps the
-// ticket of the last store handed over.
+// A secret store that hands every call to another one, times how long the exits' waits for the secret
+// service took (FinishStores and FinishStoresSince, every wait of an exit added up), apart from the writing of the settings
+// file around them, and keeps the ticket of the last store handed over.
 class WatchedSecretStore : public VxSecretStore {
  public:
   explicit WatchedSecretStore(std::shared_ptr<VxSecretStore> aInner) : mInner(std::move(aInner)) {}
@@ -159,14 +159,13 @@ class WatchedSecretStore : public VxSecretStore {
     return ticket;
   }
   bool FinishStores() override {
-    const auto start = std::chrono::steady_clock::now();
-    const bool finished = mInner->FinishStores();
-    std::lock_guard<std::mutex> lock(mLock);
-    mFinishTook = std::chrono::steady_clock::now() - start;
-    return finished;
+    return Timed([&] { return mInner->FinishStores(); });
+  }
+  bool FinishStoresSince(std::chrono::steady_clock::time_point aSince) override {
+    return Timed([&] { return mInner->FinishStoresSince(aSince); });
   }
   std::string LastError() const override { return mInner->LastError(); }
-  // How long the last FinishStores took.
+  // How long the FinishStores calls took in all.
   std::chrono::steady_clock::duration FinishTook() const {
     std::lock_guard<std::mutex> lock(mLock);
     return mFinishTook;
@@ -178,6 +177,15 @@ class WatchedSecretStore : public VxSecretStore {
   }
 
  private:
+  template <class Wait>
+  bool Timed(const Wait& aWait) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool finished = aWait();
+    std::lock_guard<std::mutex> lock(mLock);
+    mFinishTook += std::chrono::steady_clock::now() - start;
+    return finished;
+  }
+
   const std::shared_ptr<VxSecretStore> mInner;
   mutable std::mutex mLock;
   std::chrono::steady_clock::duration mFinishTook{};
