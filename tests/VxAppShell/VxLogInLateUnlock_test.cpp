@@ -59,6 +59,7 @@ class HeldLateLookup : public VxSecretStore {
     return mInner->StorePassword(aEntry);
   }
   bool FinishStores() override { return mInner->FinishStores(); }
+  bool FinishStoresSince(Clock::time_point aSince) override { return mInner->FinishStoresSince(aSince); }
   std::string LastError() const override { return mInner->LastError(); }
 
   // The service's late answer reached the program.
