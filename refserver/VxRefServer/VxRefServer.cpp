@@ -754,8 +754,11 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   }
   const std::string location = VxRefDatabaseLocation(mConfig);
   const bool onFile = !VxRefIsPostgresLocation(location);
-  // Held while the server runs: a copy of the file to PostgreSQL is refused meanwhile.
-  if (onFile && !mDatabaseHold.Take(location, VxRefDatabaseFileHold::Kind::Serving, aError)) return false;
+  // Held while the server runs: a copy of the file to PostgreSQL is refused meanwhile, and so is another
+  // server unless each is one of several (--shared).
+  const auto hold =
+      mConfig.mSharedDatabase ? VxRefDatabaseFileHold::Kind::ServingShared : VxRefDatabaseFileHold::Kind::Serving;
+  if (onFile && !mDatabaseHold.Take(location, hold, aError)) return false;
   if (!mDb.Open(location, aError, &VxRefAccounts::UpgradeSchema)) return false;
   if (onFile) {
     std::optional<VxRefMoveMark> moved;

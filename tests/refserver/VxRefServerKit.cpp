@@ -320,6 +320,28 @@ VxRefProgramRun VxRefRunningProgram::Wait(std::chrono::seconds aWait) {
   return run;
 }
 
+int VxRefRunAsOrdinaryUser(const std::vector<std::string>& aCommand, std::chrono::seconds aWait) {
+  int output = -1;
+  const pid_t pid = SpawnServer(aCommand, true, output);
+  const auto deadline = std::chrono::steady_clock::now() + aWait;
+  // What it writes is read and dropped, until its end.
+  char buffer[4096];
+  for (pollfd p{output, POLLIN, 0}; poll(&p, 1, 20) >= 0 && std::chrono::steady_clock::now() < deadline;) {
+    if ((p.revents & (POLLIN | POLLHUP)) != 0 && read(output, buffer, sizeof buffer) <= 0) break;
+  }
+  close(output);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return ExitStatusOf(status);
+}
+
 VxRefProgramRun VxRefRunServerProgram(const std::vector<std::string>& aArgs, bool aAsOrdinaryUser,
                                       std::chrono::seconds aWait) {
   return VxRefRunningProgram(aArgs, aAsOrdinaryUser).Wait(aWait);

@@ -151,6 +151,11 @@ class VxRefRunningProgram {
   pid_t mPid = -1;
   int mPipe = -1;
 };
+// Runs aCommand (a program, named by its path, and its arguments) until it ends, as the user of
+// aAsOrdinaryUser when the tests run as the administrator, at most aWait: its exit status (-1 when a
+// signal ended it or it had to be killed).
+int VxRefRunAsOrdinaryUser(const std::vector<std::string>& aCommand,
+                           std::chrono::seconds aWait = std::chrono::seconds(10));
 // True when this process runs as the administrator (whom no file permission stops).
 bool VxRefRunsAsAdministrator();
 // Hands the folder and everything in it to the user the server program runs as with aAsOrdinaryUser.
