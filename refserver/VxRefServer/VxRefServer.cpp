@@ -213,6 +213,10 @@ struct VxRefServer::Impl {
   int mPort = 0;
   std::atomic<bool> mRunning{false};
   std::mutex mLifeLock;
+  // What a stop is doing now (VxRefServer::StopWaitsFor), and the front while it lives (under mStopLock).
+  mutable std::mutex mStopLock;
+  std::string mStopStep;
+  void StopStep(const char* aStep);
 };
 
 namespace {
@@ -891,29 +895,54 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   return true;
 }
 
+void VxRefServer::Impl::StopStep(const char* aStep) {
+  std::lock_guard lock(mStopLock);
+  mStopStep = aStep;
+}
+
 void VxRefServer::Impl::Stop() {
   std::lock_guard lock(mLifeLock);
+  const auto giveUpAt = std::chrono::steady_clock::now() + mConfig.mStopBound;
   if (mFront) {
-    mFront->Stop();
+    StopStep("");  // the front tells
+    mFront->Stop(giveUpAt);
+    std::lock_guard stopping(mStopLock);
     mFront.reset();
     mRouter.reset();
   }
+  StopStep("the sweep of song files");
   mSongFileSweep.reset();
-  // What this process logged is counted before it goes (another process would sum it later).
   if (mPlayLogSum) {
+    StopStep("the server's turn that runs (the play log, the feed's numbers, the scores, the notifications)");
     mPlayLogSum.reset();
-    try {
-      mCommunity->SumLoggedPlays(VxRefPlayLogTurn::AfterAnotherSums);
-      mCommunity->AddWaitingScores();
-    } catch (const std::exception& e) {
-      LogError(std::string("The play log and the score log were not summed at the stop: ") + e.what(), 62815094,
-               "SERVER");
+    // What this process logged is counted before it goes, within one turn of the play log (of at most
+    // kPlayLogSumLongest) and within the stop's bound: the turn of another process, or the next start,
+    // sums the rest, as after a kill. (Another process that sums now sums it too.)
+    if (std::chrono::steady_clock::now() < giveUpAt) {
+      StopStep("the sum of the play log");
+      try {
+        mCommunity->SumLoggedPlays(VxRefPlayLogTurn::UnlessAnotherSums);
+        mCommunity->AddWaitingScores();
+      } catch (const std::exception& e) {
+        LogError(std::string("The play log and the score log were not summed at the stop: ") + e.what(), 62815094,
+                 "SERVER");
+      }
     }
   }
+  StopStep("the sender of the mails");
   mOutbox.reset();
   mRunning = false;
+  StopStep("the database's close");
   mDb.Close();
   mDatabaseHold.Release();
+  StopStep("");
+}
+
+std::string VxRefServer::StopWaitsFor() const {
+  std::lock_guard lock(mImpl->mStopLock);
+  if (!mImpl->mFront) return mImpl->mStopStep;
+  const std::string connections = mImpl->mFront->StopWaitsFor();
+  return connections.empty() ? "the end of the connections" : connections;
 }
 
 // ------------------------------------------------------------------------------------------------

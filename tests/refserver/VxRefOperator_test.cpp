@@ -126,12 +126,16 @@ void MarkAsAnEarlierVersionDid(const std::string& aFile) {
   sqlite3_close(db);
 }
 
+// A signed POST of aData to aPath, as its bytes on the wire.
+std::string SignedPostRequest(const std::string& aPath, const std::string& aData, std::string& aRequestText) {
+  const std::string form = VxRefSignedForm(aData, kRefSigningText, &aRequestText);
+  return "POST " + aPath + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
+         "Content-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form;
+}
+
 // A signed POST of an application event, as its bytes on the wire.
 std::string AppEventRequest(std::string& aRequestText) {
-  const std::string form = VxRefSignedForm("{}", kRefSigningText, &aRequestText);
-  return "POST /api/app/event HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-         "Content-Length: " +
-         std::to_string(form.size()) + "\r\n\r\n" + form;
+  return SignedPostRequest("/api/app/event", "{}", aRequestText);
 }
 
 }  // namespace
@@ -185,6 +189,121 @@ TEST_F(RefOperatorTest, AStoppingProcessHandsNewConnectionsToTheOtherOfItsPortAn
   EXPECT_EQ(first.Stop(), 0) << first.Output();
   EXPECT_EQ(VxRefQueryNumber(stopping.Path(), "SELECT COUNT(*) FROM app_events"), 1);
   EXPECT_EQ(second.Stop(), 0) << second.Output();
+}
+
+// A stop takes at most its bound (10 s): requests still held there (log-ins that wait for a slot of the
+// password hashes, whose every slot another process holds; an upload whose body is still arriving)
+// keep the process no longer. Meanwhile the log says what the stop waits for, and at the bound that
+// the process ends; what was acknowledged before is stored, and the next start serves it.
+TEST_F(RefOperatorTest, AStopWithRequestsHeldPastItsBoundEndsAtItAndLosesNothingAcknowledged) {
+  VxRefScratch data;
+  if (!VxRefTestsOnPostgres()) {
+    VxRefServerProcess keys(data.Path());  // the keys that the processes of a shared file read
+    ASSERT_TRUE(keys.Started()) << keys.Output();
+    ASSERT_EQ(keys.Stop(), 0);
+  }
+  const std::vector<std::string> shared = {"--shared"};  // the slots of the hashes are lock files then
+  std::int64_t song = 0;
+  std::int64_t ann = 0;
+  {
+    VxRefServerProcess server(data.Path(), "", shared);
+    ASSERT_TRUE(server.Started()) << server.Output();
+    const std::string mail = data.Path() + "/" + VX_REF_MAILDROP_DIR;
+    VxServerLink uploader(server.ClientConfig());
+    VxServerLink fan(server.ClientConfig());
+    ASSERT_EQ(VxRefRegisterAndSignIn(uploader, mail, "ann", "ann@example.org", "pw-ann"), 0);
+    ASSERT_EQ(VxRefRegisterAndSignIn(fan, mail, "bob", "bob@example.org", "pw-bob"), 0);
+    ann = uploader.GetUserId();
+    const VxJson share =
+        uploader.UploadCommunitySong(VxRefDiscoveryShare(9301, "Shared before the stop", VxRefTitledSongFile("s")));
+    ASSERT_EQ(VxServerLink::ResultCode(share), 0) << share.dump();
+    song = share.value("new_id", std::int64_t{0});
+    ASSERT_EQ(VxServerLink::ResultCode(fan.SendLike(1, song, 0, 0, ann)), 0);
+    ASSERT_EQ(VxServerLink::ResultCode(fan.PostComment(1, song, ann, "acknowledged before the stop")), 0);
+
+    // Another process holds both slots of the password hashes: each log-in waits for one 10 s, and the
+    // third waits for the first two before that.
+    std::vector<int> slots;
+    for (int i = 0; i < 2; ++i) {
+      const std::string slot = data.Path() + "/" + VX_REF_HASH_SLOTS_DIR + "/slot-" + std::to_string(i) + ".lock";
+      slots.push_back(open(slot.c_str(), O_RDWR | O_CLOEXEC));
+      ASSERT_GE(slots.back(), 0) << slot;
+      ASSERT_EQ(flock(slots.back(), LOCK_EX | LOCK_NB), 0);
+    }
+    std::vector<std::unique_ptr<VxRefRawConnection>> logIns;
+    for (int i = 0; i < 3; ++i) {
+      logIns.push_back(std::make_unique<VxRefRawConnection>(server.Port()));
+      std::string requestText;
+      ASSERT_TRUE(logIns.back()->Send(SignedPostRequest(
+          "/api/users/login",
+          "{\"user\": " + std::to_string(ann) + ", \"password\": \"pw-ann\", \"serial\": \"0\", \"version_build\": 2}",
+          requestText)));
+    }
+    // An upload whose body keeps arriving (faster than the lowest rate, so that no deadline of its own
+    // ends it).
+    VxRefRawConnection upload(server.Port());
+    ASSERT_TRUE(upload.Send(std::string("POST ") + VX_REF_UPLOAD_PATH +
+                            " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=b\r\n"
+                            "Content-Length: 4000000\r\n\r\n"));
+    std::atomic<bool> uploading{true};
+    std::thread trickle([&] {
+      while (uploading && upload.Send(std::string(8192, 'b'))) std::this_thread::sleep_for(250ms);
+    });
+    for (const auto& logIn : logIns) {
+      ASSERT_TRUE(VxRefWaitUntil([&] { return UnreadByServer(server.Port(), logIn->LocalPort()) == 0; }));
+    }
+    const auto signalled = std::chrono::steady_clock::now();
+    EXPECT_EQ(server.Stop(30), 0) << server.Output();
+    const auto took = std::chrono::steady_clock::now() - signalled;
+    uploading = false;
+    trickle.join();
+    for (const int slot : slots) close(slot);
+    EXPECT_LT(took, 14s) << "the bound is 10 s";
+    const std::string output = server.Output();
+    EXPECT_TRUE(Contains(output, "The stop waits for 3 requests being served, 1 request still arriving")) << output;
+    EXPECT_TRUE(Contains(output,
+                         "The stop reached its bound of 10000 ms: the process ends with what it still "
+                         "waited for (1 request being served"))
+        << output;
+  }
+  VxRefServerProcess again(data.Path(), "", shared);
+  ASSERT_TRUE(again.Started()) << again.Output();
+  VxServerLink reader(again.ClientConfig());
+  ASSERT_EQ(VxServerLink::ResultCode(reader.LogIn(UserIdOfName("bob"), "pw-bob")), 0);
+  const VxJson info = reader.FetchSongInfo(1, song).value("result", VxJson::array());
+  ASSERT_EQ(info.size(), 1u) << info.dump();
+  EXPECT_EQ(info[0].value("likes", -1), 1);
+  EXPECT_EQ(info[0].value("comments", -1), 1);
+  const VxJson comments = reader.FetchComments(1, song).value("result", VxJson::array());
+  ASSERT_EQ(comments.size(), 1u) << comments.dump();
+  EXPECT_EQ(comments[0].value("comment", ""), "acknowledged before the stop");
+  EXPECT_EQ(reader.FetchActivity(0).value("result", VxJson::array()).size(), 2u) << "the share and the comment";
+  EXPECT_EQ(again.Stop(), 0);
+}
+
+// A stop sums the play log for one turn (of at most 2 seconds): the plays of many songs that wait there
+// (other processes keep adding them) are left to the turns of the others or of the next start, and the
+// stop ends long before its bound. (The plays are of songs that are not there, whose plays leave the
+// log as they are summed: the log's size is what counts.)
+TEST_F(RefOperatorTest, AStopSumsThePlayLogForOneTurnAndLeavesTheRestToTheNextStart) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "the play log is PostgreSQL's";
+  VxRefScratch data;
+  std::int64_t left = 0;
+  {
+    VxRefServerProcess server(data.Path());
+    ASSERT_TRUE(server.Started()) << server.Output();
+    VxRefPgConnection(VxRefTestDatabase(data.Path()))
+        .Exec("INSERT INTO play_log SELECT 1, 1000000 + g FROM generate_series(1, 100000) AS g");
+    const auto signalled = std::chrono::steady_clock::now();
+    EXPECT_EQ(server.Stop(60), 0) << server.Output();
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, 8s);
+    left = VxRefQueryNumber(data.Path(), "SELECT COUNT(*) FROM play_log");
+  }
+  if (left == 0) return;
+  VxRefServerProcess again(data.Path());
+  ASSERT_TRUE(again.Started()) << again.Output();
+  EXPECT_TRUE(VxRefWaitUntil([&] { return VxRefQueryNumber(data.Path(), "SELECT COUNT(*) FROM play_log") < left; }))
+      << "the turn of the next start goes on with the log";
 }
 
 TEST_F(RefOperatorTest, CommandLineHelpAndMistakes) {
