@@ -11,7 +11,8 @@
 // Data folder (one per server):
 //   tuvora_server.sqlite   the whole state (users, sessions, codes, events, articles, the community)
 //   tuvora_server.sqlite-servers.lock
-//                          held by every server running on that file, so that a copy of it to
+//                          held by every server running on that file (alone by one started without
+//                          mSharedDatabase: one process serves an SQLite file), so that a copy of it to
 //                          PostgreSQL waits for none of them (VxRefDatabaseFileHold)
 //   maildrop/              one file per mail sent (verification and recovery codes)
 //   public/                files of the unsigned downloads: articles/, update/manifest/, update/files/,
