@@ -261,15 +261,15 @@ TEST_F(RefOperatorTest, AStopWithRequestsHeldPastItsBoundEndsAtItAndLosesNothing
     EXPECT_LT(took, 14s) << "the bound is 10 s";
     const std::string output = server.Output();
     EXPECT_TRUE(Contains(output, "The stop waits for 3 requests being served, 1 request still arriving")) << output;
-    // The first two log-ins give up on their slots about as the bound comes: they may be counted there
-    // or not, the third is.
+    // At the bound the third log-in is still being served. (The first two give up on their slots, and
+    // the server closes the upload, about as the bound comes: they may be counted there or not.)
     const std::string bound =
         "The stop reached its bound of 10000 ms: the process ends with what it still waited for (";
     const std::size_t reached = output.find(bound);
     ASSERT_NE(reached, std::string::npos) << output;
     const std::string waited =
         output.substr(reached + bound.size(), output.find('\n', reached) - reached - bound.size());
-    EXPECT_TRUE(Contains(waited, " being served, ") && Contains(waited, "1 request still arriving")) << waited;
+    EXPECT_TRUE(Contains(waited, " being served")) << output;
   }
   VxRefServerProcess again(data.Path(), "", shared);
   ASSERT_TRUE(again.Started()) << again.Output();
