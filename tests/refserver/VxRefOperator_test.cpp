@@ -779,7 +779,8 @@ TEST_F(RefOperatorTest, ADatabaseReachedThroughASymbolicLinkHasTheLockFileOfItsF
 // classes that may write the database (here its group) what the database gives them.
 TEST_F(RefOperatorTest, OnlyAUserWhoMayWriteADatabaseMayHoldItsLock) {
   VX_REF_SQLITE_ONLY();
-  if (!VxRefRunsAsAdministrator()) GTEST_SKIP() << "the tries of another user need the administrator (setpriv)";
+  if (!VxRefRunsAsAdministrator())
+    GTEST_SKIP() << "runs as root only: the tries of another user (nobody) go through setpriv";
   VxRefScratch scratch;
   const std::string data = scratch.Path() + "/data";
   const std::string database = data + "/" + VX_REF_DATABASE_FILE;

@@ -139,6 +139,11 @@ VxRefProgramRun VxRefRunServerProgram(const std::vector<std::string>& aArgs, boo
 class VxRefRunningProgram {
  public:
   explicit VxRefRunningProgram(const std::vector<std::string>& aArgs, bool aAsOrdinaryUser = false);
+  // Another program than the server's: mArgs is a program, named by its path, and its arguments.
+  struct Command {
+    std::vector<std::string> mArgs;
+  };
+  explicit VxRefRunningProgram(Command aCommand, bool aAsOrdinaryUser = false);
   ~VxRefRunningProgram();
   VxRefRunningProgram(const VxRefRunningProgram&) = delete;
   VxRefRunningProgram& operator=(const VxRefRunningProgram&) = delete;
