@@ -200,14 +200,14 @@ TEST(RefServerEnvelope, UnknownPathsAreLoggedUpToTheirFirstSegmentThatMayBeASecr
       {"/api/x/" + std::string(33, 'x'), "/api/x/..."},
       {"/api/x/one%20two/end", "/api/x/..."},
   };
-  // A token cut into pieces, in either case, under any path.
+  // A token cut into segments of 8, 12 or 15 characters, in either case, under any path.
   std::string upper = half + half;
   std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
   for (const std::string& token : {half + half, upper}) {
-    for (const std::size_t piece : {8, 12, 15}) {
-      std::string pieces;
-      for (std::size_t at = 0; at < token.size(); at += piece) pieces += "/" + token.substr(at, piece);
-      for (const std::string area : {"/api/x", "/api/community"}) cases.push_back({area + pieces, area + "/..."});
+    for (const std::size_t length : {8, 12, 15}) {
+      std::string cut;
+      for (std::size_t at = 0; at < token.size(); at += length) cut += "/" + token.substr(at, length);
+      for (const std::string area : {"/api/x", "/api/community"}) cases.push_back({area + cut, area + "/..."});
     }
   }
   for (const Case& c : cases) {
