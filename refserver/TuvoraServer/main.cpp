@@ -10,18 +10,22 @@
 //
 // --port 0 (the default) takes a free port. Once serving it prints "listening on <address>:<port>" on
 // standard output; SIGTERM or SIGINT stop it cleanly (it stops listening at once, so that the other
-// processes of a shared port take the new connections, answers the requests in hand and closes the
-// database). The signing and answer-check texts come from TUVORA_SIGNING_TEXT and TUVORA_CHECK_TEXT,
-// with the program's defaults. --import-news adds the articles of a JSON list (article dictionaries)
-// and copies their pictures, found beside the file, into the public folder "articles". Every mail the
-// server writes into its mail drop (verification and recovery codes) is announced on the log with its
-// code; --mail-notices appends that line to a file as well (./run gives the terminal it runs in).
-// Exit status: 0 after a clean stop (or --help), 1 when the server cannot start (the reason on standard
-// error), 2 for a wrong command line. Log lines go to standard output one whole line at a time, with
-// colours only when it is a terminal. Several processes on one port: --reuse-port (each of them);
-// behind a proxy, --trusted-proxy names it (VxRefClientAddress.h). --shared: the processes share one
-// database and public folder: no key is made (they are read from --keys, default the data folder) and
-// TUVORA_SIGNING_TEXT and TUVORA_CHECK_TEXT must be set, so that every process has the same ones.
+// processes of a shared port take the new connections, answers the requests in hand, each connection's
+// last, and closes the database) within the stop's bound of 10 s: every 3 s meanwhile the log says what
+// the stop still waits for, and at the bound the process ends with what is left, as after a kill. The
+// signing and answer-check texts come from TUVORA_SIGNING_TEXT and TUVORA_CHECK_TEXT, with the
+// program's defaults. --import-news adds the articles of a JSON list (article dictionaries) and copies
+// their pictures, found beside the file, into the public folder "articles". Every mail the server
+// writes into its mail drop (verification and recovery codes) is announced on the log with its code;
+// --mail-notices appends that line to a file as well (./run gives the terminal it runs in). Exit
+// status: 0 after a stop (also one that reached its bound) or --help, 1 when the server cannot start
+// (the reason on standard error), 2 for a wrong command line. Log lines go to standard output one
+// whole line at a time, with colours only when it is a terminal. Several processes on one port:
+// --reuse-port (each of them); behind a proxy, --trusted-proxy names it (VxRefClientAddress.h).
+// --shared: the processes share one database and public folder: no key is made (they are read from
+// --keys, default the data folder) and TUVORA_SIGNING_TEXT and TUVORA_CHECK_TEXT must be set, so that
+// every process has the same ones; on an SQLite file only processes that are each started with it
+// serve one file together (a start without it serves the file alone).
 // --database (else TUVORA_DATABASE_URL, else the data folder's SQLite file) names the database; a
 // PostgreSQL database is one of several processes, as with --shared. --copy-to copies the SQLite
 // database into an empty PostgreSQL database and ends (exit status 0 when every row was copied); it
@@ -32,6 +36,8 @@
 // the community's lists are read (on the database itself while the replica cannot be reached).
 #include <malloc.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -40,8 +46,10 @@
 #include <sstream>
 #include <iostream>
 #include <iterator>
+#include <mutex>
 #include <span>
 #include <string>
+#include <thread>
 
 #include <pthread.h>
 #include <unistd.h>
@@ -90,6 +98,9 @@ constexpr const char* kUsage =
     "  --serve-moved-database  serves an SQLite file that --copy-to moved all the same (its community then\n"
     "                          lives in two places: the file and the copy)\n"
     "  --help, -h              shows this text\n";
+
+// How often a stop that has not ended says what it waits for.
+constexpr std::chrono::seconds kStopReportEvery{3};
 
 int Usage(const std::string& aProblem) {
   std::cerr << "TuvoraServer: " << aProblem << "\n" << kUsage;
@@ -302,7 +313,38 @@ int main(int argc, char** argv) {
   int received = 0;
   sigwait(&stopSignals, &received);
   print_("Stopping on signal " + std::to_string(received), "SERVER");
+  // The stop takes at most its bound: every few seconds the log says what it still waits for, and at
+  // the bound the process ends with what is left, as a kill would end it (nothing acknowledged is lost:
+  // the work that follows a commit is taken up by the server's turn of another process or the next
+  // start).
+  const auto stopBegan = std::chrono::steady_clock::now();
+  std::mutex stopLock;
+  std::condition_variable stopChanged;
+  bool stopped = false;
+  std::thread stopWatch([&] {
+    std::unique_lock lock(stopLock);
+    const auto giveUpAt = stopBegan + config.mStopBound;
+    for (auto report = stopBegan + kStopReportEvery;; report += kStopReportEvery) {
+      if (stopChanged.wait_until(lock, std::min(report, giveUpAt), [&] { return stopped; })) return;
+      const std::string waitsFor = server.StopWaitsFor();
+      if (std::chrono::steady_clock::now() >= giveUpAt) {
+        print_red("The stop reached its bound of " + std::to_string(config.mStopBound.count()) +
+                      " ms: the process ends with what it still waited for (" +
+                      (waitsFor.empty() ? "its last steps" : waitsFor) +
+                      "); the other processes or the next start take up the work that follows the commits",
+                  "SERVER");
+        std::_Exit(0);
+      }
+      if (!waitsFor.empty()) print_("The stop waits for " + waitsFor, "SERVER");
+    }
+  });
   server.Stop();
+  {
+    std::lock_guard lock(stopLock);
+    stopped = true;
+  }
+  stopChanged.notify_all();
+  stopWatch.join();
   std::cout << "stopped" << std::endl;
   return 0;
 }

@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdint>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -272,64 +276,199 @@ std::string VxRefDatabaseHoldFile(const std::string& aFile) {
 
 namespace {
 
-// Opens the lock file aLockFile of the database file aFile, made when it is missing: with the
-// database's permissions (without the umask) and, made by the administrator, given to the database's
-// owner (as SQLite gives it its journals), so that every user who may use the database may open its
-// lock file, whoever started first. One that this user may read but not write is opened to read: a
-// lock of either kind holds on it all the same. -1 with errno when it cannot be opened.
+// The permissions of the lock file of a database with aDatabase's: for each class of users (the owner,
+// the group, the others) the database's when the database lets that class write it, else none; so the
+// lock file gives nobody more than the database does, and a user who may only read the database
+// cannot open it, let alone lock it.
+mode_t LockFileMode(mode_t aDatabase) {
+  mode_t mode = 0;
+  for (const int shift : {6, 3, 0}) {
+    if ((aDatabase & (S_IWOTH << shift)) != 0) mode |= aDatabase & (static_cast<mode_t>(S_IROTH | S_IWOTH) << shift);
+  }
+  return mode;
+}
+
+// Opens the lock file aLockFile of the database file aFile, made when it is missing, with the
+// permissions of LockFileMode (without the umask) and the database's group; made or opened by the
+// administrator, it is given to the database's owner (as SQLite gives it its journals), so that every
+// user who may write the database may open its lock file, whoever started first. The owner of one made
+// before with other permissions (an earlier version gave it the database's) brings them to the rule,
+// also where they kept the owner from opening it.
+// Opened to write, and to read where the database lets this user read it as well. -1 with errno when it
+// cannot be opened.
 int OpenLockFile(const std::string& aLockFile, const std::string& aFile) {
   struct stat database {};
   const bool known = ::stat(aFile.c_str(), &database) == 0;
-  const mode_t mode = known ? (database.st_mode & 0666) : 0600;
+  const mode_t mode = known ? LockFileMode(database.st_mode) : 0600;
+  const bool administrator = ::geteuid() == 0;
+  const auto giveToDatabaseOwner = [&](int aFd) {
+    if (!known) return;
+    [[maybe_unused]] const int given =
+        ::fchown(aFd, administrator ? database.st_uid : static_cast<uid_t>(-1), database.st_gid);
+  };
   for (int attempt = 0; attempt < 3; ++attempt) {
     int fd = ::open(aLockFile.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) {
       ::fchmod(fd, mode);
-      if (known && ::geteuid() == 0) {
-        [[maybe_unused]] const int given = ::fchown(fd, database.st_uid, database.st_gid);
-      }
+      giveToDatabaseOwner(fd);
       return fd;
     }
     if (errno != EEXIST) return -1;
     fd = ::open(aLockFile.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES) fd = ::open(aLockFile.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0 || errno != ENOENT) return fd;  // else it was removed in between: made again
+    if (fd < 0 && errno == EACCES) fd = ::open(aLockFile.c_str(), O_WRONLY | O_CLOEXEC);
+    struct stat own {};
+    if (fd < 0 && errno == EACCES && ::stat(aLockFile.c_str(), &own) == 0 && own.st_uid == ::geteuid() &&
+        ::chmod(aLockFile.c_str(), mode) == 0) {
+      fd = ::open(aLockFile.c_str(), O_RDWR | O_CLOEXEC);  // this user's own, which it could not write
+    }
+    if (fd >= 0) {
+      struct stat lock {};
+      if (::fstat(fd, &lock) == 0 && (administrator || lock.st_uid == ::geteuid())) {
+        if ((lock.st_mode & 07777) != mode) ::fchmod(fd, mode);
+        if (administrator && known && (lock.st_uid != database.st_uid || lock.st_gid != database.st_gid)) {
+          giveToDatabaseOwner(fd);
+        }
+      }
+      return fd;
+    }
+    if (errno != ENOENT) return -1;  // else it was removed in between: made again
   }
   return -1;
+}
+
+// What holds the lock of a database that this process could not take.
+struct LockHolder {
+  enum class Kind { Copy, Server, SharedServers, Unknown };
+  Kind mKind = Kind::Unknown;
+  pid_t mPid = 0;  // of a copy or a server alone, while that process runs
+};
+
+constexpr std::string_view kServerRecord = "server ";
+constexpr std::string_view kCopyRecord = "copy ";
+
+// The holder of the lock file aFd (open, holding no lock) that a lock of aKind was refused on: shared
+// holders only when this process could lock it shared; else the process that holds it alone, as the
+// record it wrote names it (a record of a process that has ended names no holder).
+LockHolder HolderOf(int aFd, VxRefDatabaseFileHold::Kind aKind) {
+  LockHolder holder;
+  if (aKind != VxRefDatabaseFileHold::Kind::ServingShared && ::flock(aFd, LOCK_SH | LOCK_NB) == 0) {
+    ::flock(aFd, LOCK_UN);
+    holder.mKind = LockHolder::Kind::SharedServers;
+    return holder;
+  }
+  char bytes[64] = {};
+  const ssize_t got = ::pread(aFd, bytes, sizeof bytes - 1, 0);
+  if (got <= 0) return holder;
+  const std::string_view record(bytes, static_cast<std::size_t>(got));
+  std::string_view rest;
+  if (record.starts_with(kServerRecord)) {
+    holder.mKind = LockHolder::Kind::Server;
+    rest = record.substr(kServerRecord.size());
+  } else if (record.starts_with(kCopyRecord)) {
+    holder.mKind = LockHolder::Kind::Copy;
+    rest = record.substr(kCopyRecord.size());
+  } else {
+    return holder;
+  }
+  long long pid = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+  const bool runs = error == std::errc() && end != rest.data() && pid > 0 && pid <= INT32_MAX &&
+                    (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+  if (!runs) return {};
+  holder.mPid = static_cast<pid_t>(pid);
+  return holder;
+}
+
+// Why a lock of aKind on the database aFile (lock file aLockFile) was refused, naming its holder.
+std::string RefusalOf(const LockHolder& aHolder, VxRefDatabaseFileHold::Kind aKind, const std::string& aFile,
+                      const std::string& aLockFile) {
+  using Kind = VxRefDatabaseFileHold::Kind;
+  const std::string database = "the database " + aFile;
+  const std::string process = "process " + std::to_string(aHolder.mPid);
+  switch (aHolder.mKind) {
+    case LockHolder::Kind::Copy:
+      return database + " is being copied (--copy-to, " + process +
+             "): " + (aKind == Kind::Copying ? "that copy runs already" : "start the server once the copy has ended");
+    case LockHolder::Kind::Server:
+      if (aKind == Kind::Copying) {
+        return database + " is in use by a running server (" + process +
+               "): stop every server on it before the copy, so that no change made after the copy is left "
+               "behind in the file";
+      }
+      return database + " is served by a server started without --shared (" + process +
+             "), which serves it alone: one process serves an SQLite file, unless each of its processes is "
+             "started with --shared";
+    case LockHolder::Kind::SharedServers:
+      if (aKind == Kind::Copying) {
+        return database +
+               " is in use by a running server (servers started with --shared): stop every server on "
+               "it before the copy, so that no change made after the copy is left behind in the file";
+      }
+      return database +
+             " is served by servers started with --shared: one process serves an SQLite file, unless "
+             "each of its processes is started with --shared (start this one with it too)";
+    case LockHolder::Kind::Unknown:
+      break;
+  }
+  return database + " is in use: another process holds its lock file " + aLockFile + " (" +
+         (aKind == Kind::Copying ? "copy" : "start") + " once it has ended)";
 }
 
 }  // namespace
 
 bool VxRefDatabaseFileHold::Take(const std::string& aFile, Kind aKind, std::string& aError) {
   Release();
+  // One who may not write the database could neither serve nor copy it (the copy marks it): such a
+  // user takes no lock of it.
+  if (::faccessat(AT_FDCWD, aFile.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+    aError = "the database is read-only: " + aFile + " (" + std::strerror(errno) +
+             "): only a user who may write it may serve or copy it";
+    return false;
+  }
   const std::string lockFile = VxRefDatabaseHoldFile(aFile);
   const int fd = OpenLockFile(lockFile, aFile);
   if (fd < 0) {
-    aError = "the lock file " + lockFile + " cannot be opened: " + std::strerror(errno);
-    return false;
-  }
-  if (::flock(fd, (aKind == Kind::Serving ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
     const int error = errno;
-    ::close(fd);
-    if (error != EWOULDBLOCK) {
-      aError = "the lock file " + lockFile + " cannot be locked: " + std::strerror(error);
-    } else if (aKind == Kind::Serving) {
-      aError = "the database " + aFile + " is being copied (--copy-to): start the server once the copy has ended";
-    } else {
-      aError = "the database " + aFile +
-               " is in use by a running server: stop every server on it before the copy, so that no change "
-               "made after the copy is left behind in the file";
+    aError = "the lock file " + lockFile + " cannot be opened: " + std::strerror(error);
+    if (error == EACCES) {
+      aError +=
+          " (one that another user made, such as an earlier version's: remove it once while no server and "
+          "no copy runs on the database, and the next start makes it anew)";
     }
     return false;
   }
+  const bool alone = aKind != Kind::ServingShared;
+  if (::flock(fd, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    const int error = errno;
+    if (error != EWOULDBLOCK) {
+      aError = "the lock file " + lockFile + " cannot be locked: " + std::strerror(error);
+    } else {
+      aError = RefusalOf(HolderOf(fd, aKind), aKind, aFile, lockFile);
+    }
+    ::close(fd);
+    return false;
+  }
+  if (alone) {
+    // What holds it, for a start or a copy that is refused meanwhile.
+    const std::string record =
+        std::string(aKind == Kind::Copying ? kCopyRecord : kServerRecord) + std::to_string(::getpid()) + "\n";
+    // Unwritten, the hold stands all the same: a refusal meanwhile names no process.
+    [[maybe_unused]] const bool written =
+        ::ftruncate(fd, 0) == 0 && ::pwrite(fd, record.data(), record.size(), 0) == static_cast<ssize_t>(record.size());
+  }
   mFd = fd;
+  mAlone = alone;
   return true;
 }
 
 void VxRefDatabaseFileHold::Release() {
   if (mFd < 0) return;
+  if (mAlone) {
+    [[maybe_unused]] const int cleared = ::ftruncate(mFd, 0);  // a record left names a process that ended
+  }
   ::close(mFd);  // ends the lock
   mFd = -1;
+  mAlone = false;
 }
 
 std::optional<VxRefMoveMark> VxRefMovedDatabaseMark(VxRefDatabase& aSqlite) {

@@ -19,27 +19,41 @@ std::int64_t VxRefCopyToPostgres(const std::string& aSource, const std::string& 
 
 // The hold of an SQLite file by the processes that use it, kept in a lock file beside it
 // ("<file>-servers.lock" after the file's resolved path, so that a symbolic link to it shares it;
-// locked with flock, never removed): a server holds it shared for as long as it serves the file, a
-// copy holds it alone. So a copy is refused while a server runs on the file, and a server does not
-// start on a file being copied; a process that ends, however it ends, lets go of its hold with it. The
-// lock file is made with the database file's permissions (and by the administrator for the file's
-// owner), and opened to read where this user may not write it, so that a start as another user locks
-// nobody out. SQLite's own locks of the database file are left as they are.
+// locked with flock, never removed). A server started without --shared holds it alone, for as long as
+// it serves the file: one process serves an SQLite file. Servers started with --shared (several
+// processes of one data folder, which share their keys and the bound of password hashes) hold it
+// together, and a copy holds it alone. So a copy is refused while a server runs on the file, no server
+// starts on a file being copied, and a second server starts on a file only when it and every server on
+// the file are started with --shared; a process that ends, however it ends, lets go of its hold with
+// it. A process that holds it alone writes what it is into the file ("server <pid>" or "copy <pid>"),
+// so that a start or a copy that is refused names what holds it (with the process id while that
+// process runs). Only a user who may write the database may take its lock (one who cannot write it
+// could neither serve nor copy it): the lock file gives each class of users (the owner, the group,
+// the others) the database's permissions when the database lets that class write it, and nothing
+// otherwise; made (or opened) by the administrator, it belongs to the database's owner and group, so
+// that a start as another user locks nobody out; its owner brings its permissions to that rule at each
+// take. A lock file that this user may not open (one left by an earlier version, which made it 0600 for
+// whoever started first) is named in the refusal, to be removed once while nothing runs on the
+// database. SQLite's own locks of the database file are left as they are.
 class VxRefDatabaseFileHold {
  public:
-  enum class Kind { Serving, Copying };
+  // Serving: a server alone on the file (started without --shared); ServingShared: one of the servers
+  // of the file started with --shared; Copying: a copy of the file to PostgreSQL.
+  enum class Kind { Serving, ServingShared, Copying };
   VxRefDatabaseFileHold() = default;
   ~VxRefDatabaseFileHold() { Release(); }
   VxRefDatabaseFileHold(const VxRefDatabaseFileHold&) = delete;
   VxRefDatabaseFileHold& operator=(const VxRefDatabaseFileHold&) = delete;
 
   // Takes the hold of the SQLite file aFile; false with the reason in aError when another process
-  // holds it otherwise (or the lock file cannot be made).
+  // holds it otherwise (naming what holds it), when this user may not write the database, or when the
+  // lock file cannot be made or opened.
   bool Take(const std::string& aFile, Kind aKind, std::string& aError);
   void Release();
 
  private:
   int mFd = -1;
+  bool mAlone = false;  // held alone: the file names this process
 };
 
 // The lock file of VxRefDatabaseFileHold for the SQLite file aFile (named after its resolved path).

@@ -773,6 +773,9 @@ struct VxRefHttpFront::State {
   // closes (the system gives the port's new connections to the other processes on it from then on), and
   // every waiting connection closes that holds no byte of a request (CloseIfIdle).
   void StopListening();
+  // The stop's bound has passed: every connection that the gate holds or that waits for a worker
+  // closes, and so does each that a worker hands back from then on.
+  void GiveUp();
   // While the front finishes: the waiting connection closes unless a request of it is in hand (a byte
   // of one arrived; what the system holds for it is read first) or its answer is going out.
   void CloseIfIdle(int aFd);
@@ -826,8 +829,11 @@ struct VxRefHttpFront::State {
   int mWake = -1;
   int mPort = 0;
   // A stop has begun: the listener is closed, the requests in hand are answered, each connection closes
-  // after its answer; the gate ends once no connection is left.
+  // after its answer; the gate ends once no connection is left, or closes what is left at mGiveUpAt
+  // (mGivenUp) and ends once the workers are done with theirs. mGiveUpAt is set before mFinishing.
   std::atomic<bool> mFinishing{false};
+  Clock::time_point mGiveUpAt = Clock::time_point::max();
+  std::atomic<bool> mGivenUp{false};
   std::atomic<bool> mStopping{false};        // the end: the workers end
   VxRefNetworks mTrustedProxies;             // peers whose word on the client's address counts
   AddressBook mBook;                         // connections open (gate and workers); outlives every connection
@@ -941,11 +947,16 @@ void VxRefHttpFront::State::GateLoop() {
     std::int64_t timeout = kLongestSleep;
     {
       std::lock_guard lock(mGateLock);
+      const Clock::time_point now = Clock::now();
       if (mFinishing) {
         if (mListener >= 0) StopListening();
+        if (!mGivenUp && now >= mGiveUpAt) GiveUp();
         if (mBook.Total() == 0) return;  // every request in hand is answered, every connection closed
+        if (!mGivenUp) {
+          timeout =
+              std::min<std::int64_t>(timeout, std::chrono::duration_cast<milliseconds>(mGiveUpAt - now).count() + 1);
+        }
       }
-      const Clock::time_point now = Clock::now();
       if (!mDeadlines.empty()) {
         timeout = std::min<std::int64_t>(
             timeout, std::chrono::duration_cast<milliseconds>(mDeadlines.begin()->first - now).count() + 1);
@@ -1098,6 +1109,20 @@ void VxRefHttpFront::State::StopListening() {
   waiting.reserve(mWaiting.size());
   for (const auto& entry : mWaiting) waiting.push_back(entry.first);
   for (const int fd : waiting) CloseIfIdle(fd);
+}
+
+void VxRefHttpFront::State::GiveUp() {
+  mGivenUp = true;
+  std::vector<int> waiting;
+  waiting.reserve(mWaiting.size());
+  for (const auto& entry : mWaiting) waiting.push_back(entry.first);
+  for (const int fd : waiting) Cut(fd, {});
+  std::deque<std::unique_ptr<Connection>> queued;
+  {
+    std::lock_guard lock(mJobLock);
+    queued.swap(mJobs);
+  }
+  queued.clear();  // closes them
 }
 
 void VxRefHttpFront::State::CloseIfIdle(int aFd) {
@@ -1431,7 +1456,7 @@ void VxRefHttpFront::State::Drain(int aFd) {
 
 void VxRefHttpFront::State::ReturnToGate(std::unique_ptr<Connection> aConnection) {
   std::lock_guard lock(mGateLock);
-  if (mStopping) return;  // the connection closes
+  if (mStopping || mGivenUp) return;  // the connection closes
   Connection& connection = *aConnection;
   const int fd = connection.mFd;
   Watch(std::move(aConnection), Clock::now() + mConfig.mIdleTimeout);
@@ -1440,7 +1465,7 @@ void VxRefHttpFront::State::ReturnToGate(std::unique_ptr<Connection> aConnection
 
 void VxRefHttpFront::State::HandAnswerToGate(std::unique_ptr<Connection> aConnection, bool aClosing) {
   std::lock_guard lock(mGateLock);
-  if (mStopping) return;  // the connection closes
+  if (mStopping || mGivenUp) return;  // the connection closes
   Connection& connection = *aConnection;
   connection.mAnswering = true;
   connection.mCloseAfterAnswer = aClosing;
@@ -1460,23 +1485,37 @@ void VxRefHttpFront::State::ContinueAnswer(int aFd, bool aBroken) {
     return;
   }
   connection.mAnswering = false;
-  if (connection.mCloseAfterAnswer && connection.mSsl) {
+  // Once the front is stopping, the answer was that of the request in hand: the connection closes.
+  const bool closing = connection.mCloseAfterAnswer || mFinishing;
+  if (closing && connection.mSsl) {
     Cut(aFd, {});
     return;
   }
   Rewatch(connection, kWaitForRequest);
-  if (connection.mCloseAfterAnswer) {
+  if (closing) {
     ::shutdown(aFd, SHUT_WR);
     connection.mDraining = true;
     connection.ReleaseInput();
   }
-  AwaitNextRequest(connection, connection.mCloseAfterAnswer);
+  AwaitNextRequest(connection, closing);
   // What the client sent meanwhile stayed with the system: it is read now.
   if (mWaiting.count(aFd) && !connection.mDraining && !connection.HasInput()) Examine(aFd, false);
 }
 
 void VxRefHttpFront::State::AwaitNextRequest(Connection& aConnection, bool aClosing) {
   const int fd = aConnection.mFd;
+  // A stopping front answers at most the request in hand on each connection: a request that the client
+  // sends after that answer is not served, the connection closes (the client sends it again elsewhere).
+  if (!aClosing && mFinishing) {
+    if (aConnection.mSsl) {
+      Cut(fd, {});
+      return;
+    }
+    ::shutdown(fd, SHUT_WR);
+    aConnection.mDraining = true;
+    aConnection.ReleaseInput();
+    aClosing = true;
+  }
   const Clock::time_point now = Clock::now();
   const bool pending = !aClosing && aConnection.HasInput();
   if (!aConnection.HasInput()) {
@@ -1502,7 +1541,6 @@ void VxRefHttpFront::State::AwaitNextRequest(Connection& aConnection, bool aClos
     SetDeadline(aConnection, now + mConfig.mHeadDeadline);
     Examine(fd, false);
   }
-  if (mFinishing) CloseIfIdle(fd);
 }
 
 void VxRefHttpFront::State::WorkerLoop() {
@@ -1598,7 +1636,7 @@ void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::
     if (connection.HasOutput()) {
       // What the socket does not take at once, the gate sends at the client's pace.
       const Sent sent = connection.SendWhatFits(FileChunk());
-      if (sent == Sent::Broken || (sent == Sent::Blocked && mStopping)) break;
+      if (sent == Sent::Broken || (sent == Sent::Blocked && (mStopping || mGivenUp))) break;
       if (sent == Sent::Blocked) {
         HandAnswerToGate(std::move(aConnection), closing);
         return;
@@ -1614,7 +1652,8 @@ void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::
       ReturnToGate(std::move(aConnection));
       return;
     }
-    if (NextRequestArrives(connection, aPeek)) {
+    // (A request that arrives once the front is stopping is not served: the gate closes the connection.)
+    if (NextRequestArrives(connection, aPeek) && !mFinishing) {
       connection.mDeadline = Clock::now() + mConfig.mHeadDeadline;
       continue;
     }
@@ -1675,9 +1714,11 @@ bool VxRefHttpFront::Start(std::string& aError) {
   return true;
 }
 
-void VxRefHttpFront::Stop() {
+void VxRefHttpFront::Stop(std::chrono::steady_clock::time_point aGiveUpAt) {
   State& s = *mState;
-  // The gate closes the listener first and ends once the requests in hand are answered.
+  // The gate closes the listener first and ends once the requests in hand are answered (or at
+  // aGiveUpAt, once the workers are done with theirs).
+  if (!s.mFinishing) s.mGiveUpAt = aGiveUpAt;
   s.mFinishing = true;
   s.WakeGate();
   if (s.mGate.joinable()) s.mGate.join();
@@ -1698,9 +1739,15 @@ void VxRefHttpFront::Stop() {
     for (std::thread& worker : workers) worker.join();
   }
   // Nothing is left once the gate ended; when the front did not start, what it made.
-  s.mJobs.clear();
-  s.mWaiting.clear();
-  s.mDeadlines.clear();
+  {
+    std::lock_guard lock(s.mGateLock);
+    std::lock_guard jobs(s.mJobLock);
+    s.mJobs.clear();
+    s.mWaiting.clear();
+    s.mDeadlines.clear();
+    s.mRoomOrder.clear();
+    s.mRoomOrderOf.clear();
+  }
   for (int* fd : {&s.mListener, &s.mEpoll, &s.mWake, &s.mJobWake}) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;
@@ -1710,3 +1757,41 @@ void VxRefHttpFront::Stop() {
 }
 
 int VxRefHttpFront::Port() const { return mState->mPort; }
+
+std::string VxRefHttpFront::StopWaitsFor() const {
+  State& s = *mState;
+  int coming = 0;
+  int answering = 0;
+  int closing = 0;
+  int waiting = 0;
+  {
+    std::lock_guard lock(s.mGateLock);
+    for (const auto& [fd, connection] : s.mWaiting) {
+      if (connection->mAnswering) {
+        ++answering;
+      } else if (connection->mDraining) {
+        ++closing;
+      } else {
+        ++coming;
+      }
+    }
+    waiting = static_cast<int>(s.mWaiting.size());
+  }
+  int queued = 0;
+  {
+    std::lock_guard lock(s.mJobLock);
+    queued = static_cast<int>(s.mJobs.size());
+  }
+  const int served = std::max(0, s.mBook.Total() - waiting - queued);
+  std::string text;
+  const auto add = [&](int aCount, const char* aOne, const char* aMany) {
+    if (aCount == 0) return;
+    text += (text.empty() ? "" : ", ") + std::to_string(aCount) + " " + (aCount == 1 ? aOne : aMany);
+  };
+  add(served, "request being served", "requests being served");
+  add(queued, "request waiting for a worker", "requests waiting for a worker");
+  add(coming, "request still arriving", "requests still arriving");
+  add(answering, "answer going out to its client", "answers going out to their clients");
+  add(closing, "connection closing", "connections closing");
+  return text;
+}

@@ -121,10 +121,16 @@ class VxRefHttpFront {
   // listening socket closes, so that the system gives the port's new connections to the other
   // processes on it. The requests in hand are then answered, each with "Connection: close": those being
   // served, those that arrived whole, and those of which a byte arrived (within their deadlines); a
-  // connection without a byte of a request closes at once, and so does each after its answer. Joins
-  // every thread once no connection is left. Safe to call twice.
-  void Stop();
+  // connection without a byte of a request closes at once, and so does each after its answer (whatever
+  // its client sends after that answer is not served). At aGiveUpAt every connection that is not being
+  // served closes (requests still arriving, answers still going out, requests waiting for a worker),
+  // and so does each that a worker is done with. Joins every thread once no connection is left. Safe
+  // to call twice (the first bound holds).
+  void Stop(std::chrono::steady_clock::time_point aGiveUpAt = std::chrono::steady_clock::time_point::max());
   int Port() const;
+  // While Stop runs: what it still waits for ("2 requests being served, 1 answer going out to its
+  // client"), "" for nothing.
+  std::string StopWaitsFor() const;
 
   struct State;
 

@@ -213,6 +213,10 @@ struct VxRefServer::Impl {
   int mPort = 0;
   std::atomic<bool> mRunning{false};
   std::mutex mLifeLock;
+  // What a stop is doing now (VxRefServer::StopWaitsFor), and the front while it lives (under mStopLock).
+  mutable std::mutex mStopLock;
+  std::string mStopStep;
+  void StopStep(const char* aStep);
 };
 
 namespace {
@@ -311,36 +315,53 @@ const Endpoint* FindEndpoint(Method aMethod, std::string_view aPath, bool aPrefi
   return nullptr;
 }
 
-// Hexadecimal characters in a row from which a path segment may be a fragment of a token (one of 64
-// split over several segments); no word or number of a path the program sends has as many.
+// Hexadecimal characters in a row from which a path may hold a fragment of a token (one of 64, whole
+// or split over several segments); no word or number of a path the program sends has as many, counted
+// across the "/" between its segments.
 constexpr std::size_t kLoggedHexRunMax = 15;
 
 // A path of the log, which never holds a secret. An endpoint's path is logged without its items: the
 // items of a GET carry the session token. Any other path (anyone may send one, and it may carry a
-// token too) is logged up to the first segment that could be a secret, one above 32 characters (a
-// token has 64), with a character other than an ASCII letter or digit, ".", "_" and "-", or with 16 or
-// more hexadecimal characters in a row (a token split over segments), and at most 80 characters in all.
+// token too) is logged up to the first segment that could be a secret or a part of one: one above 32
+// characters (a token has 64), one with a character other than an ASCII letter or digit, ".", "_" and
+// "-", or the segment where a run of 16 or more hexadecimal characters begins, counted across "/" (a
+// token split over segments of any length); and at most 80 characters in all.
 std::string LoggedPath(std::string_view aPath) {
   for (const Method method : {Method::Get, Method::Post}) {
     if (const Endpoint* endpoint = FindEndpoint(method, aPath, true)) return std::string(endpoint->mPath);
   }
   const auto plain = [](std::string_view aPathSegment) {
-    std::size_t hexRun = 0;
-    for (const char c : aPathSegment) {
-      const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-      hexRun = hex ? hexRun + 1 : 0;
-      if (hexRun > kLoggedHexRunMax) return false;
-    }
     return aPathSegment.size() <= 32 && std::all_of(aPathSegment.begin(), aPathSegment.end(), [](char c) {
              return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
                     c == '_' || c == '-';
            });
   };
-  std::string out;
   const std::vector<std::string_view> segments = Split(aPath, '/');
+  // The first segment that is not logged.
+  std::size_t cut = segments.size();
+  std::size_t hexRun = 0;    // hexadecimal characters in a row up to here, across "/"
+  std::size_t runStart = 0;  // the segment in which that run began
+  for (std::size_t i = 0; i < segments.size() && cut == segments.size(); ++i) {
+    if (!plain(segments[i])) {
+      cut = i;
+      break;
+    }
+    for (const char c : segments[i]) {
+      if (HexValue(c) < 0) {
+        hexRun = 0;
+      } else if (hexRun++ == 0) {
+        runStart = i;
+      }
+      if (hexRun > kLoggedHexRunMax) {
+        cut = runStart;
+        break;
+      }
+    }
+  }
+  std::string out;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const std::string_view separator = i == 0 ? "" : "/";
-    if (!plain(segments[i]) || out.size() + separator.size() + segments[i].size() > 80) {
+    if (i == cut || out.size() + separator.size() + segments[i].size() > 80) {
       out += std::string(separator) + "...";
       break;
     }
@@ -737,8 +758,11 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   }
   const std::string location = VxRefDatabaseLocation(mConfig);
   const bool onFile = !VxRefIsPostgresLocation(location);
-  // Held while the server runs: a copy of the file to PostgreSQL is refused meanwhile.
-  if (onFile && !mDatabaseHold.Take(location, VxRefDatabaseFileHold::Kind::Serving, aError)) return false;
+  // Held while the server runs: a copy of the file to PostgreSQL is refused meanwhile, and so is another
+  // server unless each is one of several (--shared).
+  const auto hold =
+      mConfig.mSharedDatabase ? VxRefDatabaseFileHold::Kind::ServingShared : VxRefDatabaseFileHold::Kind::Serving;
+  if (onFile && !mDatabaseHold.Take(location, hold, aError)) return false;
   if (!mDb.Open(location, aError, &VxRefAccounts::UpgradeSchema)) return false;
   if (onFile) {
     std::optional<VxRefMoveMark> moved;
@@ -871,29 +895,54 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   return true;
 }
 
+void VxRefServer::Impl::StopStep(const char* aStep) {
+  std::lock_guard lock(mStopLock);
+  mStopStep = aStep;
+}
+
 void VxRefServer::Impl::Stop() {
   std::lock_guard lock(mLifeLock);
+  const auto giveUpAt = std::chrono::steady_clock::now() + mConfig.mStopBound;
   if (mFront) {
-    mFront->Stop();
+    StopStep("");  // the front tells
+    mFront->Stop(giveUpAt);
+    std::lock_guard stopping(mStopLock);
     mFront.reset();
     mRouter.reset();
   }
+  StopStep("the sweep of song files");
   mSongFileSweep.reset();
-  // What this process logged is counted before it goes (another process would sum it later).
   if (mPlayLogSum) {
+    StopStep("the server's turn that runs (the play log, the feed's numbers, the scores, the notifications)");
     mPlayLogSum.reset();
-    try {
-      mCommunity->SumLoggedPlays(VxRefPlayLogTurn::AfterAnotherSums);
-      mCommunity->AddWaitingScores();
-    } catch (const std::exception& e) {
-      LogError(std::string("The play log and the score log were not summed at the stop: ") + e.what(), 62815094,
-               "SERVER");
+    // What this process logged is counted before it goes, within one turn of the play log (of at most
+    // kPlayLogSumLongest) and within the stop's bound: the turn of another process, or the next start,
+    // sums the rest, as after a kill. (Another process that sums now sums it too.)
+    if (std::chrono::steady_clock::now() < giveUpAt) {
+      StopStep("the sum of the play log");
+      try {
+        mCommunity->SumLoggedPlays(VxRefPlayLogTurn::UnlessAnotherSums);
+        mCommunity->AddWaitingScores();
+      } catch (const std::exception& e) {
+        LogError(std::string("The play log and the score log were not summed at the stop: ") + e.what(), 62815094,
+                 "SERVER");
+      }
     }
   }
+  StopStep("the sender of the mails");
   mOutbox.reset();
   mRunning = false;
+  StopStep("the database's close");
   mDb.Close();
   mDatabaseHold.Release();
+  StopStep("");
+}
+
+std::string VxRefServer::StopWaitsFor() const {
+  std::lock_guard lock(mImpl->mStopLock);
+  if (!mImpl->mFront) return mImpl->mStopStep;
+  const std::string connections = mImpl->mFront->StopWaitsFor();
+  return connections.empty() ? "the end of the connections" : connections;
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -11,7 +11,8 @@
 // Data folder (one per server):
 //   tuvora_server.sqlite   the whole state (users, sessions, codes, events, articles, the community)
 //   tuvora_server.sqlite-servers.lock
-//                          held by every server running on that file, so that a copy of it to
+//                          held by every server running on that file (alone by one started without
+//                          mSharedDatabase: one process serves an SQLite file), so that a copy of it to
 //                          PostgreSQL waits for none of them (VxRefDatabaseFileHold)
 //   maildrop/              one file per mail sent (verification and recovery codes)
 //   public/                files of the unsigned downloads: articles/, update/manifest/, update/files/,
@@ -219,6 +220,9 @@ struct VxRefServerConfig {
   std::size_t mAnswerBufferMax = 256u << 20;       // bytes of answers held for clients that take them
                                                    // slowly (the gate sends them); beyond, a worker
                                                    // waits for its client itself
+  std::chrono::milliseconds mStopBound{10000};     // the longest a stop waits for the requests in hand
+                                                   // and its own work (VxRefServer::Stop); the program
+                                                   // ends at it, whatever is left
 
   // What a sign-in answers as the newest build and version of the program.
   std::int64_t mVersionBuild = VX_BUILD_NUMBER;
@@ -253,8 +257,14 @@ class VxRefServer {
   // own thread. False with the reason in aError (nothing keeps running then). A library folder without
   // phrase packs is no failure: the composition services then answer VX_REF_SERVICE_FAILED.
   bool Start(std::string& aError);
-  // Stops serving, waits for the requests in flight and closes the database. Safe to call twice.
+  // Stops serving, waits for the requests in hand and closes the database. Within mStopBound of the
+  // call: then every connection that is not being served closes, the work of a stop that is left
+  // after it (the sum of the play log) is left to the server's turn of another process or the next
+  // start, and only the requests that workers are serving are still waited for. Safe to call twice.
   void Stop();
+  // While Stop runs (from another thread): what it still waits for, such as "2 requests being served,
+  // 1 answer going out to its client" or "the sum of the play log"; "" outside a stop.
+  std::string StopWaitsFor() const;
   bool IsRunning() const;
 
   // The port bound (after Start), and the address clients use ("http://127.0.0.1:PORT").

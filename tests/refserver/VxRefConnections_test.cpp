@@ -574,3 +574,51 @@ TEST_F(RefConnectionTest, ServersThatAskForItShareOnePort) {
     ASSERT_EQ(StatusOf(link.CheckNameAvailable("anyone")), 0) << i;
   }
 }
+
+// A stopping server answers at most the request in hand on each connection, and closes it: a client
+// whose answer is still going out when the stop begins, and that sends its next request on the kept
+// connection, gets that answer whole and then the end of the connection; the next request is not
+// served.
+TEST_F(RefConnectionTest, AKeptConnectionThatSendsARequestOnceTheStopBeganGetsTheAnswerInHandAndIsClosed) {
+  VxRefTestServer server;
+  const std::string large = PutFiles(server);
+  VxRefRawConnection kept(server.Port(), "", 4096);
+  ASSERT_TRUE(kept.Send("GET /large.bin HTTP/1.1\r\nHost: x\r\n\r\n"));
+  ASSERT_TRUE(VxRefWaitUntil([&] { return kept.HasInput(); })) << "the answer goes out, and the client takes none yet";
+  std::thread stopping([&] { server.Server().Stop(); });
+  EXPECT_TRUE(VxRefWaitUntil([&] { return !VxRefRawConnection(server.Port()).Connected(); }))
+      << "the stop began: the server listens no more";
+  const std::string form = VxRefSignedForm("{}");
+  EXPECT_TRUE(
+      kept.Send("POST /api/app/event HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                "Content-Length: " +
+                std::to_string(form.size()) + "\r\n\r\n" + form));
+  const std::optional<std::string> received = kept.ReadUntilClosed(20s);
+  stopping.join();
+  ASSERT_TRUE(received.has_value()) << "the connection closes";
+  const std::size_t body = received->find("\r\n\r\n");
+  ASSERT_EQ(received->rfind("HTTP/1.1 200 ", 0), 0u) << received->substr(0, 200);
+  ASSERT_NE(body, std::string::npos);
+  EXPECT_TRUE(received->substr(body + 4) == large)
+      << "the answer in hand, whole, and no other: " << received->size() - body - 4 << " bytes after its head";
+  EXPECT_EQ(VxRefQueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM app_events"), 0);
+}
+
+// A stop waits for the requests in hand no longer than its bound: then the connections that no worker
+// serves close (bodies still arriving, an answer that its client does not take) and the stop ends.
+TEST_F(RefConnectionTest, AtItsBoundAStopClosesTheRequestsStillArrivingAndTheAnswersStillGoingOut) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) { aConfig.mStopBound = 2000ms; });
+  const std::string large = PutFiles(server);
+  // Within their deadlines for about 10 s more.
+  VxRefSlowClients bodies(server.Port(), 2, 100ms, VxRefSlowPart::Body);
+  VxRefRawConnection stalled(server.Port(), "", 4096);
+  ASSERT_TRUE(stalled.Send("GET /large.bin HTTP/1.1\r\nHost: x\r\n\r\n"));
+  ASSERT_TRUE(VxRefWaitUntil([&] { return bodies.Open() == 2 && stalled.HasInput(); }));
+  const auto start = std::chrono::steady_clock::now();
+  server.Server().Stop();
+  EXPECT_LT(SecondsSince(start), 5.0) << "the bound is 2 s";
+  const std::optional<std::string> cut = stalled.ReadUntilClosed(5000ms);
+  ASSERT_TRUE(cut.has_value());
+  EXPECT_LT(cut->size(), large.size());
+  EXPECT_TRUE(VxRefWaitUntil([&] { return bodies.ClosedByServer() >= 2; })) << bodies.ClosedByServer();
+}

@@ -3,10 +3,14 @@
 // data that is no dictionary, the unsigned downloads, and state that outlives a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -173,7 +177,8 @@ TEST(RefServerEnvelope, EnvelopesThatCannotBeReadGetHttpErrors) {
 }
 
 // A path that names no endpoint is logged up to its first segment that may be a secret: a session
-// token (64 hexadecimal characters) whole or split over segments, or any long or unusual segment.
+// token (64 hexadecimal characters) whole or split over segments of any length (its hexadecimal
+// characters are counted in a row across "/"), or any long or unusual segment.
 TEST(RefServerEnvelope, UnknownPathsAreLoggedUpToTheirFirstSegmentThatMayBeASecret) {
   VxRefTestServer server;
   const std::string half = "0123456789abcdef0123456789abcdef";
@@ -181,18 +186,30 @@ TEST(RefServerEnvelope, UnknownPathsAreLoggedUpToTheirFirstSegmentThatMayBeASecr
     std::string mPath;
     std::string mLogged;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"/api/no/such/endpoint", "/api/no/such/endpoint"},
       {"/api/x/" + half + half, "/api/x/..."},
       {"/api/x/" + half + "/" + half, "/api/x/..."},
       {"/api/x/" + half.substr(0, 16) + "/" + half.substr(16, 16) + "/end", "/api/x/..."},
-      {"/api/x/0123456789ABCDEF/end", "/api/x/..."},
+      {"/api/x/0123456789ABCDEF/tail", "/api/x/..."},
       {"/api/x/bit-0123456789abcdef-of-it", "/api/x/..."},
-      {"/api/x/0123456789abcde/end", "/api/x/0123456789abcde/end"},
+      {"/api/x/0123456789abcde/tail", "/api/x/0123456789abcde/tail"},
+      {"/api/x/0123456789abcde/end", "/api/x/..."},
+      {"/api/x/name-cafe/babe1234567/end", "/api/x/..."},
       {"/api/community/deadbeef/1234567/song_2.mid", "/api/community/deadbeef/1234567/song_2.mid"},
       {"/api/x/" + std::string(33, 'x'), "/api/x/..."},
       {"/api/x/one%20two/end", "/api/x/..."},
   };
+  // A token cut into segments of 8, 12 or 15 characters, in either case, under any path.
+  std::string upper = half + half;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+  for (const std::string& token : {half + half, upper}) {
+    for (const std::size_t length : {8, 12, 15}) {
+      std::string cut;
+      for (std::size_t at = 0; at < token.size(); at += length) cut += "/" + token.substr(at, length);
+      for (const std::string area : {"/api/x", "/api/community"}) cases.push_back({area + cut, area + "/..."});
+    }
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mPath);
     LogCapture log;

@@ -3,16 +3,24 @@
 // behind. Cases that depend on file permissions run the program as an ordinary user.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -25,6 +33,7 @@
 #include "VxRefPostgres.h"
 #include "VxRefRelease.h"
 #include "VxRefServerKit.h"
+#include "VxToolbox.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -117,12 +126,16 @@ void MarkAsAnEarlierVersionDid(const std::string& aFile) {
   sqlite3_close(db);
 }
 
+// A signed POST of aData to aPath, as its bytes on the wire.
+std::string SignedPostRequest(const std::string& aPath, const std::string& aData, std::string& aRequestText) {
+  const std::string form = VxRefSignedForm(aData, kRefSigningText, &aRequestText);
+  return "POST " + aPath + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
+         "Content-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form;
+}
+
 // A signed POST of an application event, as its bytes on the wire.
 std::string AppEventRequest(std::string& aRequestText) {
-  const std::string form = VxRefSignedForm("{}", kRefSigningText, &aRequestText);
-  return "POST /api/app/event HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-         "Content-Length: " +
-         std::to_string(form.size()) + "\r\n\r\n" + form;
+  return SignedPostRequest("/api/app/event", "{}", aRequestText);
 }
 
 }  // namespace
@@ -176,6 +189,126 @@ TEST_F(RefOperatorTest, AStoppingProcessHandsNewConnectionsToTheOtherOfItsPortAn
   EXPECT_EQ(first.Stop(), 0) << first.Output();
   EXPECT_EQ(VxRefQueryNumber(stopping.Path(), "SELECT COUNT(*) FROM app_events"), 1);
   EXPECT_EQ(second.Stop(), 0) << second.Output();
+}
+
+// A stop takes at most its bound (10 s): requests still held there (log-ins that wait for a slot of the
+// password hashes, whose every slot another process holds; an upload whose body is still arriving)
+// keep the process no longer. Meanwhile the log says what the stop waits for, and at the bound that
+// the process ends; what was acknowledged before is stored, and the next start serves it.
+TEST_F(RefOperatorTest, AStopWithRequestsHeldPastItsBoundEndsAtItAndLosesNothingAcknowledged) {
+  VxRefScratch data;
+  if (!VxRefTestsOnPostgres()) {
+    VxRefServerProcess keys(data.Path());  // the keys that the processes of a shared file read
+    ASSERT_TRUE(keys.Started()) << keys.Output();
+    ASSERT_EQ(keys.Stop(), 0);
+  }
+  const std::vector<std::string> shared = {"--shared"};  // the slots of the hashes are lock files then
+  std::int64_t song = 0;
+  std::int64_t ann = 0;
+  {
+    VxRefServerProcess server(data.Path(), "", shared);
+    ASSERT_TRUE(server.Started()) << server.Output();
+    const std::string mail = data.Path() + "/" + VX_REF_MAILDROP_DIR;
+    VxServerLink uploader(server.ClientConfig());
+    VxServerLink fan(server.ClientConfig());
+    ASSERT_EQ(VxRefRegisterAndSignIn(uploader, mail, "ann", "ann@example.org", "pw-ann"), 0);
+    ASSERT_EQ(VxRefRegisterAndSignIn(fan, mail, "bob", "bob@example.org", "pw-bob"), 0);
+    ann = uploader.GetUserId();
+    const VxJson share =
+        uploader.UploadCommunitySong(VxRefDiscoveryShare(9301, "Shared before the stop", VxRefTitledSongFile("s")));
+    ASSERT_EQ(VxServerLink::ResultCode(share), 0) << share.dump();
+    song = share.value("new_id", std::int64_t{0});
+    ASSERT_EQ(VxServerLink::ResultCode(fan.SendLike(1, song, 0, 0, ann)), 0);
+    ASSERT_EQ(VxServerLink::ResultCode(fan.PostComment(1, song, ann, "acknowledged before the stop")), 0);
+
+    // Another process holds both slots of the password hashes: each log-in waits for one 10 s, and the
+    // third waits for the first two before that.
+    std::vector<int> slots;
+    for (int i = 0; i < 2; ++i) {
+      const std::string slot = data.Path() + "/" + VX_REF_HASH_SLOTS_DIR + "/slot-" + std::to_string(i) + ".lock";
+      slots.push_back(open(slot.c_str(), O_RDWR | O_CLOEXEC));
+      ASSERT_GE(slots.back(), 0) << slot;
+      ASSERT_EQ(flock(slots.back(), LOCK_EX | LOCK_NB), 0);
+    }
+    std::vector<std::unique_ptr<VxRefRawConnection>> logIns;
+    for (int i = 0; i < 3; ++i) {
+      logIns.push_back(std::make_unique<VxRefRawConnection>(server.Port()));
+      std::string requestText;
+      ASSERT_TRUE(logIns.back()->Send(SignedPostRequest(
+          "/api/users/login",
+          "{\"user\": " + std::to_string(ann) + ", \"password\": \"pw-ann\", \"serial\": \"0\", \"version_build\": 2}",
+          requestText)));
+    }
+    // An upload whose body keeps arriving (faster than the lowest rate, so that no deadline of its own
+    // ends it).
+    VxRefRawConnection upload(server.Port());
+    ASSERT_TRUE(upload.Send(std::string("POST ") + VX_REF_UPLOAD_PATH +
+                            " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=b\r\n"
+                            "Content-Length: 4000000\r\n\r\n"));
+    std::atomic<bool> uploading{true};
+    std::thread trickle([&] {
+      while (uploading && upload.Send(std::string(8192, 'b'))) std::this_thread::sleep_for(250ms);
+    });
+    for (const auto& logIn : logIns) {
+      ASSERT_TRUE(VxRefWaitUntil([&] { return UnreadByServer(server.Port(), logIn->LocalPort()) == 0; }));
+    }
+    const auto signalled = std::chrono::steady_clock::now();
+    EXPECT_EQ(server.Stop(30), 0) << server.Output();
+    const auto took = std::chrono::steady_clock::now() - signalled;
+    uploading = false;
+    trickle.join();
+    for (const int slot : slots) close(slot);
+    EXPECT_LT(took, 14s) << "the bound is 10 s";
+    const std::string output = server.Output();
+    EXPECT_TRUE(Contains(output, "The stop waits for 3 requests being served, 1 request still arriving")) << output;
+    // At the bound the third log-in is still being served. (The first two give up on their slots, and
+    // the server closes the upload, about as the bound comes: they may be counted there or not.)
+    const std::string bound =
+        "The stop reached its bound of 10000 ms: the process ends with what it still waited for (";
+    const std::size_t reached = output.find(bound);
+    ASSERT_NE(reached, std::string::npos) << output;
+    const std::string waited =
+        output.substr(reached + bound.size(), output.find('\n', reached) - reached - bound.size());
+    EXPECT_TRUE(Contains(waited, " being served")) << output;
+  }
+  VxRefServerProcess again(data.Path(), "", shared);
+  ASSERT_TRUE(again.Started()) << again.Output();
+  VxServerLink reader(again.ClientConfig());
+  ASSERT_EQ(VxServerLink::ResultCode(reader.LogIn(UserIdOfName("bob"), "pw-bob")), 0);
+  const VxJson info = reader.FetchSongInfo(1, song).value("result", VxJson::array());
+  ASSERT_EQ(info.size(), 1u) << info.dump();
+  EXPECT_EQ(info[0].value("likes", -1), 1);
+  EXPECT_EQ(info[0].value("comments", -1), 1);
+  const VxJson comments = reader.FetchComments(1, song).value("result", VxJson::array());
+  ASSERT_EQ(comments.size(), 1u) << comments.dump();
+  EXPECT_EQ(comments[0].value("comment", ""), "acknowledged before the stop");
+  EXPECT_EQ(reader.FetchActivity(0).value("result", VxJson::array()).size(), 2u) << "the share and the comment";
+  EXPECT_EQ(again.Stop(), 0);
+}
+
+// A stop sums the play log for one turn (of at most 2 seconds): the plays of many songs that wait there
+// (other processes keep adding them) are left to the turns of the others or of the next start, and the
+// stop ends long before its bound. (The plays are of songs that are not there, whose plays leave the
+// log as they are summed: the log's size is what counts.)
+TEST_F(RefOperatorTest, AStopSumsThePlayLogForOneTurnAndLeavesTheRestToTheNextStart) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "the play log is PostgreSQL's";
+  VxRefScratch data;
+  std::int64_t left = 0;
+  {
+    VxRefServerProcess server(data.Path());
+    ASSERT_TRUE(server.Started()) << server.Output();
+    VxRefPgConnection(VxRefTestDatabase(data.Path()))
+        .Exec("INSERT INTO play_log SELECT 1, 1000000 + g FROM generate_series(1, 100000) AS g");
+    const auto signalled = std::chrono::steady_clock::now();
+    EXPECT_EQ(server.Stop(60), 0) << server.Output();
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, 8s);
+    left = VxRefQueryNumber(data.Path(), "SELECT COUNT(*) FROM play_log");
+  }
+  if (left == 0) return;
+  VxRefServerProcess again(data.Path());
+  ASSERT_TRUE(again.Started()) << again.Output();
+  EXPECT_TRUE(VxRefWaitUntil([&] { return VxRefQueryNumber(data.Path(), "SELECT COUNT(*) FROM play_log") < left; }))
+      << "the turn of the next start goes on with the log";
 }
 
 TEST_F(RefOperatorTest, CommandLineHelpAndMistakes) {
@@ -393,7 +526,8 @@ TEST_F(RefOperatorTest, TheMoveToPostgresqlWaitsForTheServersAndTheMovedFileIsNo
     ASSERT_TRUE(running.Started()) << running.Output();
     const VxRefProgramRun copy = VxRefRunServerProgram({"--data", data.Path(), "--copy-to", target});
     EXPECT_EQ(copy.mExit, 1);
-    EXPECT_TRUE(Contains(copy.mOutput, "the database " + file + " is in use by a running server: stop every server"))
+    EXPECT_TRUE(Contains(copy.mOutput, "the database " + file + " is in use by a running server (process " +
+                                           std::to_string(running.Pid()) + "): stop every server"))
         << copy.mOutput;
     EXPECT_EQ(running.Stop(), 0);
   }
@@ -405,7 +539,8 @@ TEST_F(RefOperatorTest, TheMoveToPostgresqlWaitsForTheServersAndTheMovedFileIsNo
     config.mDatabase = "sqlite:" + file;
     VxRefServer server(config);
     EXPECT_FALSE(server.Start(error));
-    EXPECT_EQ(error, "the database " + file + " is being copied (--copy-to): start the server once the copy has ended");
+    EXPECT_EQ(error, "the database " + file + " is being copied (--copy-to, process " + std::to_string(getpid()) +
+                         "): start the server once the copy has ended");
   }
   if (!VxRefTestsOnPostgres()) return;
   EXPECT_EQ(VxRefQueryNumber(elsewhere.Path(), "SELECT COUNT(*) FROM users"), 0) << "nothing copied while it ran";
@@ -538,9 +673,11 @@ TEST_F(RefOperatorTest, TheMarkOfAnEarlierVersionSaysThatTheCopyMayNotHaveFinish
 
 // The lock file of the servers of an SQLite file is made by whoever starts first. One made by the
 // administrator's start (the first start on a file from before the lock files, or after it was
-// removed) belongs to the database's owner with the database's permissions, so that the usual user
-// starts again; and one that the user may read but not write (as another user may have made it) is
-// locked all the same: a copy by the user is refused while the user's server runs.
+// removed) belongs to the database's owner with the database's permissions (of the classes that may
+// write it), so that the usual user starts again. One that the user may not write (as another user
+// may have made it) is named in the refusal, to be removed once; the lock file made anew then keeps a
+// copy by the user out while the user's server runs. One of the user's own that the user may not write
+// is brought to the rule.
 TEST_F(RefOperatorTest, AStartAsAnotherUserLeavesALockFileThatTheUsualUserTakes) {
   VX_REF_SQLITE_ONLY();
   VxRefScratch scratch;
@@ -565,23 +702,35 @@ TEST_F(RefOperatorTest, AStartAsAnotherUserLeavesALockFileThatTheUsualUserTakes)
     ASSERT_EQ(stat(database.c_str(), &file), 0);
     EXPECT_EQ(lock.st_uid, file.st_uid);
     EXPECT_EQ(lock.st_gid, file.st_gid);
+    EXPECT_EQ(file.st_mode & 07777, 0600u) << "a database made by the server";
     EXPECT_EQ(lock.st_mode & 07777, file.st_mode & 07777);
     VxRefServerProcess again(data, "", {}, true);
     ASSERT_TRUE(again.Started()) << again.Output();
     EXPECT_EQ(again.Stop(), 0);
     ASSERT_EQ(chown(lockFile.c_str(), 0, 0), 0);
     ASSERT_EQ(chmod(lockFile.c_str(), 0644), 0);
+    const VxRefProgramRun refused = VxRefRunServerProgram({"--data", data}, true);
+    EXPECT_EQ(refused.mExit, 1);
+    EXPECT_TRUE(Contains(refused.mOutput, "the lock file " + lockFile +
+                                              " cannot be opened: Permission denied (one that another user made, "
+                                              "such as an earlier version's: remove it once while no server and no "
+                                              "copy runs on the database"))
+        << refused.mOutput;
+    ASSERT_TRUE(fs::remove(lockFile));
   } else {
     ASSERT_TRUE(std::ofstream(lockFile).good());
     ASSERT_EQ(chmod(lockFile.c_str(), 0444), 0);  // the owner may not write it either
   }
-  VxRefServerProcess reading(data, "", {}, true);
-  ASSERT_TRUE(reading.Started()) << reading.Output();
+  VxRefServerProcess writing(data, "", {}, true);
+  ASSERT_TRUE(writing.Started()) << writing.Output();
+  struct stat lock {};
+  ASSERT_EQ(stat(lockFile.c_str(), &lock), 0);
+  EXPECT_EQ(lock.st_mode & 07777, 0600u);
   const VxRefProgramRun copy =
       VxRefRunServerProgram({"--data", data, "--copy-to", "postgresql://127.0.0.1:1/none?connect_timeout=2"}, true);
   EXPECT_EQ(copy.mExit, 1);
   EXPECT_TRUE(Contains(copy.mOutput, "the database " + database + " is in use by a running server")) << copy.mOutput;
-  EXPECT_EQ(reading.Stop(), 0);
+  EXPECT_EQ(writing.Stop(), 0);
 }
 
 // An SQLite file reached through a symbolic link has the one lock file beside the file itself: a
@@ -616,10 +765,153 @@ TEST_F(RefOperatorTest, ADatabaseReachedThroughASymbolicLinkHasTheLockFileOfItsF
     config.mDatabase = "sqlite:" + link;
     VxRefServer server(config);
     EXPECT_FALSE(server.Start(error));
-    EXPECT_EQ(error, "the database " + link + " is being copied (--copy-to): start the server once the copy has ended");
+    EXPECT_EQ(error, "the database " + link + " is being copied (--copy-to, process " + std::to_string(getpid()) +
+                         "): start the server once the copy has ended");
   }
   EXPECT_TRUE(fs::exists(file + "-servers.lock"));
   EXPECT_FALSE(fs::exists(link + "-servers.lock"));
+}
+
+// Only a user who may write an SQLite database may hold its lock. With the database readable by
+// everyone (for a backup user, a monitoring group), another user can neither lock its lock file (with
+// flock, which anyone may run) nor copy the database; the owner's start brings a lock file that an
+// earlier version gave the database's permissions to the rule, and a lock file made anew gives the
+// classes that may write the database (here its group) what the database gives them.
+TEST_F(RefOperatorTest, OnlyAUserWhoMayWriteADatabaseMayHoldItsLock) {
+  VX_REF_SQLITE_ONLY();
+  if (!VxRefRunsAsAdministrator())
+    GTEST_SKIP() << "runs as root only: the tries of another user (nobody) go through setpriv";
+  VxRefScratch scratch;
+  const std::string data = scratch.Path() + "/data";
+  const std::string database = data + "/" + VX_REF_DATABASE_FILE;
+  const std::string lockFile = database + "-servers.lock";
+  {
+    VxRefServerProcess first(data);
+    ASSERT_TRUE(first.Started()) << first.Output();
+    EXPECT_EQ(first.Stop(), 0);
+  }
+  for (const std::string& folder : {scratch.Path(), data}) ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(database.c_str(), 0644), 0);
+  ASSERT_EQ(chmod(lockFile.c_str(), 0644), 0);
+  const auto modeOf = [](const std::string& aPath) {
+    struct stat file {};
+    return stat(aPath.c_str(), &file) == 0 ? file.st_mode & 07777 : 07777u;
+  };
+  const auto anotherUserLocksIt = [&] {
+    return VxRefRunAsOrdinaryUser({"/usr/bin/flock", "--exclusive", "--nonblock", lockFile, "/bin/true"}) == 0;
+  };
+  {
+    VxRefServerProcess owner(data);
+    ASSERT_TRUE(owner.Started()) << owner.Output();
+    EXPECT_EQ(owner.Stop(), 0);
+  }
+  EXPECT_EQ(modeOf(lockFile), 0600u);
+  EXPECT_FALSE(anotherUserLocksIt());
+  const VxRefProgramRun copy =
+      VxRefRunServerProgram({"--data", data, "--copy-to", "postgresql://127.0.0.1:1/none?connect_timeout=2"}, true);
+  EXPECT_EQ(copy.mExit, 1);
+  EXPECT_TRUE(Contains(copy.mOutput, "the database is read-only: " + database +
+                                         " (Permission denied): only a user who may write it may serve or copy it"))
+      << copy.mOutput;
+
+  ASSERT_TRUE(fs::remove(lockFile));
+  ASSERT_EQ(chmod(database.c_str(), 0664), 0);
+  {
+    VxRefServerProcess owner(data);
+    ASSERT_TRUE(owner.Started()) << owner.Output();
+    EXPECT_EQ(owner.Stop(), 0);
+  }
+  EXPECT_EQ(modeOf(lockFile), 0660u);
+  EXPECT_FALSE(anotherUserLocksIt());
+  VxRefServerProcess owner(data);
+  EXPECT_TRUE(owner.Started()) << owner.Output();
+}
+
+// One process serves an SQLite file: a second start on it is refused unless it and every server of the
+// file are started with --shared (processes that share their keys and the bound of password hashes
+// through the data folder). Each refusal names what holds the file, a server or a copy with its
+// process id, or the servers started with --shared.
+TEST_F(RefOperatorTest, OneProcessServesAnSqliteFileUnlessEachOfItsProcessesIsStartedWithShared) {
+  VX_REF_SQLITE_ONLY();
+  VxRefScratch data;
+  const std::string file = data.Path() + "/" + VX_REF_DATABASE_FILE;
+  const std::string copyTo = "postgresql://127.0.0.1:1/none?connect_timeout=2";
+  {
+    VxRefServerProcess alone(data.Path());
+    ASSERT_TRUE(alone.Started()) << alone.Output();
+    const std::string process = "process " + std::to_string(alone.Pid());
+    for (const bool shared : {false, true}) {
+      SCOPED_TRACE(shared);
+      std::vector<std::string> args = {"--data", data.Path()};
+      if (shared) args.push_back("--shared");
+      const VxRefProgramRun second = VxRefRunServerProgram(args);
+      EXPECT_EQ(second.mExit, 1);
+      EXPECT_TRUE(Contains(second.mOutput, "TuvoraServer: the database " + file +
+                                               " is served by a server started without --shared (" + process +
+                                               "), which serves it alone: one process serves an SQLite file, "
+                                               "unless each of its processes is started with --shared"))
+          << second.mOutput;
+    }
+    const VxRefProgramRun copy = VxRefRunServerProgram({"--data", data.Path(), "--copy-to", copyTo});
+    EXPECT_EQ(copy.mExit, 1);
+    EXPECT_TRUE(Contains(copy.mOutput, "the database " + file + " is in use by a running server (" + process +
+                                           "): stop every server on it before the copy"))
+        << copy.mOutput;
+    EXPECT_EQ(alone.Stop(), 0);
+  }
+  {
+    VxRefServerProcess first(data.Path(), "", {"--shared"});
+    VxRefServerProcess second(data.Path(), "", {"--shared"});
+    ASSERT_TRUE(first.Started()) << first.Output();
+    ASSERT_TRUE(second.Started()) << second.Output();
+    const VxRefProgramRun alone = VxRefRunServerProgram({"--data", data.Path()});
+    EXPECT_EQ(alone.mExit, 1);
+    EXPECT_TRUE(Contains(alone.mOutput, "TuvoraServer: the database " + file +
+                                            " is served by servers started with --shared: one process serves an "
+                                            "SQLite file, unless each of its processes is started with --shared "
+                                            "(start this one with it too)"))
+        << alone.mOutput;
+    const VxRefProgramRun copy = VxRefRunServerProgram({"--data", data.Path(), "--copy-to", copyTo});
+    EXPECT_EQ(copy.mExit, 1);
+    EXPECT_TRUE(Contains(copy.mOutput, "the database " + file +
+                                           " is in use by a running server (servers started with --shared): stop "
+                                           "every server on it before the copy"))
+        << copy.mOutput;
+    EXPECT_EQ(first.Stop(), 0);
+    EXPECT_EQ(second.Stop(), 0);
+  }
+  VxRefDatabaseFileHold copying;
+  std::string error;
+  ASSERT_TRUE(copying.Take(file, VxRefDatabaseFileHold::Kind::Copying, error)) << error;
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared);
+    std::vector<std::string> args = {"--data", data.Path()};
+    if (shared) args.push_back("--shared");
+    const VxRefProgramRun start = VxRefRunServerProgram(args);
+    EXPECT_EQ(start.mExit, 1);
+    EXPECT_TRUE(Contains(start.mOutput, "TuvoraServer: the database " + file + " is being copied (--copy-to, process " +
+                                            std::to_string(getpid()) + "): start the server once the copy has ended"))
+        << start.mOutput;
+  }
+  copying.Release();
+  // Another program that holds the lock file, beside what a copy that was killed wrote there: the
+  // refusal names no process that has ended.
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string lockFile = file + "-servers.lock";
+  const int other = open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  const std::string record = "copy " + std::to_string(ended) + "\n";
+  ASSERT_EQ(pwrite(other, record.data(), record.size(), 0), static_cast<ssize_t>(record.size()));
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  const VxRefProgramRun start = VxRefRunServerProgram({"--data", data.Path()});
+  close(other);
+  EXPECT_EQ(start.mExit, 1);
+  EXPECT_TRUE(Contains(start.mOutput, "TuvoraServer: the database " + file +
+                                          " is in use: another process holds its lock file " + lockFile +
+                                          " (start once it has ended)"))
+      << start.mOutput;
 }
 
 TEST_F(RefOperatorTest, HalfWrittenMailsOfAStoppedServerAreRemovedAtStart) {

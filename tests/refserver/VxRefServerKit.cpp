@@ -222,9 +222,9 @@ namespace {
 constexpr const char* kSetPriv = "/usr/bin/setpriv";
 constexpr int kOrdinaryUser = 65534;
 
-// Starts the server program with aArgs and the test texts; its standard output and error go to the
-// returned pipe.
-pid_t SpawnServer(std::vector<std::string> aArgs, bool aAsOrdinaryUser, int& aPipe) {
+// Starts the program of aArgs (its path, then its arguments) with the test texts; its standard output
+// and error go to the returned pipe.
+pid_t SpawnProgram(std::vector<std::string> aArgs, bool aAsOrdinaryUser, int& aPipe) {
   if (aAsOrdinaryUser && VxRefRunsAsAdministrator()) {
     const std::string id = std::to_string(kOrdinaryUser);
     aArgs.insert(aArgs.begin(), {kSetPriv, "--reuid=" + id, "--regid=" + id, "--clear-groups", "--"});
@@ -261,6 +261,13 @@ pid_t SpawnServer(std::vector<std::string> aArgs, bool aAsOrdinaryUser, int& aPi
 
 int ExitStatusOf(int aStatus) { return WIFEXITED(aStatus) ? WEXITSTATUS(aStatus) : -1; }
 
+// The server program with aArgs.
+VxRefRunningProgram::Command ServerCommand(const std::vector<std::string>& aArgs) {
+  VxRefRunningProgram::Command command{{VX_TUVORA_SERVER}};
+  command.mArgs.insert(command.mArgs.end(), aArgs.begin(), aArgs.end());
+  return command;
+}
+
 }  // namespace
 
 bool VxRefRunsAsAdministrator() { return geteuid() == 0; }
@@ -276,10 +283,11 @@ void VxRefGiveToOrdinaryUser(const std::string& aPath) {
   }
 }
 
-VxRefRunningProgram::VxRefRunningProgram(const std::vector<std::string>& aArgs, bool aAsOrdinaryUser) {
-  std::vector<std::string> args{VX_TUVORA_SERVER};
-  args.insert(args.end(), aArgs.begin(), aArgs.end());
-  mPid = SpawnServer(args, aAsOrdinaryUser, mPipe);
+VxRefRunningProgram::VxRefRunningProgram(const std::vector<std::string>& aArgs, bool aAsOrdinaryUser)
+    : VxRefRunningProgram(ServerCommand(aArgs), aAsOrdinaryUser) {}
+
+VxRefRunningProgram::VxRefRunningProgram(Command aCommand, bool aAsOrdinaryUser) {
+  mPid = SpawnProgram(std::move(aCommand.mArgs), aAsOrdinaryUser, mPipe);
 }
 
 VxRefRunningProgram::~VxRefRunningProgram() {
@@ -318,6 +326,10 @@ VxRefProgramRun VxRefRunningProgram::Wait(std::chrono::seconds aWait) {
   mPid = -1;
   run.mExit = ExitStatusOf(status);
   return run;
+}
+
+int VxRefRunAsOrdinaryUser(const std::vector<std::string>& aCommand, std::chrono::seconds aWait) {
+  return VxRefRunningProgram(VxRefRunningProgram::Command{aCommand}, true).Wait(aWait).mExit;
 }
 
 VxRefProgramRun VxRefRunServerProgram(const std::vector<std::string>& aArgs, bool aAsOrdinaryUser,
@@ -360,7 +372,7 @@ VxRefServerProcess::VxRefServerProcess(const std::string& aDataFolder, const std
     args.push_back(aLibrary);
   }
   args.insert(args.end(), aMoreArgs.begin(), aMoreArgs.end());
-  mPid = SpawnServer(args, aAsOrdinaryUser, mPipe);
+  mPid = SpawnProgram(args, aAsOrdinaryUser, mPipe);
   mReader = std::thread([this] {
     char buffer[4096];
     for (;;) {

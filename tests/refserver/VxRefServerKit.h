@@ -139,6 +139,11 @@ VxRefProgramRun VxRefRunServerProgram(const std::vector<std::string>& aArgs, boo
 class VxRefRunningProgram {
  public:
   explicit VxRefRunningProgram(const std::vector<std::string>& aArgs, bool aAsOrdinaryUser = false);
+  // Another program than the server's: mArgs is a program, named by its path, and its arguments.
+  struct Command {
+    std::vector<std::string> mArgs;
+  };
+  explicit VxRefRunningProgram(Command aCommand, bool aAsOrdinaryUser = false);
   ~VxRefRunningProgram();
   VxRefRunningProgram(const VxRefRunningProgram&) = delete;
   VxRefRunningProgram& operator=(const VxRefRunningProgram&) = delete;
@@ -151,6 +156,11 @@ class VxRefRunningProgram {
   pid_t mPid = -1;
   int mPipe = -1;
 };
+// Runs aCommand (a program, named by its path, and its arguments) until it ends, as the user of
+// aAsOrdinaryUser when the tests run as the administrator, at most aWait: its exit status (-1 when a
+// signal ended it or it had to be killed).
+int VxRefRunAsOrdinaryUser(const std::vector<std::string>& aCommand,
+                           std::chrono::seconds aWait = std::chrono::seconds(10));
 // True when this process runs as the administrator (whom no file permission stops).
 bool VxRefRunsAsAdministrator();
 // Hands the folder and everything in it to the user the server program runs as with aAsOrdinaryUser.
