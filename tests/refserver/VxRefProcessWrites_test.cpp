@@ -572,10 +572,10 @@ TEST_F(RefProcessWritesTest, EveryWriteOfMembersWhoWriteAHeldSongSeveralTimesAtO
     ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
     beasSong = shared["new_id"].get<std::int64_t>();
   }
+  const int writes = members * kWritesEach;
   std::vector<std::unique_ptr<VxServerLink>> writers;
-  writers.reserve(static_cast<std::size_t>(members * kWritesEach));
-  for (int w = 0; w < members * kWritesEach; ++w)
-    writers.push_back(Client(w, "member" + std::to_string(w / kWritesEach)));
+  writers.reserve(static_cast<std::size_t>(writes));
+  for (int w = 0; w < writes; ++w) writers.push_back(Client(w, "member" + std::to_string(w / kWritesEach)));
   std::vector<std::unique_ptr<VxServerLink>> readers;  // one of each process
   for (std::size_t r = 0; r < mServers.size(); ++r) readers.push_back(Client(static_cast<int>(r), "bea"));
   // The first write of each member likes the song, the others comment on it.
@@ -691,6 +691,7 @@ TEST_F(RefProcessWritesTest, EveryWriteOfAnSqliteFileWhoseWriteLockAnotherProces
        "SELECT COUNT(*) FROM notifications WHERE user_id = ", -1},
   };
   std::vector<std::string> names;
+  names.reserve(cases.size());
   for (const Case& c : cases) names.push_back(c.mMember);
   Start(names);
   ASSERT_EQ(StatusOf(Client(0, "uma")->FollowUser(ann, 0)), 0);
@@ -700,6 +701,8 @@ TEST_F(RefProcessWritesTest, EveryWriteOfAnSqliteFileWhoseWriteLockAnotherProces
   };
   std::vector<std::unique_ptr<VxServerLink>> clients;
   std::vector<std::int64_t> before;
+  clients.reserve(cases.size());
+  before.reserve(cases.size());
   for (const Case& c : cases) {
     clients.push_back(Client(0, std::string(c.mWhat) == "log-in" ? "" : c.mMember));
     before.push_back(stored(c));
