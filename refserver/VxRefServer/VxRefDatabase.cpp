@@ -528,6 +528,9 @@ VxRefWriteTurn VxRefDatabase::Lock() { return LockBy(RequestDeadline()); }
 VxRefWriteTurn VxRefDatabase::LockBy(std::optional<std::chrono::steady_clock::time_point> aUntil) {
   if (IsPostgres()) {
     tLentConnections.push_back({this, TakeReader()});
+    if (tRequestDeadline && std::chrono::steady_clock::now() < *tRequestDeadline) {
+      tLentConnections.back().mConnection->mPg->CancelAt(*tRequestDeadline + kCancelAfterDeadline);
+    }
     return VxRefWriteTurn(this);
   }
   ++mWritersWaiting;
@@ -551,6 +554,7 @@ void VxRefDatabase::GiveBackLent() {
   if (lent == tLentConnections.end()) return;
   std::unique_ptr<VxRefPooledReader> connection = std::move(lent->mConnection);
   tLentConnections.erase(lent);
+  connection->mPg->CancelAt(std::nullopt);
   // A transaction left open (its owner failed before it ended it) ends here.
   if (connection->mPg->InTransaction()) {
     try {
@@ -1272,21 +1276,22 @@ namespace {
 // wait for one lock; a statement may wait for several in a row (the writers queued for one row take
 // its tuple's lock in turn, and then wait for the one that holds the row), and statement_timeout ends
 // those together: each statement of the try ends within that time from its start. (A statement that
-// began later, after others waited, is cancelled from this side at aEnd: VxRefTransaction.)
+// began later, after others waited, is cancelled by the writer's turn at the request's deadline:
+// VxRefDatabase::Lock.) An end that has passed leaves each lock a millisecond, and the work its time.
 std::string LockWaitsEndAt(std::optional<std::chrono::steady_clock::time_point> aEnd) {
   if (!aEnd) return "";
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(*aEnd - std::chrono::steady_clock::now());
-  const std::string bound = std::to_string(std::max<std::int64_t>(1, left.count()));
+  if (left.count() <= 0) return "; SET LOCAL lock_timeout = 1";
+  const std::string bound = std::to_string(left.count());
   return "; SET LOCAL lock_timeout = " + bound + "; SET LOCAL statement_timeout = " + bound;
 }
 
 // The end of a transaction's lock waits: aLockWaitsEnd, inside a request the request's deadline when
-// that comes first; one that has passed is now (the transaction waits for nothing).
+// that comes first.
 std::optional<std::chrono::steady_clock::time_point> LockWaitsEndOf(
     std::optional<std::chrono::steady_clock::time_point> aLockWaitsEnd) {
   std::optional<std::chrono::steady_clock::time_point> end = aLockWaitsEnd;
   if (const auto deadline = VxRefDatabase::RequestDeadline(); deadline && (!end || *deadline < *end)) end = deadline;
-  if (end) end = std::max(*end, std::chrono::steady_clock::now());
   return end;
 }
 
@@ -1329,23 +1334,25 @@ VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKin
       VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED");
       break;
   }
-  // A statement that began after another one waited, and waits on: the database's own time-outs, counted
-  // from its start, would let it wait past the end.
-  if (end) {
-    mCancelling = mDb.PostgresLink();
-    mCancelling->CancelAt(*end + kCancelAfterWaitsEnd);
-  }
 }
 
-void VxRefTransaction::StopCancelling() {
-  if (mCancelling) std::exchange(mCancelling, nullptr)->CancelAt(std::nullopt);
+void VxRefTransaction::End(std::string_view aSql) {
+  VxRefPgConnection* const pg = mDb.IsPostgres() ? mDb.PostgresLink() : nullptr;
+  const std::optional<VxRefPgConnection::Deadline> cancelAt = pg ? pg->CancelTime() : std::nullopt;
+  if (pg) pg->CancelAt(std::nullopt);
+  try {
+    VxRefRunControl(mDb, aSql);
+  } catch (...) {
+    if (pg) pg->CancelAt(cancelAt);
+    throw;
+  }
+  if (pg) pg->CancelAt(cancelAt);
 }
 
 VxRefTransaction::~VxRefTransaction() {
-  StopCancelling();
   if (!mDone) {
     try {
-      VxRefRunControl(mDb, "ROLLBACK");
+      End("ROLLBACK");
     } catch (const VxRefDatabaseError&) {
       // The transaction is already gone (SQLite rolls back by itself after some failures).
     }
@@ -1353,31 +1360,6 @@ VxRefTransaction::~VxRefTransaction() {
 }
 
 void VxRefTransaction::Commit() {
-  // A commit waits for no lock: the work done is committed, however late.
-  StopCancelling();
-  VxRefRunControl(mDb, "COMMIT");
+  End("COMMIT");
   mDone = true;
-}
-
-void VxRefDatabase::ExecBy(std::string_view aSql, std::chrono::steady_clock::time_point aEnd) {
-  if (!IsPostgres()) {
-    const std::optional<std::chrono::steady_clock::time_point> before = std::exchange(tSqliteWaitsEnd, aEnd);
-    try {
-      Exec(aSql);
-    } catch (...) {
-      tSqliteWaitsEnd = before;
-      throw;
-    }
-    tSqliteWaitsEnd = before;
-    return;
-  }
-  VxRefPgConnection* const connection = LentOrOwn();
-  connection->CancelAt(aEnd);
-  try {
-    connection->Exec(aSql);
-  } catch (...) {
-    connection->CancelAt(std::nullopt);
-    throw;
-  }
-  connection->CancelAt(std::nullopt);
 }

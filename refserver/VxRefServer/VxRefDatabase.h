@@ -179,8 +179,13 @@ class VxRefDatabase : public VxRefConnection {
   const VxRefBackEnd& BackEnd() const { return *mBackEnd; }
 
   // The writer's turn. On SQLite a thread that serves a request waits for it until the request's
-  // deadline at most (then VxRefDatabaseConflict); any other as long as it takes.
+  // deadline at most (then VxRefDatabaseConflict); any other as long as it takes. On PostgreSQL a
+  // statement of a request's turn taken before its deadline that still runs kCancelAfterDeadline after
+  // it is cancelled, and one begun then fails at once (VxRefDatabaseConflict; the end of a transaction
+  // excepted): a statement that began after others of its unit waited ends with the request's time,
+  // not with what the time-outs that the database counts from its own start leave it.
   VxRefWriteTurn Lock();
+  static constexpr std::chrono::milliseconds kCancelAfterDeadline{100};
   // The deadline of the request that this thread serves (VxRefRequestWaitedForWorker); none outside a
   // request.
   static std::optional<std::chrono::steady_clock::time_point> RequestDeadline();
@@ -207,14 +212,14 @@ class VxRefDatabase : public VxRefConnection {
   // long. Inside a request the tries end by its deadline at the latest (RequestDeadline), and so does
   // every statement of a try, whatever it waited for before: a Write or LockedRows unit whose request's
   // deadline has passed gives up before its first try (nothing of it is stored), and the work after a
-  // commit (AfterCommit, Redone) then has one try that waits for nothing.
+  // commit (AfterCommit, Redone) then has one try that waits for no lock of another session or
+  // connection; on SQLite it still waits for the writer's turn behind this process's other writes, up
+  // to kTurnAfterDeadline (so that a share's notifications, whose steps take turns with the other
+  // writes, are not left for the next start on a busy server).
   template <typename Unit>
   auto Write(Unit&& aUnit, VxRefTransactionKind aKind = VxRefTransactionKind::Write);
   static constexpr std::chrono::seconds kWriteRetryTime{5};
-  // Runs statements without parameters under the writer's turn (which the caller holds), as Exec does,
-  // their lock waits ending at aEnd: on PostgreSQL whatever of them still runs then is cancelled and
-  // fails as VxRefDatabaseConflict (a transaction that they began is rolled back with the turn).
-  void ExecBy(std::string_view aSql, std::chrono::steady_clock::time_point aEnd);
+  static constexpr std::chrono::seconds kTurnAfterDeadline{1};
   // For work done in steps, each under the lock (the caller holds it not): lets the writers that wait
   // for the lock now have it once before the caller takes it again (at most aLongest). A lock taken
   // again at once would go to the caller again and again, however many waited. (Nothing on
@@ -404,14 +409,13 @@ std::int64_t VxRefInsertedId(VxRefStatement& aInsert);
 
 // Begins a transaction of aKind that rolls back unless committed (the caller holds the writer's turn).
 // The lock waits of a Write, LockedRows, AfterCommit or Redone transaction end at aLockWaitsEnd when one
-// is given, and inside a request by the request's deadline at the latest (VxRefDatabase::RequestDeadline;
-// one that has passed leaves the transaction waits of a moment): each of its statements fails then as a
-// VxRefDatabaseConflict, the commit excepted. On PostgreSQL the time left as the transaction begins bounds
-// each statement from its start on the database's side (lock_timeout, and statement_timeout for the locks
-// one statement waits for in a row; a statement that runs that long for any other reason ends too), and a
-// statement that still runs a moment after the end (kCancelAfterWaitsEnd: it waited before, in another
-// statement) is cancelled from this side; a statement begun after it fails at once. On SQLite a statement
-// waits for the file's lock that another connection holds until the end.
+// is given, and inside a request by the request's deadline at the latest (VxRefDatabase::RequestDeadline),
+// failing as a VxRefDatabaseConflict. On PostgreSQL the time left as the transaction begins bounds each
+// statement from its start (lock_timeout, and statement_timeout for the locks one statement waits for in
+// a row; a statement that runs that long for any other reason ends too); when that end has passed
+// already, each lock is waited for a millisecond at most (and the work is not bounded). (Past the
+// request's deadline the writer's turn cancels what still runs: VxRefDatabase::Lock.) On SQLite a
+// statement waits for the file's lock that another connection holds until the end.
 class VxRefTransaction {
  public:
   explicit VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKind = VxRefTransactionKind::Write,
@@ -420,9 +424,6 @@ class VxRefTransaction {
   VxRefTransaction(const VxRefTransaction&) = delete;
   VxRefTransaction& operator=(const VxRefTransaction&) = delete;
   void Commit();
-  // How long after the end of its lock waits a statement of PostgreSQL that still runs is cancelled: the
-  // database's own time-outs end a statement's first wait about then.
-  static constexpr std::chrono::milliseconds kCancelAfterWaitsEnd{100};
 
  private:
   // The end of the lock waits of SQLite's statements on this thread (VxRefDatabase.cpp) while the
@@ -433,11 +434,11 @@ class VxRefTransaction {
     std::optional<std::chrono::steady_clock::time_point> mBefore;
     bool mSet = false;
   };
-  // The statements of PostgreSQL are no longer cancelled from here on (before the commit or rollback).
-  void StopCancelling();
+  // Runs aSql (COMMIT, ROLLBACK), which waits for no lock, on PostgreSQL without the cancel of the
+  // request's deadline: what the transaction did is committed, however late, or rolled back.
+  void End(std::string_view aSql);
   VxRefDatabase& mDb;
   SqliteWaitsEnd mSqliteWaitsEnd;
-  VxRefPgConnection* mCancelling = nullptr;  // the connection whose statements are cancelled at the end
   bool mDone = false;
 };
 
@@ -461,7 +462,11 @@ template <typename Unit>
 auto VxRefDatabase::Write(Unit&& aUnit, VxRefTransactionKind aKind) {
   const auto giveUp = TriesEnd(aKind);
   // Outside a request the writer's turn of SQLite is waited for as long as it takes (as by Lock).
-  const auto turnBy = RequestDeadline() ? std::optional(giveUp) : std::nullopt;
+  std::optional<std::chrono::steady_clock::time_point> turnBy;
+  if (RequestDeadline()) {
+    const bool afterCommit = aKind == VxRefTransactionKind::AfterCommit || aKind == VxRefTransactionKind::Redone;
+    turnBy = afterCommit ? std::max(giveUp, std::chrono::steady_clock::now() + kTurnAfterDeadline) : giveUp;
+  }
   for (int attempt = 1;; ++attempt) {
     try {
       const VxRefWriteTurn turn = LockBy(turnBy);

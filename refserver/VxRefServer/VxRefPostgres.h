@@ -63,6 +63,7 @@ class VxRefPgConnection {
   // AnswerBy: a server that does not answer the cancel within kCancelAnswerWait has the connection
   // dropped (the statement fails as a conflict all the same).
   void CancelAt(std::optional<Deadline> aTime);
+  std::optional<Deadline> CancelTime() const { return mCancelAt; }
   static constexpr std::chrono::seconds kCancelAnswerWait{1};
 
  private:

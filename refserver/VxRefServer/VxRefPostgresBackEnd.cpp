@@ -56,10 +56,11 @@ enum class NumberingEnd { Numbered, HeldUp, Failed, Late };
 
 // One round trip: the turn of the numbers, the entries numbered, the oldest activity beyond the kept
 // trimmed, the commit. READ COMMITTED, so that each statement sees what the writers committed before
-// it, the turn's holder before this one included. Its locks are waited for at most
-// VX_REF_AFTER_COMMIT_LOCK_WAIT in all (a numbering, or a row of an entry, that another session holds
-// for longer ends it HeldUp), inside a request until the request's deadline at most (Late, and not
-// begun once that has passed); a failure of another kind is logged.
+// it, the turn's holder before this one included. Each lock is waited for at most
+// VX_REF_AFTER_COMMIT_LOCK_WAIT (a numbering, or a row of an entry, that another session holds for
+// longer ends it HeldUp), inside a request until the request's deadline at most, when that comes first
+// (Late; not begun once it has passed, and cancelled past it by the writer's turn); a failure of
+// another kind is logged.
 NumberingEnd RunNumbering(VxRefDatabase& aDb, const std::vector<std::int64_t>& aActivity,
                           const std::vector<std::int64_t>& aNotifications, bool aEvery) {
   const auto began = std::chrono::steady_clock::now();
@@ -81,7 +82,7 @@ NumberingEnd RunNumbering(VxRefDatabase& aDb, const std::vector<std::int64_t>& a
   numbering += "COMMIT";
   try {
     const VxRefWriteTurn turn = aDb.Lock();
-    aDb.ExecBy(numbering, end + VxRefTransaction::kCancelAfterWaitsEnd);
+    aDb.Exec(numbering);
     return NumberingEnd::Numbered;
   } catch (const VxRefDatabaseConflict&) {
     // The writes themselves are committed: their entries wait for the server's turn (or, when the
