@@ -180,6 +180,37 @@ class HeldForWrites {
   bool mHolds = false;
 };
 
+// Reads the information of the song aSong over aReaders in turn, one read after the other, from its
+// making until Stop: the longest that one read took, and how many were not answered 0.
+class SongReadsMeanwhile {
+ public:
+  SongReadsMeanwhile(const std::vector<std::unique_ptr<VxServerLink>>& aReaders, std::int64_t aSong)
+      : mReading([this, &aReaders, aSong] {
+          for (std::size_t r = 0; !mStopped; ++r) {
+            const Clock::time_point sent = Clock::now();
+            const VxJson info = aReaders[r % aReaders.size()]->FetchSongInfo(1, aSong);
+            mSlowest = std::max(mSlowest, Clock::now() - sent);
+            if (StatusOf(info) != 0) ++mFailed;
+          }
+        }) {}
+  ~SongReadsMeanwhile() { Stop(); }
+  SongReadsMeanwhile(const SongReadsMeanwhile&) = delete;
+  SongReadsMeanwhile& operator=(const SongReadsMeanwhile&) = delete;
+  // Ends the reads once the one under way is answered; Slowest and Failed are theirs from then on.
+  void Stop() {
+    mStopped = true;
+    if (mReading.joinable()) mReading.join();
+  }
+  Clock::duration Slowest() const { return mSlowest; }
+  std::int64_t Failed() const { return mFailed; }
+
+ private:
+  std::atomic<bool> mStopped{false};
+  Clock::duration mSlowest{};
+  std::int64_t mFailed = 0;
+  std::thread mReading;  // the last member: it starts once the others are made
+};
+
 }  // namespace
 
 TEST_F(RefProcessWritesTest, RacingGuessesOfACodeStayWithinItsLimits) {
@@ -590,24 +621,13 @@ TEST_F(RefProcessWritesTest, EveryWriteOfMembersWhoWriteAHeldSongSeveralTimesAtO
   HeldForWrites held(mData.Path(),
                      "SELECT id FROM songs WHERE type = 1 AND id = " + std::to_string(mSong) + " FOR UPDATE");
   ASSERT_TRUE(held.Holds());
-  std::atomic<bool> written{false};
-  Clock::duration slowestRead{};
-  std::int64_t readsFailed = 0;
-  std::thread reading([&] {
-    for (std::size_t r = 0; !written; ++r) {
-      const Clock::time_point sent = Clock::now();
-      const VxJson info = readers[r % readers.size()]->FetchSongInfo(1, beasSong);
-      slowestRead = std::max(slowestRead, Clock::now() - sent);
-      if (StatusOf(info) != 0) ++readsFailed;
-    }
-  });
+  SongReadsMeanwhile reads(readers, beasSong);
   std::vector<Clock::duration> took;
   std::future<std::vector<VxJson>> raced =
       std::async(std::launch::async, [&] { return VxRefTimedRace(writers, write, took); });
   // The lock is let go once every write was answered, or long after their bound.
   raced.wait_for(bound + std::chrono::seconds(10));
-  written = true;
-  reading.join();
+  reads.Stop();
   held.Release();
   const std::vector<VxJson> answers = raced.get();
   for (std::size_t w = 0; w < writers.size(); ++w) {
@@ -617,8 +637,8 @@ TEST_F(RefProcessWritesTest, EveryWriteOfMembersWhoWriteAHeldSongSeveralTimesAtO
     EXPECT_TRUE(answer.value("message", std::string()).starts_with("the server is busy")) << JsonPayloadText(answer);
     EXPECT_LE(took[w], bound);
   }
-  EXPECT_LE(slowestRead, bound);
-  EXPECT_EQ(readsFailed, 0);
+  EXPECT_LE(reads.Slowest(), bound);
+  EXPECT_EQ(reads.Failed(), 0);
   // Nothing of them was stored: no like, comment, commenter, counted comment, feed entry or score.
   const std::string ofSong = " FROM songs WHERE type = 1 AND id = " + std::to_string(mSong);
   EXPECT_EQ(Number("SELECT likes + comments + commenters" + ofSong), 0);
@@ -825,17 +845,7 @@ TEST_F(RefProcessWritesTest, WritesOfTheSongsOfAMemberWhoseRowAnotherSessionHold
   VxRefPgConnection holder(VxRefTestDatabase(mData.Path()));
   holder.Exec("BEGIN; SELECT id FROM users WHERE id = " + std::to_string(ann) + " FOR UPDATE");
   std::vector<Clock::duration> took;
-  std::atomic<bool> written{false};
-  Clock::duration slowestRead{};
-  std::int64_t readsFailed = 0;
-  std::thread reading([&] {
-    for (std::size_t r = 0; !written; ++r) {
-      const Clock::time_point sent = Clock::now();
-      const VxJson info = readers[r % readers.size()]->FetchSongInfo(1, beasSong);
-      slowestRead = std::max(slowestRead, Clock::now() - sent);
-      if (StatusOf(info) != 0) ++readsFailed;
-    }
-  });
+  SongReadsMeanwhile reads(readers, beasSong);
   std::future<std::vector<VxJson>> raced =
       std::async(std::launch::async, [&] { return VxRefTimedRace(writers, write, took); });
   raced.wait_for(held);
@@ -846,8 +856,7 @@ TEST_F(RefProcessWritesTest, WritesOfTheSongsOfAMemberWhoseRowAnotherSessionHold
       << Number("SELECT plays" + ofBeasSong);
   const bool answeredWhileHeld = raced.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   EXPECT_TRUE(answeredWhileHeld) << "writes still wait after " << held.count() << " s";
-  written = true;
-  reading.join();
+  reads.Stop();
   holder.Exec("ROLLBACK");
   const std::vector<VxJson> answers = raced.get();
 
@@ -863,8 +872,8 @@ TEST_F(RefProcessWritesTest, WritesOfTheSongsOfAMemberWhoseRowAnotherSessionHold
       EXPECT_LE(took[w], kAtOnce);
     }
   }
-  EXPECT_LE(slowestRead, kAtOnce);
-  EXPECT_EQ(readsFailed, 0);
+  EXPECT_LE(reads.Slowest(), kAtOnce);
+  EXPECT_EQ(reads.Failed(), 0);
   // Every like and comment was stored; the follows of ann were not; once the row is free, ann's score
   // takes in what waited: 3 a like, 4 a commenter, 1 a play.
   EXPECT_EQ(Number("SELECT COUNT(*) FROM likes"), kLikes);
