@@ -198,10 +198,14 @@ void VxRefTrimNotificationsOfEach(VxRefDatabase& aDb, const std::set<std::int64_
       const std::lock_guard lock(aState.mLock);
       held = aState.mTurnsHeld.count(member) > 0;
     }
+    // Inside a request no longer than its deadline: the trims that it leaves come with their members'
+    // next ones.
+    const auto began = std::chrono::steady_clock::now();
+    const auto end = VxRefDatabase::WaitEndsWithin(VX_REF_AFTER_COMMIT_LOCK_WAIT);
+    if (end <= began) return;
     try {
       const VxRefWriteTurn turn = aDb.Lock();
-      VxRefTransaction transaction(aDb, VxRefTransactionKind::Redone,
-                                   std::chrono::steady_clock::now() + VX_REF_AFTER_COMMIT_LOCK_WAIT);
+      VxRefTransaction transaction(aDb, VxRefTransactionKind::Redone, end);
       if (held) {
         VxRefStatement free(aDb, aDb.BackEnd().MembersOfOwnTurns("SELECT ?1 AS member"));
         if (!free.Bind(1, member).Step()) continue;  // still held: the member's next trim
@@ -211,6 +215,8 @@ void VxRefTrimNotificationsOfEach(VxRefDatabase& aDb, const std::set<std::int64_
       VxRefTrimNotifications(aDb, member);
       transaction.Commit();
     } catch (const VxRefDatabaseConflict&) {
+      // Held for as long as a trim may wait (not only until the request's deadline).
+      if (end < began + VX_REF_AFTER_COMMIT_LOCK_WAIT) continue;
       const std::lock_guard lock(aState.mLock);
       aState.mTurnsHeld.insert(member);
     } catch (const VxRefDatabaseError& e) {

@@ -81,9 +81,11 @@ std::int64_t VxRefTakeNumbers(VxRefDatabase& aDb, VxRefNumbered aKind, std::int6
 // all its writers that wait: the more writers, the more entries one numbering takes. A numbering waits
 // for that lock and for rows at most VX_REF_AFTER_COMMIT_LOCK_WAIT: one held up longer leaves its
 // entries waiting, and from then on the process's writers hand their entries over and return at once,
-// until the server's turn has numbered them. NumberEveryWaitingEntry (the turn) numbers every entry
-// that waits, of any process: those that a stopped process, a numbering that failed or one held up
-// left.
+// until the server's turn has numbered them. Inside a request a writer waits for a numbering, and a
+// numbering for its locks, until the request's deadline at most (VxRefDatabase::RequestDeadline): then
+// its entries wait for the next numbering of the process, or the turn's. NumberEveryWaitingEntry (the
+// turn) numbers every entry that waits, of any process: those that a stopped process, a numbering that
+// failed or one held up left.
 class VxRefFeedNumbering {
  public:
   explicit VxRefFeedNumbering(VxRefDatabase& aDb) : mDb(aDb) {}
@@ -98,9 +100,9 @@ class VxRefFeedNumbering {
 };
 inline constexpr std::int64_t VX_REF_FEED_NUMBERS_LOCK = 0x5678466565644e6f;
 // The longest that the work which a request does after its write's commit waits for a lock (the
-// numbering of its entries, the rows of a trim of a member's notifications): what it cannot do within
-// that is left to the server's turn (the numbering) or to the member's next trim, so that a lock that
-// another session holds holds no worker for longer.
+// numbering of its entries, the rows of a trim of a member's notifications), and never beyond the
+// request's deadline: what it cannot do within that is left to the server's turn (the numbering) or to
+// the member's next trim, so that a lock that another session holds holds no worker for longer.
 inline constexpr std::chrono::milliseconds VX_REF_AFTER_COMMIT_LOCK_WAIT{1000};
 // The counter of the songs of a type.
 VxRefNumbered VxRefSongsOfType(int aType);
@@ -139,7 +141,8 @@ void VxRefTrimNotifications(VxRefDatabase& aDb, std::int64_t aRecipient);
 // that none waits for a turn while it holds another. A trim waits for its member's turn, and for rows,
 // at most VX_REF_AFTER_COMMIT_LOCK_WAIT (the other trims of the member hold it for a moment): one held
 // up longer passes over the member and puts it among aState's held turns, whose trims take the turn
-// only when it is free at once (and then no longer count it held). A trim that fails is logged. What
+// only when it is free at once (and then no longer count it held). Inside a request the trims end by
+// its deadline (those left are passed over, counted held by none). A trim that fails is logged. What
 // is passed over (or what a crash of the database lost) comes with the member's next trim.
 void VxRefTrimNotificationsOfEach(VxRefDatabase& aDb, const std::set<std::int64_t>& aMembers,
                                   VxRefFeedNumberingState& aState);
@@ -155,8 +158,9 @@ std::int64_t VxRefAnnounceShare(VxRefDatabase& aDb, const VxRefSongRow& aSong, s
 // all notified yet when 0), in steps of a few milliseconds, each a transaction of its own (under the
 // writer's lock on SQLite, which the caller does not hold; on PostgreSQL one of
 // VxRefTransactionKind::AfterCommit with the share's row locked), whose entries aNumbering numbers
-// after it. A share that a stop cut short, or whose writer gave up (VxRefDatabaseError from here), goes
-// on from its last step.
+// after it. Inside a request the steps wait for locks until the request's deadline at most, and after
+// it each step waits for none (VxRefDatabase::Write). A share that a stop cut short, or whose writer
+// gave up (VxRefDatabaseError from here), goes on from its last step.
 void VxRefNotifyFollowers(VxRefDatabase& aDb, VxRefFeedNumbering& aNumbering, std::int64_t aAnnouncement = 0);
 
 // The columns of a song record (after "SELECT ") and the joins that give them (after "FROM songs s").

@@ -367,6 +367,40 @@ std::string Message(sqlite3* aDb, const std::string& aWhat) {
   return aWhat + ": " + (aDb ? sqlite3_errmsg(aDb) : "no database");
 }
 
+// The failure aCode of SQLite: a lock that another connection holds, waited for until its time ended
+// (WaitWhileBusy), is a conflict (the request is answered busy), anything else an error.
+[[noreturn]] void FailSqlite(sqlite3* aDb, int aCode, const std::string& aWhat) {
+  const int primary = aCode & 0xff;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+    throw VxRefDatabaseConflict(Message(aDb, aWhat + " (the database's lock was held by another connection until "
+                                                     "the statement's time ended)"));
+  }
+  throw VxRefDatabaseError(Message(aDb, aWhat));
+}
+
+// The end of the lock waits of the SQLite statements that this thread runs now: of the transaction in
+// which they run (VxRefTransaction), else none.
+thread_local std::optional<std::chrono::steady_clock::time_point> tSqliteWaitsEnd;
+// The deadline of the request that this thread serves (VxRefRequestWaitedForWorker), else none.
+thread_local std::optional<std::chrono::steady_clock::time_point> tRequestDeadline;
+
+// How long a statement of SQLite waits, in short naps, for a lock of the file that another connection
+// holds (the busy handler of every connection but the log keeper's; aTries counts the naps of this
+// wait): until the end of the lock waits of its transaction, else until its request's deadline, else
+// kBusyWait from the first nap. Then it gives up (0), and the statement fails as busy.
+constexpr auto kBusyWait = std::chrono::seconds(5);
+int WaitWhileBusy(void*, int aTries) {
+  thread_local std::chrono::steady_clock::time_point tFirstNap;
+  const auto now = std::chrono::steady_clock::now();
+  if (aTries == 0) tFirstNap = now;
+  const auto end = tSqliteWaitsEnd ? *tSqliteWaitsEnd : tRequestDeadline ? *tRequestDeadline : tFirstNap + kBusyWait;
+  if (now >= end) return 0;
+  // 1, 2, 4, 8 ms, then 10 ms each: a lock let go soon is taken soon.
+  const auto nap = std::chrono::milliseconds(std::min(1 << std::min(aTries, 3), 10));
+  std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(nap, end - now));
+  return 1;
+}
+
 // SQLite counts every allocation in statistics that one process-wide lock guards, unless they are
 // switched off before its first use (afterwards the call is refused and changes nothing).
 void SwitchOffMemoryStatistics() {
@@ -401,8 +435,9 @@ class VxRefStatementCache {
       return {statement, &it->first};
     }
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(mDb, aSql.data(), static_cast<int>(aSql.size()), &statement, nullptr) != SQLITE_OK) {
-      throw VxRefDatabaseError(Message(mDb, "a statement cannot be prepared"));
+    if (const int done = sqlite3_prepare_v2(mDb, aSql.data(), static_cast<int>(aSql.size()), &statement, nullptr);
+        done != SQLITE_OK) {
+      FailSqlite(mDb, done, "a statement cannot be prepared");
     }
     return {statement, &it->first};
   }
@@ -488,15 +523,28 @@ VxRefPgConnection* VxRefDatabase::LentOrOwn() const {
   return lent ? lent->mConnection->mPg.get() : mOwnPg.get();
 }
 
-VxRefWriteTurn VxRefDatabase::Lock() {
+VxRefWriteTurn VxRefDatabase::Lock() { return LockBy(RequestDeadline()); }
+
+VxRefWriteTurn VxRefDatabase::LockBy(std::optional<std::chrono::steady_clock::time_point> aUntil) {
   if (IsPostgres()) {
     tLentConnections.push_back({this, TakeReader()});
+    if (tRequestDeadline && std::chrono::steady_clock::now() < *tRequestDeadline) {
+      tLentConnections.back().mConnection->mPg->CancelAt(*tRequestDeadline + kCancelAfterDeadline);
+    }
     return VxRefWriteTurn(this);
   }
   ++mWritersWaiting;
-  std::unique_lock<std::mutex> lock(mMutex);
+  std::unique_lock<std::timed_mutex> lock(mMutex, std::defer_lock);
+  if (aUntil) {
+    static_cast<void>(lock.try_lock_until(*aUntil));
+  } else {
+    lock.lock();
+  }
   --mWritersWaiting;
-  ++mLocksTaken;
+  ++mWaitsEnded;
+  if (!lock.owns_lock()) {
+    throw VxRefDatabaseConflict("the writer's turn did not come within the time of the request's writes");
+  }
   return VxRefWriteTurn(std::move(lock));
 }
 
@@ -506,6 +554,7 @@ void VxRefDatabase::GiveBackLent() {
   if (lent == tLentConnections.end()) return;
   std::unique_ptr<VxRefPooledReader> connection = std::move(lent->mConnection);
   tLentConnections.erase(lent);
+  connection->mPg->CancelAt(std::nullopt);
   // A transaction left open (its owner failed before it ended it) ends here.
   if (connection->mPg->InTransaction()) {
     try {
@@ -517,34 +566,36 @@ void VxRefDatabase::GiveBackLent() {
   GiveBackReader(std::move(connection));
 }
 
-namespace {
-
-// How long the request that this thread serves waited for a worker (VxRefRequestWaitedForWorker).
-thread_local std::chrono::steady_clock::duration tWaitedForWorker{};
-
-}  // namespace
-
 VxRefRequestWaitedForWorker::VxRefRequestWaitedForWorker(std::chrono::steady_clock::duration aWaited)
-    : mBefore(std::exchange(tWaitedForWorker, std::max(aWaited, std::chrono::steady_clock::duration::zero()))) {}
+    : mBefore(std::exchange(tRequestDeadline, std::chrono::steady_clock::now() -
+                                                  std::max(aWaited, std::chrono::steady_clock::duration::zero()) +
+                                                  VxRefDatabase::kWriteRetryTime)) {}
 
-VxRefRequestWaitedForWorker::~VxRefRequestWaitedForWorker() { tWaitedForWorker = mBefore; }
+VxRefRequestWaitedForWorker::~VxRefRequestWaitedForWorker() { tRequestDeadline = mBefore; }
 
-std::chrono::steady_clock::time_point VxRefDatabase::TriesEnd(VxRefTransactionKind aKind) const {
-  const auto now = std::chrono::steady_clock::now();
-  const bool counted = aKind == VxRefTransactionKind::Write || aKind == VxRefTransactionKind::LockedRows;
-  if (!IsPostgres() || !counted) return now + kWriteRetryTime;
-  const auto left = kWriteRetryTime - tWaitedForWorker;
-  if (left <= std::chrono::steady_clock::duration::zero()) {
-    throw VxRefDatabaseConflict("the request waited for a worker for as long as its write may wait");
-  }
-  return now + left;
+std::optional<std::chrono::steady_clock::time_point> VxRefDatabase::RequestDeadline() { return tRequestDeadline; }
+
+std::chrono::steady_clock::time_point VxRefDatabase::WaitEndsWithin(std::chrono::steady_clock::duration aLongest) {
+  const auto end = std::chrono::steady_clock::now() + aLongest;
+  return tRequestDeadline ? std::min(end, *tRequestDeadline) : end;
 }
 
-void VxRefDatabase::PauseBeforeAttempt(int aAttempt) {
+std::chrono::steady_clock::time_point VxRefDatabase::TriesEnd(VxRefTransactionKind aKind) {
+  const auto now = std::chrono::steady_clock::now();
+  if (!tRequestDeadline || now < *tRequestDeadline) return WaitEndsWithin(kWriteRetryTime);
+  if (aKind == VxRefTransactionKind::Write || aKind == VxRefTransactionKind::LockedRows) {
+    throw VxRefDatabaseConflict("the request waited for as long as its writes may wait");
+  }
+  return now;  // one try, which waits for nothing
+}
+
+void VxRefDatabase::PauseBeforeAttempt(int aAttempt, std::chrono::steady_clock::time_point aUntil) {
   // Up to 2, 4, 8, ... ms (at most 32), drawn anew for each writer so that the ones that met part.
   thread_local std::minstd_rand draw(std::random_device{}());
   const int longest = 1 << std::min(aAttempt, 5);
-  std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, longest * 1000)(draw)));
+  const auto pause = std::chrono::microseconds(std::uniform_int_distribution<int>(0, longest * 1000)(draw));
+  std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+      pause, std::max(aUntil - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero())));
 }
 
 VxRefWriteTurn::VxRefWriteTurn(VxRefWriteTurn&& aOther) noexcept
@@ -599,7 +650,7 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Up
   mWriterStatements = std::make_unique<VxRefStatementCache>(mDb);
   mStatements = mWriterStatements.get();
   try {
-    sqlite3_busy_timeout(mDb, 5000);
+    sqlite3_busy_handler(mDb, &WaitWhileBusy, nullptr);
     Exec("PRAGMA journal_mode = WAL");
     Exec("PRAGMA synchronous = NORMAL");
     Exec("PRAGMA foreign_keys = ON");
@@ -914,9 +965,9 @@ void VxRefDatabase::ReplicaReached(std::unique_ptr<VxRefPooledReader> aReader) {
 
 void VxRefDatabase::LetWaitingWritersGo(std::chrono::milliseconds aLongest) {
   if (IsPostgres()) return;
-  const std::int64_t served = mLocksTaken + mWritersWaiting;
+  const std::int64_t served = mWaitsEnded + mWritersWaiting;
   const auto until = std::chrono::steady_clock::now() + aLongest;
-  while (mLocksTaken < served && std::chrono::steady_clock::now() < until) {
+  while (mWaitsEnded < served && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
 }
@@ -948,7 +999,7 @@ std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader(bool aBehind) {
     sqlite3_close_v2(reader);
     throw VxRefDatabaseError(message);
   }
-  sqlite3_busy_timeout(reader, 5000);
+  sqlite3_busy_handler(reader, &WaitWhileBusy, nullptr);
   // Readers read the file through a mapping that they keep between their transactions (VxRefKeptMapping.h):
   // a write between two of them costs the next no system call for the pages it reads. Pages of the log
   // are copied into a small cache of their own.
@@ -1026,10 +1077,9 @@ void VxRefConnection::Exec(std::string_view aSql) {
   }
   const std::string sql(aSql);
   char* error = nullptr;
-  if (sqlite3_exec(mDb, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    std::string text = error ? error : sqlite3_errmsg(mDb);
+  if (const int done = sqlite3_exec(mDb, sql.c_str(), nullptr, nullptr, &error); done != SQLITE_OK) {
     sqlite3_free(error);
-    throw VxRefDatabaseError("database statement failed: " + text);
+    FailSqlite(mDb, done, "database statement failed");
   }
 }
 
@@ -1116,8 +1166,9 @@ class VxRefSqliteStatement final : public VxRefPreparedStatement {
       std::tie(mStmt, mText) = mStatements->Take(aSql);
       return;
     }
-    if (sqlite3_prepare_v2(mDb, aSql.data(), static_cast<int>(aSql.size()), &mStmt, nullptr) != SQLITE_OK) {
-      throw VxRefDatabaseError(Message(mDb, "a statement cannot be prepared"));
+    if (const int done = sqlite3_prepare_v2(mDb, aSql.data(), static_cast<int>(aSql.size()), &mStmt, nullptr);
+        done != SQLITE_OK) {
+      FailSqlite(mDb, done, "a statement cannot be prepared");
     }
   }
   ~VxRefSqliteStatement() override {
@@ -1161,7 +1212,7 @@ class VxRefSqliteStatement final : public VxRefPreparedStatement {
     const int rc = sqlite3_step(mStmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw VxRefDatabaseError(Message(mDb, "a statement failed"));
+    FailSqlite(mDb, rc, "a statement failed");
   }
 
   void Reset() override { sqlite3_reset(mStmt); }
@@ -1224,47 +1275,84 @@ namespace {
 // time left until aEnd (at least a millisecond: a timeout of 0 waits without end). lock_timeout ends a
 // wait for one lock; a statement may wait for several in a row (the writers queued for one row take
 // its tuple's lock in turn, and then wait for the one that holds the row), and statement_timeout ends
-// those together: each statement of the try ends within that time from its start.
+// those together: each statement of the try ends within that time from its start. (A statement that
+// began later, after others waited, is cancelled by the writer's turn at the request's deadline:
+// VxRefDatabase::Lock.) An end that has passed leaves each lock a millisecond, and the work its time.
 std::string LockWaitsEndAt(std::optional<std::chrono::steady_clock::time_point> aEnd) {
   if (!aEnd) return "";
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(*aEnd - std::chrono::steady_clock::now());
-  const std::string bound = std::to_string(std::max<std::int64_t>(1, left.count()));
+  if (left.count() <= 0) return "; SET LOCAL lock_timeout = 1";
+  const std::string bound = std::to_string(left.count());
   return "; SET LOCAL lock_timeout = " + bound + "; SET LOCAL statement_timeout = " + bound;
+}
+
+// The end of a transaction's lock waits: aLockWaitsEnd, inside a request the request's deadline when
+// that comes first.
+std::optional<std::chrono::steady_clock::time_point> LockWaitsEndOf(
+    std::optional<std::chrono::steady_clock::time_point> aLockWaitsEnd) {
+  std::optional<std::chrono::steady_clock::time_point> end = aLockWaitsEnd;
+  if (const auto deadline = VxRefDatabase::RequestDeadline(); deadline && (!end || *deadline < *end)) end = deadline;
+  return end;
 }
 
 }  // namespace
 
+VxRefTransaction::SqliteWaitsEnd::~SqliteWaitsEnd() {
+  if (mSet) tSqliteWaitsEnd = mBefore;
+}
+
+void VxRefTransaction::SqliteWaitsEnd::Set(std::optional<std::chrono::steady_clock::time_point> aEnd) {
+  mBefore = std::exchange(tSqliteWaitsEnd, aEnd);
+  mSet = true;
+}
+
 VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKind,
                                    std::optional<std::chrono::steady_clock::time_point> aLockWaitsEnd)
     : mDb(aDb) {
+  const std::optional<std::chrono::steady_clock::time_point> end =
+      aKind == VxRefTransactionKind::Schema ? std::nullopt : LockWaitsEndOf(aLockWaitsEnd);
   if (!mDb.IsPostgres()) {
+    mSqliteWaitsEnd.Set(end);
     VxRefRunControl(mDb, "BEGIN IMMEDIATE");
-  } else {
-    switch (aKind) {
-      case VxRefTransactionKind::Write:
-        VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL SERIALIZABLE" + LockWaitsEndAt(aLockWaitsEnd));
-        break;
-      case VxRefTransactionKind::LockedRows:
-        VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED" + LockWaitsEndAt(aLockWaitsEnd));
-        break;
-      case VxRefTransactionKind::Redone:
-        VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED; SET LOCAL synchronous_commit = off" +
-                                 LockWaitsEndAt(aLockWaitsEnd));
-        break;
-      case VxRefTransactionKind::AfterCommit:
-        VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED" + LockWaitsEndAt(aLockWaitsEnd));
-        break;
-      case VxRefTransactionKind::Schema:
-        VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED");
-        break;
-    }
+    return;
   }
+  switch (aKind) {
+    case VxRefTransactionKind::Write:
+      VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL SERIALIZABLE" + LockWaitsEndAt(end));
+      break;
+    case VxRefTransactionKind::LockedRows:
+      VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED" + LockWaitsEndAt(end));
+      break;
+    case VxRefTransactionKind::Redone:
+      VxRefRunControl(mDb,
+                      "BEGIN ISOLATION LEVEL READ COMMITTED; SET LOCAL synchronous_commit = off" + LockWaitsEndAt(end));
+      break;
+    case VxRefTransactionKind::AfterCommit:
+      VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED" + LockWaitsEndAt(end));
+      break;
+    case VxRefTransactionKind::Schema:
+      VxRefRunControl(mDb, "BEGIN ISOLATION LEVEL READ COMMITTED");
+      break;
+  }
+}
+
+void VxRefTransaction::End(std::string_view aSql) {
+  VxRefPgConnection* const pg = mDb.IsPostgres() ? mDb.PostgresLink() : nullptr;
+  const std::optional<VxRefPgConnection::Deadline> cancelAt = pg ? pg->CancelTime() : std::nullopt;
+  if (pg) pg->CancelAt(std::nullopt);
+  try {
+    VxRefRunControl(mDb, aSql);
+  } catch (...) {
+    if (pg) pg->CancelAt(cancelAt);
+    throw;
+  }
+  if (pg) pg->CancelAt(cancelAt);
 }
 
 VxRefTransaction::~VxRefTransaction() {
   if (!mDone) {
     try {
-      VxRefRunControl(mDb, "ROLLBACK");
+      End("ROLLBACK");
     } catch (const VxRefDatabaseError&) {
       // The transaction is already gone (SQLite rolls back by itself after some failures).
     }
@@ -1272,6 +1360,6 @@ VxRefTransaction::~VxRefTransaction() {
 }
 
 void VxRefTransaction::Commit() {
-  VxRefRunControl(mDb, "COMMIT");
+  End("COMMIT");
   mDone = true;
 }

@@ -43,9 +43,12 @@ class VxRefDatabaseError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A write of PostgreSQL that another writer got in the way of (a serialization failure, a deadlock, or
-// a lock it waited for until the bound of its tries, VxRefDatabase::Write): its transaction is rolled
-// back and the unit may run again from its start.
+// A write that another writer got in the way of: on PostgreSQL a serialization failure, a deadlock, or
+// a lock it waited for until the bound of its tries (VxRefDatabase::Write); on either database a lock
+// or a turn waited for until then (on SQLite the writer's turn, or the file's lock that another
+// connection holds, as an operator's sqlite3 or a backup takes it). Its transaction is rolled back and
+// the unit may run again from its start; a request that meets one where no unit runs it again is
+// answered busy.
 class VxRefDatabaseConflict : public VxRefDatabaseError {
  public:
   using VxRefDatabaseError::VxRefDatabaseError;
@@ -83,6 +86,7 @@ class VxRefConnection {
   VxRefConnection(const VxRefConnection&) = delete;
   VxRefConnection& operator=(const VxRefConnection&) = delete;
   friend class VxRefStatement;
+  friend class VxRefTransaction;
   friend void VxRefRunControl(VxRefConnection& aDb, std::string_view aSql);
   // The PostgreSQL connection that statements run on now (none on SQLite).
   VxRefPgConnection* PostgresLink() const;
@@ -107,9 +111,9 @@ class VxRefWriteTurn {
 
  private:
   friend class VxRefDatabase;
-  explicit VxRefWriteTurn(std::unique_lock<std::mutex> aLock) : mLock(std::move(aLock)) {}
+  explicit VxRefWriteTurn(std::unique_lock<std::timed_mutex> aLock) : mLock(std::move(aLock)) {}
   explicit VxRefWriteTurn(VxRefDatabase* aLender) : mLender(aLender) {}
-  std::unique_lock<std::mutex> mLock;
+  std::unique_lock<std::timed_mutex> mLock;
   VxRefDatabase* mLender = nullptr;
 };
 
@@ -132,13 +136,17 @@ class VxRefWriteTurn {
 // SERIALIZABLE, which refused most writes of a song that many wrote at once (and a few others beside
 // them, for the pages of an index that they read). Like a Write it is run again after a deadlock. The
 // lock waits of a Write, of LockedRows and of AfterCommit end with the bound of the write's tries
-// (VxRefDatabase::Write); those of Redone with the bound its caller gives (VxRefTransaction).
+// (VxRefDatabase::Write); those of Redone with the bound its caller gives (VxRefTransaction); those of
+// every kind but Schema inside a request by the request's deadline at the latest.
 enum class VxRefTransactionKind { Write, Schema, AfterCommit, Redone, LockedRows };
 
 // For as long as it lives: the request that this thread serves waited aWaited for a worker before the
-// worker took it up. The tries of its Write and LockedRows units count that wait in their bound
-// (VxRefDatabase::Write), so that a write held up is answered busy about kWriteRetryTime after its
-// request arrived, however long it waited for a worker first (PostgreSQL).
+// worker took it up. Its deadline (VxRefDatabase::RequestDeadline) is kWriteRetryTime after its
+// arrival, that wait included, and every wait of the request for a lock or a turn ends by it, however
+// many come one after the other: the tries of its units (VxRefDatabase::Write) and each statement of
+// them, the writer's turn and a file that another connection locked (SQLite), the work after a commit
+// (its numbering, trims, scores and a share's steps). So a write held up is answered busy about
+// kWriteRetryTime after its request arrived, and the workers that such writes hold are free by then.
 class VxRefRequestWaitedForWorker {
  public:
   explicit VxRefRequestWaitedForWorker(std::chrono::steady_clock::duration aWaited);
@@ -147,7 +155,7 @@ class VxRefRequestWaitedForWorker {
   VxRefRequestWaitedForWorker& operator=(const VxRefRequestWaitedForWorker&) = delete;
 
  private:
-  std::chrono::steady_clock::duration mBefore;
+  std::optional<std::chrono::steady_clock::time_point> mBefore;  // the deadline of an enclosing one
 };
 
 class VxRefReader;
@@ -170,8 +178,20 @@ class VxRefDatabase : public VxRefConnection {
   // until then and after Close.
   const VxRefBackEnd& BackEnd() const { return *mBackEnd; }
 
-  // The writer's turn.
+  // The writer's turn. On SQLite a thread that serves a request waits for it until the request's
+  // deadline at most (then VxRefDatabaseConflict); any other as long as it takes. On PostgreSQL a
+  // statement of a request's turn taken before its deadline that still runs kCancelAfterDeadline after
+  // it is cancelled, and one begun then fails at once (VxRefDatabaseConflict; the end of a transaction
+  // excepted): a statement that began after others of its unit waited ends with the request's time,
+  // not with what the time-outs that the database counts from its own start leave it.
   VxRefWriteTurn Lock();
+  static constexpr std::chrono::milliseconds kCancelAfterDeadline{100};
+  // The deadline of the request that this thread serves (VxRefRequestWaitedForWorker); none outside a
+  // request.
+  static std::optional<std::chrono::steady_clock::time_point> RequestDeadline();
+  // When a wait of at most aLongest that begins now ends: after aLongest, or at the request's deadline
+  // when that comes first (also when it has passed).
+  static std::chrono::steady_clock::time_point WaitEndsWithin(std::chrono::steady_clock::duration aLongest);
   // Runs the schema statements of a part of the server that makes its tables at its start (CREATE ...
   // IF NOT EXISTS), under the writer's turn; on PostgreSQL in a transaction under the lock of the
   // schema, so that processes that start together make them once.
@@ -186,14 +206,20 @@ class VxRefDatabase : public VxRefConnection {
   // and n grows with the processes and their workers, so the bound is one of time, not of tries.)
   // A unit of kind aKind (VxRefTransactionKind) runs in a transaction of that kind. A Write, LockedRows
   // or AfterCommit unit waits for a lock (a row that another writer or any other session holds, the
-  // turn of a key) only within that time: a wait that reaches its end is a conflict as well, so that a
-  // row held for long makes its writers busy rather than holding them (and their workers) for as long.
-  // The time that the request of a Write or LockedRows unit waited for a worker
-  // (VxRefRequestWaitedForWorker) counts in it: a unit whose request waited that long already gives up
-  // before its first try.
+  // turn of a key; on SQLite the writer's turn inside a request, and the file's lock that another
+  // connection holds) only within that time: a wait that reaches its end is a conflict as well, so that
+  // a row held for long makes its writers busy rather than holding them (and their workers) for as
+  // long. Inside a request the tries end by its deadline at the latest (RequestDeadline), and so does
+  // every statement of a try, whatever it waited for before: a Write or LockedRows unit whose request's
+  // deadline has passed gives up before its first try (nothing of it is stored), and the work after a
+  // commit (AfterCommit, Redone) then has one try that waits for no lock of another session or
+  // connection; on SQLite it still waits for the writer's turn behind this process's other writes, up
+  // to kTurnAfterDeadline (so that a share's notifications, whose steps take turns with the other
+  // writes, are not left for the next start on a busy server).
   template <typename Unit>
   auto Write(Unit&& aUnit, VxRefTransactionKind aKind = VxRefTransactionKind::Write);
   static constexpr std::chrono::seconds kWriteRetryTime{5};
+  static constexpr std::chrono::seconds kTurnAfterDeadline{1};
   // For work done in steps, each under the lock (the caller holds it not): lets the writers that wait
   // for the lock now have it once before the caller takes it again (at most aLongest). A lock taken
   // again at once would go to the caller again and again, however many waited. (Nothing on
@@ -249,10 +275,13 @@ class VxRefDatabase : public VxRefConnection {
   friend class VxRefWriteTurn;
   void Migrate(const Upgrade& aUpgrade);
   void MigratePostgres(const Upgrade& aUpgrade);
-  static void PauseBeforeAttempt(int aAttempt);
+  // A short random pause, ending by aUntil at the latest.
+  static void PauseBeforeAttempt(int aAttempt, std::chrono::steady_clock::time_point aUntil);
   // When the tries of a Write unit of kind aKind that begins now end (VxRefDatabaseConflict when its
-  // request waited for a worker for all of them).
-  std::chrono::steady_clock::time_point TriesEnd(VxRefTransactionKind aKind) const;
+  // request's deadline has passed and it is the request's own write).
+  static std::chrono::steady_clock::time_point TriesEnd(VxRefTransactionKind aKind);
+  // The writer's turn, waited for until aUntil at most on SQLite (none: as long as it takes).
+  VxRefWriteTurn LockBy(std::optional<std::chrono::steady_clock::time_point> aUntil);
   // The connection lent to this thread's writer, else the database's own.
   VxRefPgConnection* LentOrOwn() const;
   void GiveBackLent();
@@ -270,9 +299,9 @@ class VxRefDatabase : public VxRefConnection {
   std::atomic<std::int64_t> mClockOffsetMs{0};  // the database's clock less this machine's
   std::atomic<std::int64_t> mClockReadMs{0};    // this machine's time when it was read
   std::atomic<bool> mClockReading{false};
-  std::mutex mMutex;
+  std::timed_mutex mMutex;
   std::atomic<std::int64_t> mWritersWaiting{0};
-  std::atomic<std::int64_t> mLocksTaken{0};
+  std::atomic<std::int64_t> mWaitsEnded{0};  // of writers that took the lock, or gave up waiting for it
   std::string mPath;
   std::string mUrl;  // of a PostgreSQL database
   const VxRefBackEnd* mBackEnd;
@@ -379,11 +408,14 @@ class VxRefStatement {
 std::int64_t VxRefInsertedId(VxRefStatement& aInsert);
 
 // Begins a transaction of aKind that rolls back unless committed (the caller holds the writer's turn).
-// On PostgreSQL the lock waits of a Write, LockedRows, AfterCommit or Redone transaction end with the
-// time left until aLockWaitsEnd as it begins, when one is given: each of its statements ends within that
-// time from its start (lock_timeout, and statement_timeout for the locks one statement waits for in a
-// row; a statement that runs that long for any other reason ends too), failing as a
-// VxRefDatabaseConflict.
+// The lock waits of a Write, LockedRows, AfterCommit or Redone transaction end at aLockWaitsEnd when one
+// is given, and inside a request by the request's deadline at the latest (VxRefDatabase::RequestDeadline),
+// failing as a VxRefDatabaseConflict. On PostgreSQL the time left as the transaction begins bounds each
+// statement from its start (lock_timeout, and statement_timeout for the locks one statement waits for in
+// a row; a statement that runs that long for any other reason ends too); when that end has passed
+// already, each lock is waited for a millisecond at most (and the work is not bounded). (Past the
+// request's deadline the writer's turn cancels what still runs: VxRefDatabase::Lock.) On SQLite a
+// statement waits for the file's lock that another connection holds until the end.
 class VxRefTransaction {
  public:
   explicit VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKind = VxRefTransactionKind::Write,
@@ -394,7 +426,19 @@ class VxRefTransaction {
   void Commit();
 
  private:
+  // The end of the lock waits of SQLite's statements on this thread (VxRefDatabase.cpp) while the
+  // transaction lives; the one before comes back with it.
+  struct SqliteWaitsEnd {
+    ~SqliteWaitsEnd();
+    void Set(std::optional<std::chrono::steady_clock::time_point> aEnd);
+    std::optional<std::chrono::steady_clock::time_point> mBefore;
+    bool mSet = false;
+  };
+  // Runs aSql (COMMIT, ROLLBACK), which waits for no lock, on PostgreSQL without the cancel of the
+  // request's deadline: what the transaction did is committed, however late, or rolled back.
+  void End(std::string_view aSql);
   VxRefDatabase& mDb;
+  SqliteWaitsEnd mSqliteWaitsEnd;
   bool mDone = false;
 };
 
@@ -417,14 +461,20 @@ auto VxRefDatabase::ReadBehind(ReadUnit&& aRead) {
 template <typename Unit>
 auto VxRefDatabase::Write(Unit&& aUnit, VxRefTransactionKind aKind) {
   const auto giveUp = TriesEnd(aKind);
+  // Outside a request the writer's turn of SQLite is waited for as long as it takes (as by Lock).
+  std::optional<std::chrono::steady_clock::time_point> turnBy;
+  if (RequestDeadline()) {
+    const bool afterCommit = aKind == VxRefTransactionKind::AfterCommit || aKind == VxRefTransactionKind::Redone;
+    turnBy = afterCommit ? std::max(giveUp, std::chrono::steady_clock::now() + kTurnAfterDeadline) : giveUp;
+  }
   for (int attempt = 1;; ++attempt) {
     try {
-      const VxRefWriteTurn turn = Lock();
+      const VxRefWriteTurn turn = LockBy(turnBy);
       VxRefTransaction transaction(*this, aKind, giveUp);
       return aUnit(transaction);
     } catch (const VxRefDatabaseConflict&) {
       if (std::chrono::steady_clock::now() >= giveUp) throw;
     }
-    PauseBeforeAttempt(attempt);
+    PauseBeforeAttempt(attempt, giveUp);
   }
 }

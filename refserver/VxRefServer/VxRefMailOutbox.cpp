@@ -75,9 +75,23 @@ bool VxRefMailOutbox::IsSender() {
 }
 
 std::size_t VxRefMailOutbox::DeliverWaiting() {
-  std::lock_guard delivering(mDelivering);
+  std::unique_lock delivering(mDelivering, std::defer_lock);
+  if (const auto deadline = VxRefDatabase::RequestDeadline()) {
+    if (!delivering.try_lock_until(*deadline)) return 0;
+  } else {
+    delivering.lock();
+  }
   if (!IsSender()) return 0;
   std::size_t delivered = 0;
+  try {
+    DeliverPasses(delivered);
+  } catch (const VxRefDatabaseConflict&) {
+    // The database waited for as long as the request may: the sender's next turn goes on.
+  }
+  return delivered;
+}
+
+void VxRefMailOutbox::DeliverPasses(std::size_t& aDelivered) {
   for (;;) {
     std::vector<WaitingMail> waiting;
     {
@@ -113,7 +127,7 @@ std::size_t VxRefMailOutbox::DeliverWaiting() {
         aTransaction.Commit();
       });
     }
-    delivered += written.size();
+    aDelivered += written.size();
     if (written.size() < waiting.size()) {
       if (!mFailureLogged) LogError("A mail cannot be written to the mail-drop folder", 51730218, "SERVER");
       mFailureLogged = true;
@@ -121,5 +135,4 @@ std::size_t VxRefMailOutbox::DeliverWaiting() {
     }
     mFailureLogged = false;
   }
-  return delivered;
 }

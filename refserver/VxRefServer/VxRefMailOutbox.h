@@ -39,17 +39,22 @@ class VxRefMailOutbox {
   // change that sends it.
   void Put(const std::string& aTo, const std::string& aSubject, const std::string& aBody);
   // Delivers the waiting mails now when this process is the sender (after the commit of a Put; the
-  // caller holds no lock). The number delivered.
+  // caller holds no lock). The number delivered. Inside a request it waits for the database and for a
+  // delivery that runs now until the request's deadline at most (VxRefDatabase::RequestDeadline): what
+  // it leaves goes with the sender's next turn.
   std::size_t DeliverWaiting();
   // Whether this process is the sender (it holds the lock file).
   bool IsSender();
 
  private:
+  // Passes of DeliverWaiting until no mail waits (or one cannot be written), counting the mails
+  // delivered in aDelivered (the caller holds mDelivering).
+  void DeliverPasses(std::size_t& aDelivered);
   VxRefDatabase& mDb;
   VxRefMailDrop& mDrop;
   const std::string mKey;
-  std::mutex mDelivering;  // one delivery at a time in this process
-  int mSenderLock = -1;    // the lock file, held while this process is the sender
+  std::timed_mutex mDelivering;  // one delivery at a time in this process
+  int mSenderLock = -1;          // the lock file, held while this process is the sender
   bool mFailureLogged = false;
   std::unique_ptr<VxRefPeriodicTask> mSender;
 };

@@ -125,7 +125,7 @@ VxRefPgConnection::VxRefPgConnection(const std::string& aUrl, std::optional<Dead
     mConn = PQconnectStartParams(keys, values, 1);
     PostgresPollingStatusType step = PGRES_POLLING_WRITING;  // libpq's first step writes
     while (PQstatus(mConn) != CONNECTION_BAD && step != PGRES_POLLING_OK && step != PGRES_POLLING_FAILED) {
-      if (!WaitForSocket(step == PGRES_POLLING_READING ? POLLIN : POLLOUT)) {
+      if (!WaitForSocket(step == PGRES_POLLING_READING ? POLLIN : POLLOUT, mAnswerBy)) {
         PQfinish(mConn);
         mConn = nullptr;
         throw VxRefDatabaseError("the database cannot be reached: its server did not answer in time");
@@ -155,11 +155,13 @@ void VxRefPgConnection::AnswerBy(std::optional<Deadline> aDeadline) {
   if (mConn) PQsetnonblocking(mConn, mAnswerBy ? 1 : 0);
 }
 
-bool VxRefPgConnection::WaitForSocket(short aEvents) const {
+void VxRefPgConnection::CancelAt(std::optional<Deadline> aTime) { mCancelAt = aTime; }
+
+bool VxRefPgConnection::WaitForSocket(short aEvents, std::optional<Deadline> aUntil) const {
   for (;;) {
     int wait = -1;
-    if (mAnswerBy) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*mAnswerBy - std::chrono::steady_clock::now());
+    if (aUntil) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*aUntil - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
       wait = static_cast<int>(std::min<std::int64_t>(left.count(), INT_MAX));
     }
@@ -183,25 +185,64 @@ void VxRefPgConnection::CheckNotDropped() const {
     throw VxRefDatabaseError("the connection to the database was dropped: its server did not answer in time");
 }
 
+void VxRefPgConnection::CheckMaySend() const {
+  CheckNotDropped();
+  if (mCancelAt && std::chrono::steady_clock::now() >= *mCancelAt) {
+    throw VxRefDatabaseConflict("a statement was not begun: the time of its lock waits had ended");
+  }
+}
+
+void VxRefPgConnection::SendCancel() {
+  PGcancel* cancel = PQgetCancel(mConn);
+  if (!cancel) return;
+  // A cancel that cannot be sent leaves the statement to kCancelAnswerWait.
+  char reason[256];
+  PQcancel(cancel, reason, sizeof reason);
+  PQfreeCancel(cancel);
+}
+
 PGresult* VxRefPgConnection::Answer(int aSent) {
   if (!aSent) return nullptr;  // the connection's message says why
+  // Waits until the socket is ready for aEvents: false once the connection was dropped, for an answer
+  // that did not come by mAnswerBy or within kCancelAnswerWait of a cancel sent at mCancelAt.
+  std::optional<Deadline> cancelAt = mCancelAt;
+  std::optional<Deadline> cancelAnsweredBy;
+  const auto ready = [&](short aEvents) {
+    for (;;) {
+      const std::optional<Deadline> ownBound = cancelAnsweredBy ? cancelAnsweredBy : cancelAt;
+      std::optional<Deadline> until = mAnswerBy;
+      if (ownBound && (!until || *ownBound < *until)) until = ownBound;
+      if (WaitForSocket(aEvents, until)) return true;
+      if (cancelAt && !cancelAnsweredBy && (!mAnswerBy || *cancelAt < *mAnswerBy)) {
+        SendCancel();
+        cancelAnsweredBy = std::chrono::steady_clock::now() + kCancelAnswerWait;
+        continue;
+      }
+      Drop();
+      return false;
+    }
+  };
+  // Fails once the connection was dropped: as a conflict after a cancel (the statement ran past its
+  // time), else as the error of an answer that did not come in time.
+  const auto failDropped = [&] {
+    if (cancelAnsweredBy) {
+      throw VxRefDatabaseConflict("the database did not answer the cancel of a statement that ran past its time");
+    }
+    CheckNotDropped();
+  };
   // What libpq could not send at once goes as the server takes it.
   for (int left = PQflush(mConn); left != 0; left = PQflush(mConn)) {
     if (left < 0) return nullptr;
-    if (!WaitForSocket(POLLIN | POLLOUT)) {
-      Drop();
-      CheckNotDropped();
-    }
+    if (!ready(POLLIN | POLLOUT)) failDropped();
     if (!PQconsumeInput(mConn)) return nullptr;
   }
   // Every result of what was sent, the last one kept (as PQexec keeps it).
   PGresult* last = nullptr;
   for (;;) {
     while (PQisBusy(mConn)) {
-      if (!WaitForSocket(POLLIN)) {
+      if (!ready(POLLIN)) {
         PQclear(last);
-        Drop();
-        CheckNotDropped();
+        failDropped();
       }
       if (!PQconsumeInput(mConn)) break;  // the connection failed: the next result says so
     }
@@ -215,13 +256,13 @@ PGresult* VxRefPgConnection::Answer(int aSent) {
 }
 
 void VxRefPgConnection::Exec(std::string_view aSql) {
-  CheckNotDropped();
+  CheckMaySend();
   // A text that no mapping changes (a transaction's, or one made anew for each call) is sent as it is;
   // any other is mapped once per connection, as a statement's text is.
   const bool asWritten = LeftAsWritten(aSql);
   const std::string written = asWritten ? std::string(aSql) : std::string();
   const char* text = asWritten ? written.c_str() : Mapped(aSql).c_str();
-  PGresult* result = mAnswerBy ? Answer(PQsendQuery(mConn, text)) : PQexec(mConn, text);
+  PGresult* result = WaitsItself() ? Answer(PQsendQuery(mConn, text)) : PQexec(mConn, text);
   const ExecStatusType status = PQresultStatus(result);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(mConn, result, "database statement failed");
   mChanges = std::atoi(PQcmdTuples(result));
@@ -250,12 +291,12 @@ const std::string& VxRefPgConnection::Prepared(const std::string& aText, const s
   for (const unsigned type : aTypes) key += std::to_string(type) + ",";
   const auto found = mPrepared.find(key);
   if (found != mPrepared.end()) return found->second;
-  CheckNotDropped();
+  CheckMaySend();
   std::string name = "s" + std::to_string(mPrepared.size() + 1);
   const auto count = static_cast<int>(aTypes.size());
   const auto* types = reinterpret_cast<const Oid*>(aTypes.data());
-  PGresult* result = mAnswerBy ? Answer(PQsendPrepare(mConn, name.c_str(), aText.c_str(), count, types))
-                               : PQprepare(mConn, name.c_str(), aText.c_str(), count, types);
+  PGresult* result = WaitsItself() ? Answer(PQsendPrepare(mConn, name.c_str(), aText.c_str(), count, types))
+                                   : PQprepare(mConn, name.c_str(), aText.c_str(), count, types);
   if (PQresultStatus(result) != PGRES_COMMAND_OK) Fail(mConn, result, "a statement cannot be prepared");
   PQclear(result);
   return mPrepared.emplace(std::move(key), std::move(name)).first->second;
@@ -309,10 +350,11 @@ bool VxRefPgStatement::Step() {
       formats.push_back(value.mType == kBytea ? 1 : 0);
     }
     const std::string& name = mConn.Prepared(mText, types);
+    mConn.CheckMaySend();
     mRan = true;
     PGconn* const conn = mConn.mConn;
     const auto count = static_cast<int>(values.size());
-    mResult = mConn.mAnswerBy
+    mResult = mConn.WaitsItself()
                   ? mConn.Answer(PQsendQueryPrepared(conn, name.c_str(), count, values.data(), lengths.data(),
                                                      formats.data(), 0))
                   : PQexecPrepared(conn, name.c_str(), count, values.data(), lengths.data(), formats.data(), 0);

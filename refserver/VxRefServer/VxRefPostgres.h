@@ -57,6 +57,14 @@ class VxRefPgConnection {
   // for a lock ends no wait of its own. A statement not answered by then drops the connection (it is
   // no longer Usable) and fails as VxRefDatabaseError.
   void AnswerBy(std::optional<Deadline> aDeadline);
+  // From aTime on (none: never), a statement that the database server still runs is cancelled, and one
+  // that would begin fails at once, each as VxRefDatabaseConflict; the connection stays usable (its
+  // transaction failed and waits for its rollback). The wait for the answer is this side's, as with
+  // AnswerBy: a server that does not answer the cancel within kCancelAnswerWait has the connection
+  // dropped (the statement fails as a conflict all the same).
+  void CancelAt(std::optional<Deadline> aTime);
+  std::optional<Deadline> CancelTime() const { return mCancelAt; }
+  static constexpr std::chrono::seconds kCancelAnswerWait{1};
 
  private:
   friend class VxRefPgStatement;
@@ -68,16 +76,24 @@ class VxRefPgConnection {
   const std::string& Mapped(std::string_view aSql);
   // The name of the statement prepared for aText with the parameter types aTypes.
   const std::string& Prepared(const std::string& aText, const std::vector<unsigned>& aTypes);
+  // True when this side waits for the answers itself (AnswerBy, CancelAt) rather than libpq.
+  bool WaitsItself() const { return mAnswerBy || mCancelAt; }
   // The result of what a call that sends (PQsend..., aSent its return) sent, as the blocking call of
-  // libpq returns it, waited for until mAnswerBy; the connection is dropped when it passes.
+  // libpq returns it, waited for until mAnswerBy; the connection is dropped when it passes. A statement
+  // that still runs at mCancelAt is cancelled then.
   pg_result* Answer(int aSent);
-  // Waits until the socket is ready for aEvents or mAnswerBy passes (false).
-  bool WaitForSocket(short aEvents) const;
+  // Waits until the socket is ready for aEvents or aUntil passes (false; none: as long as it takes).
+  bool WaitForSocket(short aEvents, std::optional<Deadline> aUntil) const;
   // Fails as VxRefDatabaseError when the connection was dropped.
   void CheckNotDropped() const;
+  // Before a statement is sent: CheckNotDropped, and VxRefDatabaseConflict once mCancelAt has passed.
+  void CheckMaySend() const;
+  // Asks the database server to cancel what the connection runs now.
+  void SendCancel();
   void Drop();
   pg_conn* mConn = nullptr;
   std::optional<Deadline> mAnswerBy;
+  std::optional<Deadline> mCancelAt;
   bool mDropped = false;                                   // for an answer that did not come in time
   std::unordered_map<std::string, std::string> mPrepared;  // text and types -> statement name
   // SQLite's text -> PostgreSQL's text

@@ -5,6 +5,8 @@
 // through a row of score_log, a song's plays through a row of play_log; the ended counters are
 // dropped by the server's turn, which also takes up what a stopped process left.
 #include <chrono>
+#include <condition_variable>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -48,19 +50,27 @@ std::string NumberingOf(const char* aTable, const char* aSequence, const std::ve
          " ORDER BY id DESC) AS waiting) AS numbered WHERE " + aTable + ".id = numbered.pending; ";
 }
 
-// How a numbering ended.
-enum class NumberingEnd { Numbered, HeldUp, Failed };
+// How a numbering ended: Late when the deadline of the request that ran it came first (its entries
+// wait for the next numbering).
+enum class NumberingEnd { Numbered, HeldUp, Failed, Late };
 
 // One round trip: the turn of the numbers, the entries numbered, the oldest activity beyond the kept
 // trimmed, the commit. READ COMMITTED, so that each statement sees what the writers committed before
 // it, the turn's holder before this one included. Each lock is waited for at most
 // VX_REF_AFTER_COMMIT_LOCK_WAIT (a numbering, or a row of an entry, that another session holds for
-// longer ends it HeldUp); a failure of another kind is logged.
+// longer ends it HeldUp), inside a request until the request's deadline at most, when that comes first
+// (Late; not begun once it has passed, and cancelled past it by the writer's turn); a failure of
+// another kind is logged.
 NumberingEnd RunNumbering(VxRefDatabase& aDb, const std::vector<std::int64_t>& aActivity,
                           const std::vector<std::int64_t>& aNotifications, bool aEvery) {
-  std::string numbering = "BEGIN ISOLATION LEVEL READ COMMITTED; SET LOCAL lock_timeout = " +
-                          std::to_string(VX_REF_AFTER_COMMIT_LOCK_WAIT.count()) + "; SELECT pg_advisory_xact_lock(" +
-                          std::to_string(VX_REF_FEED_NUMBERS_LOCK) + "); ";
+  const auto began = std::chrono::steady_clock::now();
+  const auto end = VxRefDatabase::WaitEndsWithin(VX_REF_AFTER_COMMIT_LOCK_WAIT);
+  const bool cutByRequest = end < began + VX_REF_AFTER_COMMIT_LOCK_WAIT;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - began);
+  if (left.count() <= 0) return NumberingEnd::Late;
+  std::string numbering =
+      "BEGIN ISOLATION LEVEL READ COMMITTED; SET LOCAL lock_timeout = " + std::to_string(left.count()) +
+      "; SELECT pg_advisory_xact_lock(" + std::to_string(VX_REF_FEED_NUMBERS_LOCK) + "); ";
   if (aEvery || !aActivity.empty()) {
     numbering += NumberingOf("activity", "activity_numbers", aActivity, aEvery);
     numbering += "DELETE FROM activity WHERE id > 0 AND id <= (SELECT MAX(id) FROM activity) - " +
@@ -75,8 +85,9 @@ NumberingEnd RunNumbering(VxRefDatabase& aDb, const std::vector<std::int64_t>& a
     aDb.Exec(numbering);
     return NumberingEnd::Numbered;
   } catch (const VxRefDatabaseConflict&) {
-    // The writes themselves are committed: their entries wait for the server's turn.
-    return NumberingEnd::HeldUp;
+    // The writes themselves are committed: their entries wait for the server's turn (or, when the
+    // request's deadline ended the wait, for the next numbering).
+    return cutByRequest ? NumberingEnd::Late : NumberingEnd::HeldUp;
   } catch (const VxRefDatabaseError& e) {
     // The writes themselves are committed: their entries wait for the next numbering (of any writer,
     // or of the play log's turn).
@@ -194,11 +205,17 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
       aState.mActivity.insert(aState.mActivity.end(), mine.mActivity.begin(), mine.mActivity.end());
       aState.mNotifications.insert(aState.mNotifications.end(), mine.mNotifications.begin(), mine.mNotifications.end());
       // A numbering that runs now took what waited before: the next one. While the numbering is held
-      // up, the entries wait for the server's turn and the writer does not.
+      // up, the entries wait for the server's turn and the writer does not; once its request's deadline
+      // has passed, they wait for the next numbering (of any writer of the process, or the turn's).
       const std::int64_t wanted = aState.mBegun + 1;
+      const std::optional<std::chrono::steady_clock::time_point> deadline = VxRefDatabase::RequestDeadline();
       while (aState.mDone < wanted && !aState.mHeldUp) {
         if (aState.mRunning) {
-          aState.mEnded.wait(lock);
+          if (!deadline) {
+            aState.mEnded.wait(lock);
+          } else if (aState.mEnded.wait_until(lock, *deadline) == std::cv_status::timeout) {
+            break;
+          }
           continue;
         }
         aState.mRunning = true;
@@ -207,6 +224,16 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
         std::vector<std::int64_t> notifications = std::exchange(aState.mNotifications, {});
         lock.unlock();
         const NumberingEnd end = RunNumbering(aDb, activity, notifications, false);
+        if (end == NumberingEnd::Late) {
+          // The entries go back for the next numbering, which another writer (whose request has time
+          // left) or the turn runs; this one ended nothing.
+          lock.lock();
+          aState.mActivity.insert(aState.mActivity.end(), activity.begin(), activity.end());
+          aState.mNotifications.insert(aState.mNotifications.end(), notifications.begin(), notifications.end());
+          aState.mRunning = false;
+          aState.mEnded.notify_all();
+          break;
+        }
         if (end == NumberingEnd::HeldUp) {
           LogError(
               "The numbering of the new activity entries and notifications waits for a lock that another "

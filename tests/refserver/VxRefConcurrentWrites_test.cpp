@@ -4,9 +4,11 @@
 // Whatever the order in which the server takes them, exactly the limits pass, every upload gets an
 // id of its own with its own file, and a client that pages a feed while it grows misses no entry.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -359,6 +361,79 @@ TEST(RefWritesBehindOthersTest, WritesThatWaitedForAWorkerAreAnsweredBusyWithinT
   }
   EXPECT_EQ(VxRefQueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM likes"), 0);
   EXPECT_EQ(StatusOf(writers[0]->SendLike(1, song, 0, 0, UserIdOfName("ann"))), 0);
+}
+
+// A unit of writing of a request whose waits follow one after the other: on PostgreSQL for a row that one
+// session holds and then for a row that another holds, on SQLite for the writer's turn that another
+// thread holds and then for the file's lock that another connection holds (as an operator's sqlite3).
+// However its waits add up, the unit gives up as a conflict (the busy answer) by its request's deadline
+// and a moment, and the database serves the next unit once they are free.
+TEST(RefRequestDeadlineTest, AUnitWhoseWaitsFollowEachOtherEndsByItsRequestsDeadline) {
+  using Clock = std::chrono::steady_clock;
+  VxRefQuietLog();
+  const VxRefScratch data;
+  VxRefDatabase db;
+  std::string error;
+  ASSERT_TRUE(db.Open(VxRefTestDatabaseLocation(data.Path()), error)) << error;
+  db.Exec("CREATE TABLE held (n INTEGER PRIMARY KEY, v INTEGER NOT NULL); INSERT INTO held VALUES (1, 0), (2, 0)");
+  // The request has this much of its time left as the unit begins, and its first wait takes most of it
+  // (a second wait that got the time left as the unit began would end a whole bound after the first).
+  constexpr auto kLeft = std::chrono::seconds(3);
+  constexpr auto kFirstWait = std::chrono::seconds(2);
+  const auto start = Clock::now();
+  std::thread firstHolder;
+  std::unique_ptr<VxRefPgConnection> secondRow;
+  sqlite3* fileHolder = nullptr;
+  if (VxRefTestsOnPostgres()) {
+    auto firstRow = std::make_shared<VxRefPgConnection>(VxRefTestDatabase(data.Path()));
+    firstRow->Exec("BEGIN; SELECT v FROM held WHERE n = 1 FOR UPDATE");
+    secondRow = std::make_unique<VxRefPgConnection>(VxRefTestDatabase(data.Path()));
+    secondRow->Exec("BEGIN; SELECT v FROM held WHERE n = 2 FOR UPDATE");
+    firstHolder = std::thread([firstRow, start, kFirstWait] {
+      std::this_thread::sleep_until(start + kFirstWait);
+      firstRow->Exec("ROLLBACK");
+    });
+  } else {
+    ASSERT_EQ(
+        sqlite3_open_v2(VxRefTestDatabaseLocation(data.Path()).c_str(), &fileHolder, SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(fileHolder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::promise<void> taken;
+    firstHolder = std::thread([&db, &taken, start, kFirstWait] {
+      const VxRefWriteTurn turn = db.Lock();
+      taken.set_value();
+      std::this_thread::sleep_until(start + kFirstWait);
+    });
+    taken.get_future().wait();
+  }
+  {
+    const VxRefRequestWaitedForWorker request(VxRefDatabase::kWriteRetryTime - kLeft);
+    EXPECT_THROW(db.Write(
+                     [&](VxRefTransaction& aTransaction) {
+                       db.Exec("UPDATE held SET v = 1 WHERE n = 1");
+                       db.Exec("UPDATE held SET v = 1 WHERE n = 2");
+                       aTransaction.Commit();
+                     },
+                     VxRefTransactionKind::LockedRows),
+                 VxRefDatabaseConflict);
+  }
+  EXPECT_LE(Clock::now() - start, kLeft + std::chrono::seconds(1));
+  firstHolder.join();
+  if (secondRow) secondRow->Exec("ROLLBACK");
+  if (fileHolder) {
+    sqlite3_exec(fileHolder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(fileHolder);
+  }
+  db.Write(
+      [&](VxRefTransaction& aTransaction) {
+        db.Exec("UPDATE held SET v = 2");
+        aTransaction.Commit();
+      },
+      VxRefTransactionKind::LockedRows);
+  auto reader = db.Read();
+  VxRefStatement written(reader, "SELECT SUM(v) FROM held");
+  ASSERT_TRUE(written.Step());
+  EXPECT_EQ(written.Int(0), 4);
 }
 
 // Writes that add activity entries, many at once (side by side on PostgreSQL), each holding its

@@ -13,6 +13,12 @@
 // - likes and comments of a song whose row another session holds locked (PostgreSQL): each is answered
 //   "busy" within the bound of the write's tries, with nothing of it stored, and goes through once the
 //   row is free;
+// - a like and several comments of each of many members at once, of a song whose row another session
+//   holds (over three processes of PostgreSQL) or of an SQLite file whose write lock another process
+//   holds: each is answered "busy" within the bound of its request, from its sending, nothing of them is
+//   stored, and the reads of another member's song meanwhile are answered within that bound too;
+// - every request that writes, against an SQLite file whose write lock another process holds: each is
+//   answered "busy" within its bound with nothing of it stored, and goes through once the lock is free;
 // - many likes, comments and plays of the songs of a member whose row another session holds locked,
 //   over three processes (PostgreSQL): each is answered at once and stored, and the other members'
 //   reads, plays and follows go on meanwhile; only the follows of that member, which change the row,
@@ -134,6 +140,75 @@ class RefProcessWritesTest : public ::testing::Test {
   VxRefScratch mData{"vxrefserver-writes"};
   std::int64_t mSong = 0;
   std::vector<std::unique_ptr<VxRefServerProcess>> mServers;
+};
+
+// Holds, from a session of the test's own (a process other than the servers'), what the server's writes
+// wait for: on PostgreSQL what aPostgresHold locks, in a transaction; on SQLite the file's write lock
+// (BEGIN IMMEDIATE), as an operator's sqlite3 or a backup takes it. Let go with Release or the object.
+class HeldForWrites {
+ public:
+  HeldForWrites(const std::string& aDataFolder, const std::string& aPostgresHold) {
+    if (VxRefTestsOnPostgres()) {
+      mPostgres = std::make_unique<VxRefPgConnection>(VxRefTestDatabase(aDataFolder));
+      mPostgres->Exec("BEGIN; " + aPostgresHold);
+      mHolds = true;
+      return;
+    }
+    const std::string path = (std::filesystem::path(aDataFolder) / VX_REF_DATABASE_FILE).string();
+    if (sqlite3_open_v2(path.c_str(), &mSqlite, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return;
+    sqlite3_busy_timeout(mSqlite, 5000);
+    mHolds = sqlite3_exec(mSqlite, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~HeldForWrites() { Release(); }
+  HeldForWrites(const HeldForWrites&) = delete;
+  HeldForWrites& operator=(const HeldForWrites&) = delete;
+  bool Holds() const { return mHolds; }
+  void Release() {
+    if (mPostgres) mPostgres->Exec("ROLLBACK");
+    mPostgres.reset();
+    if (mSqlite) {
+      sqlite3_exec(mSqlite, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(mSqlite);
+      mSqlite = nullptr;
+    }
+    mHolds = false;
+  }
+
+ private:
+  std::unique_ptr<VxRefPgConnection> mPostgres;
+  sqlite3* mSqlite = nullptr;
+  bool mHolds = false;
+};
+
+// Reads the information of the song aSong over aReaders in turn, one read after the other, from its
+// making until Stop: the longest that one read took, and how many were not answered 0.
+class SongReadsMeanwhile {
+ public:
+  SongReadsMeanwhile(const std::vector<std::unique_ptr<VxServerLink>>& aReaders, std::int64_t aSong)
+      : mReading([this, &aReaders, aSong] {
+          for (std::size_t r = 0; !mStopped; ++r) {
+            const Clock::time_point sent = Clock::now();
+            const VxJson info = aReaders[r % aReaders.size()]->FetchSongInfo(1, aSong);
+            mSlowest = std::max(mSlowest, Clock::now() - sent);
+            if (StatusOf(info) != 0) ++mFailed;
+          }
+        }) {}
+  ~SongReadsMeanwhile() { Stop(); }
+  SongReadsMeanwhile(const SongReadsMeanwhile&) = delete;
+  SongReadsMeanwhile& operator=(const SongReadsMeanwhile&) = delete;
+  // Ends the reads once the one under way is answered; Slowest and Failed are theirs from then on.
+  void Stop() {
+    mStopped = true;
+    if (mReading.joinable()) mReading.join();
+  }
+  Clock::duration Slowest() const { return mSlowest; }
+  std::int64_t Failed() const { return mFailed; }
+
+ private:
+  std::atomic<bool> mStopped{false};
+  Clock::duration mSlowest{};
+  std::int64_t mFailed = 0;
+  std::thread mReading;  // the last member: it starts once the others are made
 };
 
 }  // namespace
@@ -505,6 +580,184 @@ TEST_F(RefProcessWritesTest, WritesOfASongWhoseRowAnotherSessionHoldsAreAnswered
   EXPECT_EQ(Number("SELECT COUNT(*) FROM likes"), 1);
 }
 
+TEST_F(RefProcessWritesTest, EveryWriteOfMembersWhoWriteAHeldSongSeveralTimesAtOnceIsAnsweredWithinItsBound) {
+  // Each member likes the song and comments on it several times at once, over three processes
+  // (PostgreSQL, whose song row another session holds) or on the one process of an SQLite file whose
+  // write lock another process holds. A member's comments wait for each other (at the member's
+  // counters, or for the writer's turn) before they wait for the song: a comment that waited for its
+  // member's other comment and then for the song as long again would be answered after twice its
+  // bound. More writes at once than the processes have workers (64 each), so that the reads of another
+  // member's song meanwhile wait for a worker too; an SQLite process takes fewer of them (its
+  // connections of one address are bounded at 128).
+  const int members = VxRefTestsOnPostgres() ? 40 : 20;
+  constexpr int kCommentsEach = 4;
+  constexpr int kWritesEach = kCommentsEach + 1;
+  std::vector<std::string> names = {"ann", "bea"};
+  for (int m = 0; m < members; ++m) names.push_back("member" + std::to_string(m));
+  Start(names, 3);
+  const std::int64_t ann = UserIdOfName("ann");
+  std::int64_t beasSong = 0;
+  {
+    const VxJson shared =
+        Client(1, "bea")->UploadCommunitySong(VxRefDiscoveryShare(6000, "Free", VxRefTitledSongFile("Free")));
+    ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+    beasSong = shared["new_id"].get<std::int64_t>();
+  }
+  const int writes = members * kWritesEach;
+  std::vector<std::unique_ptr<VxServerLink>> writers;
+  writers.reserve(static_cast<std::size_t>(writes));
+  for (int w = 0; w < writes; ++w) writers.push_back(Client(w, "member" + std::to_string(w / kWritesEach)));
+  std::vector<std::unique_ptr<VxServerLink>> readers;  // one of each process
+  for (std::size_t r = 0; r < mServers.size(); ++r) readers.push_back(Client(static_cast<int>(r), "bea"));
+  // The first write of each member likes the song, the others comment on it.
+  const auto write = [&](VxServerLink& aLink, int aWriter) {
+    return aWriter % kWritesEach == 0 ? aLink.SendLike(1, mSong, 0, 0, ann)
+                                      : aLink.PostComment(1, mSong, ann, "held " + std::to_string(aWriter));
+  };
+  // Every write, and every read while they wait, is answered within the bound of its writes from its
+  // sending, and a moment.
+  const auto bound = VxRefDatabase::kWriteRetryTime + std::chrono::seconds(3);
+
+  HeldForWrites held(mData.Path(),
+                     "SELECT id FROM songs WHERE type = 1 AND id = " + std::to_string(mSong) + " FOR UPDATE");
+  ASSERT_TRUE(held.Holds());
+  SongReadsMeanwhile reads(readers, beasSong);
+  std::vector<Clock::duration> took;
+  std::future<std::vector<VxJson>> raced =
+      std::async(std::launch::async, [&] { return VxRefTimedRace(writers, write, took); });
+  // The lock is let go once every write was answered, or long after their bound.
+  raced.wait_for(bound + std::chrono::seconds(10));
+  reads.Stop();
+  held.Release();
+  const std::vector<VxJson> answers = raced.get();
+  for (std::size_t w = 0; w < writers.size(); ++w) {
+    SCOPED_TRACE("writer " + std::to_string(w));
+    const VxJson& answer = answers[w];
+    EXPECT_EQ(StatusOf(answer), VX_REF_TRY_LATER) << JsonPayloadText(answer);
+    EXPECT_TRUE(answer.value("message", std::string()).starts_with("the server is busy")) << JsonPayloadText(answer);
+    EXPECT_LE(took[w], bound);
+  }
+  EXPECT_LE(reads.Slowest(), bound);
+  EXPECT_EQ(reads.Failed(), 0);
+  // Nothing of them was stored: no like, comment, commenter, counted comment, feed entry or score.
+  const std::string ofSong = " FROM songs WHERE type = 1 AND id = " + std::to_string(mSong);
+  EXPECT_EQ(Number("SELECT likes + comments + commenters" + ofSong), 0);
+  for (const char* table : {"likes", "comments", "commenters", "notifications"}) {
+    EXPECT_EQ(Number(std::string("SELECT COUNT(*) FROM ") + table), 0) << table;
+  }
+  if (VxRefTestsOnPostgres()) {
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM score_log"), 0);
+  }
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM counters WHERE scope LIKE 'comment%'"), 0);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM activity WHERE comment_id IS NOT NULL"), 0);
+
+  // With the song free, a member's like and comment go through.
+  EXPECT_EQ(StatusOf(write(*writers[0], 0)), VX_REF_OK);
+  EXPECT_EQ(StatusOf(write(*writers[1], 1)), VX_REF_OK);
+  EXPECT_EQ(Number("SELECT likes + comments" + ofSong), 2);
+}
+
+TEST_F(RefProcessWritesTest, EveryWriteOfAnSqliteFileWhoseWriteLockAnotherProcessHoldsIsAnsweredBusy) {
+  VX_REF_SQLITE_ONLY();
+  // Another process (an operator's sqlite3, a backup) holds the file's write lock: every request that
+  // writes, sent at once, is answered busy within the bound of its writes from its sending, with nothing
+  // of it stored, and goes through once the lock is free. Each case has a member of its own, so that the
+  // cases change nothing of each other.
+  struct Case {
+    const char* mWhat;
+    const char* mMember;  // who sends it (signed in before the lock, but for the log-in)
+    std::function<VxJson(VxServerLink&)> mWrite;
+    const char* mStored;   // a count of what it stores, with the member's id after it
+    std::int64_t mChange;  // of that count once it went through
+  };
+  const std::int64_t ann = UserIdOfName("ann");
+  const std::vector<Case> cases = {
+      {"log-in", "lou", [](VxServerLink& aLink) { return aLink.LogIn(UserIdOfName("lou"), kPassword); },
+       "SELECT COUNT(*) FROM sessions WHERE user_id = ", 1},
+      {"profile", "pia", [](VxServerLink& aLink) { return aLink.UploadProfile(UserIdOfName("pia"), "Renamed", "bio"); },
+       "SELECT COUNT(*) FROM users WHERE display_name = 'Renamed' AND id = ", 1},
+      {"upload", "sue",
+       [](VxServerLink& aLink) {
+         return aLink.UploadCommunitySong(VxRefDiscoveryShare(8000, "Locked", VxRefTitledSongFile("Locked")));
+       },
+       "SELECT COUNT(*) FROM songs WHERE user_id = ", 1},
+      {"edit", "ann",
+       [&](VxServerLink& aLink) {
+         return aLink.EditCommunitySong(VxJson{{"type", 1},
+                                               {"upload_id", mSong},
+                                               {"artist", "Artist"},
+                                               {"title", "Renamed"},
+                                               {"cover", "1"},
+                                               {"description", "edited"},
+                                               {"genre", 5}});
+       },
+       "SELECT COUNT(*) FROM songs WHERE title = 'Renamed' AND user_id = ", 1},
+      {"like", "lee", [&](VxServerLink& aLink) { return aLink.SendLike(1, mSong, 0, 0, ann); },
+       "SELECT COUNT(*) FROM likes WHERE user_id = ", 1},
+      {"comment", "cal", [&](VxServerLink& aLink) { return aLink.PostComment(1, mSong, ann, "locked"); },
+       "SELECT COUNT(*) FROM comments WHERE user_id = ", 1},
+      {"play", "pat",
+       [&](VxServerLink& aLink) {
+         return aLink.SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", mSong}});
+       },
+       "SELECT COUNT(*) FROM plays WHERE user_id = ", 1},
+      {"follow", "fay", [&](VxServerLink& aLink) { return aLink.FollowUser(ann, 0); },
+       "SELECT COUNT(*) FROM follows WHERE follower_id = ", 1},
+      // uma follows ann before the lock.
+      {"unfollow", "uma", [&](VxServerLink& aLink) { return aLink.UnfollowUser(ann); },
+       "SELECT COUNT(*) FROM follows WHERE follower_id = ", -1},
+      // ann follows cid before the lock: cid's one notification.
+      {"clearing notifications", "cid", [](VxServerLink& aLink) { return aLink.ClearNotifications(); },
+       "SELECT COUNT(*) FROM notifications WHERE user_id = ", -1},
+  };
+  std::vector<std::string> names;
+  names.reserve(cases.size());
+  for (const Case& c : cases) names.push_back(c.mMember);
+  Start(names);
+  ASSERT_EQ(StatusOf(Client(0, "uma")->FollowUser(ann, 0)), 0);
+  ASSERT_EQ(StatusOf(Client(0, "ann")->FollowUser(UserIdOfName("cid"), 0)), 0);
+  const auto stored = [&](const Case& aCase) {
+    return Number(aCase.mStored + std::to_string(UserIdOfName(aCase.mMember)));
+  };
+  std::vector<std::unique_ptr<VxServerLink>> clients;
+  std::vector<std::int64_t> before;
+  clients.reserve(cases.size());
+  before.reserve(cases.size());
+  for (const Case& c : cases) {
+    clients.push_back(Client(0, std::string(c.mWhat) == "log-in" ? "" : c.mMember));
+    before.push_back(stored(c));
+  }
+  const auto bound = VxRefDatabase::kWriteRetryTime + std::chrono::seconds(3);
+
+  HeldForWrites held(mData.Path(), "");
+  ASSERT_TRUE(held.Holds());
+  std::vector<Clock::duration> took;
+  std::future<std::vector<VxJson>> raced = std::async(std::launch::async, [&] {
+    return VxRefTimedRace(
+        clients, [&](VxServerLink& aLink, int aCase) { return cases[aCase].mWrite(aLink); }, took);
+  });
+  // The lock is let go once every write was answered, or long after their bound.
+  raced.wait_for(bound + std::chrono::seconds(10));
+  held.Release();
+  const std::vector<VxJson> answers = raced.get();
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE(cases[c].mWhat);
+    EXPECT_EQ(StatusOf(answers[c]), VX_REF_TRY_LATER) << JsonPayloadText(answers[c]);
+    EXPECT_TRUE(answers[c].value("message", std::string()).starts_with("the server is busy"))
+        << JsonPayloadText(answers[c]);
+    EXPECT_LE(took[c], bound);
+    EXPECT_EQ(stored(cases[c]), before[c]);
+  }
+
+  // With the lock free, each goes through.
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE(cases[c].mWhat);
+    const VxJson answer = cases[c].mWrite(*clients[c]);
+    EXPECT_EQ(StatusOf(answer), VX_REF_OK) << JsonPayloadText(answer);
+    EXPECT_EQ(stored(cases[c]), before[c] + cases[c].mChange);
+  }
+}
+
 TEST_F(RefProcessWritesTest, WritesOfTheSongsOfAMemberWhoseRowAnotherSessionHoldsAreAnsweredAtOnce) {
   if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a row held by a session of PostgreSQL";
   // More likes at once than the three processes have workers (64 each): a like that waited for the
@@ -592,17 +845,7 @@ TEST_F(RefProcessWritesTest, WritesOfTheSongsOfAMemberWhoseRowAnotherSessionHold
   VxRefPgConnection holder(VxRefTestDatabase(mData.Path()));
   holder.Exec("BEGIN; SELECT id FROM users WHERE id = " + std::to_string(ann) + " FOR UPDATE");
   std::vector<Clock::duration> took;
-  std::atomic<bool> written{false};
-  Clock::duration slowestRead{};
-  std::int64_t readsFailed = 0;
-  std::thread reading([&] {
-    for (std::size_t r = 0; !written; ++r) {
-      const Clock::time_point sent = Clock::now();
-      const VxJson info = readers[r % readers.size()]->FetchSongInfo(1, beasSong);
-      slowestRead = std::max(slowestRead, Clock::now() - sent);
-      if (StatusOf(info) != 0) ++readsFailed;
-    }
-  });
+  SongReadsMeanwhile reads(readers, beasSong);
   std::future<std::vector<VxJson>> raced =
       std::async(std::launch::async, [&] { return VxRefTimedRace(writers, write, took); });
   raced.wait_for(held);
@@ -613,8 +856,7 @@ TEST_F(RefProcessWritesTest, WritesOfTheSongsOfAMemberWhoseRowAnotherSessionHold
       << Number("SELECT plays" + ofBeasSong);
   const bool answeredWhileHeld = raced.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   EXPECT_TRUE(answeredWhileHeld) << "writes still wait after " << held.count() << " s";
-  written = true;
-  reading.join();
+  reads.Stop();
   holder.Exec("ROLLBACK");
   const std::vector<VxJson> answers = raced.get();
 
@@ -630,8 +872,8 @@ TEST_F(RefProcessWritesTest, WritesOfTheSongsOfAMemberWhoseRowAnotherSessionHold
       EXPECT_LE(took[w], kAtOnce);
     }
   }
-  EXPECT_LE(slowestRead, kAtOnce);
-  EXPECT_EQ(readsFailed, 0);
+  EXPECT_LE(reads.Slowest(), kAtOnce);
+  EXPECT_EQ(reads.Failed(), 0);
   // Every like and comment was stored; the follows of ann were not; once the row is free, ann's score
   // takes in what waited: 3 a like, 4 a commenter, 1 a play.
   EXPECT_EQ(Number("SELECT COUNT(*) FROM likes"), kLikes);
