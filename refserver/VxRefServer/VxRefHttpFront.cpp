@@ -155,6 +155,13 @@ struct Connection {
     }
     mInputAt = 0;
   }
+  // After its last answer: the connection sends nothing more and drops what still comes while it
+  // lingers.
+  void EndSending() {
+    ::shutdown(mFd, SHUT_WR);
+    mDraining = true;
+    ReleaseInput();
+  }
 
   // ---- The answer going out ----
   bool HasOutput() const { return mOutputAt < mOutput.size() || mFileLeft > 0; }
@@ -1298,9 +1305,7 @@ void VxRefHttpFront::State::Cut(int aFd, std::string_view aAnswer) {
   // The answer goes out at once; the connection then lingers for what the client still sends.
   Connection& connection = *mWaiting.at(aFd);
   ::send(aFd, aAnswer.data(), aAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-  ::shutdown(aFd, SHUT_WR);
-  connection.mDraining = true;
-  connection.ReleaseInput();
+  connection.EndSending();
   Classify(connection);
   SetDeadline(connection, Clock::now() + kLingerTime);
   Drain(aFd);
@@ -1485,19 +1490,13 @@ void VxRefHttpFront::State::ContinueAnswer(int aFd, bool aBroken) {
     return;
   }
   connection.mAnswering = false;
-  // Once the front is stopping, the answer was that of the request in hand: the connection closes.
-  const bool closing = connection.mCloseAfterAnswer || mFinishing;
-  if (closing && connection.mSsl) {
+  if (connection.mCloseAfterAnswer && connection.mSsl) {
     Cut(aFd, {});
     return;
   }
   Rewatch(connection, kWaitForRequest);
-  if (closing) {
-    ::shutdown(aFd, SHUT_WR);
-    connection.mDraining = true;
-    connection.ReleaseInput();
-  }
-  AwaitNextRequest(connection, closing);
+  if (connection.mCloseAfterAnswer) connection.EndSending();
+  AwaitNextRequest(connection, connection.mCloseAfterAnswer);
   // What the client sent meanwhile stayed with the system: it is read now.
   if (mWaiting.count(aFd) && !connection.mDraining && !connection.HasInput()) Examine(aFd, false);
 }
@@ -1511,9 +1510,7 @@ void VxRefHttpFront::State::AwaitNextRequest(Connection& aConnection, bool aClos
       Cut(fd, {});
       return;
     }
-    ::shutdown(fd, SHUT_WR);
-    aConnection.mDraining = true;
-    aConnection.ReleaseInput();
+    aConnection.EndSending();
     aClosing = true;
   }
   const Clock::time_point now = Clock::now();
@@ -1646,9 +1643,7 @@ void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::
       // The answer was the last one; a plain connection lingers in the gate for what the client still
       // sends (an encrypted one cannot be read there and just closes).
       if (connection.mSsl || mStopping) break;
-      ::shutdown(connection.mFd, SHUT_WR);
-      connection.mDraining = true;
-      connection.ReleaseInput();
+      connection.EndSending();
       ReturnToGate(std::move(aConnection));
       return;
     }

@@ -783,8 +783,6 @@ std::shared_ptr<const VxSecretStoreTicket> VxDesktopSecretStore::StorePassword(c
   return call->mTicket;
 }
 
-bool VxDesktopSecretStore::FinishStores() { return FinishStoresSince(Clock::now()); }
-
 bool VxDesktopSecretStore::FinishStoresSince(Clock::time_point aSince) {
   std::vector<std::shared_ptr<VxSecretServiceCall>> stores;
   {
@@ -863,7 +861,7 @@ std::shared_ptr<const VxSecretStoreTicket> VxMemorySecretStore::StorePassword(co
   return ticket;
 }
 
-bool VxMemorySecretStore::FinishStores() {
+bool VxMemorySecretStore::FinishStoresSince(Clock::time_point /*aSince*/) {
   std::lock_guard<std::mutex> lock(mLock);
   return mLastStoreKept;
 }

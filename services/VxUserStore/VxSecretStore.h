@@ -76,12 +76,12 @@ class VxSecretStore {
   // Hands aEntry over to become the one stored entry (an empty password removes the entry) and returns
   // at once with the store's ticket; stores run one after the other, behind every earlier call.
   virtual std::shared_ptr<const VxSecretStoreTicket> StorePassword(const VxSecretEntry& aEntry) = 0;
-  // Waits for the stores handed over so far, within one bound counted from now; a store still running
-  // then is given up. True when they all ended and the last one was kept (or none was handed over).
-  virtual bool FinishStores() = 0;
-  // The same wait, within one bound counted from aSince (the exit's start), so that a later wait of the
-  // same exit gets what is left of it. A secret store without a bound of its own waits as FinishStores.
-  virtual bool FinishStoresSince(std::chrono::steady_clock::time_point /*aSince*/) { return FinishStores(); }
+  // Waits for the stores handed over so far, within one bound counted from aSince (the exit's start),
+  // so that a later wait of the same exit gets what is left of it; a store still running then is given
+  // up. True when they all ended and the last one was kept (or none was handed over).
+  virtual bool FinishStoresSince(std::chrono::steady_clock::time_point aSince) = 0;
+  // The same wait, its bound counted from now.
+  bool FinishStores() { return FinishStoresSince(std::chrono::steady_clock::now()); }
   // The reason of the last failed call, for diagnostics (never holds the password); empty after success.
   virtual std::string LastError() const = 0;
 };
@@ -135,7 +135,6 @@ class VxDesktopSecretStore : public VxSecretStore {
   VxSecretLookup LookupPassword(const std::string& aAccount) override;
   std::optional<VxSecretLookup> TakeLateLookup() override;
   std::shared_ptr<const VxSecretStoreTicket> StorePassword(const VxSecretEntry& aEntry) override;
-  bool FinishStores() override;
   bool FinishStoresSince(std::chrono::steady_clock::time_point aSince) override;
   std::string LastError() const override;
 
@@ -160,7 +159,8 @@ class VxMemorySecretStore : public VxSecretStore {
   VxSecretLookup LookupPassword(const std::string& aAccount) override;
   std::optional<VxSecretLookup> TakeLateLookup() override;
   std::shared_ptr<const VxSecretStoreTicket> StorePassword(const VxSecretEntry& aEntry) override;
-  bool FinishStores() override;
+  // Its stores end as they are handed over: nothing to wait for.
+  bool FinishStoresSince(std::chrono::steady_clock::time_point aSince) override;
   std::string LastError() const override;
 
   void SetReachable(bool aReachable);

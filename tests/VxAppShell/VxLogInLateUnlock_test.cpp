@@ -58,7 +58,6 @@ class HeldLateLookup : public VxSecretStore {
   std::shared_ptr<const VxSecretStoreTicket> StorePassword(const VxSecretEntry& aEntry) override {
     return mInner->StorePassword(aEntry);
   }
-  bool FinishStores() override { return mInner->FinishStores(); }
   bool FinishStoresSince(Clock::time_point aSince) override { return mInner->FinishStoresSince(aSince); }
   std::string LastError() const override { return mInner->LastError(); }
 

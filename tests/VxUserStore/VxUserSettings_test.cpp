@@ -730,9 +730,9 @@ TEST_F(VxUserSettingsTest, TheExitWritesTheFileBeforeItWaitsForTheSecretStore) {
   class FileReadingSecretStore : public VxMemorySecretStore {
    public:
     explicit FileReadingSecretStore(std::string aPath) : mPath(std::move(aPath)) {}
-    bool FinishStores() override {
+    bool FinishStoresSince(std::chrono::steady_clock::time_point aSince) override {
       mTextWhileWaiting = vxtest::DecodeSettingsFile(vxtest::ReadBytes(mPath));
-      return VxMemorySecretStore::FinishStores();
+      return VxMemorySecretStore::FinishStoresSince(aSince);
     }
     std::string mTextWhileWaiting;
 

@@ -145,7 +145,7 @@ inline void Fill(VxUserStore& aStore) {
 }
 
 // A secret store that hands every call to another one, times how long the exits' waits for the secret
-// service took (FinishStores and FinishStoresSince, every wait of an exit added up), apart from the writing of the settings
+// service took (every wait of an exit added up), apart from the writing of the settings
 // file around them, and keeps the ticket of the last store handed over.
 class WatchedSecretStore : public VxSecretStore {
  public:
@@ -158,14 +158,11 @@ class WatchedSecretStore : public VxSecretStore {
     mLastTicket = ticket;
     return ticket;
   }
-  bool FinishStores() override {
-    return Timed([&] { return mInner->FinishStores(); });
-  }
   bool FinishStoresSince(std::chrono::steady_clock::time_point aSince) override {
     return Timed([&] { return mInner->FinishStoresSince(aSince); });
   }
   std::string LastError() const override { return mInner->LastError(); }
-  // How long the FinishStores calls took in all.
+  // How long the waits for the stores took in all.
   std::chrono::steady_clock::duration FinishTook() const {
     std::lock_guard<std::mutex> lock(mLock);
     return mFinishTook;
