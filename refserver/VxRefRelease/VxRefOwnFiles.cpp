@@ -135,10 +135,11 @@ int VxRefOpenFolderBelow(const std::string& aRoot, std::string_view aRelative, b
     int next = -1;
     int error = EINVAL;
     if (part != "..") {
-      if (aMake && ::mkdirat(folder, part.c_str(), 0777) != 0 && errno != EEXIST) {
-        error = errno;
-      } else {
-        next = OpenFolderEntry(folder, part);
+      next = OpenFolderEntry(folder, part);
+      error = errno;
+      if (next < 0 && error == ENOENT && aMake) {
+        // Made here, or by another writer meanwhile.
+        if (::mkdirat(folder, part.c_str(), 0777) == 0 || errno == EEXIST) next = OpenFolderEntry(folder, part);
         error = errno;
       }
     }
@@ -150,7 +151,7 @@ int VxRefOpenFolderBelow(const std::string& aRoot, std::string_view aRelative, b
 }
 
 void VxRefReplaceOwnFile(int aFolder, const std::string& aName, const std::string& aDraftName, std::string_view aBytes,
-                         mode_t aMode) {
+                         mode_t aMode, VxRefFolderFlush aFlush) {
   ::unlinkat(aFolder, aDraftName.c_str(), 0);
   const int fd = ::openat(aFolder, aDraftName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, aMode);
   if (fd < 0) Fail(errno, "cannot create " + aDraftName);
@@ -170,7 +171,7 @@ void VxRefReplaceOwnFile(int aFolder, const std::string& aName, const std::strin
   int error = errno;
   ::close(fd);
   if (written && ::renameat(aFolder, aDraftName.c_str(), aFolder, aName.c_str()) == 0) {
-    ::fsync(aFolder);
+    if (aFlush == VxRefFolderFlush::AfterTheRename) ::fsync(aFolder);
     return;
   }
   if (written) error = errno;

@@ -67,9 +67,13 @@ bool VxRefReadOwnFile(const std::string& aPath, std::string& aBytes, std::string
 // part "..").
 int VxRefOpenFolderBelow(const std::string& aRoot, std::string_view aRelative, bool aMake);
 
+// Whether VxRefReplaceOwnFile flushes the folder after the rename, so that the new name is on disk
+// before it returns, or leaves that to the system.
+enum class VxRefFolderFlush { AfterTheRename, LeftToTheSystem };
+
 // Writes aBytes as the file aName of the open folder aFolder: to the new file aDraftName there (mode
 // aMode; a leftover of that name is removed first), flushed and renamed over aName, so that a reader
 // finds the old file or the new one, whole, and a link at aName is replaced, never followed; the folder
-// is flushed after. Raises std::system_error (the draft is removed).
+// is flushed after as aFlush says. Raises std::system_error (the draft is removed).
 void VxRefReplaceOwnFile(int aFolder, const std::string& aName, const std::string& aDraftName, std::string_view aBytes,
-                         mode_t aMode);
+                         mode_t aMode, VxRefFolderFlush aFlush);

@@ -317,7 +317,8 @@ std::optional<std::string> PublishRelease(const VxReleaseRequest& aRequest, std:
   if (folder < 0) return std::nullopt;
   const std::string name = ManifestName(aRequest.mBuild);
   try {
-    VxRefReplaceOwnFile(folder, name, "." + name + ".new", JsonIndentedText(manifest) + "\n", 0644);
+    VxRefReplaceOwnFile(folder, name, "." + name + ".new", JsonIndentedText(manifest) + "\n", 0644,
+                        VxRefFolderFlush::AfterTheRename);
   } catch (const std::exception& e) {
     ::close(folder);
     aError = std::string("the manifest cannot be written: ") + e.what();

@@ -328,6 +328,8 @@ int OpenLockFile(const std::string& aLockFile, const std::string& aFile, std::st
   struct stat database {};
   const bool known = ::stat(aFile.c_str(), &database) == 0;
   const mode_t mode = known ? LockFileMode(database.st_mode) : 0600;
+  // A database that this start makes is this user's.
+  const uid_t databaseOwner = known ? database.st_uid : ::geteuid();
   const bool administrator = ::geteuid() == 0;
   const auto bringToRule = [&](int aFd) {
     struct stat lock {};
@@ -361,12 +363,12 @@ int OpenLockFile(const std::string& aLockFile, const std::string& aFile, std::st
     }
     fd = VxRefOpenOwnFile(aLockFile, O_RDWR, 0, other);
     if (fd < 0 && other.empty() && errno == EACCES) fd = VxRefOpenOwnFile(aLockFile, O_WRONLY, 0, other);
-    if (fd < 0 && other.empty() && errno == EACCES && known && database.st_uid == ::geteuid()) {
+    if (fd < 0 && other.empty() && errno == EACCES && databaseOwner == ::geteuid()) {
       fd = OpenOwnUnwritableLockFile(aLockFile, mode, other);
     }
     if (fd >= 0) {
       struct stat lock {};
-      if (known && ::fstat(fd, &lock) == 0 && lock.st_uid == database.st_uid) bringToRule(fd);
+      if (::fstat(fd, &lock) == 0 && lock.st_uid == databaseOwner) bringToRule(fd);
       return fd;
     }
     if (!other.empty()) {

@@ -29,9 +29,12 @@ constexpr std::size_t kDraftBytes = 8;
 // (VxRefOwnFiles.h), its parts made when missing with aMake: a link that a user who may write the
 // public folder put there is never followed. Raises std::system_error.
 int OpenFolderOf(const std::string& aRoot, const fs::path& aName, bool aMake) {
-  std::error_code ec;
-  if (aMake) fs::create_directories(aRoot, ec);
-  const int folder = VxRefOpenFolderBelow(aRoot, aName.parent_path().string(), aMake);
+  int folder = VxRefOpenFolderBelow(aRoot, aName.parent_path().string(), aMake);
+  if (folder < 0 && errno == ENOENT && aMake) {
+    std::error_code ec;
+    fs::create_directories(aRoot, ec);  // the root itself, when it is missing
+    folder = VxRefOpenFolderBelow(aRoot, aName.parent_path().string(), aMake);
+  }
   if (folder < 0) Fail(errno, "cannot reach the folder of " + (fs::path(aRoot) / aName).string());
   return folder;
 }
@@ -96,7 +99,8 @@ void VxRefFileStore::Replace(const std::string& aName, std::span<const std::uint
   const OpenFolder folder(OpenFolderOf(mRoot, aName, true));
   VxRefReplaceOwnFile(folder.mFd, fs::path(aName).filename().string(),
                       std::string(kDraftPrefix) + VxRefRandomHex(kDraftBytes),
-                      std::string_view(reinterpret_cast<const char*>(aBytes.data()), aBytes.size()), 0644);
+                      std::string_view(reinterpret_cast<const char*>(aBytes.data()), aBytes.size()), 0644,
+                      VxRefFolderFlush::AfterTheRename);
 }
 
 void VxRefFileStore::Remove(const std::string& aName) const {

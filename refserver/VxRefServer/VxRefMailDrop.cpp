@@ -111,7 +111,8 @@ bool VxRefMailDrop::Send(const std::string& aName, std::int64_t aTime, const std
   const int folder = VxRefOpenFolderBelow(mFolder, "", false);
   if (folder < 0) return false;
   try {
-    VxRefReplaceOwnFile(folder, aName + ".mail", "." + aName + ".tmp", text, 0600);
+    // As before: the name of a mail reaches the disk when the system writes it.
+    VxRefReplaceOwnFile(folder, aName + ".mail", "." + aName + ".tmp", text, 0600, VxRefFolderFlush::LeftToTheSystem);
   } catch (const std::system_error&) {
     ::close(folder);
     return false;
