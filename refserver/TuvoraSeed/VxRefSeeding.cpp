@@ -155,8 +155,8 @@ bool Seeder::OpenServer(std::string& aError) {
     return false;
   }
   mConfig.mDataFolder = data.string();
+  // Readable by the server's user only, and never reached through a link (VxRefMailDrop::Open).
   if (!mMail.Open((data / VX_REF_MAILDROP_DIR).string(), aError)) return false;
-  fs::permissions(data / VX_REF_MAILDROP_DIR, fs::perms::owner_all, fs::perm_options::replace, ec);
   if (!mDb.Open((data / VX_REF_DATABASE_FILE).string(), aError, &VxRefAccounts::UpgradeSchema)) return false;
   // The seeding mails nothing: its outbox is never sealed with a key of the server's.
   mOutbox = std::make_unique<VxRefMailOutbox>(mDb, mMail, VxRefRandomHex(VX_REF_SEAL_KEY_BYTES / 2));

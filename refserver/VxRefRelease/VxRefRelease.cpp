@@ -23,6 +23,7 @@
 #include "VxFileReplace.h"
 #include "VxLog.h"
 #include "VxPathRules.h"
+#include "VxRefOwnFiles.h"
 #include "VxSelfUpdate.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +57,37 @@ bool WritePem(const fs::path& aPath, mode_t aMode, EVP_PKEY* aKey, bool aPrivate
   return ok;
 }
 
+// Why the folder aRelative of the public folder aPublicFolder cannot be made or reached by its names
+// alone (VxRefOpenFolderBelow's errno).
+std::string FolderRefusal(const std::string& aPublicFolder, const std::string& aRelative) {
+  const int error = errno;
+  const std::string folder = (fs::path(aPublicFolder) / aRelative).string();
+  if (error == ELOOP || error == ENOTDIR) {
+    return "the folder " + folder +
+           " is reached through a symbolic link or a file, not through folders of the server's own: a user who "
+           "may write the public folder may have put it there";
+  }
+  return "the folder " + folder + " cannot be made: " + std::strerror(error);
+}
+
+// Opens the folder aRelative of the public folder aPublicFolder (both made when missing), none of whose
+// parts, the public folder's own name included, is a symbolic link (a user who may write the data
+// folder or the public folder may have put one there): its descriptor, or -1 with the reason.
+int OpenFolderOfThePublicFolder(const std::string& aPublicFolder, const std::string& aRelative, std::string& aError) {
+  std::error_code ec;
+  fs::create_directories(aPublicFolder, ec);
+  const int folder = VxRefOpenFolderBelow(aPublicFolder, aRelative, true);
+  if (folder < 0) aError = FolderRefusal(aPublicFolder, aRelative);
+  return folder;
+}
+
+bool FolderOfThePublicFolder(const std::string& aPublicFolder, const std::string& aRelative, std::string& aError) {
+  const int folder = OpenFolderOfThePublicFolder(aPublicFolder, aRelative, aError);
+  if (folder < 0) return false;
+  ::close(folder);
+  return true;
+}
+
 // A name made of the characters that archive names may hold.
 std::string ArchiveStem(const std::string& aName) {
   std::string stem;
@@ -75,7 +107,19 @@ bool EnsureUpdateSigningKey(const std::string& aDataFolder, std::string& aError)
   const fs::path publicKey = folder / VX_REF_PUBLIC_KEY_FILE;
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (fs::is_regular_file(signing, ec) && fs::is_regular_file(publicKey, ec)) return true;
+  // The keys are taken by their names alone, as files of the server's own (VxRefOwnFiles.h): a link
+  // there (to another key of the machine, say) or another user's key is refused, not signed with.
+  bool both = true;
+  for (const auto& [path, what] :
+       {std::pair{signing, "the update signing key"}, std::pair{publicKey, "the update public key"}}) {
+    const VxRefFound found = VxRefLookAtOwnEntry(what, path.string(), false, aError);
+    if (found == VxRefFound::OtherEntry) {
+      aError += ". Put the key file itself there (not a link), or remove both files of the key pair for a new one";
+      return false;
+    }
+    both = both && found == VxRefFound::OwnEntry;
+  }
+  if (both) return true;
   EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
   if (!key) {
     aError = "no Ed25519 key could be made";
@@ -129,7 +173,15 @@ bool PackSingleFileArchive(const fs::path& aFile, const std::string& aEntryName,
   }
   std::error_code ec;
   fs::create_directories(aArchive.parent_path(), ec);
+  // Written to a new file of its own (never through a link of that name) and renamed over the archive.
   const fs::path temp = aArchive.string() + ".new";
+  ::unlink(temp.c_str());
+  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (out < 0) {
+    aError = "the archive " + aArchive.string() + " cannot be written: " + std::strerror(errno);
+    ::close(in);
+    return false;
+  }
   std::unique_ptr<archive, decltype(&archive_write_free)> writer(archive_write_new(), archive_write_free);
   // Level 0 stores the bytes as they are (fast, for data that hardly compresses).
   const int clamped = std::clamp(aLevel, 0, 9);
@@ -139,7 +191,7 @@ bool PackSingleFileArchive(const fs::path& aFile, const std::string& aEntryName,
                 ARCHIVE_OK &&
             (clamped == 0 ||
              archive_write_set_format_option(writer.get(), "7zip", "compression-level", level.c_str()) == ARCHIVE_OK) &&
-            archive_write_open_filename(writer.get(), temp.c_str()) == ARCHIVE_OK;
+            archive_write_open_fd(writer.get(), out) == ARCHIVE_OK;
   if (ok) {
     std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(), archive_entry_free);
     archive_entry_set_pathname(entry.get(), aEntryName.c_str());
@@ -165,6 +217,8 @@ bool PackSingleFileArchive(const fs::path& aFile, const std::string& aEntryName,
              (writer && archive_error_string(writer.get()) ? archive_error_string(writer.get()) : "no archive writer");
   ::close(in);
   writer.reset();
+  ok = ::fsync(out) == 0 && ok;
+  ::close(out);
   if (ok) {
     fs::rename(temp, aArchive, ec);
     if (ec) {
@@ -209,6 +263,7 @@ std::optional<std::string> PublishRelease(const VxReleaseRequest& aRequest, std:
   std::sort(files.begin(), files.end());
 
   const fs::path archives = fs::path(aRequest.mPublicFolder) / "update" / "files";
+  if (!FolderOfThePublicFolder(aRequest.mPublicFolder, "update/files", aError)) return std::nullopt;
   VxJson entries = VxJson::array();
   for (const fs::path& file : files) {
     const fs::path relative = file.lexically_relative(root);
@@ -257,21 +312,26 @@ std::optional<std::string> PublishRelease(const VxReleaseRequest& aRequest, std:
   VxJson manifest = VxJson::object();
   manifest["tuvora"] = std::move(record);
   manifest["signature"] = signature;
-  const fs::path manifests = fs::path(aRequest.mPublicFolder) / "update" / "manifest";
-  fs::create_directories(manifests, ec);
-  const fs::path path = manifests / ManifestName(aRequest.mBuild);
+  const std::string manifests = "update/manifest";
+  const int folder = OpenFolderOfThePublicFolder(aRequest.mPublicFolder, manifests, aError);
+  if (folder < 0) return std::nullopt;
+  const std::string name = ManifestName(aRequest.mBuild);
   try {
-    WriteFileReplacing(path.string(), JsonIndentedText(manifest) + "\n");
+    VxRefReplaceOwnFile(folder, name, "." + name + ".new", JsonIndentedText(manifest) + "\n", 0644,
+                        VxRefFolderFlush::AfterTheRename);
   } catch (const std::exception& e) {
+    ::close(folder);
     aError = std::string("the manifest cannot be written: ") + e.what();
     return std::nullopt;
   }
-  return path.string();
+  ::close(folder);
+  return (fs::path(aRequest.mPublicFolder) / manifests / name).string();
 }
 
 std::optional<std::size_t> PackLibraryArchives(const std::string& aLibraryFolder, const std::string& aPublicFolder,
                                                int aLevel, std::string& aError) {
   const fs::path archives = fs::path(aPublicFolder) / "library";
+  bool folderMade = false;
   std::size_t packed = 0;
   for (const VxCatalogueRecord& record : VX_LIBRARY_CATALOGUE) {
     const std::string name(record.mFile);
@@ -281,6 +341,8 @@ std::optional<std::size_t> PackLibraryArchives(const std::string& aLibraryFolder
     if (!fs::is_regular_file(file, ec)) continue;
     const auto fileTime = fs::last_write_time(file, ec);
     if (fs::is_regular_file(archive, ec) && !ec && fs::last_write_time(archive, ec) >= fileTime && !ec) continue;
+    if (!folderMade && !FolderOfThePublicFolder(aPublicFolder, "library", aError)) return std::nullopt;
+    folderMade = true;
     if (!PackSingleFileArchive(file, name, archive, aLevel, aError)) return std::nullopt;
     ++packed;
   }

@@ -23,6 +23,7 @@
 
 #include "VxRefAccounts.h"
 #include "VxRefDatabase.h"
+#include "VxRefOwnFiles.h"
 
 namespace {
 
@@ -288,51 +289,103 @@ mode_t LockFileMode(mode_t aDatabase) {
   return mode;
 }
 
-// Opens the lock file aLockFile of the database file aFile, made when it is missing, with the
-// permissions of LockFileMode (without the umask) and the database's group; made or opened by the
+// The refusal of a start or a copy that found aOther at the lock file aLockFile (VxRefOtherEntry).
+std::string LockFileRefusal(const std::string& aLockFile, const std::string& aOther) {
+  return VxRefNotOwnEntry("the lock file", aLockFile, aOther, false) +
+         ". Remove it while no server and no copy runs on the database, and the next start makes it anew";
+}
+
+// This user's own lock file aLockFile, which it may not open to write, brought to the permissions aMode
+// through a descriptor of its name alone, then opened again; -1 with errno, or with aOther saying what
+// the name is instead.
+int OpenOwnUnwritableLockFile(const std::string& aLockFile, mode_t aMode, std::string& aOther) {
+  const int name = ::open(aLockFile.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (name < 0) return -1;
+  struct stat lock {};
+  const bool own = ::fstat(name, &lock) == 0 && lock.st_uid == ::geteuid();
+  aOther = own ? VxRefOtherEntry(lock, false) : "";
+  const bool changed = own && aOther.empty() && ::chmod(("/proc/self/fd/" + std::to_string(name)).c_str(), aMode) == 0;
+  ::close(name);
+  if (!changed) {
+    errno = EACCES;
+    return -1;
+  }
+  return VxRefOpenOwnFile(aLockFile, O_RDWR, 0, aOther);
+}
+
+// Opens the lock file aLockFile of the database file aFile by its name alone (VxRefOpenOwnFile: never
+// through a symbolic link, and only a regular file of one name, since a user who may write the folder
+// may have put a link to a file of the administrator's or of this user there), made when it is missing,
+// with the permissions of LockFileMode (without the umask) and the database's group; made by the
 // administrator, it is given to the database's owner (as SQLite gives it its journals), so that every
-// user who may write the database may open its lock file, whoever started first. The owner of one made
-// before with other permissions (an earlier version gave it the database's) brings them to the rule,
-// also where they kept the owner from opening it.
-// Opened to write, and to read where the database lets this user read it as well. -1 with errno when it
-// cannot be opened.
-int OpenLockFile(const std::string& aLockFile, const std::string& aFile) {
+// user who may write the database may open its lock file, whoever started first. Its permissions and
+// owner are changed only where this start made it or where it belongs to the database's owner: so the
+// owner's start brings one made before with other permissions (an earlier version gave it the
+// database's) to the rule, also where they kept the owner from opening it, and no start changes a file
+// of another user. Opened to write, and to read where the database lets this user read it as well. -1
+// with the refusal in aError.
+int OpenLockFile(const std::string& aLockFile, const std::string& aFile, std::string& aError) {
   struct stat database {};
   const bool known = ::stat(aFile.c_str(), &database) == 0;
   const mode_t mode = known ? LockFileMode(database.st_mode) : 0600;
+  // A database that this start makes is this user's.
+  const uid_t databaseOwner = known ? database.st_uid : ::geteuid();
   const bool administrator = ::geteuid() == 0;
-  const auto giveToDatabaseOwner = [&](int aFd) {
-    if (!known) return;
-    [[maybe_unused]] const int given =
-        ::fchown(aFd, administrator ? database.st_uid : static_cast<uid_t>(-1), database.st_gid);
+  const auto bringToRule = [&](int aFd) {
+    struct stat lock {};
+    if (::fstat(aFd, &lock) != 0) return;
+    if ((lock.st_mode & 07777) != mode) ::fchmod(aFd, mode);
+    if (known && (lock.st_uid != database.st_uid || lock.st_gid != database.st_gid)) {
+      [[maybe_unused]] const int given =
+          ::fchown(aFd, administrator ? database.st_uid : static_cast<uid_t>(-1), database.st_gid);
+    }
   };
+  std::string other;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    int fd = ::open(aLockFile.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    int fd = VxRefOpenOwnFile(aLockFile, O_RDWR | O_CREAT | O_EXCL, mode, other);
     if (fd >= 0) {
-      ::fchmod(fd, mode);
-      giveToDatabaseOwner(fd);
+      bringToRule(fd);
       return fd;
     }
-    if (errno != EEXIST) return -1;
-    fd = ::open(aLockFile.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES) fd = ::open(aLockFile.c_str(), O_WRONLY | O_CLOEXEC);
-    struct stat own {};
-    if (fd < 0 && errno == EACCES && ::stat(aLockFile.c_str(), &own) == 0 && own.st_uid == ::geteuid() &&
-        ::chmod(aLockFile.c_str(), mode) == 0) {
-      fd = ::open(aLockFile.c_str(), O_RDWR | O_CLOEXEC);  // this user's own, which it could not write
+    if (!other.empty()) {
+      aError = LockFileRefusal(aLockFile, other);
+      return -1;
+    }
+    if (errno != EEXIST) {
+      const int error = errno;
+      aError =
+          "the lock file " + aLockFile + " cannot be made: " +
+          (error == EACCES ? "this user may not write the folder " +
+                                 std::filesystem::path(aLockFile).parent_path().string() + " (" + std::strerror(error) +
+                                 "), where the server makes the lock file and SQLite the journal of the database"
+                           : std::string(std::strerror(error)));
+      return -1;
+    }
+    fd = VxRefOpenOwnFile(aLockFile, O_RDWR, 0, other);
+    if (fd < 0 && other.empty() && errno == EACCES) fd = VxRefOpenOwnFile(aLockFile, O_WRONLY, 0, other);
+    if (fd < 0 && other.empty() && errno == EACCES && databaseOwner == ::geteuid()) {
+      fd = OpenOwnUnwritableLockFile(aLockFile, mode, other);
     }
     if (fd >= 0) {
       struct stat lock {};
-      if (::fstat(fd, &lock) == 0 && (administrator || lock.st_uid == ::geteuid())) {
-        if ((lock.st_mode & 07777) != mode) ::fchmod(fd, mode);
-        if (administrator && known && (lock.st_uid != database.st_uid || lock.st_gid != database.st_gid)) {
-          giveToDatabaseOwner(fd);
-        }
-      }
+      if (::fstat(fd, &lock) == 0 && lock.st_uid == databaseOwner) bringToRule(fd);
       return fd;
     }
-    if (errno != ENOENT) return -1;  // else it was removed in between: made again
+    if (!other.empty()) {
+      aError = LockFileRefusal(aLockFile, other);
+      return -1;
+    }
+    if (errno == ENOENT) continue;  // removed in between: made again
+    const int error = errno;
+    aError = "the lock file " + aLockFile + " cannot be opened: " + std::strerror(error);
+    if (error == EACCES) {
+      aError +=
+          " (one that another user made, such as an earlier version's: remove it once while no server and "
+          "no copy runs on the database, and the next start makes it anew)";
+    }
+    return -1;
   }
+  aError = "the lock file " + aLockFile + " cannot be opened: it was removed again and again while it was opened";
   return -1;
 }
 
@@ -418,6 +471,17 @@ std::string RefusalOf(const LockHolder& aHolder, VxRefDatabaseFileHold::Kind aKi
 
 bool VxRefDatabaseFileHold::Take(const std::string& aFile, Kind aKind, std::string& aError) {
   Release();
+  // The database's name may be a symbolic link that the operator made (the lock file and SQLite's
+  // journal lie beside the file it leads to), not one of another user, who may write its folder and may
+  // have put it there to have a file elsewhere served, and a lock file and a journal made beside it.
+  struct stat name {};
+  if (::lstat(aFile.c_str(), &name) == 0 && S_ISLNK(name.st_mode) && name.st_uid != ::geteuid() && name.st_uid != 0) {
+    aError = "the database file " + aFile + " is a symbolic link of another user (user id " +
+             std::to_string(name.st_uid) +
+             "), not one of the server's user or of the administrator: a user who may write its folder may have put "
+             "it there. Name the file itself (--database sqlite:<file>)";
+    return false;
+  }
   // One who may not write the database could neither serve nor copy it (the copy marks it): such a
   // user takes no lock of it.
   if (::faccessat(AT_FDCWD, aFile.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
@@ -425,18 +489,19 @@ bool VxRefDatabaseFileHold::Take(const std::string& aFile, Kind aKind, std::stri
              "): only a user who may write it may serve or copy it";
     return false;
   }
-  const std::string lockFile = VxRefDatabaseHoldFile(aFile);
-  const int fd = OpenLockFile(lockFile, aFile);
-  if (fd < 0) {
-    const int error = errno;
-    aError = "the lock file " + lockFile + " cannot be opened: " + std::strerror(error);
-    if (error == EACCES) {
-      aError +=
-          " (one that another user made, such as an earlier version's: remove it once while no server and "
-          "no copy runs on the database, and the next start makes it anew)";
-    }
+  // SQLite keeps the journal of a database beside the name it is opened by, and the lock file is named
+  // after it too: a second name of the file (a hard link) would have both of its own.
+  struct stat file {};
+  if (::stat(aFile.c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_nlink > 1) {
+    aError = "the database file " + aFile + " is " + VxRefOtherEntry(file, false) +
+             ": SQLite keeps the journal of a database beside the name it is opened by, so each name would "
+             "get a journal and a lock file of its own, and servers on two names would corrupt the file. Give "
+             "it one name (remove the others; a copy is made with the backup command of sqlite3, not a link)";
     return false;
   }
+  const std::string lockFile = VxRefDatabaseHoldFile(aFile);
+  const int fd = OpenLockFile(lockFile, aFile, aError);
+  if (fd < 0) return false;
   const bool alone = aKind != Kind::ServingShared;
   if (::flock(fd, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
     const int error = errno;

@@ -30,11 +30,19 @@ std::int64_t VxRefCopyToPostgres(const std::string& aSource, const std::string& 
 // process runs). Only a user who may write the database may take its lock (one who cannot write it
 // could neither serve nor copy it): the lock file gives each class of users (the owner, the group,
 // the others) the database's permissions when the database lets that class write it, and nothing
-// otherwise; made (or opened) by the administrator, it belongs to the database's owner and group, so
-// that a start as another user locks nobody out; its owner brings its permissions to that rule at each
-// take. A lock file that this user may not open (one left by an earlier version, which made it 0600 for
-// whoever started first) is named in the refusal, to be removed once while nothing runs on the
-// database. SQLite's own locks of the database file are left as they are.
+// otherwise; made by the administrator, it belongs to the database's owner and group, so that a start
+// as another user locks nobody out; the start of the database's owner brings its permissions to that
+// rule, and no start changes the permissions or the owner of a lock file of another user. The lock file
+// is taken by its name alone (VxRefOwnFiles.h): a symbolic link there, a second name (a hard link) of
+// another file or anything else than a regular file is refused, so that a user who may write the
+// database's folder cannot have a file of the administrator's or of this user given away, opened to
+// others or emptied. A lock file that this user may not open (one left by an earlier version, which
+// made it 0600 for whoever started first) is named in the refusal, to be removed once while nothing runs
+// on the database, and so is one that cannot be made for want of the folder's write permission. A
+// database file of two names (hard links) is refused: SQLite names its journal after the name it is
+// opened by, so each name would get a journal and a lock file of its own. The database's name may be a
+// symbolic link of this user or of the administrator (the lock file lies beside the file it leads to),
+// not one of another user. SQLite's own locks of the database file are left as they are.
 class VxRefDatabaseFileHold {
  public:
   // Serving: a server alone on the file (started without --shared); ServingShared: one of the servers
@@ -46,8 +54,9 @@ class VxRefDatabaseFileHold {
   VxRefDatabaseFileHold& operator=(const VxRefDatabaseFileHold&) = delete;
 
   // Takes the hold of the SQLite file aFile; false with the reason in aError when another process
-  // holds it otherwise (naming what holds it), when this user may not write the database, or when the
-  // lock file cannot be made or opened.
+  // holds it otherwise (naming what holds it), when this user may not write the database, when the file
+  // has a second name or is reached through another user's link, or when the lock file cannot be made
+  // or opened, or is not a file of the server's own.
   bool Take(const std::string& aFile, Kind aKind, std::string& aError);
   void Release();
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "VxFileReplace.h"
+#include "VxRefOwnFiles.h"
 #include "VxRefSecrets.h"
 #include "VxWriteAll.h"
 
@@ -19,35 +19,52 @@ namespace {
 // Files being written are named so until they get their name.
 constexpr std::string_view kDraftPrefix = ".draft-";
 constexpr std::size_t kUniqueBytes = 16;
+constexpr std::size_t kDraftBytes = 8;
 
 [[noreturn]] void Fail(int aError, const std::string& aWhat) {
   throw std::system_error(aError, std::generic_category(), aWhat);
 }
 
-// Makes the entries of a folder durable (after a file was named in it).
-void FlushFolder(const fs::path& aFolder) {
-  const int fd = ::open(aFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// The folder of the file aName of the store below aRoot, opened part by part by its names alone
+// (VxRefOwnFiles.h), its parts made when missing with aMake: a link that a user who may write the
+// public folder put there is never followed. Raises std::system_error.
+int OpenFolderOf(const std::string& aRoot, const fs::path& aName, bool aMake) {
+  int folder = VxRefOpenFolderBelow(aRoot, aName.parent_path().string(), aMake);
+  if (folder < 0 && errno == ENOENT && aMake) {
+    std::error_code ec;
+    fs::create_directories(aRoot, ec);  // the root itself, when it is missing
+    folder = VxRefOpenFolderBelow(aRoot, aName.parent_path().string(), aMake);
+  }
+  if (folder < 0) Fail(errno, "cannot reach the folder of " + (fs::path(aRoot) / aName).string());
+  return folder;
 }
 
-// A draft of aBytes in aFolder, readable by everyone and on disk: its path.
-std::string WriteDraft(const fs::path& aFolder, std::span<const std::uint8_t> aBytes) {
-  std::error_code ec;
-  fs::create_directories(aFolder, ec);
-  std::string path = (aFolder / (std::string(kDraftPrefix) + "XXXXXX")).string();
-  const int fd = ::mkostemp(path.data(), O_CLOEXEC);
-  if (fd < 0) Fail(errno, "cannot create a file in " + aFolder.string());
-  const bool written = VxWriteAll(fd, reinterpret_cast<const char*>(aBytes.data()), aBytes.size()) &&
-                       ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-  const int error = errno;
-  ::close(fd);
-  if (!written) {
-    ::unlink(path.c_str());
-    Fail(error, "cannot write " + path);
+// A descriptor that closes with the object.
+struct OpenFolder {
+  explicit OpenFolder(int aFd) : mFd(aFd) {}
+  ~OpenFolder() { ::close(mFd); }
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+  int mFd;
+};
+
+// A new draft of aBytes in the open folder aFolder, readable by everyone and on disk: its name.
+std::string WriteDraft(int aFolder, std::span<const std::uint8_t> aBytes) {
+  for (;;) {
+    std::string name = std::string(kDraftPrefix) + VxRefRandomHex(kDraftBytes);
+    const int fd = ::openat(aFolder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) Fail(errno, "cannot create a file");
+    const bool written = VxWriteAll(fd, reinterpret_cast<const char*>(aBytes.data()), aBytes.size()) &&
+                         ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!written) {
+      ::unlinkat(aFolder, name.c_str(), 0);
+      Fail(error, "cannot write " + name);
+    }
+    return name;
   }
-  return path;
 }
 
 bool IsHex(std::string_view aText, std::size_t aLength) {
@@ -64,30 +81,33 @@ std::string VxRefFileStore::AddUnique(const std::string& aFolder, std::span<cons
   for (;;) {
     const std::string unique = VxRefRandomHex(kUniqueBytes);
     std::string name = (fs::path(aFolder) / unique.substr(0, 2) / unique).string();
-    const fs::path path = PathOf(name);
-    const std::string draft = WriteDraft(path.parent_path(), aBytes);
+    const OpenFolder folder(OpenFolderOf(mRoot, name, true));
+    const std::string draft = WriteDraft(folder.mFd, aBytes);
     // A link fails where the name is taken (also on shared file systems), so no file is ever replaced.
-    const bool linked = ::link(draft.c_str(), path.c_str()) == 0;
+    const bool linked = ::linkat(folder.mFd, draft.c_str(), folder.mFd, unique.c_str(), 0) == 0;
     const int error = errno;
-    ::unlink(draft.c_str());
+    ::unlinkat(folder.mFd, draft.c_str(), 0);
     if (linked) {
-      FlushFolder(path.parent_path());
+      ::fsync(folder.mFd);
       return name;
     }
-    if (error != EEXIST) Fail(error, "cannot name the file " + path.string());
+    if (error != EEXIST) Fail(error, "cannot name the file " + PathOf(name));
   }
 }
 
 void VxRefFileStore::Replace(const std::string& aName, std::span<const std::uint8_t> aBytes) const {
-  const fs::path path = PathOf(aName);
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  WriteFileReplacing(path.string(), std::string_view(reinterpret_cast<const char*>(aBytes.data()), aBytes.size()));
+  const OpenFolder folder(OpenFolderOf(mRoot, aName, true));
+  VxRefReplaceOwnFile(folder.mFd, fs::path(aName).filename().string(),
+                      std::string(kDraftPrefix) + VxRefRandomHex(kDraftBytes),
+                      std::string_view(reinterpret_cast<const char*>(aBytes.data()), aBytes.size()), 0644,
+                      VxRefFolderFlush::AfterTheRename);
 }
 
 void VxRefFileStore::Remove(const std::string& aName) const {
-  std::error_code ec;
-  fs::remove(PathOf(aName), ec);
+  const int folder = VxRefOpenFolderBelow(mRoot, fs::path(aName).parent_path().string(), false);
+  if (folder < 0) return;
+  ::unlinkat(folder, fs::path(aName).filename().c_str(), 0);
+  ::close(folder);
 }
 
 std::size_t VxRefFileStore::SweepOrphans(const std::string& aFolder,
@@ -96,6 +116,10 @@ std::size_t VxRefFileStore::SweepOrphans(const std::string& aFolder,
   const fs::path root = mRoot;
   const auto before = fs::file_time_type::clock::now() - aMinAge;
   std::size_t removed = 0;
+  // Only a folder of the store's own, reached without a link (the iteration follows none inside it).
+  const int folder = VxRefOpenFolderBelow(mRoot, aFolder, false);
+  if (folder < 0) return 0;
+  ::close(folder);
   std::error_code ec;
   for (fs::recursive_directory_iterator it(root / aFolder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code fileError;

@@ -12,6 +12,11 @@
 //
 // Files with a name of their own (Replace: an article's picture) are written whole under a draft
 // name and renamed over the old one, so that a download gets the old file or the new one, whole.
+//
+// The folders below the root are reached part by part by their names alone, and files are written
+// only as new files there (VxRefOwnFiles.h): a symbolic link that a user who may write the public
+// folder put in place of a folder or a file of the store is never followed, so that the store never
+// writes, replaces or removes a file outside it (such a write fails).
 #pragma once
 
 #include <chrono>

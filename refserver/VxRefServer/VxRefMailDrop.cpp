@@ -12,8 +12,10 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <system_error>
 
 #include "VxLog.h"
+#include "VxRefOwnFiles.h"
 #include "VxWriteAll.h"
 
 namespace fs = std::filesystem;
@@ -72,36 +74,50 @@ std::string VxRefMailDrop::NoticeOf(const std::string& aTo, const std::string& a
 }
 
 bool VxRefMailDrop::Open(const std::string& aFolder, std::string& aError) {
-  std::error_code ec;
-  fs::create_directories(aFolder, ec);
-  if (!fs::is_directory(aFolder, ec)) {
-    aError = "the mail-drop folder cannot be made: " + aFolder;
+  // The mail drop and its files are taken by their names alone (VxRefOwnFiles.h): a user who may write
+  // the data folder may have put a link there, or a folder of another user.
+  const bool made = ::mkdir(aFolder.c_str(), 0700) == 0;
+  if (!made && errno != EEXIST) {
+    aError = "the mail-drop folder cannot be made: " + aFolder + " (" + std::strerror(errno) + ")";
+    return false;
+  }
+  if (!made && VxRefLookAtOwnEntry("the mail-drop folder", aFolder, true, aError) != VxRefFound::OwnEntry) {
+    aError += ". Remove it, and the server makes the folder anew";
+    return false;
+  }
+  const int folder = VxRefOpenFolderBelow(aFolder, "", false);
+  if (folder < 0) {
+    aError = "the mail-drop folder cannot be opened: " + aFolder + " (" + std::strerror(errno) + ")";
     return false;
   }
   mFolder = aFolder;
+  // Mails carry codes: readable by the server's user only.
+  ::fchmod(folder, 0700);
   // Mails a stopped server left half written: nobody will ever finish them.
+  std::error_code ec;
   for (const auto& entry : fs::directory_iterator(aFolder, ec)) {
     const std::string name = entry.path().filename().string();
-    if (name.size() > 5 && name.front() == '.' && name.ends_with(".tmp")) fs::remove(entry.path(), ec);
+    if (name.size() > 5 && name.front() == '.' && name.ends_with(".tmp")) ::unlinkat(folder, name.c_str(), 0);
   }
+  ::close(folder);
   return true;
 }
 
 bool VxRefMailDrop::Send(const std::string& aName, std::int64_t aTime, const std::string& aTo,
                          const std::string& aSubject, const std::string& aBody) {
-  const fs::path final = fs::path(mFolder) / (aName + ".mail");
-  const fs::path temporary = fs::path(mFolder) / ("." + aName + ".tmp");
-
   const std::string text =
       "To: " + aTo + "\nSubject: " + aSubject + "\nDate: " + MailDate(static_cast<std::time_t>(aTime)) + "\n\n" + aBody;
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool written = VxWriteAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!written || std::rename(temporary.c_str(), final.c_str()) != 0) {
-    ::unlink(temporary.c_str());
+  // The folder by its name (one that is gone, or something else in its place, takes no mail).
+  const int folder = VxRefOpenFolderBelow(mFolder, "", false);
+  if (folder < 0) return false;
+  try {
+    // As before: the name of a mail reaches the disk when the system writes it.
+    VxRefReplaceOwnFile(folder, aName + ".mail", "." + aName + ".tmp", text, 0600, VxRefFolderFlush::LeftToTheSystem);
+  } catch (const std::system_error&) {
+    ::close(folder);
     return false;
   }
+  ::close(folder);
   const std::string notice = NoticeOf(aTo, aSubject, aBody);
   if (gNoticesOnLog.load()) print_(notice, "MAIL");
   std::lock_guard lock(gNoticeCopyLock);

@@ -24,8 +24,11 @@
 
 class VxRefMailDrop {
  public:
-  // Makes the folder when missing (false with the reason in aError) and removes the temporary files
-  // of mails that were never finished.
+  // Makes the folder when missing (readable by this user only) and removes the temporary files of mails
+  // that were never finished; false with the reason in aError, also when it is not a folder of the
+  // server's own (a symbolic link, or a folder of another user than this one, the administrator and the
+  // owner of the folder it lies in: VxRefOwnFiles.h). Every mail is written into the folder by its name
+  // alone, as a new file renamed over the mail's name: never through a link there.
   bool Open(const std::string& aFolder, std::string& aError);
   const std::string& Folder() const { return mFolder; }
   // Writes one mail as "<aName>.mail" (a mail of that name is replaced: it is the same mail again),

@@ -12,6 +12,7 @@
 #include "VxLog.h"
 #include "VxRefDatabase.h"
 #include "VxRefMailDrop.h"
+#include "VxRefOwnFiles.h"
 #include "VxRefPeriodicTask.h"
 #include "VxRefSecrets.h"
 
@@ -64,7 +65,9 @@ void VxRefMailOutbox::Put(const std::string& aTo, const std::string& aSubject, c
 bool VxRefMailOutbox::IsSender() {
   if (mSenderLock >= 0) return true;
   const std::string path = (std::filesystem::path(mDrop.Folder()) / kSenderLockFile).string();
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // By its name alone (VxRefOwnFiles.h): never a file that a link there leads to.
+  std::string other;
+  const int fd = VxRefOpenOwnFile(path, O_RDWR | O_CREAT, 0600, other);
   if (fd < 0) return false;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);

@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstring>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -23,8 +22,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include "VxFileReplace.h"
 #include "VxRefFields.h"
+#include "VxRefOwnFiles.h"
 #include "VxWriteAll.h"
 
 namespace {
@@ -89,13 +88,23 @@ bool VxRefCheckSecret(std::string_view aSecret, const VxRefSlowHash& aStored) {
 VxRefWorkSlots::VxRefWorkSlots(int aConcurrent, int aWaiting, const std::string& aSharedFolder)
     : mConcurrent(std::max(1, aConcurrent)), mWaitingMax(std::max(0, aWaiting)) {
   if (aSharedFolder.empty()) return;
-  std::error_code ec;
-  std::filesystem::create_directories(aSharedFolder, ec);
+  // The folder and its lock files are taken by their names alone (VxRefOwnFiles.h): a link that a user
+  // who may write the data folder put there is never followed (its slot is never taken).
+  ::mkdir(aSharedFolder.c_str(), 0777);
+  const int folder = VxRefOpenFolderBelow(aSharedFolder, "", false);
   for (int i = 0; i < mConcurrent; ++i) {
-    const std::string path = aSharedFolder + "/slot-" + std::to_string(i) + ".lock";
-    mSlotFiles.push_back(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    const std::string name = "slot-" + std::to_string(i) + ".lock";
+    int fd =
+        folder < 0 ? -1 : ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    struct stat slot {};
+    if (fd >= 0 && (::fstat(fd, &slot) != 0 || !VxRefOtherEntry(slot, false).empty())) {
+      ::close(fd);
+      fd = -1;
+    }
+    mSlotFiles.push_back(fd);
     mSlotsHeld.push_back(false);
   }
+  if (folder >= 0) ::close(folder);
 }
 
 VxRefWorkSlots::~VxRefWorkSlots() {
@@ -257,12 +266,38 @@ std::optional<std::string> VxRefUnseal(std::string_view aKey, const std::vector<
   return text;
 }
 
+namespace {
+
+// Reads the key file aPath by its name alone, as a file of the server's own (VxRefOwnFiles.h): true with
+// the key when it is there; false with aError empty when it is missing, else with the reason.
+bool ReadKeyFile(const std::string& aPath, std::string& aKey, std::string& aError) {
+  std::string other;
+  uid_t owner = 0;
+  if (VxRefReadOwnFile(aPath, aKey, other, &owner)) {
+    if (VxRefOwnedByTrustedUser(owner, aPath)) return true;
+    aError = VxRefOwnedByAnotherUser("the key file", aPath, owner);
+  } else if (!other.empty()) {
+    aError = VxRefNotOwnEntry("the key file", aPath, other, false);
+  } else if (errno != ENOENT) {
+    aError = "the key file " + aPath + " cannot be read (" + std::strerror(errno) + ")";
+    return false;
+  } else {
+    return false;
+  }
+  aError += ". Put the key file itself there (not a link)";
+  return false;
+}
+
+}  // namespace
+
 bool VxRefKeyFile(const std::string& aPath, std::size_t aBytes, bool aMayMake, std::string& aKey, std::string& aError) {
-  if (ReadWholeFile(aPath, aKey)) {
+  aError.clear();
+  if (ReadKeyFile(aPath, aKey, aError)) {
     if (aKey.size() == aBytes) return true;
     aError = "the key file " + aPath + " does not hold a key of " + std::to_string(aBytes) + " bytes";
     return false;
   }
+  if (!aError.empty()) return false;
   if (!aMayMake) {
     aError = "the key file " + aPath + " is missing: every server process of a shared database needs the same one";
     return false;
@@ -279,9 +314,13 @@ bool VxRefKeyFile(const std::string& aPath, std::size_t aBytes, bool aMayMake, s
   const int error = errno;
   if (fd >= 0) ::close(fd);
   const bool linked = written && ::link(temporary.c_str(), aPath.c_str()) == 0;
+  const int linkError = errno;
   ::unlink(temporary.c_str());
   if (linked) return true;
-  if (written && errno == EEXIST && ReadWholeFile(aPath, aKey) && aKey.size() == aBytes) return true;
-  aError = "the key file " + aPath + " cannot be made (" + std::strerror(written ? errno : error) + ")";
+  if (written && linkError == EEXIST) {
+    if (ReadKeyFile(aPath, aKey, aError) && aKey.size() == aBytes) return true;
+    if (!aError.empty()) return false;
+  }
+  aError = "the key file " + aPath + " cannot be made (" + std::strerror(written ? linkError : error) + ")";
   return false;
 }

@@ -37,6 +37,7 @@
 #include "VxRefHttpFront.h"
 #include "VxRefMailDrop.h"
 #include "VxRefMailOutbox.h"
+#include "VxRefOwnFiles.h"
 #include "VxRefPeriodicTask.h"
 #include "VxRefRelease.h"
 #include "VxRefSecrets.h"
@@ -709,16 +710,16 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   mLibraryFolder = mConfig.mLibraryFolder.empty() ? (data / VX_REF_LIBRARY_DIR).string() : mConfig.mLibraryFolder;
   mPublicFolder = (data / VX_REF_PUBLIC_DIR).string();
   mMailFolder = (data / VX_REF_MAILDROP_DIR).string();
-  for (const fs::path& folder : {data, fs::path(mPublicFolder)}) {
+  {
     std::error_code made;
-    fs::create_directories(folder, made);
-    if (!fs::is_directory(folder, ec)) {
-      aError = "the folder cannot be made: " + folder.string() + (made ? " (" + made.message() + ")" : "");
+    fs::create_directories(data, made);
+    if (!fs::is_directory(data, ec)) {
+      aError = "the folder cannot be made: " + data.string() + (made ? " (" + made.message() + ")" : "");
       return false;
     }
     // The database keeps its journal beside it, and the mails and keys lie there too: the data folder
     // itself must take new files.
-    if (folder == data && ::access(data.c_str(), W_OK | X_OK) != 0) {
+    if (::access(data.c_str(), W_OK | X_OK) != 0) {
       std::string reason = std::strerror(errno);
       if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
       aError = "the data folder " + data.string() + " cannot be written (" + reason +
@@ -726,35 +727,46 @@ bool VxRefServer::Impl::Start(std::string& aError) {
       return false;
     }
   }
-  // The key that signs published updates, and the newest published release, which sign-ins announce.
-  // Processes that share a database share their keys: none makes a key of its own.
-  const fs::path keys = mConfig.mKeysFolder.empty() ? data : fs::path(mConfig.mKeysFolder);
-  if (mConfig.mSharedDatabase) {
-    if (!fs::is_regular_file(keys / VX_REF_SIGNING_KEY_FILE, ec)) {
-      aError = "the update signing key " + (keys / VX_REF_SIGNING_KEY_FILE).string() +
-               " is missing: every server process of a shared database needs the same one";
-      return false;
-    }
-  } else if (!EnsureUpdateSigningKey(keys.string(), aError)) {
+  // What can be looked at without making anything comes first, and the database (opened, and made when
+  // it is missing) next: a start refused for any of them leaves the data folder as it found it, and so
+  // makes no key, mail drop or public folder of a user who may not write the database. The files and
+  // folders of the server's own are taken by their names alone (VxRefOwnFiles.h).
+  if (!mConfig.mReadReplica.empty() && !VxRefIsPostgresLocation(mConfig.mReadReplica)) {
+    aError = "a read replica is a PostgreSQL database (postgresql://...)";
     return false;
   }
-  std::string outboxKey;
-  if (!VxRefKeyFile((keys / VX_REF_OUTBOX_KEY_FILE).string(), VX_REF_SEAL_KEY_BYTES, !mConfig.mSharedDatabase,
-                    outboxKey, aError)) {
-    return false;
-  }
-  AnnounceNewestRelease(mPublicFolder, mConfig.mVersionBuild, mConfig.mVersionText);
-  if (!mMail.Open(mMailFolder, aError)) return false;
-  // Mails carry codes and the database holds accounts: readable by the server's user only.
-  fs::permissions(mMailFolder, fs::perms::owner_all, fs::perm_options::replace, ec);
   mPacks = VxRefLoadPhraseLibrary(mLibraryFolder);
   if (!mConfig.mLibraryFolder.empty() && mPacks->GetPackCount() == 0) {
     aError = "the library folder " + mLibraryFolder + " holds no readable phrase pack";
     return false;
   }
-  if (!mConfig.mReadReplica.empty() && !VxRefIsPostgresLocation(mConfig.mReadReplica)) {
-    aError = "a read replica is a PostgreSQL database (postgresql://...)";
-    return false;
+  // The key that signs published updates and the key of the mail outbox. Processes that share a
+  // database share their keys: none makes a key of its own.
+  const fs::path keys = mConfig.mKeysFolder.empty() ? data : fs::path(mConfig.mKeysFolder);
+  std::string outboxKey;
+  if (mConfig.mSharedDatabase) {
+    const std::string signing = (keys / VX_REF_SIGNING_KEY_FILE).string();
+    std::string refusal;
+    switch (VxRefLookAtOwnEntry("the update signing key", signing, false, refusal)) {
+      case VxRefFound::Nothing:
+        aError = "the update signing key " + signing +
+                 " is missing: every server process of a shared database needs the same one";
+        return false;
+      case VxRefFound::OtherEntry:
+        aError = refusal + ". Put the key file itself there (not a link)";
+        return false;
+      case VxRefFound::OwnEntry:
+        break;
+    }
+    if (!VxRefKeyFile((keys / VX_REF_OUTBOX_KEY_FILE).string(), VX_REF_SEAL_KEY_BYTES, false, outboxKey, aError)) {
+      return false;
+    }
+    const std::string hashTurns = (data / VX_REF_HASH_SLOTS_DIR).string();
+    if (VxRefLookAtOwnEntry("the folder of the password hashes' turns", hashTurns, true, refusal) ==
+        VxRefFound::OtherEntry) {
+      aError = refusal + ". Remove it, and the server makes the folder anew";
+      return false;
+    }
   }
   const std::string location = VxRefDatabaseLocation(mConfig);
   const bool onFile = !VxRefIsPostgresLocation(location);
@@ -806,6 +818,26 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     mDb.Close();
     return false;
   }
+  // Then what the server makes in its folders (VxRefServer::Start closes the database when one of them
+  // cannot be made).
+  if (!mConfig.mSharedDatabase &&
+      (!EnsureUpdateSigningKey(keys.string(), aError) ||
+       !VxRefKeyFile((keys / VX_REF_OUTBOX_KEY_FILE).string(), VX_REF_SEAL_KEY_BYTES, true, outboxKey, aError))) {
+    return false;
+  }
+  if (::mkdir(mPublicFolder.c_str(), 0777) != 0) {
+    if (errno != EEXIST) {
+      aError = "the folder cannot be made: " + mPublicFolder + " (" + std::strerror(errno) + ")";
+      return false;
+    }
+    if (VxRefLookAtOwnEntry("the public folder", mPublicFolder, true, aError) != VxRefFound::OwnEntry) {
+      aError += ". Put the folder itself there (not a link)";
+      return false;
+    }
+  }
+  // The newest published release, which sign-ins announce.
+  AnnounceNewestRelease(mPublicFolder, mConfig.mVersionBuild, mConfig.mVersionText);
+  if (!mMail.Open(mMailFolder, aError)) return false;
   mOutbox = std::make_unique<VxRefMailOutbox>(mDb, mMail, std::move(outboxKey));
   try {
     mOutbox->Open();
@@ -955,6 +987,7 @@ bool VxRefServer::Start(std::string& aError) {
   std::lock_guard lock(mImpl->mLifeLock);
   if (mImpl->mRunning) return true;
   if (mImpl->Start(aError)) return true;
+  mImpl->mDb.Close();
   mImpl->mDatabaseHold.Release();
   return false;
 }

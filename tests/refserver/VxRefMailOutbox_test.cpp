@@ -98,6 +98,35 @@ TEST_F(RefMailOutboxTest, AMailThatCannotBeWrittenWaitsForTheNextTry) {
   ASSERT_EQ(Mails(mDrop.Folder()).size(), 1u);
 }
 
+// A user who may write the mail drop puts symbolic links in place of a mail and of the draft a mail is
+// written under first, leading to a file outside it; later the whole mail drop is such a link. Each
+// mail replaces the link at its name, no mail goes to a mail drop that is a link, and the file outside
+// keeps its content.
+TEST_F(RefMailOutboxTest, AMailReplacesALinkAtItsNamesAndNeverWritesThroughOne) {
+  const std::string outside = mData.Path() + "/private.txt";
+  std::ofstream(outside) << "private";
+  const fs::path folder = mDrop.Folder();
+  fs::create_symlink(outside, folder / ".1-1.tmp");
+  fs::create_symlink(outside, folder / "1-2.mail");
+  EXPECT_TRUE(mDrop.Send("1-1", 1, "a@example.org", "Your code", "Code: 111111\n"));
+  EXPECT_TRUE(mDrop.Send("1-2", 1, "b@example.org", "Your code", "Code: 222222\n"));
+  const auto mails = Mails(folder.string());
+  ASSERT_EQ(mails.size(), 2u);
+  EXPECT_NE(mails[0].second.find("Code: 111111"), std::string::npos) << mails[0].second;
+  EXPECT_NE(mails[1].second.find("Code: 222222"), std::string::npos) << mails[1].second;
+  for (const auto& [name, text] : mails) EXPECT_FALSE(fs::is_symlink(folder / name)) << name;
+  EXPECT_FALSE(fs::exists(folder / ".1-1.tmp"));
+
+  const std::string elsewhere = mData.Path() + "/elsewhere";
+  fs::create_directories(elsewhere);
+  fs::rename(folder, folder.string() + ".away");
+  fs::create_symlink(elsewhere, folder);
+  EXPECT_FALSE(mDrop.Send("1-3", 1, "c@example.org", "Your code", "Code: 333333\n"));
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "private");
+}
+
 TEST(RefSealTest, ASealedTextOpensOnlyWithItsKeyAndUnchanged) {
   const std::string text = "Code: 123456\n";
   std::vector<unsigned char> sealed = VxRefSeal(kKey, text);

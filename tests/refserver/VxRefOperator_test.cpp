@@ -126,6 +126,31 @@ void MarkAsAnEarlierVersionDid(const std::string& aFile) {
   sqlite3_close(db);
 }
 
+// A file, a folder or a link as a test of what the server leaves alone sees it: its owner, group and
+// mode, and a file's size (with aWithBytes its bytes too, up to 4 KiB), a folder's entries (each the
+// same way, by name, without their bytes), or where a link leads; "missing" when there is nothing.
+std::string AsItIs(const std::string& aPath, bool aWithBytes = true) {
+  struct stat entry {};
+  if (lstat(aPath.c_str(), &entry) != 0) return "missing";
+  std::ostringstream text;
+  text << entry.st_uid << ":" << entry.st_gid << " " << std::oct << (entry.st_mode & 07777) << std::dec;
+  if (S_ISLNK(entry.st_mode)) {
+    text << " link to " << fs::read_symlink(aPath).string();
+  } else if (S_ISDIR(entry.st_mode)) {
+    std::vector<std::string> names;
+    for (const auto& inside : fs::directory_iterator(aPath)) names.push_back(inside.path().filename().string());
+    std::sort(names.begin(), names.end());
+    text << " folder {";
+    for (const std::string& name : names) text << " " << name << ": " << AsItIs(aPath + "/" + name, false) << ";";
+    text << " }";
+  } else {
+    text << " " << entry.st_size << " bytes";
+    std::string bytes;
+    if (aWithBytes && entry.st_size <= 4096 && ReadWholeFile(aPath, bytes)) text << " \"" << bytes << "\"";
+  }
+  return text.str();
+}
+
 // A signed POST of aData to aPath, as its bytes on the wire.
 std::string SignedPostRequest(const std::string& aPath, const std::string& aData, std::string& aRequestText) {
   const std::string form = VxRefSignedForm(aData, kRefSigningText, &aRequestText);
@@ -825,6 +850,232 @@ TEST_F(RefOperatorTest, OnlyAUserWhoMayWriteADatabaseMayHoldItsLock) {
   EXPECT_FALSE(anotherUserLocksIt());
   VxRefServerProcess owner(data);
   EXPECT_TRUE(owner.Started()) << owner.Output();
+}
+
+// A user who may write the data folder (one of the group of the server's usual user, whose folder it
+// is) puts a symbolic link where the server makes or rewrites a file or a folder of its own (the lock
+// file beside the database, the keys, the mail drop, the public folder), leading to a file or a folder
+// of the administrator's or of the usual user's. The start, as the administrator and as the usual
+// user, is refused with words that name the path and what it is, and what the link leads to keeps its
+// owner, mode and content (nor is anything made beside it). So it is with a second name (a hard link)
+// of such a file in place of the lock file, which any user may make where the system lets anyone link
+// any file, and with a link of another user in place of the database itself.
+TEST_F(RefOperatorTest, AServerFileThatAnotherUserReplacedWithALinkIsNeitherFollowedNorChanged) {
+  VX_REF_SQLITE_ONLY();
+  if (!VxRefRunsAsAdministrator()) {
+    GTEST_SKIP() << "runs as root only: the usual user and another user of its group go through setpriv";
+  }
+  VxRefScratch scratch;
+  ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
+  // What the links lead to: a file and a folder of each of the two users, in a folder of the
+  // administrator's that nobody else may write.
+  const std::string targets = scratch.Path() + "/targets";
+  fs::create_directories(targets);
+  const auto ownedBy = [&](const std::string& aName, bool aUsualUser, bool aFolder) {
+    std::string path = targets + "/" + aName;
+    if (aFolder) {
+      fs::create_directories(path);
+      std::ofstream(path + "/kept.txt") << "kept";
+      chmod(path.c_str(), 0755);
+    } else {
+      std::ofstream(path) << "the private file of " << aName << "\n";
+      chmod(path.c_str(), aUsualUser ? 0600 : 0640);
+    }
+    if (aUsualUser) VxRefGiveToOrdinaryUser(path);
+    return path;
+  };
+  struct Target {
+    const char* mOwner;
+    std::string mFile;
+    std::string mFolder;
+  };
+  const Target kTargets[] = {
+      {"the administrator", ownedBy("root-file", false, false), ownedBy("root-folder", false, true)},
+      {"the usual user", ownedBy("usual-file", true, false), ownedBy("usual-folder", true, true)}};
+  enum class Planted { Link, SecondName };
+  struct Entry {
+    const char* mWhat;  // as the refusal names it
+    std::string mName;  // in the data folder
+    bool mFolder;
+    Planted mPlanted;
+  };
+  const std::string lockFile = std::string(VX_REF_DATABASE_FILE) + "-servers.lock";
+  const Entry kEntries[] = {
+      {"the lock file", lockFile, false, Planted::Link},
+      {"the lock file", lockFile, false, Planted::SecondName},
+      {"the key file", VX_REF_OUTBOX_KEY_FILE, false, Planted::Link},
+      {"the update signing key", VX_REF_SIGNING_KEY_FILE, false, Planted::Link},
+      {"the update public key", VX_REF_PUBLIC_KEY_FILE, false, Planted::Link},
+      {"the mail-drop folder", VX_REF_MAILDROP_DIR, true, Planted::Link},
+      {"the public folder", VX_REF_PUBLIC_DIR, true, Planted::Link},
+      {"the database file", VX_REF_DATABASE_FILE, false, Planted::Link},
+  };
+  int round = 0;
+  for (const bool administrator : {true, false}) {
+    for (const Entry& entry : kEntries) {
+      for (const Target& target : kTargets) {
+        const std::string led = entry.mFolder ? target.mFolder : target.mFile;
+        SCOPED_TRACE(std::string(administrator ? "as the administrator, " : "as the usual user, ") + entry.mWhat +
+                     (entry.mPlanted == Planted::Link ? " a link to " : " a second name of ") + led);
+        // The usual user's data folder, which its group may write, as its first start left it.
+        const std::string data = scratch.Path() + "/data-" + std::to_string(++round);
+        fs::create_directories(data);
+        VxRefGiveToOrdinaryUser(data);
+        ASSERT_EQ(chmod(data.c_str(), 0770), 0);
+        {
+          VxRefServerProcess first(data, "", {}, true);
+          ASSERT_TRUE(first.Started()) << first.Output();
+          ASSERT_EQ(first.Stop(), 0);
+        }
+        const std::string path = data + "/" + entry.mName;
+        fs::remove_all(path);
+        if (entry.mPlanted == Planted::Link) {
+          ASSERT_EQ(VxRefRunAs(kRefAnotherUser, {"/bin/ln", "-s", led, path}), 0);
+        } else {
+          ASSERT_EQ(link(led.c_str(), path.c_str()), 0);
+        }
+        const std::string before = AsItIs(targets);
+        {
+          VxRefServerProcess start(data, "", {}, !administrator);
+          EXPECT_FALSE(start.Started());
+          EXPECT_EQ(start.ExitStatus(), 1);
+          const std::string what =
+              entry.mPlanted == Planted::Link ? "a symbolic link" : "a file of 2 names (hard links)";
+          EXPECT_TRUE(Contains(start.Output(), std::string(entry.mWhat) + " " + path + " is " + what))
+              << start.Output();
+        }
+        EXPECT_EQ(AsItIs(targets), before) << target.mOwner;
+        fs::remove(path);  // the next round's second name is the file's second again
+      }
+    }
+  }
+}
+
+// A second name of an SQLite file (a hard link) is refused: SQLite names the journal of a database after
+// the path it is opened by, so a server on each name would keep a journal and a lock file of its own for
+// the one file, beside the other's, and corrupt it. A start on either name and a copy of either are
+// refused with words that say so, whether a server runs on the other name or not, and nothing is made
+// beside the second name; once it is gone, the file is served again.
+TEST_F(RefOperatorTest, AnSqliteFileWithASecondNameIsRefusedWithTheReason) {
+  VX_REF_SQLITE_ONLY();
+  VxRefScratch scratch;
+  const std::string data = scratch.Path() + "/data";
+  const std::string file = data + "/" + VX_REF_DATABASE_FILE;
+  const std::string second = scratch.Path() + "/second.sqlite";
+  const std::string otherData = scratch.Path() + "/other";
+  const auto refusal = [](const std::string& aName) {
+    return "the database file " + aName +
+           " is a file of 2 names (hard links): SQLite keeps the journal of a database beside the name it is "
+           "opened by";
+  };
+  {
+    VxRefServerProcess first(data);
+    ASSERT_TRUE(first.Started()) << first.Output();
+    ASSERT_EQ(link(file.c_str(), second.c_str()), 0);
+    VxRefServerProcess beside(otherData, "", {"--database", "sqlite:" + second});
+    EXPECT_FALSE(beside.Started());
+    EXPECT_EQ(beside.ExitStatus(), 1);
+    EXPECT_TRUE(Contains(beside.Output(), refusal(second))) << beside.Output();
+    EXPECT_EQ(first.Stop(), 0);
+  }
+  for (const std::string& name : {file, second}) {
+    SCOPED_TRACE(name);
+    VxRefServerProcess start(otherData, "", {"--database", "sqlite:" + name});
+    EXPECT_FALSE(start.Started());
+    EXPECT_TRUE(Contains(start.Output(), refusal(name))) << start.Output();
+    const VxRefProgramRun copy =
+        VxRefRunServerProgram({"--data", otherData, "--database", "sqlite:" + name, "--copy-to",
+                               "postgresql://127.0.0.1:1/none?connect_timeout=2"});
+    EXPECT_EQ(copy.mExit, 1);
+    EXPECT_TRUE(Contains(copy.mOutput, refusal(name))) << copy.mOutput;
+  }
+  for (const char* beside : {"-servers.lock", "-wal", "-shm", "-journal"}) {
+    EXPECT_FALSE(fs::exists(second + beside)) << beside;
+  }
+  ASSERT_EQ(unlink(second.c_str()), 0);
+  VxRefServerProcess again(data);
+  EXPECT_TRUE(again.Started()) << again.Output();
+}
+
+// A start refused for its database makes nothing before. In a data folder that others may write (every
+// user, or the group of the database's owner), a start as another user, who may only read the
+// database of its owner (0644), is refused as read-only and leaves the folder as it found it (no lock
+// file, keys, mail drop or public folder of that user), so that the owner's start then serves it. A
+// database whose folder the user may not write (where its lock file and its journal would be made) is
+// refused with those words, and a PostgreSQL database that cannot be reached leaves the data folder
+// as it was too.
+TEST_F(RefOperatorTest, AStartRefusedForItsDatabaseLeavesTheDataFolderAsItFoundIt) {
+  {
+    VxRefTestServer keys;  // whose keys a process of PostgreSQL reads
+    VxRefScratch scratch;
+    const std::string data = scratch.Path() + "/data";
+    fs::create_directories(data);
+    const std::string before = AsItIs(data);
+    const VxRefProgramRun run = VxRefRunServerProgram(
+        {"--data", data, "--keys", keys.DataFolder(), "--database", "postgresql://127.0.0.1:1/none?connect_timeout=2"});
+    EXPECT_EQ(run.mExit, 1);
+    EXPECT_TRUE(Contains(run.mOutput, "the PostgreSQL database cannot be used")) << run.mOutput;
+    EXPECT_EQ(AsItIs(data), before);
+  }
+  if (VxRefTestsOnPostgres()) return;
+  if (!VxRefRunsAsAdministrator()) {
+    GTEST_SKIP() << "the rest runs as root only: the usual user and another user go through setpriv";
+  }
+  for (const mode_t folderMode : {0777u, 0770u}) {
+    SCOPED_TRACE(folderMode);
+    VxRefScratch scratch;
+    ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
+    const std::string data = scratch.Path() + "/data";
+    const std::string database = data + "/" + VX_REF_DATABASE_FILE;
+    fs::create_directories(data);
+    VxRefGiveToOrdinaryUser(data);
+    {
+      VxRefServerProcess owner(data, "", {}, true);
+      ASSERT_TRUE(owner.Started()) << owner.Output();
+      ASSERT_EQ(owner.Stop(), 0);
+    }
+    // The database alone, as in a folder without keys.
+    for (const auto& entry : fs::directory_iterator(data)) {
+      if (entry.path() != database) fs::remove_all(entry.path());
+    }
+    ASSERT_EQ(chmod(database.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(data.c_str(), folderMode), 0);
+    const std::string before = AsItIs(data);
+    const VxRefProgramRun other = VxRefRunServerProgramAs(kRefAnotherUser, {"--data", data});
+    EXPECT_EQ(other.mExit, 1);
+    EXPECT_TRUE(Contains(other.mOutput, "the database is read-only: " + database)) << other.mOutput;
+    EXPECT_EQ(AsItIs(data), before);
+    VxRefServerProcess owner(data, "", {}, true);
+    EXPECT_TRUE(owner.Started()) << owner.Output();
+    EXPECT_EQ(owner.Stop(), 0);
+  }
+  VxRefScratch scratch;
+  ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
+  const std::string closed = scratch.Path() + "/closed";  // the administrator's, 0755
+  const std::string database = closed + "/served.sqlite";
+  fs::create_directories(closed);
+  {
+    VxRefServerConfig config = VxRefTestConfig(scratch.Path() + "/first");
+    config.mDatabase = "sqlite:" + database;
+    VxRefServer once(config);
+    std::string error;
+    ASSERT_TRUE(once.Start(error)) << error;
+  }
+  ASSERT_TRUE(fs::remove(database + "-servers.lock"));
+  ASSERT_EQ(chown(database.c_str(), kRefOrdinaryUser.mUid, kRefOrdinaryUser.mGid), 0);
+  const std::string data = scratch.Path() + "/data";
+  fs::create_directories(data);
+  VxRefGiveToOrdinaryUser(data);
+  const std::string before = AsItIs(data);
+  const VxRefProgramRun run = VxRefRunServerProgram({"--data", data, "--database", "sqlite:" + database}, true);
+  EXPECT_EQ(run.mExit, 1);
+  EXPECT_TRUE(Contains(run.mOutput, "the lock file " + database +
+                                        "-servers.lock cannot be made: this user may not "
+                                        "write the folder " +
+                                        closed + " (Permission denied)"))
+      << run.mOutput;
+  EXPECT_FALSE(Contains(run.mOutput, "remove it")) << run.mOutput;
+  EXPECT_EQ(AsItIs(data), before);
 }
 
 // One process serves an SQLite file: a second start on it is refused unless it and every server of the

@@ -220,14 +220,13 @@ VxServerLinkConfig VxRefTestServer::ClientConfig() const { return VxRefClientCon
 namespace {
 
 constexpr const char* kSetPriv = "/usr/bin/setpriv";
-constexpr int kOrdinaryUser = 65534;
 
-// Starts the program of aArgs (its path, then its arguments) with the test texts; its standard output
-// and error go to the returned pipe.
-pid_t SpawnProgram(std::vector<std::string> aArgs, bool aAsOrdinaryUser, int& aPipe) {
-  if (aAsOrdinaryUser && VxRefRunsAsAdministrator()) {
-    const std::string id = std::to_string(kOrdinaryUser);
-    aArgs.insert(aArgs.begin(), {kSetPriv, "--reuid=" + id, "--regid=" + id, "--clear-groups", "--"});
+// Starts the program of aArgs (its path, then its arguments) with the test texts, as aUser when one is
+// given and the tests run as the administrator; its standard output and error go to the returned pipe.
+pid_t SpawnProgram(std::vector<std::string> aArgs, const VxRefTestUser* aUser, int& aPipe) {
+  if (aUser && VxRefRunsAsAdministrator()) {
+    aArgs.insert(aArgs.begin(), {kSetPriv, "--reuid=" + std::to_string(aUser->mUid),
+                                 "--regid=" + std::to_string(aUser->mGid), "--clear-groups", "--"});
   }
   // The environment of this process with the test texts.
   std::vector<std::string> env;
@@ -274,10 +273,12 @@ bool VxRefRunsAsAdministrator() { return geteuid() == 0; }
 
 void VxRefGiveToOrdinaryUser(const std::string& aPath) {
   if (!VxRefRunsAsAdministrator()) return;
-  if (chown(aPath.c_str(), kOrdinaryUser, kOrdinaryUser) != 0) throw std::runtime_error("cannot hand over " + aPath);
+  if (chown(aPath.c_str(), kRefOrdinaryUser.mUid, kRefOrdinaryUser.mGid) != 0) {
+    throw std::runtime_error("cannot hand over " + aPath);
+  }
   std::error_code ec;
   for (const auto& entry : fs::recursive_directory_iterator(aPath, ec)) {
-    if (lchown(entry.path().c_str(), kOrdinaryUser, kOrdinaryUser) != 0) {
+    if (lchown(entry.path().c_str(), kRefOrdinaryUser.mUid, kRefOrdinaryUser.mGid) != 0) {
       throw std::runtime_error("cannot hand over " + entry.path().string());
     }
   }
@@ -287,7 +288,11 @@ VxRefRunningProgram::VxRefRunningProgram(const std::vector<std::string>& aArgs, 
     : VxRefRunningProgram(ServerCommand(aArgs), aAsOrdinaryUser) {}
 
 VxRefRunningProgram::VxRefRunningProgram(Command aCommand, bool aAsOrdinaryUser) {
-  mPid = SpawnProgram(std::move(aCommand.mArgs), aAsOrdinaryUser, mPipe);
+  mPid = SpawnProgram(std::move(aCommand.mArgs), aAsOrdinaryUser ? &kRefOrdinaryUser : nullptr, mPipe);
+}
+
+VxRefRunningProgram::VxRefRunningProgram(Command aCommand, const VxRefTestUser& aUser) {
+  mPid = SpawnProgram(std::move(aCommand.mArgs), &aUser, mPipe);
 }
 
 VxRefRunningProgram::~VxRefRunningProgram() {
@@ -337,6 +342,15 @@ VxRefProgramRun VxRefRunServerProgram(const std::vector<std::string>& aArgs, boo
   return VxRefRunningProgram(aArgs, aAsOrdinaryUser).Wait(aWait);
 }
 
+int VxRefRunAs(const VxRefTestUser& aUser, const std::vector<std::string>& aCommand, std::chrono::seconds aWait) {
+  return VxRefRunningProgram(VxRefRunningProgram::Command{aCommand}, aUser).Wait(aWait).mExit;
+}
+
+VxRefProgramRun VxRefRunServerProgramAs(const VxRefTestUser& aUser, const std::vector<std::string>& aArgs,
+                                        std::chrono::seconds aWait) {
+  return VxRefRunningProgram(ServerCommand(aArgs), aUser).Wait(aWait);
+}
+
 namespace {
 
 // The keys of the server processes of PostgreSQL, made once by a process on an SQLite file.
@@ -372,7 +386,7 @@ VxRefServerProcess::VxRefServerProcess(const std::string& aDataFolder, const std
     args.push_back(aLibrary);
   }
   args.insert(args.end(), aMoreArgs.begin(), aMoreArgs.end());
-  mPid = SpawnProgram(args, aAsOrdinaryUser, mPipe);
+  mPid = SpawnProgram(args, aAsOrdinaryUser ? &kRefOrdinaryUser : nullptr, mPipe);
   mReader = std::thread([this] {
     char buffer[4096];
     for (;;) {

@@ -83,6 +83,18 @@ class VxRefTestServer {
   std::unique_ptr<VxRefServer> mServer;
 };
 
+// A user that a test run by the administrator runs programs as (through setpriv, without supplementary
+// groups): its user and group id. No account of the machine is needed for either.
+struct VxRefTestUser {
+  uid_t mUid;
+  gid_t mGid;
+};
+// The usual user of the server programs that a test starts as an ordinary user ("nobody").
+inline constexpr VxRefTestUser kRefOrdinaryUser{65534, 65534};
+// Another user than the usual one and the administrator, of the usual user's group: one who may write a
+// folder that the usual user's group may write (to put a link there, or to start a server there).
+inline constexpr VxRefTestUser kRefAnotherUser{65533, 65534};
+
 // The server as a process of its own (the TuvoraServer program), started on a free loopback port with
 // the test texts; stopped with SIGTERM. aMoreArgs follow the data folder, port and library; with
 // aAsOrdinaryUser a test run by the administrator starts it as the user "nobody" (65534), whom the
@@ -134,6 +146,9 @@ struct VxRefProgramRun {
 };
 VxRefProgramRun VxRefRunServerProgram(const std::vector<std::string>& aArgs, bool aAsOrdinaryUser = false,
                                       std::chrono::seconds aWait = std::chrono::seconds(30));
+// The same run as aUser (when the tests run as the administrator).
+VxRefProgramRun VxRefRunServerProgramAs(const VxRefTestUser& aUser, const std::vector<std::string>& aArgs,
+                                        std::chrono::seconds aWait = std::chrono::seconds(30));
 // The same run, begun: the test may signal the process while it runs. Killed with the object unless
 // it was waited for.
 class VxRefRunningProgram {
@@ -144,6 +159,8 @@ class VxRefRunningProgram {
     std::vector<std::string> mArgs;
   };
   explicit VxRefRunningProgram(Command aCommand, bool aAsOrdinaryUser = false);
+  // As aUser (when the tests run as the administrator).
+  VxRefRunningProgram(Command aCommand, const VxRefTestUser& aUser);
   ~VxRefRunningProgram();
   VxRefRunningProgram(const VxRefRunningProgram&) = delete;
   VxRefRunningProgram& operator=(const VxRefRunningProgram&) = delete;
@@ -161,6 +178,9 @@ class VxRefRunningProgram {
 // signal ended it or it had to be killed).
 int VxRefRunAsOrdinaryUser(const std::vector<std::string>& aCommand,
                            std::chrono::seconds aWait = std::chrono::seconds(10));
+// The same as aUser.
+int VxRefRunAs(const VxRefTestUser& aUser, const std::vector<std::string>& aCommand,
+               std::chrono::seconds aWait = std::chrono::seconds(10));
 // True when this process runs as the administrator (whom no file permission stops).
 bool VxRefRunsAsAdministrator();
 // Hands the folder and everything in it to the user the server program runs as with aAsOrdinaryUser.

@@ -1,0 +1,180 @@
+#include "VxRefOwnFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void Fail(int aError, const std::string& aWhat) {
+  throw std::system_error(aError, std::generic_category(), aWhat);
+}
+
+// Opens the entry aName of the open folder aFolder as a folder, by its name alone.
+int OpenFolderEntry(int aFolder, const std::string& aName) {
+  return ::openat(aFolder, aName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+}  // namespace
+
+std::string VxRefOtherEntry(const struct stat& aEntry, bool aFolder) {
+  if (S_ISLNK(aEntry.st_mode)) return "a symbolic link";
+  if (S_ISDIR(aEntry.st_mode)) return aFolder ? "" : "a folder";
+  if (S_ISREG(aEntry.st_mode)) {
+    if (aFolder) return "a regular file";
+    return aEntry.st_nlink == 1 ? "" : "a file of " + std::to_string(aEntry.st_nlink) + " names (hard links)";
+  }
+  if (S_ISFIFO(aEntry.st_mode)) return "a named pipe";
+  if (S_ISSOCK(aEntry.st_mode)) return "a socket";
+  return "a device";
+}
+
+std::string VxRefNotOwnEntry(const std::string& aWhat, const std::string& aPath, const std::string& aOther,
+                             bool aFolder) {
+  return aWhat + " " + aPath + " is " + aOther + ", not a " + (aFolder ? "folder" : "file") +
+         " of the server's own: a user who may write its folder may have put it there";
+}
+
+bool VxRefOwnedByTrustedUser(uid_t aOwner, const std::string& aPath) {
+  if (aOwner == ::geteuid() || aOwner == 0) return true;
+  const std::filesystem::path folder = std::filesystem::path(aPath).parent_path();
+  struct stat parent {};
+  return ::stat(folder.empty() ? "." : folder.c_str(), &parent) == 0 && parent.st_uid == aOwner;
+}
+
+std::string VxRefOwnedByAnotherUser(const std::string& aWhat, const std::string& aPath, uid_t aOwner) {
+  return aWhat + " " + aPath + " belongs to another user (user id " + std::to_string(aOwner) +
+         ") than the server's (user id " + std::to_string(::geteuid()) +
+         "), the administrator and the owner of its folder: a user who may write the folder may have put it there";
+}
+
+VxRefFound VxRefLookAtOwnEntry(const std::string& aWhat, const std::string& aPath, bool aFolder,
+                               std::string& aRefusal) {
+  struct stat entry {};
+  if (::lstat(aPath.c_str(), &entry) != 0) {
+    if (errno == ENOENT) return VxRefFound::Nothing;
+    aRefusal = aWhat + " " + aPath + " cannot be looked at: " + std::strerror(errno);
+    return VxRefFound::OtherEntry;
+  }
+  const std::string other = VxRefOtherEntry(entry, aFolder);
+  if (!other.empty()) {
+    aRefusal = VxRefNotOwnEntry(aWhat, aPath, other, aFolder);
+    return VxRefFound::OtherEntry;
+  }
+  if (!VxRefOwnedByTrustedUser(entry.st_uid, aPath)) {
+    aRefusal = VxRefOwnedByAnotherUser(aWhat, aPath, entry.st_uid);
+    return VxRefFound::OtherEntry;
+  }
+  return VxRefFound::OwnEntry;
+}
+
+int VxRefOpenOwnFile(const std::string& aPath, int aFlags, mode_t aMode, std::string& aOther) {
+  aOther.clear();
+  const int fd = ::open(aPath.c_str(), aFlags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, aMode);
+  if (fd < 0) {
+    const int error = errno;
+    struct stat entry {};
+    // ELOOP for a link; a folder or a device that cannot be opened so says what it is as well.
+    if (error != ENOENT && ::lstat(aPath.c_str(), &entry) == 0) aOther = VxRefOtherEntry(entry, false);
+    errno = error;
+    return -1;
+  }
+  struct stat entry {};
+  if (::fstat(fd, &entry) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  aOther = VxRefOtherEntry(entry, false);
+  if (!aOther.empty()) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+bool VxRefReadOwnFile(const std::string& aPath, std::string& aBytes, std::string& aOther, uid_t* aOwner) {
+  const int fd = VxRefOpenOwnFile(aPath, O_RDONLY, 0, aOther);
+  if (fd < 0) return false;
+  struct stat entry {};
+  bool read = ::fstat(fd, &entry) == 0;
+  if (read && aOwner) *aOwner = entry.st_uid;
+  aBytes.clear();
+  char block[4096];
+  while (read) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      read = got == 0;
+      break;
+    }
+    aBytes.append(block, static_cast<std::size_t>(got));
+  }
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return read;
+}
+
+int VxRefOpenFolderBelow(const std::string& aRoot, std::string_view aRelative, bool aMake) {
+  int folder = ::open(aRoot.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  std::size_t at = 0;
+  while (folder >= 0 && at < aRelative.size()) {
+    std::size_t end = aRelative.find('/', at);
+    if (end == std::string_view::npos) end = aRelative.size();
+    const std::string part(aRelative.substr(at, end - at));
+    at = end + 1;
+    if (part.empty() || part == ".") continue;
+    int next = -1;
+    int error = EINVAL;
+    if (part != "..") {
+      next = OpenFolderEntry(folder, part);
+      error = errno;
+      if (next < 0 && error == ENOENT && aMake) {
+        // Made here, or by another writer meanwhile.
+        if (::mkdirat(folder, part.c_str(), 0777) == 0 || errno == EEXIST) next = OpenFolderEntry(folder, part);
+        error = errno;
+      }
+    }
+    ::close(folder);
+    folder = next;
+    errno = error;
+  }
+  return folder;
+}
+
+void VxRefReplaceOwnFile(int aFolder, const std::string& aName, const std::string& aDraftName, std::string_view aBytes,
+                         mode_t aMode, VxRefFolderFlush aFlush) {
+  ::unlinkat(aFolder, aDraftName.c_str(), 0);
+  const int fd = ::openat(aFolder, aDraftName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, aMode);
+  if (fd < 0) Fail(errno, "cannot create " + aDraftName);
+  const char* data = aBytes.data();
+  std::size_t left = aBytes.size();
+  bool written = ::fchmod(fd, aMode) == 0;
+  while (written && left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) {
+      data += n;
+      left -= static_cast<std::size_t>(n);
+    }
+  }
+  written = written && ::fsync(fd) == 0;
+  int error = errno;
+  ::close(fd);
+  if (written && ::renameat(aFolder, aDraftName.c_str(), aFolder, aName.c_str()) == 0) {
+    if (aFlush == VxRefFolderFlush::AfterTheRename) ::fsync(aFolder);
+    return;
+  }
+  if (written) error = errno;
+  ::unlinkat(aFolder, aDraftName.c_str(), 0);
+  Fail(error, "cannot write " + aName);
+}

@@ -1,0 +1,79 @@
+// The files and folders that the server and the release tool make, read back as their own or rewrite in
+// folders that another user may write too: the lock file beside an SQLite database, the keys, the mail
+// drop and the public folder of the data folder, and what is written below the last two. A user who may
+// write such a folder (one of a group that shares it, or the owner of a service user's folder that the
+// administrator serves) may put a symbolic link there in place of the server's own file or folder,
+// leading to a file of the administrator's or of the server's user, or a second name (a hard link) of
+// such a file. So each is taken by its name alone: never through a symbolic link at its name, a file only
+// as a regular file of one name, a folder only as a folder; whatever is there instead is refused with
+// words that name its path and what it is. A file is written anew under a name of its own and renamed
+// over the old one, which replaces a link at that name rather than what the link leads to.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+// What aEntry (as lstat or fstat gives it) is where the server takes only a regular file of one name
+// (aFolder false) or only a folder (aFolder true): "" when it is that; else "a symbolic link", "a
+// folder", "a regular file", "a named pipe", "a socket", "a device" or "a file of <n> names (hard
+// links)".
+std::string VxRefOtherEntry(const struct stat& aEntry, bool aFolder);
+
+// The reason a start refuses what it found at aPath, which it knows as aWhat ("the lock file", "the
+// mail-drop folder"), that is aOther (VxRefOtherEntry): "<aWhat> <aPath> is <aOther>, not a file (or
+// folder) of the server's own: a user who may write its folder may have put it there".
+std::string VxRefNotOwnEntry(const std::string& aWhat, const std::string& aPath, const std::string& aOther,
+                             bool aFolder);
+
+// Whether a file or folder of the user aOwner at aPath may be taken as one of the server's own: one of
+// this process's user, of the administrator, or of the owner of the folder it lies in (who may replace
+// any entry of that folder anyway); never one of another user who may write that folder.
+bool VxRefOwnedByTrustedUser(uid_t aOwner, const std::string& aPath);
+
+// The reason a start refuses the file or folder aPath (aWhat, as in VxRefNotOwnEntry) of the user
+// aOwner, whom VxRefOwnedByTrustedUser does not trust.
+std::string VxRefOwnedByAnotherUser(const std::string& aWhat, const std::string& aPath, uid_t aOwner);
+
+// What a start finds at the name of a file or folder of the server's own, looked at by its name alone
+// (VxRefLookAtOwnEntry).
+enum class VxRefFound {
+  Nothing,     // nothing is there
+  OwnEntry,    // a regular file of one name (or a folder) of a trusted user (VxRefOwnedByTrustedUser)
+  OtherEntry,  // anything else, or a file or folder of another user
+};
+// Looks at aPath, where the server takes a regular file of one name (aFolder false) or a folder (aFolder
+// true) that it knows as aWhat; for OtherEntry, the refusal is in aRefusal (VxRefNotOwnEntry,
+// VxRefOwnedByAnotherUser, or why it cannot be looked at).
+VxRefFound VxRefLookAtOwnEntry(const std::string& aWhat, const std::string& aPath, bool aFolder, std::string& aRefusal);
+
+// Opens the file aPath by its name alone, with aFlags and O_NOFOLLOW, O_NONBLOCK and O_CLOEXEC (made
+// with aMode where aFlags hold O_CREAT): the descriptor of a regular file of one name. -1 otherwise,
+// with aOther saying what is there instead (VxRefOtherEntry), or with aOther empty and errno set when it
+// cannot be opened (ENOENT: there is nothing).
+int VxRefOpenOwnFile(const std::string& aPath, int aFlags, mode_t aMode, std::string& aOther);
+
+// Reads the whole file aPath, opened by VxRefOpenOwnFile; with aOwner (when given) its owner. False with
+// aOther set when something else is there, or with aOther empty and errno set when it cannot be read
+// (ENOENT: it is missing).
+bool VxRefReadOwnFile(const std::string& aPath, std::string& aBytes, std::string& aOther, uid_t* aOwner = nullptr);
+
+// The folder aRelative (parts separated by "/") below the folder aRoot, opened part by part by its name
+// alone, each part made (with the mode 0777 less the umask) when it is missing and aMake holds; aRoot
+// itself is opened without following a link at its own name. Its descriptor, or -1 with errno (ELOOP
+// or ENOTDIR where a part is a symbolic link or no folder, ENOENT where one is missing, EINVAL for a
+// part "..").
+int VxRefOpenFolderBelow(const std::string& aRoot, std::string_view aRelative, bool aMake);
+
+// Whether VxRefReplaceOwnFile flushes the folder after the rename, so that the new name is on disk
+// before it returns, or leaves that to the system.
+enum class VxRefFolderFlush { AfterTheRename, LeftToTheSystem };
+
+// Writes aBytes as the file aName of the open folder aFolder: to the new file aDraftName there (mode
+// aMode; a leftover of that name is removed first), flushed and renamed over aName, so that a reader
+// finds the old file or the new one, whole, and a link at aName is replaced, never followed; the folder
+// is flushed after as aFlush says. Raises std::system_error (the draft is removed).
+void VxRefReplaceOwnFile(int aFolder, const std::string& aName, const std::string& aDraftName, std::string_view aBytes,
+                         mode_t aMode, VxRefFolderFlush aFlush);
