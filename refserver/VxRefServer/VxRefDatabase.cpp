@@ -381,8 +381,22 @@ std::string Message(sqlite3* aDb, const std::string& aWhat) {
 // The end of the lock waits of the SQLite statements that this thread runs now: of the transaction in
 // which they run (VxRefTransaction), else none.
 thread_local std::optional<std::chrono::steady_clock::time_point> tSqliteWaitsEnd;
-// The deadline of the request that this thread serves (VxRefRequestWaitedForWorker), else none.
+// The deadline of the request that this thread serves (VxRefRequestWaitedForWorker), else none, and
+// whether a wait of it reached the deadline (the wait for a worker, the tries of a unit).
 thread_local std::optional<std::chrono::steady_clock::time_point> tRequestDeadline;
+thread_local bool tRequestWaitReachedDeadline = false;
+
+// The end of the waits of a unit of reading or writing that the request this thread serves begins at
+// aNow: its deadline. While no wait of the request has reached the deadline, a unit that begins with
+// less than kTurnAfterDeadline left (the request's own work took the time) has that much from aNow, and
+// the request's deadline moves there. None outside a request.
+std::optional<std::chrono::steady_clock::time_point> RequestWaitsEndFrom(std::chrono::steady_clock::time_point aNow) {
+  if (tRequestDeadline && !tRequestWaitReachedDeadline &&
+      *tRequestDeadline - aNow < VxRefDatabase::kTurnAfterDeadline) {
+    tRequestDeadline = aNow + VxRefDatabase::kTurnAfterDeadline;
+  }
+  return tRequestDeadline;
+}
 
 // How long a statement of SQLite waits, in short naps, for a lock of the file that another connection
 // holds (the busy handler of every connection but the log keeper's; aTries counts the naps of this
@@ -569,9 +583,14 @@ void VxRefDatabase::GiveBackLent() {
 VxRefRequestWaitedForWorker::VxRefRequestWaitedForWorker(std::chrono::steady_clock::duration aWaited)
     : mBefore(std::exchange(tRequestDeadline, std::chrono::steady_clock::now() -
                                                   std::max(aWaited, std::chrono::steady_clock::duration::zero()) +
-                                                  VxRefDatabase::kWriteRetryTime)) {}
+                                                  VxRefDatabase::kWriteRetryTime)),
+      mWaitReachedDeadlineBefore(
+          std::exchange(tRequestWaitReachedDeadline, aWaited >= VxRefDatabase::kWriteRetryTime)) {}
 
-VxRefRequestWaitedForWorker::~VxRefRequestWaitedForWorker() { tRequestDeadline = mBefore; }
+VxRefRequestWaitedForWorker::~VxRefRequestWaitedForWorker() {
+  tRequestDeadline = mBefore;
+  tRequestWaitReachedDeadline = mWaitReachedDeadlineBefore;
+}
 
 std::optional<std::chrono::steady_clock::time_point> VxRefDatabase::RequestDeadline() { return tRequestDeadline; }
 
@@ -582,11 +601,19 @@ std::chrono::steady_clock::time_point VxRefDatabase::WaitEndsWithin(std::chrono:
 
 std::chrono::steady_clock::time_point VxRefDatabase::TriesEnd(VxRefTransactionKind aKind) {
   const auto now = std::chrono::steady_clock::now();
-  if (!tRequestDeadline || now < *tRequestDeadline) return WaitEndsWithin(kWriteRetryTime);
+  if (!tRequestDeadline) return now + kWriteRetryTime;
   if (aKind == VxRefTransactionKind::Write || aKind == VxRefTransactionKind::LockedRows) {
+    // The request's own write: it waits within what is left of the request's deadline, and a request
+    // whose own work took that time has a turn of its own.
+    if (const auto end = *RequestWaitsEndFrom(now); now < end) return std::min(end, now + kWriteRetryTime);
     throw VxRefDatabaseConflict("the request waited for as long as its writes may wait");
   }
+  if (now < *tRequestDeadline) return WaitEndsWithin(kWriteRetryTime);
   return now;  // one try, which waits for nothing
+}
+
+void VxRefDatabase::TriesReachedRequestDeadline() {
+  if (tRequestDeadline && std::chrono::steady_clock::now() >= *tRequestDeadline) tRequestWaitReachedDeadline = true;
 }
 
 void VxRefDatabase::PauseBeforeAttempt(int aAttempt, std::chrono::steady_clock::time_point aUntil) {

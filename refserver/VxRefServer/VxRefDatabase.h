@@ -147,6 +147,12 @@ enum class VxRefTransactionKind { Write, Schema, AfterCommit, Redone, LockedRows
 // them, the writer's turn and a file that another connection locked (SQLite), the work after a commit
 // (its numbering, trims, scores and a share's steps). So a write held up is answered busy about
 // kWriteRetryTime after its request arrived, and the workers that such writes hold are free by then.
+// The deadline bounds what the request waits for, not its own work (the hashes of a password, on a
+// busy processor): while no wait of the request has reached its deadline, a unit of writing that
+// begins with less than kTurnAfterDeadline left, or after the deadline, has kTurnAfterDeadline from its
+// beginning for its waits, and that is the request's deadline from then on (VxRefDatabase::TriesEnd).
+// A request whose wait reached the deadline (the wait for a worker, or the tries of a unit) has none
+// left.
 class VxRefRequestWaitedForWorker {
  public:
   explicit VxRefRequestWaitedForWorker(std::chrono::steady_clock::duration aWaited);
@@ -156,6 +162,7 @@ class VxRefRequestWaitedForWorker {
 
  private:
   std::optional<std::chrono::steady_clock::time_point> mBefore;  // the deadline of an enclosing one
+  bool mWaitReachedDeadlineBefore = false;                       // and whether a wait of it reached it
 };
 
 class VxRefReader;
@@ -210,12 +217,14 @@ class VxRefDatabase : public VxRefConnection {
   // connection holds) only within that time: a wait that reaches its end is a conflict as well, so that
   // a row held for long makes its writers busy rather than holding them (and their workers) for as
   // long. Inside a request the tries end by its deadline at the latest (RequestDeadline), and so does
-  // every statement of a try, whatever it waited for before: a Write or LockedRows unit whose request's
-  // deadline has passed gives up before its first try (nothing of it is stored), and the work after a
-  // commit (AfterCommit, Redone) then has one try that waits for no lock of another session or
-  // connection; on SQLite it still waits for the writer's turn behind this process's other writes, up
-  // to kTurnAfterDeadline (so that a share's notifications, whose steps take turns with the other
-  // writes, are not left for the next start on a busy server).
+  // every statement of a try, whatever it waited for before: a Write or LockedRows unit of a request
+  // whose wait reached its deadline gives up before its first try (nothing of it is stored), one whose
+  // request's own work took it past the deadline (or close to it) has kTurnAfterDeadline for its tries
+  // (VxRefRequestWaitedForWorker), and the work after a commit (AfterCommit, Redone) past the deadline
+  // has one try that waits for no lock of another session or connection; on SQLite it still waits for
+  // the writer's turn behind this process's other writes, up to kTurnAfterDeadline (so that a share's
+  // notifications, whose steps take turns with the other writes, are not left for the next start on a
+  // busy server).
   template <typename Unit>
   auto Write(Unit&& aUnit, VxRefTransactionKind aKind = VxRefTransactionKind::Write);
   static constexpr std::chrono::seconds kWriteRetryTime{5};
@@ -277,9 +286,14 @@ class VxRefDatabase : public VxRefConnection {
   void MigratePostgres(const Upgrade& aUpgrade);
   // A short random pause, ending by aUntil at the latest.
   static void PauseBeforeAttempt(int aAttempt, std::chrono::steady_clock::time_point aUntil);
-  // When the tries of a Write unit of kind aKind that begins now end (VxRefDatabaseConflict when its
-  // request's deadline has passed and it is the request's own write).
+  // When the tries of a Write unit of kind aKind that begins now end. For a request's own write (Write,
+  // LockedRows): the request's deadline, moved to kTurnAfterDeadline from now when less is left and no
+  // wait of the request reached it (VxRefRequestWaitedForWorker); VxRefDatabaseConflict when one did
+  // and the deadline has passed.
   static std::chrono::steady_clock::time_point TriesEnd(VxRefTransactionKind aKind);
+  // The tries of a unit of the request that this thread serves reached the request's deadline: its
+  // later units have no time of their own (TriesEnd).
+  static void TriesReachedRequestDeadline();
   // The writer's turn, waited for until aUntil at most on SQLite (none: as long as it takes).
   VxRefWriteTurn LockBy(std::optional<std::chrono::steady_clock::time_point> aUntil);
   // The connection lent to this thread's writer, else the database's own.
@@ -473,7 +487,10 @@ auto VxRefDatabase::Write(Unit&& aUnit, VxRefTransactionKind aKind) {
       VxRefTransaction transaction(*this, aKind, giveUp);
       return aUnit(transaction);
     } catch (const VxRefDatabaseConflict&) {
-      if (std::chrono::steady_clock::now() >= giveUp) throw;
+      if (std::chrono::steady_clock::now() >= giveUp) {
+        TriesReachedRequestDeadline();
+        throw;
+      }
     }
     PauseBeforeAttempt(attempt, giveUp);
   }

@@ -436,6 +436,79 @@ TEST(RefRequestDeadlineTest, AUnitWhoseWaitsFollowEachOtherEndsByItsRequestsDead
   EXPECT_EQ(written.Int(0), 4);
 }
 
+// Requests whose own work takes them past their deadline (the hashes of a password on a busy
+// processor; here the seam right before their unit of writing, where they hold nothing) with nothing in
+// their way: the deadline bounds what a request waits for, so each write gets its try all the same, is
+// stored and answered 0.
+TEST(RefRequestDeadlineTest, AWriteWhoseOwnWorkOutlastedItsDeadlineIsStoredWhenNothingHoldsItUp) {
+  using Clock = std::chrono::steady_clock;
+  VxRefQuietLog();
+  constexpr auto kOwnWork = VxRefDatabase::kWriteRetryTime + std::chrono::milliseconds(500);
+  std::atomic<bool> slow{false};
+  VxRefTestServer server([&](VxRefServerConfig& aConfig) {
+    aConfig.mBeforeCheckedWrite = [&](std::string_view) {
+      if (slow) std::this_thread::sleep_for(kOwnWork);
+    };
+  });
+  const std::string mail = server.Server().MailDropFolder();
+  const auto signedIn = [&](const std::string& aName) {
+    auto link = std::make_unique<VxServerLink>(server.ClientConfig());
+    EXPECT_EQ(VxRefRegisterAndSignIn(*link, mail, aName, aName + "@example.org", "pw"), 0) << aName;
+    return link;
+  };
+  const auto number = [&](const std::string& aSql) { return VxRefQueryNumber(server.DataFolder(), aSql); };
+  const std::unique_ptr<VxServerLink> ann = signedIn("ann");
+  const VxJson shared = ann->UploadCommunitySong(VxRefDiscoveryShare(5000, "Own", VxRefTitledSongFile("Own")));
+  ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+  const std::int64_t song = shared["new_id"].get<std::int64_t>();
+  const std::unique_ptr<VxServerLink> lou = signedIn("lou");
+  const std::unique_ptr<VxServerLink> pam = signedIn("pam");
+  const std::unique_ptr<VxServerLink> cal = signedIn("cal");
+  const auto newcomer = std::make_unique<VxServerLink>(server.ClientConfig());
+  ASSERT_EQ(StatusOf(newcomer->RequestEmailVerification("neo", "neo@example.org")), 0);
+  const std::string code = VxRefMailedCode(mail, "neo@example.org");
+  const auto sessionsOf = [&](const char* aName) {
+    return number("SELECT COUNT(*) FROM sessions WHERE user_id = " + std::to_string(UserIdOfName(aName)));
+  };
+  struct Case {
+    const char* mWhat;
+    std::function<VxJson()> mWrite;
+    std::function<void()> mCheckStored;  // once every case was answered
+  };
+  const std::int64_t lousSessions = sessionsOf("lou");
+  const std::vector<Case> cases = {
+      {"log-in", [&] { return lou->LogIn(UserIdOfName("lou"), "pw"); },
+       [&] { EXPECT_EQ(sessionsOf("lou"), lousSessions + 1); }},
+      {"registration",
+       [&] { return newcomer->RegisterAccount("neo", "pw", "neo@example.org", code, "Neo", "", "avatar:1"); },
+       [&] { EXPECT_EQ(number("SELECT COUNT(*) FROM users WHERE username = 'neo'"), 1); }},
+      {"password change", [&] { return pam->ChangePassword("pam", "pw", "changed"); },
+       [&] { EXPECT_EQ(StatusOf(VxServerLink(server.ClientConfig()).LogIn(UserIdOfName("pam"), "changed")), 0); }},
+      {"comment", [&] { return cal->PostComment(1, song, UserIdOfName("ann"), "in time"); },
+       [&] { EXPECT_EQ(number("SELECT COUNT(*) FROM comments WHERE comment = 'in time'"), 1); }},
+  };
+  slow = true;
+  std::vector<std::future<std::pair<VxJson, Clock::duration>>> answers;
+  answers.reserve(cases.size());
+  for (const Case& c : cases) {
+    answers.push_back(std::async(std::launch::async, [&c] {
+      const auto sent = Clock::now();
+      VxJson answer = c.mWrite();
+      return std::make_pair(std::move(answer), Clock::now() - sent);
+    }));
+  }
+  std::vector<std::pair<VxJson, Clock::duration>> answered;
+  answered.reserve(answers.size());
+  for (auto& answer : answers) answered.push_back(answer.get());
+  slow = false;
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE(cases[c].mWhat);
+    EXPECT_EQ(StatusOf(answered[c].first), 0) << JsonPayloadText(answered[c].first);
+    EXPECT_GE(answered[c].second, kOwnWork);
+    cases[c].mCheckStored();
+  }
+}
+
 // Writes that add activity entries, many at once (side by side on PostgreSQL), each holding its
 // transaction open a moment after it wrote its entry, while a reader pages the activity asking only
 // for the entries after the newest it saw: none of the writes runs twice, and the reader sees every
