@@ -398,6 +398,16 @@ std::optional<std::chrono::steady_clock::time_point> RequestWaitsEndFrom(std::ch
   return tRequestDeadline;
 }
 
+// When a statement of the unit of reading that the request this thread serves begins now is cancelled
+// (PostgreSQL): at the end of the request's waits (RequestWaitsEndFrom); past a deadline that a wait of
+// the request reached, kCancelAfterDeadline from now. None outside a request.
+std::optional<std::chrono::steady_clock::time_point> ReadsCancelledAt() {
+  if (!tRequestDeadline) return std::nullopt;
+  const auto now = std::chrono::steady_clock::now();
+  const auto end = *RequestWaitsEndFrom(now);
+  return now < end ? end : now + VxRefDatabase::kCancelAfterDeadline;
+}
+
 // How long a statement of SQLite waits, in short naps, for a lock of the file that another connection
 // holds (the busy handler of every connection but the log keeper's; aTries counts the naps of this
 // wait): until the end of the lock waits of its transaction, else until its request's deadline, else
@@ -1054,6 +1064,9 @@ VxRefReader::VxRefReader(VxRefDatabase& aDb, Kind aKind) : mPool(aDb), mReader(a
     mDb = mReader->mDb;
     mStatements = mReader->mStatements.get();
     mPg = mReader->mPg.get();
+    // Inside a request each statement on the database ends by its deadline, cancelled by this side (on
+    // the replica each unit has kReplicaAnswerWait instead).
+    if (mPg && !mReader->mOnReplica) mPg->CancelAt(ReadsCancelledAt());
     // SQLite begins and ends a transaction in the process (nothing to spare): the one SELECT is in one too.
     mInTransaction = !mPg || aKind != Kind::OneSelect;
     if (!mInTransaction) break;
@@ -1067,6 +1080,7 @@ VxRefReader::VxRefReader(VxRefDatabase& aDb, Kind aKind) : mPool(aDb), mReader(a
       break;
     } catch (const VxRefDatabaseError& e) {
       const bool onReplica = mReader->mOnReplica;
+      if (mPg) mPg->CancelAt(std::nullopt);
       mPool.GiveBackReader(std::move(mReader));
       if (!onReplica) throw;
       // A connection of the replica that failed as its unit began: the unit reads on the database.
@@ -1085,6 +1099,7 @@ VxRefReader::~VxRefReader() {
   // A read transaction ends without changes; a reader whose transaction cannot end is not reused.
   bool ended = false;
   const bool lostBefore = ReplicaLost();  // and said so (ReadBehind)
+  if (mPg) mPg->CancelAt(std::nullopt);   // the end waits for nothing, however late
   try {
     mSelectsOnly = false;
     if (mInTransaction) VxRefRunControl(*this, "COMMIT");

@@ -144,12 +144,13 @@ enum class VxRefTransactionKind { Write, Schema, AfterCommit, Redone, LockedRows
 // worker took it up. Its deadline (VxRefDatabase::RequestDeadline) is kWriteRetryTime after its
 // arrival, that wait included, and every wait of the request for a lock or a turn ends by it, however
 // many come one after the other: the tries of its units (VxRefDatabase::Write) and each statement of
-// them, the writer's turn and a file that another connection locked (SQLite), the work after a commit
-// (its numbering, trims, scores and a share's steps). So a write held up is answered busy about
-// kWriteRetryTime after its request arrived, and the workers that such writes hold are free by then.
-// The deadline bounds what the request waits for, not its own work (the hashes of a password, on a
-// busy processor): while no wait of the request has reached its deadline, a unit of writing that
-// begins with less than kTurnAfterDeadline left, or after the deadline, has kTurnAfterDeadline from its
+// them, the writer's turn and a file that another connection locked (SQLite), each statement of its
+// reads and the check of its session (VxRefReader), the work after a commit (its numbering, trims,
+// scores and a share's steps). So a request held up is answered busy about kWriteRetryTime after it
+// arrived, and the workers that such requests hold are free by then. The deadline bounds what the
+// request waits for, not its own work (the hashes of a password, on a busy processor): while no wait of
+// the request has reached its deadline, a unit of writing (or of reading, on PostgreSQL) that begins
+// with less than kTurnAfterDeadline left, or after the deadline, has kTurnAfterDeadline from its
 // beginning for its waits, and that is the request's deadline from then on (VxRefDatabase::TriesEnd).
 // A request whose wait reached the deadline (the wait for a worker, or the tries of a unit) has none
 // left.
@@ -235,9 +236,17 @@ class VxRefDatabase : public VxRefConnection {
   // PostgreSQL, whose writers take no lock.)
   void LetWaitingWritersGo(std::chrono::milliseconds aLongest = std::chrono::milliseconds(100));
   // A reader of the pool for one unit of reading (a new one is opened when every reader is taken).
+  // Inside a request its waits end by the request's deadline (VxRefRequestWaitedForWorker): on
+  // PostgreSQL a statement that still runs then (a table that another session holds whole) is
+  // cancelled by this side, which costs nothing before (no round trip of its own), and one begun after
+  // it fails at once, each as VxRefDatabaseConflict; past a deadline that a wait of the request reached,
+  // a unit's statements have kCancelAfterDeadline from its beginning. On SQLite a wait for the file's
+  // lock ends by the deadline (and waits for nothing past it). The end of the unit waits for nothing
+  // and is not cancelled.
   VxRefReader Read();
-  // A reader for one SELECT (nothing else is taken): on PostgreSQL without a transaction around it (the
-  // statement reads one snapshot of its own), which spares the round trips that begin and end one.
+  // A reader for one SELECT (nothing else is taken), whose waits end as those of Read: on PostgreSQL
+  // without a transaction around it (the statement reads one snapshot of its own), which spares the
+  // round trips that begin and end one.
   VxRefReader ReadOneSelect();
   // On PostgreSQL: the units of reading of ReadBehind connect to aUrl, a read replica of the database,
   // in a pool of their own. (Writes, and the reads of Read, stay on the database itself.) False with
@@ -246,15 +255,16 @@ class VxRefDatabase : public VxRefConnection {
   bool ReadBehindFrom(std::string aUrl, std::string& aError);
   // Runs aRead(VxRefReader&), a unit of reading that may see the database as it was a moment ago, and
   // returns its result: on the read replica when one is set (its lag behind the database's commits
-  // shows), else as Read. A unit on the replica ends within kReplicaAnswerWait of its start, however
-  // the replica holds it up (a new connection to it, each statement, the commit): this side waits for
-  // the answers no longer, drops the connection and the unit reads on the database itself. While the
-  // replica cannot be reached (a connection to it cannot be made or does not answer in time, or one
-  // fails as its unit begins or while it reads) the units read on the database itself, and a thread
-  // of the database (not a unit) tries the replica again each kReplicaRetryEvery, reading every table
-  // of the schema within kReplicaAnswerWait before the units read there again; the log says once when
-  // the replica goes and once when it answers again. A unit that fails on the replica runs once more
-  // on the database, so aRead changes nothing outside its reader.
+  // shows), else as Read (with the deadline of Read, also where a unit falls back to the database). A
+  // unit on the replica ends within kReplicaAnswerWait of its start, however the replica holds it up
+  // (a new connection to it, each statement, the commit): this side waits for the answers no longer,
+  // drops the connection and the unit reads on the database itself. While the replica cannot be
+  // reached (a connection to it cannot be made or does not answer in time, or one fails as its unit
+  // begins or while it reads) the units read on the database itself, and a thread of the database (not
+  // a unit) tries the replica again each kReplicaRetryEvery, reading every table of the schema within
+  // kReplicaAnswerWait before the units read there again; the log says once when the replica goes and
+  // once when it answers again. A unit that fails on the replica runs once more on the database, so
+  // aRead changes nothing outside its reader.
   template <typename ReadUnit>
   auto ReadBehind(ReadUnit&& aRead);
   static constexpr std::chrono::seconds kReplicaRetryEvery{1};
