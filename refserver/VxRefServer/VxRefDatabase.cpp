@@ -1027,7 +1027,7 @@ std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader(bool aBehind) {
       if (!reader->mPg || reader->mPg->Usable()) return reader;
     }
   }
-  if (IsPostgres()) return std::make_unique<VxRefPooledReader>(std::make_unique<VxRefPgConnection>(mUrl));
+  if (IsPostgres()) return std::make_unique<VxRefPooledReader>(NewPostgresConnection());
   // Each reader serves one thread at a time: SQLite's own locking of the connection is left out.
   sqlite3* reader = nullptr;
   if (!mDb || sqlite3_open_v2(mPath.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
@@ -1047,6 +1047,27 @@ std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader(bool aBehind) {
     throw VxRefDatabaseError(message);
   }
   return std::make_unique<VxRefPooledReader>(reader);
+}
+
+std::unique_ptr<VxRefPgConnection> VxRefDatabase::NewPostgresConnection() {
+  std::unique_ptr<VxRefPgConnection> connection;
+  try {
+    connection = std::make_unique<VxRefPgConnection>(mUrl);
+  } catch (const VxRefDatabaseRefusedConnection& e) {
+    if (mConnectionsRefused++ == 0) {
+      print_red(std::string("The database refused a new connection: the requests that need one are answered busy "
+                            "until it takes one again (") +
+                    e.what() + ")",
+                "SERVER");
+    }
+    throw;
+  }
+  if (mConnectionsRefused.load(std::memory_order_relaxed) > 0) {
+    if (const std::int64_t refused = mConnectionsRefused.exchange(0); refused > 0) {
+      print_("The database takes new connections again (" + std::to_string(refused) + " refused before)", "SERVER");
+    }
+  }
+  return connection;
 }
 
 void VxRefDatabase::GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader) {

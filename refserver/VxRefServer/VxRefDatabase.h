@@ -62,6 +62,16 @@ class VxRefDatabaseDuplicate : public VxRefDatabaseError {
   using VxRefDatabaseError::VxRefDatabaseError;
 };
 
+// A new connection that the PostgreSQL server refused for want of room: it has as many as it takes
+// ("too many clients", a role's or a database's connection limit) or takes none now (it starts up or
+// shuts down). The database is busy, not broken: the request that needed the connection is answered
+// busy, with nothing of it stored, and no unit tries again for it (each try would be one more
+// connection that a server without room refuses).
+class VxRefDatabaseRefusedConnection : public VxRefDatabaseConflict {
+ public:
+  using VxRefDatabaseConflict::VxRefDatabaseConflict;
+};
+
 // True when aLocation names a PostgreSQL database ("postgresql://..." or "postgres://...") rather than
 // an SQLite file.
 bool VxRefIsPostgresLocation(std::string_view aLocation);
@@ -225,7 +235,8 @@ class VxRefDatabase : public VxRefConnection {
   // has one try that waits for no lock of another session or connection; on SQLite it still waits for
   // the writer's turn behind this process's other writes, up to kTurnAfterDeadline (so that a share's
   // notifications, whose steps take turns with the other writes, are not left for the next start on a
-  // busy server).
+  // busy server). A unit that the database refuses a connection (VxRefDatabaseRefusedConnection) is not
+  // tried again.
   template <typename Unit>
   auto Write(Unit&& aUnit, VxRefTransactionKind aKind = VxRefTransactionKind::Write);
   static constexpr std::chrono::seconds kWriteRetryTime{5};
@@ -304,6 +315,9 @@ class VxRefDatabase : public VxRefConnection {
   // The tries of a unit of the request that this thread serves reached the request's deadline: its
   // later units have no time of their own (TriesEnd).
   static void TriesReachedRequestDeadline();
+  // The connections of PostgreSQL that the pool opens: a refusal for want of room is logged once for
+  // the refusals that follow it, until the database takes a connection again (then that is logged).
+  std::unique_ptr<VxRefPgConnection> NewPostgresConnection();
   // The writer's turn, waited for until aUntil at most on SQLite (none: as long as it takes).
   VxRefWriteTurn LockBy(std::optional<std::chrono::steady_clock::time_point> aUntil);
   // The connection lent to this thread's writer, else the database's own.
@@ -325,7 +339,8 @@ class VxRefDatabase : public VxRefConnection {
   std::atomic<bool> mClockReading{false};
   std::timed_mutex mMutex;
   std::atomic<std::int64_t> mWritersWaiting{0};
-  std::atomic<std::int64_t> mWaitsEnded{0};  // of writers that took the lock, or gave up waiting for it
+  std::atomic<std::int64_t> mWaitsEnded{0};          // of writers that took the lock, or gave up waiting for it
+  std::atomic<std::int64_t> mConnectionsRefused{0};  // new ones since the database last took one
   std::string mPath;
   std::string mUrl;  // of a PostgreSQL database
   const VxRefBackEnd* mBackEnd;
@@ -496,6 +511,8 @@ auto VxRefDatabase::Write(Unit&& aUnit, VxRefTransactionKind aKind) {
       const VxRefWriteTurn turn = LockBy(turnBy);
       VxRefTransaction transaction(*this, aKind, giveUp);
       return aUnit(transaction);
+    } catch (const VxRefDatabaseRefusedConnection&) {
+      throw;
     } catch (const VxRefDatabaseConflict&) {
       if (std::chrono::steady_clock::now() >= giveUp) {
         TriesReachedRequestDeadline();
