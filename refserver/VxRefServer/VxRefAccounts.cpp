@@ -529,6 +529,7 @@ VxJson VxRefAccounts::Register(const VxJson& aData) {
       VxRefTransactionKind::LockedRows);
   if (firstLook != VX_REF_OK) return VxRefStatus(firstLook);
   const VxRefSlowHash hash = NewHash(password);
+  BeforeWrite("register");
 
   return mDb.Write(
       [&](VxRefTransaction& aTransaction) {

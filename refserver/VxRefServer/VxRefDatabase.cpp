@@ -381,8 +381,32 @@ std::string Message(sqlite3* aDb, const std::string& aWhat) {
 // The end of the lock waits of the SQLite statements that this thread runs now: of the transaction in
 // which they run (VxRefTransaction), else none.
 thread_local std::optional<std::chrono::steady_clock::time_point> tSqliteWaitsEnd;
-// The deadline of the request that this thread serves (VxRefRequestWaitedForWorker), else none.
+// The deadline of the request that this thread serves (VxRefRequestWaitedForWorker), else none, and
+// whether a wait of it reached the deadline (the wait for a worker, the tries of a unit).
 thread_local std::optional<std::chrono::steady_clock::time_point> tRequestDeadline;
+thread_local bool tRequestWaitReachedDeadline = false;
+
+// The end of the waits of a unit of reading or writing that the request this thread serves begins at
+// aNow: its deadline. While no wait of the request has reached the deadline, a unit that begins with
+// less than kTurnAfterDeadline left (the request's own work took the time) has that much from aNow, and
+// the request's deadline moves there. None outside a request.
+std::optional<std::chrono::steady_clock::time_point> RequestWaitsEndFrom(std::chrono::steady_clock::time_point aNow) {
+  if (tRequestDeadline && !tRequestWaitReachedDeadline &&
+      *tRequestDeadline - aNow < VxRefDatabase::kTurnAfterDeadline) {
+    tRequestDeadline = aNow + VxRefDatabase::kTurnAfterDeadline;
+  }
+  return tRequestDeadline;
+}
+
+// When a statement of the unit of reading that the request this thread serves begins now is cancelled
+// (PostgreSQL): at the end of the request's waits (RequestWaitsEndFrom); past a deadline that a wait of
+// the request reached, kCancelAfterDeadline from now. None outside a request.
+std::optional<std::chrono::steady_clock::time_point> ReadsCancelledAt() {
+  if (!tRequestDeadline) return std::nullopt;
+  const auto now = std::chrono::steady_clock::now();
+  const auto end = *RequestWaitsEndFrom(now);
+  return now < end ? end : now + VxRefDatabase::kCancelAfterDeadline;
+}
 
 // How long a statement of SQLite waits, in short naps, for a lock of the file that another connection
 // holds (the busy handler of every connection but the log keeper's; aTries counts the naps of this
@@ -569,9 +593,14 @@ void VxRefDatabase::GiveBackLent() {
 VxRefRequestWaitedForWorker::VxRefRequestWaitedForWorker(std::chrono::steady_clock::duration aWaited)
     : mBefore(std::exchange(tRequestDeadline, std::chrono::steady_clock::now() -
                                                   std::max(aWaited, std::chrono::steady_clock::duration::zero()) +
-                                                  VxRefDatabase::kWriteRetryTime)) {}
+                                                  VxRefDatabase::kWriteRetryTime)),
+      mWaitReachedDeadlineBefore(
+          std::exchange(tRequestWaitReachedDeadline, aWaited >= VxRefDatabase::kWriteRetryTime)) {}
 
-VxRefRequestWaitedForWorker::~VxRefRequestWaitedForWorker() { tRequestDeadline = mBefore; }
+VxRefRequestWaitedForWorker::~VxRefRequestWaitedForWorker() {
+  tRequestDeadline = mBefore;
+  tRequestWaitReachedDeadline = mWaitReachedDeadlineBefore;
+}
 
 std::optional<std::chrono::steady_clock::time_point> VxRefDatabase::RequestDeadline() { return tRequestDeadline; }
 
@@ -582,11 +611,19 @@ std::chrono::steady_clock::time_point VxRefDatabase::WaitEndsWithin(std::chrono:
 
 std::chrono::steady_clock::time_point VxRefDatabase::TriesEnd(VxRefTransactionKind aKind) {
   const auto now = std::chrono::steady_clock::now();
-  if (!tRequestDeadline || now < *tRequestDeadline) return WaitEndsWithin(kWriteRetryTime);
+  if (!tRequestDeadline) return now + kWriteRetryTime;
   if (aKind == VxRefTransactionKind::Write || aKind == VxRefTransactionKind::LockedRows) {
+    // The request's own write: it waits within what is left of the request's deadline, and a request
+    // whose own work took that time has a turn of its own.
+    if (const auto end = *RequestWaitsEndFrom(now); now < end) return std::min(end, now + kWriteRetryTime);
     throw VxRefDatabaseConflict("the request waited for as long as its writes may wait");
   }
+  if (now < *tRequestDeadline) return WaitEndsWithin(kWriteRetryTime);
   return now;  // one try, which waits for nothing
+}
+
+void VxRefDatabase::TriesReachedRequestDeadline() {
+  if (tRequestDeadline && std::chrono::steady_clock::now() >= *tRequestDeadline) tRequestWaitReachedDeadline = true;
 }
 
 void VxRefDatabase::PauseBeforeAttempt(int aAttempt, std::chrono::steady_clock::time_point aUntil) {
@@ -990,7 +1027,7 @@ std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader(bool aBehind) {
       if (!reader->mPg || reader->mPg->Usable()) return reader;
     }
   }
-  if (IsPostgres()) return std::make_unique<VxRefPooledReader>(std::make_unique<VxRefPgConnection>(mUrl));
+  if (IsPostgres()) return std::make_unique<VxRefPooledReader>(NewPostgresConnection());
   // Each reader serves one thread at a time: SQLite's own locking of the connection is left out.
   sqlite3* reader = nullptr;
   if (!mDb || sqlite3_open_v2(mPath.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
@@ -1012,6 +1049,27 @@ std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader(bool aBehind) {
   return std::make_unique<VxRefPooledReader>(reader);
 }
 
+std::unique_ptr<VxRefPgConnection> VxRefDatabase::NewPostgresConnection() {
+  std::unique_ptr<VxRefPgConnection> connection;
+  try {
+    connection = std::make_unique<VxRefPgConnection>(mUrl);
+  } catch (const VxRefDatabaseRefusedConnection& e) {
+    if (mConnectionsRefused++ == 0) {
+      print_red(std::string("The database refused a new connection: the requests that need one are answered busy "
+                            "until it takes one again (") +
+                    e.what() + ")",
+                "SERVER");
+    }
+    throw;
+  }
+  if (mConnectionsRefused.load(std::memory_order_relaxed) > 0) {
+    if (const std::int64_t refused = mConnectionsRefused.exchange(0); refused > 0) {
+      print_("The database takes new connections again (" + std::to_string(refused) + " refused before)", "SERVER");
+    }
+  }
+  return connection;
+}
+
 void VxRefDatabase::GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader) {
   if (aReader->mPg && !aReader->mPg->Usable()) return;  // lost: the next unit opens a new one
   std::lock_guard lock(mReadersLock);
@@ -1027,6 +1085,9 @@ VxRefReader::VxRefReader(VxRefDatabase& aDb, Kind aKind) : mPool(aDb), mReader(a
     mDb = mReader->mDb;
     mStatements = mReader->mStatements.get();
     mPg = mReader->mPg.get();
+    // Inside a request each statement on the database ends by its deadline, cancelled by this side (on
+    // the replica each unit has kReplicaAnswerWait instead).
+    if (mPg && !mReader->mOnReplica) mPg->CancelAt(ReadsCancelledAt());
     // SQLite begins and ends a transaction in the process (nothing to spare): the one SELECT is in one too.
     mInTransaction = !mPg || aKind != Kind::OneSelect;
     if (!mInTransaction) break;
@@ -1040,6 +1101,7 @@ VxRefReader::VxRefReader(VxRefDatabase& aDb, Kind aKind) : mPool(aDb), mReader(a
       break;
     } catch (const VxRefDatabaseError& e) {
       const bool onReplica = mReader->mOnReplica;
+      if (mPg) mPg->CancelAt(std::nullopt);
       mPool.GiveBackReader(std::move(mReader));
       if (!onReplica) throw;
       // A connection of the replica that failed as its unit began: the unit reads on the database.
@@ -1058,6 +1120,7 @@ VxRefReader::~VxRefReader() {
   // A read transaction ends without changes; a reader whose transaction cannot end is not reused.
   bool ended = false;
   const bool lostBefore = ReplicaLost();  // and said so (ReadBehind)
+  if (mPg) mPg->CancelAt(std::nullopt);   // the end waits for nothing, however late
   try {
     mSelectsOnly = false;
     if (mInTransaction) VxRefRunControl(*this, "COMMIT");

@@ -62,6 +62,16 @@ class VxRefDatabaseDuplicate : public VxRefDatabaseError {
   using VxRefDatabaseError::VxRefDatabaseError;
 };
 
+// A new connection that the PostgreSQL server refused for want of room: it has as many as it takes
+// ("too many clients", a role's or a database's connection limit) or takes none now (it starts up or
+// shuts down). The database is busy, not broken: the request that needed the connection is answered
+// busy, with nothing of it stored, and no unit tries again for it (each try would be one more
+// connection that a server without room refuses).
+class VxRefDatabaseRefusedConnection : public VxRefDatabaseConflict {
+ public:
+  using VxRefDatabaseConflict::VxRefDatabaseConflict;
+};
+
 // True when aLocation names a PostgreSQL database ("postgresql://..." or "postgres://...") rather than
 // an SQLite file.
 bool VxRefIsPostgresLocation(std::string_view aLocation);
@@ -144,9 +154,16 @@ enum class VxRefTransactionKind { Write, Schema, AfterCommit, Redone, LockedRows
 // worker took it up. Its deadline (VxRefDatabase::RequestDeadline) is kWriteRetryTime after its
 // arrival, that wait included, and every wait of the request for a lock or a turn ends by it, however
 // many come one after the other: the tries of its units (VxRefDatabase::Write) and each statement of
-// them, the writer's turn and a file that another connection locked (SQLite), the work after a commit
-// (its numbering, trims, scores and a share's steps). So a write held up is answered busy about
-// kWriteRetryTime after its request arrived, and the workers that such writes hold are free by then.
+// them, the writer's turn and a file that another connection locked (SQLite), each statement of its
+// reads and the check of its session (VxRefReader), the work after a commit (its numbering, trims,
+// scores and a share's steps). So a request held up is answered busy about kWriteRetryTime after it
+// arrived, and the workers that such requests hold are free by then. The deadline bounds what the
+// request waits for, not its own work (the hashes of a password, on a busy processor): while no wait of
+// the request has reached its deadline, a unit of writing (or of reading, on PostgreSQL) that begins
+// with less than kTurnAfterDeadline left, or after the deadline, has kTurnAfterDeadline from its
+// beginning for its waits, and that is the request's deadline from then on (VxRefDatabase::TriesEnd).
+// A request whose wait reached the deadline (the wait for a worker, or the tries of a unit) has none
+// left.
 class VxRefRequestWaitedForWorker {
  public:
   explicit VxRefRequestWaitedForWorker(std::chrono::steady_clock::duration aWaited);
@@ -156,6 +173,7 @@ class VxRefRequestWaitedForWorker {
 
  private:
   std::optional<std::chrono::steady_clock::time_point> mBefore;  // the deadline of an enclosing one
+  bool mWaitReachedDeadlineBefore = false;                       // and whether a wait of it reached it
 };
 
 class VxRefReader;
@@ -210,12 +228,15 @@ class VxRefDatabase : public VxRefConnection {
   // connection holds) only within that time: a wait that reaches its end is a conflict as well, so that
   // a row held for long makes its writers busy rather than holding them (and their workers) for as
   // long. Inside a request the tries end by its deadline at the latest (RequestDeadline), and so does
-  // every statement of a try, whatever it waited for before: a Write or LockedRows unit whose request's
-  // deadline has passed gives up before its first try (nothing of it is stored), and the work after a
-  // commit (AfterCommit, Redone) then has one try that waits for no lock of another session or
-  // connection; on SQLite it still waits for the writer's turn behind this process's other writes, up
-  // to kTurnAfterDeadline (so that a share's notifications, whose steps take turns with the other
-  // writes, are not left for the next start on a busy server).
+  // every statement of a try, whatever it waited for before: a Write or LockedRows unit of a request
+  // whose wait reached its deadline gives up before its first try (nothing of it is stored), one whose
+  // request's own work took it past the deadline (or close to it) has kTurnAfterDeadline for its tries
+  // (VxRefRequestWaitedForWorker), and the work after a commit (AfterCommit, Redone) past the deadline
+  // has one try that waits for no lock of another session or connection; on SQLite it still waits for
+  // the writer's turn behind this process's other writes, up to kTurnAfterDeadline (so that a share's
+  // notifications, whose steps take turns with the other writes, are not left for the next start on a
+  // busy server). A unit that the database refuses a connection (VxRefDatabaseRefusedConnection) is not
+  // tried again.
   template <typename Unit>
   auto Write(Unit&& aUnit, VxRefTransactionKind aKind = VxRefTransactionKind::Write);
   static constexpr std::chrono::seconds kWriteRetryTime{5};
@@ -226,9 +247,17 @@ class VxRefDatabase : public VxRefConnection {
   // PostgreSQL, whose writers take no lock.)
   void LetWaitingWritersGo(std::chrono::milliseconds aLongest = std::chrono::milliseconds(100));
   // A reader of the pool for one unit of reading (a new one is opened when every reader is taken).
+  // Inside a request its waits end by the request's deadline (VxRefRequestWaitedForWorker): on
+  // PostgreSQL a statement that still runs then (a table that another session holds whole) is
+  // cancelled by this side, which costs nothing before (no round trip of its own), and one begun after
+  // it fails at once, each as VxRefDatabaseConflict; past a deadline that a wait of the request reached,
+  // a unit's statements have kCancelAfterDeadline from its beginning. On SQLite a wait for the file's
+  // lock ends by the deadline (and waits for nothing past it). The end of the unit waits for nothing
+  // and is not cancelled.
   VxRefReader Read();
-  // A reader for one SELECT (nothing else is taken): on PostgreSQL without a transaction around it (the
-  // statement reads one snapshot of its own), which spares the round trips that begin and end one.
+  // A reader for one SELECT (nothing else is taken), whose waits end as those of Read: on PostgreSQL
+  // without a transaction around it (the statement reads one snapshot of its own), which spares the
+  // round trips that begin and end one.
   VxRefReader ReadOneSelect();
   // On PostgreSQL: the units of reading of ReadBehind connect to aUrl, a read replica of the database,
   // in a pool of their own. (Writes, and the reads of Read, stay on the database itself.) False with
@@ -237,15 +266,16 @@ class VxRefDatabase : public VxRefConnection {
   bool ReadBehindFrom(std::string aUrl, std::string& aError);
   // Runs aRead(VxRefReader&), a unit of reading that may see the database as it was a moment ago, and
   // returns its result: on the read replica when one is set (its lag behind the database's commits
-  // shows), else as Read. A unit on the replica ends within kReplicaAnswerWait of its start, however
-  // the replica holds it up (a new connection to it, each statement, the commit): this side waits for
-  // the answers no longer, drops the connection and the unit reads on the database itself. While the
-  // replica cannot be reached (a connection to it cannot be made or does not answer in time, or one
-  // fails as its unit begins or while it reads) the units read on the database itself, and a thread
-  // of the database (not a unit) tries the replica again each kReplicaRetryEvery, reading every table
-  // of the schema within kReplicaAnswerWait before the units read there again; the log says once when
-  // the replica goes and once when it answers again. A unit that fails on the replica runs once more
-  // on the database, so aRead changes nothing outside its reader.
+  // shows), else as Read (with the deadline of Read, also where a unit falls back to the database). A
+  // unit on the replica ends within kReplicaAnswerWait of its start, however the replica holds it up
+  // (a new connection to it, each statement, the commit): this side waits for the answers no longer,
+  // drops the connection and the unit reads on the database itself. While the replica cannot be
+  // reached (a connection to it cannot be made or does not answer in time, or one fails as its unit
+  // begins or while it reads) the units read on the database itself, and a thread of the database (not
+  // a unit) tries the replica again each kReplicaRetryEvery, reading every table of the schema within
+  // kReplicaAnswerWait before the units read there again; the log says once when the replica goes and
+  // once when it answers again. A unit that fails on the replica runs once more on the database, so
+  // aRead changes nothing outside its reader.
   template <typename ReadUnit>
   auto ReadBehind(ReadUnit&& aRead);
   static constexpr std::chrono::seconds kReplicaRetryEvery{1};
@@ -277,9 +307,17 @@ class VxRefDatabase : public VxRefConnection {
   void MigratePostgres(const Upgrade& aUpgrade);
   // A short random pause, ending by aUntil at the latest.
   static void PauseBeforeAttempt(int aAttempt, std::chrono::steady_clock::time_point aUntil);
-  // When the tries of a Write unit of kind aKind that begins now end (VxRefDatabaseConflict when its
-  // request's deadline has passed and it is the request's own write).
+  // When the tries of a Write unit of kind aKind that begins now end. For a request's own write (Write,
+  // LockedRows): the request's deadline, moved to kTurnAfterDeadline from now when less is left and no
+  // wait of the request reached it (VxRefRequestWaitedForWorker); VxRefDatabaseConflict when one did
+  // and the deadline has passed.
   static std::chrono::steady_clock::time_point TriesEnd(VxRefTransactionKind aKind);
+  // The tries of a unit of the request that this thread serves reached the request's deadline: its
+  // later units have no time of their own (TriesEnd).
+  static void TriesReachedRequestDeadline();
+  // The connections of PostgreSQL that the pool opens: a refusal for want of room is logged once for
+  // the refusals that follow it, until the database takes a connection again (then that is logged).
+  std::unique_ptr<VxRefPgConnection> NewPostgresConnection();
   // The writer's turn, waited for until aUntil at most on SQLite (none: as long as it takes).
   VxRefWriteTurn LockBy(std::optional<std::chrono::steady_clock::time_point> aUntil);
   // The connection lent to this thread's writer, else the database's own.
@@ -301,7 +339,8 @@ class VxRefDatabase : public VxRefConnection {
   std::atomic<bool> mClockReading{false};
   std::timed_mutex mMutex;
   std::atomic<std::int64_t> mWritersWaiting{0};
-  std::atomic<std::int64_t> mWaitsEnded{0};  // of writers that took the lock, or gave up waiting for it
+  std::atomic<std::int64_t> mWaitsEnded{0};          // of writers that took the lock, or gave up waiting for it
+  std::atomic<std::int64_t> mConnectionsRefused{0};  // new ones since the database last took one
   std::string mPath;
   std::string mUrl;  // of a PostgreSQL database
   const VxRefBackEnd* mBackEnd;
@@ -472,8 +511,13 @@ auto VxRefDatabase::Write(Unit&& aUnit, VxRefTransactionKind aKind) {
       const VxRefWriteTurn turn = LockBy(turnBy);
       VxRefTransaction transaction(*this, aKind, giveUp);
       return aUnit(transaction);
+    } catch (const VxRefDatabaseRefusedConnection&) {
+      throw;
     } catch (const VxRefDatabaseConflict&) {
-      if (std::chrono::steady_clock::now() >= giveUp) throw;
+      if (std::chrono::steady_clock::now() >= giveUp) {
+        TriesReachedRequestDeadline();
+        throw;
+      }
     }
     PauseBeforeAttempt(attempt, giveUp);
   }

@@ -33,6 +33,63 @@ bool IsConflict(std::string_view aState) {
 // A unique key that another row holds.
 constexpr std::string_view kUniqueViolation = "23505";
 
+// Why a connection attempt failed, from libpq's message (with the server's SQLSTATEs in it): the reason
+// as the server and libpq said it, and whether the server refused it for want of room: it has as many
+// connections as it takes (53300: "too many clients", a role's or a database's limit, the places kept
+// for others) or takes none now (57P03: it starts up, shuts down or recovers).
+struct ConnectionRefusal {
+  std::string mReason;
+  bool mForWantOfRoom = false;
+};
+
+ConnectionRefusal RefusalOf(std::string_view aMessage) {
+  ConnectionRefusal refusal;
+  // Each message of the server reads "<severity>:  <SQLSTATE>: <text>", and a line "LOCATION:  ..." after
+  // it, which the reason leaves out.
+  for (std::size_t lineStart = 0; lineStart < aMessage.size();) {
+    std::size_t lineEnd = aMessage.find('\n', lineStart);
+    if (lineEnd == std::string_view::npos) lineEnd = aMessage.size();
+    std::string_view line = aMessage.substr(lineStart, lineEnd - lineStart);
+    lineStart = lineEnd + 1;
+    if (line.starts_with("LOCATION:  ")) continue;
+    std::string text(line);
+    for (std::size_t at = text.find(":  "); at != std::string::npos; at = text.find(":  ", at + 1)) {
+      const std::size_t code = at + 3;
+      if (code + 7 > text.size() || text.compare(code + 5, 2, ": ") != 0) continue;
+      const std::string_view state = std::string_view(text).substr(code, 5);
+      if (!std::all_of(state.begin(), state.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); })) {
+        continue;
+      }
+      if (state == "53300" || state == "57P03") refusal.mForWantOfRoom = true;
+      text.erase(code, 7);
+      break;
+    }
+    if (!refusal.mReason.empty()) refusal.mReason += "\n";
+    refusal.mReason += text;
+  }
+  while (!refusal.mReason.empty() && (refusal.mReason.back() == '\n' || refusal.mReason.back() == ' ')) {
+    refusal.mReason.pop_back();
+  }
+  return refusal;
+}
+
+// When a connection attempt without an answer time of its own ends: after its connect_timeout (libpq
+// takes less than 2 seconds as 2), or never without one.
+std::optional<std::chrono::steady_clock::time_point> ConnectAttemptEnd(PGconn* aConn) {
+  std::optional<std::chrono::steady_clock::time_point> end;
+  PQconninfoOption* const options = PQconninfo(aConn);
+  for (const PQconninfoOption* option = options; option && option->keyword; ++option) {
+    if (std::string_view(option->keyword) != "connect_timeout" || !option->val) continue;
+    int seconds = 0;
+    const std::string_view value(option->val);
+    std::from_chars(value.data(), value.data() + value.size(), seconds);
+    if (seconds > 0) end = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(seconds, 2));
+  }
+  PQconninfoFree(options);
+  return end;
+}
+
 [[noreturn]] void Fail(PGconn* aConn, PGresult* aResult, const std::string& aWhat) {
   std::string reason = aResult ? PQresultErrorMessage(aResult) : PQerrorMessage(aConn);
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
@@ -114,32 +171,35 @@ VxRefPgConnection::VxRefPgConnection(const std::string& aUrl, std::optional<Dead
     : mAnswerBy(aAnswerBy) {
   // A connection attempt ends after kConnectWait unless aUrl names a connect_timeout of its own (given
   // after the default, it wins): a host that does not answer holds no request for the minutes of the
-  // system's own bound. With aAnswerBy the attempt goes step by step, each step's wait for the socket
-  // ending with that time.
+  // system's own bound. The attempt goes step by step, each step's wait for the socket ending with
+  // aAnswerBy when it is given, else with that bound from the attempt's start. The server's messages
+  // name their SQLSTATE while it lasts, so that a refusal for want of room is told from any other.
   const std::string wait = std::to_string(kConnectWait.count());
   const char* const keys[] = {"connect_timeout", "dbname", nullptr};
   const char* const values[] = {wait.c_str(), aUrl.c_str(), nullptr};
-  if (!mAnswerBy) {
-    mConn = PQconnectdbParams(keys, values, 1);
-  } else {
-    mConn = PQconnectStartParams(keys, values, 1);
-    PostgresPollingStatusType step = PGRES_POLLING_WRITING;  // libpq's first step writes
-    while (PQstatus(mConn) != CONNECTION_BAD && step != PGRES_POLLING_OK && step != PGRES_POLLING_FAILED) {
-      if (!WaitForSocket(step == PGRES_POLLING_READING ? POLLIN : POLLOUT, mAnswerBy)) {
-        PQfinish(mConn);
-        mConn = nullptr;
-        throw VxRefDatabaseError("the database cannot be reached: its server did not answer in time");
-      }
-      step = PQconnectPoll(mConn);
+  mConn = PQconnectStartParams(keys, values, 1);
+  if (!mConn) throw VxRefDatabaseError("the database cannot be reached: no memory for its connection");
+  PQsetErrorVerbosity(mConn, PQERRORS_VERBOSE);
+  const std::optional<Deadline> waitsEnd = mAnswerBy ? mAnswerBy : ConnectAttemptEnd(mConn);
+  PostgresPollingStatusType step = PGRES_POLLING_WRITING;  // libpq's first step writes
+  while (PQstatus(mConn) != CONNECTION_BAD && step != PGRES_POLLING_OK && step != PGRES_POLLING_FAILED) {
+    if (!WaitForSocket(step == PGRES_POLLING_READING ? POLLIN : POLLOUT, waitsEnd)) {
+      PQfinish(mConn);
+      mConn = nullptr;
+      throw VxRefDatabaseError("the database cannot be reached: its server did not answer in time");
     }
+    step = PQconnectPoll(mConn);
   }
   if (PQstatus(mConn) != CONNECTION_OK) {
-    std::string reason = PQerrorMessage(mConn);
-    while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+    const ConnectionRefusal refusal = RefusalOf(PQerrorMessage(mConn));
     PQfinish(mConn);
     mConn = nullptr;
-    throw VxRefDatabaseError("the database cannot be reached: " + reason);
+    if (refusal.mForWantOfRoom) {
+      throw VxRefDatabaseRefusedConnection("the database cannot be reached: " + refusal.mReason);
+    }
+    throw VxRefDatabaseError("the database cannot be reached: " + refusal.mReason);
   }
+  PQsetErrorVerbosity(mConn, PQERRORS_DEFAULT);
   // Notices (an IF NOT EXISTS that found its table) are not the server's log.
   PQsetNoticeProcessor(
       mConn, [](void*, const char*) {}, nullptr);

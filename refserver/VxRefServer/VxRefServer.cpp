@@ -399,6 +399,11 @@ void VxRefServer::Impl::Answer(httplib::Response& aRes, const Endpoint& aEndpoin
     data["retry_after"] = e.RetryAfter();
   } catch (const VxRefRefused& e) {
     data = VxRefStatus(e.Status(), e.what());
+  } catch (const VxRefDatabaseRefusedConnection&) {
+    // A database without room for the connection that the request needed: busy as well, nothing of the
+    // request was committed. The database logs its refusals once for all that follow each other.
+    data = VxRefStatus(VX_REF_TRY_LATER, kServerBusyMessage);
+    data["retry_after"] = kServerBusyRetryAfter;
   } catch (const VxRefDatabaseConflict& e) {
     // A write that other writers got in the way of for as long as it may try again (PostgreSQL): the
     // server is busy, not broken. Nothing of the request was committed, and the client tries later.

@@ -230,10 +230,11 @@ struct VxRefServerConfig {
   // Seconds since 1970 (tests replace it); empty: the system clock.
   std::function<std::int64_t()> mClock;
   // Called by a request that goes on from a check made before its unit of writing (the password of a
-  // log-in or of a password change that matched, the session of the request that was found) right
-  // before that unit, which checks it again: with the request's name ("login", "pass_change",
-  // "email_change", "profile", "challenge"; of the community: "share", "edit", "play", "like",
-  // "comment", "follow", "unfollow", "clear"). Tests hold a request there; empty: nothing.
+  // log-in or of a password change that matched, the code of a registration, the session of the
+  // request that was found) right before that unit, which checks it again: with the request's name
+  // ("login", "register", "pass_change", "email_change", "profile", "challenge"; of the community:
+  // "share", "edit", "play", "like", "comment", "follow", "unfollow", "clear"). Tests hold a request
+  // there; empty: nothing.
   std::function<void(std::string_view aRequest)> mBeforeCheckedWrite;
   // Called by a write of the community made in a session inside its unit of writing, once it found its
   // session live again there (on PostgreSQL holding the session's row, VxRefAccounts::HoldSessionInTheWrite)

@@ -5,8 +5,12 @@
 // id of its own with its own file, and a client that pages a feed while it grows misses no entry.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <map>
@@ -434,6 +438,212 @@ TEST(RefRequestDeadlineTest, AUnitWhoseWaitsFollowEachOtherEndsByItsRequestsDead
   VxRefStatement written(reader, "SELECT SUM(v) FROM held");
   ASSERT_TRUE(written.Step());
   EXPECT_EQ(written.Int(0), 4);
+}
+
+// Requests whose own work takes them past their deadline (the hashes of a password on a busy
+// processor; here the seam right before their unit of writing, where they hold nothing) with nothing in
+// their way: the deadline bounds what a request waits for, so each write gets its try all the same, is
+// stored and answered 0.
+TEST(RefRequestDeadlineTest, AWriteWhoseOwnWorkOutlastedItsDeadlineIsStoredWhenNothingHoldsItUp) {
+  using Clock = std::chrono::steady_clock;
+  VxRefQuietLog();
+  constexpr auto kOwnWork = VxRefDatabase::kWriteRetryTime + std::chrono::milliseconds(500);
+  std::atomic<bool> slow{false};
+  VxRefTestServer server([&](VxRefServerConfig& aConfig) {
+    aConfig.mBeforeCheckedWrite = [&](std::string_view) {
+      if (slow) std::this_thread::sleep_for(kOwnWork);
+    };
+  });
+  const std::string mail = server.Server().MailDropFolder();
+  const auto signedIn = [&](const std::string& aName) {
+    auto link = std::make_unique<VxServerLink>(server.ClientConfig());
+    EXPECT_EQ(VxRefRegisterAndSignIn(*link, mail, aName, aName + "@example.org", "pw"), 0) << aName;
+    return link;
+  };
+  const auto number = [&](const std::string& aSql) { return VxRefQueryNumber(server.DataFolder(), aSql); };
+  const std::unique_ptr<VxServerLink> ann = signedIn("ann");
+  const VxJson shared = ann->UploadCommunitySong(VxRefDiscoveryShare(5000, "Own", VxRefTitledSongFile("Own")));
+  ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+  const std::int64_t song = shared["new_id"].get<std::int64_t>();
+  const std::unique_ptr<VxServerLink> lou = signedIn("lou");
+  const std::unique_ptr<VxServerLink> pam = signedIn("pam");
+  const std::unique_ptr<VxServerLink> cal = signedIn("cal");
+  const auto newcomer = std::make_unique<VxServerLink>(server.ClientConfig());
+  ASSERT_EQ(StatusOf(newcomer->RequestEmailVerification("neo", "neo@example.org")), 0);
+  const std::string code = VxRefMailedCode(mail, "neo@example.org");
+  const auto sessionsOf = [&](const char* aName) {
+    return number("SELECT COUNT(*) FROM sessions WHERE user_id = " + std::to_string(UserIdOfName(aName)));
+  };
+  struct Case {
+    const char* mWhat;
+    std::function<VxJson()> mWrite;
+    std::function<void()> mCheckStored;  // once every case was answered
+  };
+  const std::int64_t lousSessions = sessionsOf("lou");
+  const std::vector<Case> cases = {
+      {"log-in", [&] { return lou->LogIn(UserIdOfName("lou"), "pw"); },
+       [&] { EXPECT_EQ(sessionsOf("lou"), lousSessions + 1); }},
+      {"registration",
+       [&] { return newcomer->RegisterAccount("neo", "pw", "neo@example.org", code, "Neo", "", "avatar:1"); },
+       [&] { EXPECT_EQ(number("SELECT COUNT(*) FROM users WHERE username = 'neo'"), 1); }},
+      {"password change", [&] { return pam->ChangePassword("pam", "pw", "changed"); },
+       [&] { EXPECT_EQ(StatusOf(VxServerLink(server.ClientConfig()).LogIn(UserIdOfName("pam"), "changed")), 0); }},
+      {"comment", [&] { return cal->PostComment(1, song, UserIdOfName("ann"), "in time"); },
+       [&] { EXPECT_EQ(number("SELECT COUNT(*) FROM comments WHERE comment = 'in time'"), 1); }},
+  };
+  slow = true;
+  std::vector<std::future<std::pair<VxJson, Clock::duration>>> answers;
+  answers.reserve(cases.size());
+  for (const Case& c : cases) {
+    answers.push_back(std::async(std::launch::async, [&c] {
+      const auto sent = Clock::now();
+      VxJson answer = c.mWrite();
+      return std::make_pair(std::move(answer), Clock::now() - sent);
+    }));
+  }
+  std::vector<std::pair<VxJson, Clock::duration>> answered;
+  answered.reserve(answers.size());
+  for (auto& answer : answers) answered.push_back(answer.get());
+  slow = false;
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE(cases[c].mWhat);
+    EXPECT_EQ(StatusOf(answered[c].first), 0) << JsonPayloadText(answered[c].first);
+    EXPECT_GE(answered[c].second, kOwnWork);
+    cases[c].mCheckStored();
+  }
+}
+
+// A PostgreSQL server that takes no more connections of the server's role (its CONNECTION LIMIT is
+// reached by other sessions; "too many clients", a database's limit and a server that starts or stops
+// refuse a connection alike): while likes that got a connection are held inside their unit, the likes
+// that need a new one are answered busy with nothing stored, the log says so once for all of them, and
+// once the database has room again they go through.
+TEST(RefRefusedConnectionTest, WritesThatTheDatabaseRefusesAConnectionAreAnsweredBusyAndStoreNothing) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a connection limit of PostgreSQL";
+  VxRefQuietLog();
+  std::mutex logLock;
+  std::vector<std::string> logged;
+  SetLogConsoleWriter([&](std::string_view aLine) {
+    const std::lock_guard lock(logLock);
+    logged.emplace_back(aLine);
+  });
+  struct QuietAtEnd {
+    ~QuietAtEnd() { VxRefQuietLog(); }
+  } const quietAtEnd;
+  const auto linesWith = [&](std::string_view aWords) {
+    const std::lock_guard lock(logLock);
+    return std::count_if(logged.begin(), logged.end(),
+                         [&](const std::string& aLine) { return aLine.find(aWords) != std::string::npos; });
+  };
+  // A role of this run, limited to a few connections, that may do what the tests' own user may.
+  const char* const server = std::getenv("VX_TEST_DATABASE_URL");
+  ASSERT_NE(server, nullptr);
+  const std::string role = "vx_limited_" + std::to_string(getpid());
+  struct RoleOfTheTest {
+    std::string mServer;
+    std::string mRole;
+    ~RoleOfTheTest() { VxRefPgConnection(mServer).Exec("DROP ROLE IF EXISTS " + mRole); }
+  } const made{server, role};
+  VxRefPgConnection(server).Exec("DROP ROLE IF EXISTS " + role + "; CREATE ROLE " + role +
+                                 " LOGIN CONNECTION LIMIT 40; DO $$ BEGIN EXECUTE format('GRANT %I TO " + role +
+                                 "', current_user); END $$");
+  std::string limited;  // the address of the server's database as that role
+  std::mutex holdLock;
+  std::condition_variable holdChanged;
+  int heldInTheUnit = 0;
+  bool released = false;
+  VxRefTestServer ref([&](VxRefServerConfig& aConfig) {
+    limited = aConfig.mDatabase + (aConfig.mDatabase.find('?') == std::string::npos ? "?" : "&") + "user=" + role;
+    aConfig.mDatabase = limited;
+    aConfig.mBeforeCheckedCommit = [&](std::string_view aRequest) {
+      if (aRequest != "like") return;
+      std::unique_lock lock(holdLock);
+      ++heldInTheUnit;
+      holdChanged.notify_all();
+      holdChanged.wait(lock, [&] { return released; });
+    };
+  });
+  const std::string mail = ref.Server().MailDropFolder();
+  auto ann = std::make_unique<VxServerLink>(ref.ClientConfig());
+  ASSERT_EQ(VxRefRegisterAndSignIn(*ann, mail, "ann", "ann@example.org", "pw"), 0);
+  const VxJson shared = ann->UploadCommunitySong(VxRefDiscoveryShare(5000, "Full", VxRefTitledSongFile("Full")));
+  ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+  const std::int64_t song = shared["new_id"].get<std::int64_t>();
+  constexpr int kLikers = 16;
+  std::vector<std::unique_ptr<VxServerLink>> likers;
+  likers.reserve(kLikers);
+  for (int l = 0; l < kLikers; ++l) {
+    const std::string name = "liker" + std::to_string(l);
+    likers.push_back(std::make_unique<VxServerLink>(ref.ClientConfig()));
+    ASSERT_EQ(VxRefRegisterAndSignIn(*likers.back(), mail, name, name + "@example.org", "pw"), 0);
+  }
+  const auto likes = [&] { return VxRefQueryNumber(ref.DataFolder(), "SELECT COUNT(*) FROM likes"); };
+  const auto like = [&](int aLiker) {
+    return likers[static_cast<std::size_t>(aLiker)]->SendLike(1, song, 0, 0, UserIdOfName("ann"));
+  };
+
+  // The role's other connections take every place the server does not hold now.
+  std::vector<std::unique_ptr<VxRefPgConnection>> others;
+  for (bool refused = false; !refused;) {
+    try {
+      others.push_back(std::make_unique<VxRefPgConnection>(limited));
+    } catch (const VxRefDatabaseError&) {
+      refused = true;
+    }
+    ASSERT_LE(others.size(), 40u);
+  }
+  std::atomic<int> answered{0};
+  std::vector<std::future<VxJson>> sent;
+  sent.reserve(kLikers);
+  const std::function<void()> release = [&] {
+    {
+      const std::lock_guard lock(holdLock);
+      released = true;
+    }
+    holdChanged.notify_all();
+  };
+  // The held likes go on when the test ends, however it ends (the answers are waited for after).
+  struct ReleaseAtEnd {
+    const std::function<void()>& mRelease;
+    ~ReleaseAtEnd() { mRelease(); }
+  } const releaseAtEnd{release};
+  for (int l = 0; l < kLikers; ++l) {
+    sent.push_back(std::async(std::launch::async, [&, l] {
+      VxJson answer = like(l);
+      ++answered;
+      return answer;
+    }));
+  }
+  // Each like is held in its unit or answered: those answered found no connection.
+  ASSERT_TRUE(VxRefWaitUntil(
+      [&] {
+        const std::lock_guard lock(holdLock);
+        return heldInTheUnit + answered == kLikers;
+      },
+      std::chrono::seconds(30)));
+  const int refused = answered;
+  EXPECT_GE(refused, 2);
+  EXPECT_EQ(likes(), 0);
+  EXPECT_EQ(linesWith("The database refused a new connection"), 1);
+  release();
+  std::vector<int> refusedLikers;
+  for (int l = 0; l < kLikers; ++l) {
+    SCOPED_TRACE("liker " + std::to_string(l));
+    const VxJson answer = sent[static_cast<std::size_t>(l)].get();
+    if (StatusOf(answer) == VX_REF_OK) continue;
+    EXPECT_EQ(StatusOf(answer), VX_REF_TRY_LATER) << JsonPayloadText(answer);
+    EXPECT_TRUE(answer.value("message", std::string()).starts_with("the server is busy")) << JsonPayloadText(answer);
+    EXPECT_GE(answer.value("retry_after", std::int64_t{0}), 1);
+    refusedLikers.push_back(l);
+  }
+  EXPECT_EQ(static_cast<int>(refusedLikers.size()), refused);
+  EXPECT_EQ(likes(), kLikers - refused);
+
+  // With room again, the likes that were refused go through.
+  others.clear();
+  for (const int l : refusedLikers) EXPECT_EQ(StatusOf(like(l)), VX_REF_OK) << "liker " << l;
+  EXPECT_EQ(likes(), kLikers);
+  EXPECT_EQ(linesWith("The database refused a new connection"), 1);
 }
 
 // Writes that add activity entries, many at once (side by side on PostgreSQL), each holding its

@@ -211,6 +211,39 @@ class SongReadsMeanwhile {
   std::thread mReading;  // the last member: it starts once the others are made
 };
 
+// Sends aRequest over aClients in turn, one request after the other, from its making until Stop: the
+// longest that one took to be answered, and how many were not answered 0.
+class AnsweredMeanwhile {
+ public:
+  AnsweredMeanwhile(const std::vector<std::unique_ptr<VxServerLink>>& aClients,
+                    std::function<VxJson(VxServerLink&)> aRequest)
+      : mRequest(std::move(aRequest)), mSending([this, &aClients] {
+          for (std::size_t c = 0; !mStopped; ++c) {
+            const Clock::time_point sent = Clock::now();
+            const VxJson answer = mRequest(*aClients[c % aClients.size()]);
+            mSlowest = std::max(mSlowest, Clock::now() - sent);
+            if (StatusOf(answer) != 0) ++mFailed;
+          }
+        }) {}
+  ~AnsweredMeanwhile() { Stop(); }
+  AnsweredMeanwhile(const AnsweredMeanwhile&) = delete;
+  AnsweredMeanwhile& operator=(const AnsweredMeanwhile&) = delete;
+  // Ends the requests once the one under way is answered; Slowest and Failed are theirs from then on.
+  void Stop() {
+    mStopped = true;
+    if (mSending.joinable()) mSending.join();
+  }
+  Clock::duration Slowest() const { return mSlowest; }
+  std::int64_t Failed() const { return mFailed; }
+
+ private:
+  std::function<VxJson(VxServerLink&)> mRequest;
+  std::atomic<bool> mStopped{false};
+  Clock::duration mSlowest{};
+  std::int64_t mFailed = 0;
+  std::thread mSending;  // the last member: it starts once the others are made
+};
+
 }  // namespace
 
 TEST_F(RefProcessWritesTest, RacingGuessesOfACodeStayWithinItsLimits) {
@@ -1017,4 +1050,100 @@ TEST_F(RefProcessWritesTest, AShareWhoseFollowersNotificationAnotherSessionHolds
       std::chrono::seconds(30)));
   EXPECT_EQ(Number("SELECT COUNT(*)" + ofShare), 1);
   EXPECT_EQ(Number("SELECT COUNT(*)" + ofFan), VX_REF_NOTIFICATIONS_KEPT);
+}
+
+TEST_F(RefProcessWritesTest, RequestsOfATableThatAnotherSessionHoldsWholeAreAnsweredBusyWithinTheirBound) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a table held whole by a session of PostgreSQL";
+  // Another session holds a whole table (LOCK TABLE ... IN ACCESS EXCLUSIVE MODE, as a REINDEX without
+  // CONCURRENTLY, a VACUUM FULL or an ALTER TABLE takes it) for 15 seconds, over three processes: first
+  // the sessions, which the check of every signed-in member's request reads, then the comments. More
+  // reads of the held table come at once than the processes have workers (64 each), and writes that
+  // need it: each is answered busy within its request's bound from its sending and a moment, with
+  // nothing of the writes stored, and the requests that touch neither table, sent meanwhile, are
+  // answered 0 within that bound too (the held requests hold no worker past their deadline).
+  constexpr int kReaderMembers = 12;
+  constexpr int kReaders = 240;
+  constexpr int kWriters = 20;
+  constexpr auto kHold = std::chrono::seconds(15);
+  std::vector<std::string> names = {"ann", "bea"};
+  for (int m = 0; m < kReaderMembers; ++m) names.push_back("reader" + std::to_string(m));
+  for (int w = 0; w < kWriters; ++w) names.push_back("writer" + std::to_string(w));
+  Start(names, 3);
+  const std::int64_t ann = UserIdOfName("ann");
+  std::int64_t beasSong = 0;
+  {
+    const VxJson shared =
+        Client(1, "bea")->UploadCommunitySong(VxRefDiscoveryShare(6000, "Free", VxRefTitledSongFile("Free")));
+    ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+    beasSong = shared["new_id"].get<std::int64_t>();
+  }
+  // The readers and then the writers, each a client of its own.
+  std::vector<std::unique_ptr<VxServerLink>> clients;
+  clients.reserve(kReaders + kWriters);
+  for (int r = 0; r < kReaders; ++r) clients.push_back(Client(r, "reader" + std::to_string(r % kReaderMembers)));
+  for (int w = 0; w < kWriters; ++w) clients.push_back(Client(w, "writer" + std::to_string(w)));
+  std::vector<std::unique_ptr<VxServerLink>> strangers;  // one of each process, signed in as nobody
+  std::vector<std::unique_ptr<VxServerLink>> beas;       // one of each process
+  for (std::size_t p = 0; p < mServers.size(); ++p) {
+    strangers.push_back(Client(static_cast<int>(p)));
+    beas.push_back(Client(static_cast<int>(p), "bea"));
+  }
+  struct Case {
+    const char* mTable;
+    std::function<VxJson(VxServerLink&)> mRead;           // of the held table
+    std::function<VxJson(VxServerLink&, int)> mWrite;     // that needs it
+    std::vector<std::unique_ptr<VxServerLink>>* mOthers;  // send a request that touches neither table
+    std::function<VxJson(VxServerLink&)> mOther;
+  };
+  const std::vector<Case> cases = {
+      {"sessions", [&](VxServerLink& aLink) { return aLink.FetchSongInfo(1, mSong); },
+       [&](VxServerLink& aLink, int aWriter) {
+         return aWriter % 2 == 0 ? aLink.SendLike(1, mSong, 0, 0, ann)
+                                 : aLink.PostComment(1, mSong, ann, "held " + std::to_string(aWriter));
+       },
+       &strangers, [](VxServerLink& aLink) { return aLink.CheckNameAvailable("ann"); }},
+      {"comments", [&](VxServerLink& aLink) { return aLink.FetchComments(1, mSong); },
+       [&](VxServerLink& aLink, int aWriter) {
+         return aLink.PostComment(1, mSong, ann, "held " + std::to_string(aWriter));
+       },
+       &beas, [&](VxServerLink& aLink) { return aLink.FetchSongInfo(1, beasSong); }},
+  };
+  const auto bound = VxRefDatabase::kWriteRetryTime + std::chrono::seconds(3);
+  const auto stored = [&] { return Number("SELECT COUNT(*) FROM likes") + Number("SELECT COUNT(*) FROM comments"); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mTable);
+    const std::int64_t storedBefore = stored();
+    VxRefPgConnection holder(VxRefTestDatabase(mData.Path()));
+    holder.Exec(std::string("BEGIN; LOCK TABLE ") + c.mTable + " IN ACCESS EXCLUSIVE MODE");
+    AnsweredMeanwhile others(*c.mOthers, c.mOther);
+    std::vector<Clock::duration> took;
+    std::future<std::vector<VxJson>> raced = std::async(std::launch::async, [&] {
+      return VxRefTimedRace(
+          clients,
+          [&](VxServerLink& aLink, int aClient) {
+            return aClient < kReaders ? c.mRead(aLink) : c.mWrite(aLink, aClient - kReaders);
+          },
+          took);
+    });
+    // The table is let go once every request was answered, or after the hold.
+    raced.wait_for(kHold);
+    others.Stop();
+    holder.Exec("ROLLBACK");
+    const std::vector<VxJson> answers = raced.get();
+    for (std::size_t a = 0; a < answers.size(); ++a) {
+      SCOPED_TRACE((a < kReaders ? "reader " : "writer ") + std::to_string(a));
+      EXPECT_EQ(StatusOf(answers[a]), VX_REF_TRY_LATER) << JsonPayloadText(answers[a]);
+      EXPECT_TRUE(answers[a].value("message", std::string()).starts_with("the server is busy"))
+          << JsonPayloadText(answers[a]);
+      EXPECT_LE(took[a], bound);
+    }
+    EXPECT_EQ(stored(), storedBefore);
+    EXPECT_LE(others.Slowest(), bound);
+    EXPECT_EQ(others.Failed(), 0);
+
+    // With the table free, the same read and write are answered.
+    EXPECT_EQ(StatusOf(c.mRead(*clients.front())), VX_REF_OK);
+    EXPECT_EQ(StatusOf(c.mWrite(*clients.back(), 1)), VX_REF_OK);
+    EXPECT_EQ(stored(), storedBefore + 1);
+  }
 }
