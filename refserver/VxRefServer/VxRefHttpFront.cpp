@@ -102,11 +102,40 @@ class AddressBook {
     std::lock_guard lock(mLock);
     return mTotal;
   }
+  // Connections of an address that a worker holds between two of their requests, from an answer until
+  // the connection is back in the gate or closed (BetweenRequestsInWorker): the gate cannot make room
+  // with them, and their client may have closed them already (the worker sees it only when it runs).
+  void CountBetweenRequests(const std::string& aAddress, int aChange) {
+    std::lock_guard lock(mLock);
+    if (const int count = mBetweenRequests[aAddress] += aChange; count <= 0) mBetweenRequests.erase(aAddress);
+  }
+  int BetweenRequests(const std::string& aAddress) {
+    std::lock_guard lock(mLock);
+    const auto it = mBetweenRequests.find(aAddress);
+    return it == mBetweenRequests.end() ? 0 : it->second;
+  }
 
  private:
   std::mutex mLock;
   std::unordered_map<std::string, int> mCount;  // addresses and networks have distinct texts
+  std::unordered_map<std::string, int> mBetweenRequests;
   int mTotal = 0;
+};
+
+// For as long as it lives, a worker holds a connection of aAddress between two of its requests
+// (AddressBook::BetweenRequests).
+class BetweenRequestsInWorker {
+ public:
+  BetweenRequestsInWorker(AddressBook& aBook, std::string aAddress) : mBook(aBook), mAddress(std::move(aAddress)) {
+    mBook.CountBetweenRequests(mAddress, 1);
+  }
+  ~BetweenRequestsInWorker() { mBook.CountBetweenRequests(mAddress, -1); }
+  BetweenRequestsInWorker(const BetweenRequestsInWorker&) = delete;
+  BetweenRequestsInWorker& operator=(const BetweenRequestsInWorker&) = delete;
+
+ private:
+  AddressBook& mBook;
+  const std::string mAddress;
 };
 
 // Which waiting connection makes room first when a bound is reached: one that is closing, then the
@@ -1146,13 +1175,18 @@ void VxRefHttpFront::State::CloseIfIdle(int aFd) {
 
 // Room for a new connection of aAddress in aNetwork. An address holds at most
 // mMaxConnectionsPerAddress and a network mMaxConnectionsPerNetwork; the last mConnectionReserve places
-// of the connections open at once are kept for addresses that hold none yet. Where a bound is reached,
-// a waiting connection of that address, network or anyone makes room (MakeRoom); when none can, the new
-// one is refused.
+// of the connections open at once are kept for addresses that hold none yet (a connection that a worker
+// holds between two of its requests does not count there: AddressBook::BetweenRequests). Where a bound
+// is reached, a waiting connection of that address, network or anyone makes room (MakeRoom); when none
+// can, the new one is refused.
 bool VxRefHttpFront::State::Admit(const std::string& aAddress, const std::string& aNetwork) {
   const int reserve = std::clamp(mConfig.mConnectionReserve, 0, mMaxOpen / 4);
   const int held = mBook.Count(aAddress);
-  if (held >= std::max(1, mConfig.mMaxConnectionsPerAddress) || (held > 0 && mBook.Total() >= mMaxOpen - reserve)) {
+  // A connection that a worker holds between two requests counts for the reserve as one the client has
+  // let go: a client that closes its connection and opens another at once gets its place, even when
+  // the worker has not seen the close yet.
+  const int kept = held - mBook.BetweenRequests(aAddress);
+  if (held >= std::max(1, mConfig.mMaxConnectionsPerAddress) || (kept > 0 && mBook.Total() >= mMaxOpen - reserve)) {
     if (!MakeRoom(aAddress)) return false;
   }
   if (mBook.Count(aNetwork) >= std::max(1, mConfig.mMaxConnectionsPerNetwork) && !MakeRoom(aNetwork)) return false;
@@ -1611,8 +1645,11 @@ void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::
   Connection& connection = *aConnection;
   // A request that waited in the queue of the workers: the wait counts in the bound of its writes.
   Clock::duration waited = Clock::now() - connection.mQueued;
+  // From an answer until the connection is back in the gate, closed, or its next request is served.
+  std::optional<BetweenRequestsInWorker> between;
   bool answered = !connection.mSsl || connection.mHandshaken || Handshake(connection);
   while (answered) {
+    between.reset();
     ConnectionStream stream(connection, mConfig, mFinishing);
     const bool last = mFinishing || connection.mServed + 1 >= VX_REF_REQUESTS_PER_CONNECTION;
     bool closed = false;
@@ -1629,6 +1666,7 @@ void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::
     tServing = nullptr;
     ++connection.mServed;
     if (!answered) break;
+    between.emplace(mBook, connection.mAddress);
     const bool closing = closed || last || stream.Unfinished() || mFinishing;
     if (connection.HasOutput()) {
       // What the socket does not take at once, the gate sends at the client's pace.
@@ -1647,6 +1685,7 @@ void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::
       ReturnToGate(std::move(aConnection));
       return;
     }
+    if (mConfig.mAfterAnswerSent) mConfig.mAfterAnswerSent(connection.mAddress);
     // (A request that arrives once the front is stopping is not served: the gate closes the connection.)
     if (NextRequestArrives(connection, aPeek) && !mFinishing) {
       connection.mDeadline = Clock::now() + mConfig.mHeadDeadline;
@@ -1655,6 +1694,7 @@ void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::
     ReturnToGate(std::move(aConnection));
     return;
   }
+  aConnection.reset();  // closed while it still counts between requests
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -316,17 +316,34 @@ const Endpoint* FindEndpoint(Method aMethod, std::string_view aPath, bool aPrefi
   return nullptr;
 }
 
-// Hexadecimal characters in a row from which a path may hold a fragment of a token (one of 64, whole
-// or split over several segments); no word or number of a path the program sends has as many, counted
-// across the "/" between its segments.
+// Hexadecimal characters from which a path may hold a fragment of a token (one of 64, whole, split over
+// several segments, or joined by other characters); no word or number of a path the program sends has
+// as many, counted across the "/" between its segments.
 constexpr std::size_t kLoggedHexRunMax = 15;
+
+// The first segments of aSegments (a path split at "/") that name an area of the endpoints, such as
+// "/api" or "/api/community": a path of the log keeps them as they are.
+std::size_t KnownPrefixSegments(const std::vector<std::string_view>& aSegments) {
+  std::size_t known = 0;
+  for (const Endpoint& e : kEndpoints) {
+    const std::vector<std::string_view> path = Split(e.mPath, '/');
+    std::size_t same = 0;
+    while (same + 1 < path.size() && same < aSegments.size() && path[same] == aSegments[same]) ++same;
+    known = std::max(known, same);
+  }
+  return known;
+}
 
 // A path of the log, which never holds a secret. An endpoint's path is logged without its items: the
 // items of a GET carry the session token. Any other path (anyone may send one, and it may carry a
-// token too) is logged up to the first segment that could be a secret or a part of one: one above 32
-// characters (a token has 64), one with a character other than an ASCII letter or digit, ".", "_" and
-// "-", or the segment where a run of 16 or more hexadecimal characters begins, counted across "/" (a
-// token split over segments of any length); and at most 80 characters in all.
+// token too) is logged up to the first segment after its known prefix (KnownPrefixSegments) that could
+// be a secret or a part of one: one above 32 characters (a token has 64), one with a character other
+// than an ASCII letter or digit, ".", "_" and "-", the segment where more than 15 hexadecimal characters
+// with what lies between them begin (hexadecimal characters with at most one other character between
+// two of them, such as a token's pieces joined by ".", "-", "g" or "x", counted across "/", the joiners
+// included), and the segment that brings the hexadecimal characters after the known prefix, whatever
+// lies between them, to more than 15 in all (so that no more than 15 of a token reach the log, however
+// it is cut and joined); and at most 80 characters in all.
 std::string LoggedPath(std::string_view aPath) {
   for (const Method method : {Method::Get, Method::Post}) {
     if (const Endpoint* endpoint = FindEndpoint(method, aPath, true)) return std::string(endpoint->mPath);
@@ -340,21 +357,33 @@ std::string LoggedPath(std::string_view aPath) {
   const std::vector<std::string_view> segments = Split(aPath, '/');
   // The first segment that is not logged.
   std::size_t cut = segments.size();
-  std::size_t hexRun = 0;    // hexadecimal characters in a row up to here, across "/"
-  std::size_t runStart = 0;  // the segment in which that run began
-  for (std::size_t i = 0; i < segments.size() && cut == segments.size(); ++i) {
+  std::size_t joined = 0;       // the characters of the joined hexadecimal characters up to here
+  std::size_t joinedStart = 0;  // the segment in which they began
+  std::size_t sinceHex = 0;     // characters other than hexadecimal ones since the last hexadecimal one
+  std::size_t hexInAll = 0;     // hexadecimal characters after the known prefix
+  for (std::size_t i = KnownPrefixSegments(segments); i < segments.size() && cut == segments.size(); ++i) {
     if (!plain(segments[i])) {
       cut = i;
       break;
     }
     for (const char c : segments[i]) {
       if (HexValue(c) < 0) {
-        hexRun = 0;
-      } else if (hexRun++ == 0) {
-        runStart = i;
+        ++sinceHex;
+        continue;
       }
-      if (hexRun > kLoggedHexRunMax) {
-        cut = runStart;
+      if (joined == 0 || sinceHex > 1) {
+        joined = 1;
+        joinedStart = i;
+      } else {
+        joined += sinceHex + 1;
+      }
+      sinceHex = 0;
+      if (joined > kLoggedHexRunMax) {
+        cut = joinedStart;
+        break;
+      }
+      if (++hexInAll > kLoggedHexRunMax) {
+        cut = i;
         break;
       }
     }

@@ -241,6 +241,10 @@ struct VxRefServerConfig {
   // and right before its commit: with the request's name, as mBeforeCheckedWrite's of the community.
   // Tests hold a write there, while it holds its session; empty: nothing.
   std::function<void(std::string_view aRequest)> mBeforeCheckedCommit;
+  // Called by a worker once the answer of a connection that stays open went out whole, before it looks
+  // for the connection's next request: with the client's address. Tests hold the worker there, as a
+  // busy processor does; empty: nothing.
+  std::function<void(std::string_view aClientAddress)> mAfterAnswerSent;
 };
 
 // What VxRefDatabase::Open takes for the database of aConfig: the SQLite file (that of "sqlite:<file>",

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -448,6 +450,53 @@ TEST_F(RefConnectionTest, SlowHeadsFromManyAddressesAndSlowReadersLeaveOtherClie
   EXPECT_LT(SecondsSince(start), 10.0);
   EXPECT_GT(heads.ClosedByServer(), 0);
   EXPECT_EQ(readers.ClosedByServer(), 0);
+}
+
+// A client that closes its connection after an answer and opens another at once is served, also while
+// the server is within its reserve of places for new addresses and the worker that answered it has not
+// seen the close yet (a busy processor runs it late; here the test holds it).
+TEST_F(RefConnectionTest, AClientThatConnectsAgainAtOnceIsServedWhileTheWorkerOfItsLastAnswerLags) {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool held = false;
+  bool released = false;
+  VxRefTestServer server([&](VxRefServerConfig& aConfig) {
+    aConfig.mMaxConnections = 64;  // the last 16 places are kept for addresses that hold none yet
+    aConfig.mAfterAnswerSent = [&](std::string_view aClientAddress) {
+      std::unique_lock guard(lock);
+      if (aClientAddress != "127.0.0.1" || held) return;
+      held = true;
+      changed.notify_all();
+      changed.wait(guard, [&] { return released; });
+    };
+  });
+  // The worker goes on however the test ends (before the server stops).
+  const std::shared_ptr<void> release(nullptr, [&](void*) {
+    {
+      std::lock_guard guard(lock);
+      released = true;
+    }
+    changed.notify_all();
+  });
+  // Kept-alive connections of another address, each answered once, fill the server up to its reserve.
+  std::vector<std::unique_ptr<VxRefRawConnection>> kept;
+  for (int i = 0; i < 60; ++i) {
+    kept.push_back(std::make_unique<VxRefRawConnection>(server.Port(), "127.0.0.2"));
+    ASSERT_TRUE(kept.back()->Send(ForwardedRequest("")));
+    ASSERT_EQ(kept.back()->ReadAnswer(5s).rfind("HTTP/1.1 404", 0), 0u) << i;
+  }
+  VxServerLinkConfig config = server.ClientConfig();
+  config.mTimeout = 5000ms;
+  {
+    VxServerLink first(config);
+    ASSERT_EQ(StatusOf(first.CheckNameAvailable("free_name")), 0);
+  }  // closed, while its worker is held after the answer
+  {
+    std::unique_lock guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, 10s, [&] { return held; }));
+  }
+  VxServerLink second(config);
+  EXPECT_EQ(StatusOf(second.CheckNameAvailable("free_name")), 0);
 }
 
 TEST_F(RefConnectionTest, ForwardedAddressesCountOnlyFromATrustedProxy) {

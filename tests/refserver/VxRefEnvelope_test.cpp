@@ -193,21 +193,48 @@ TEST(RefServerEnvelope, UnknownPathsAreLoggedUpToTheirFirstSegmentThatMayBeASecr
       {"/api/x/" + half.substr(0, 16) + "/" + half.substr(16, 16) + "/end", "/api/x/..."},
       {"/api/x/0123456789ABCDEF/tail", "/api/x/..."},
       {"/api/x/bit-0123456789abcdef-of-it", "/api/x/..."},
-      {"/api/x/0123456789abcde/tail", "/api/x/0123456789abcde/tail"},
+      // 15 hexadecimal characters, then a word: logged whole, unless a character of the word joins them
+      // to one more ("/t" + "a").
+      {"/api/x/0123456789abcde/tool", "/api/x/0123456789abcde/tool"},
+      {"/api/x/0123456789abcde/tail", "/api/x/..."},
       {"/api/x/0123456789abcde/end", "/api/x/..."},
       {"/api/x/name-cafe/babe1234567/end", "/api/x/..."},
-      {"/api/community/deadbeef/1234567/song_2.mid", "/api/community/deadbeef/1234567/song_2.mid"},
+      // Up to 15 hexadecimal characters in all after the known prefix, whatever lies between them.
+      {"/api/community/deadbeef/123456/song.mid", "/api/community/deadbeef/123456/song.mid"},
+      {"/api/community/deadbeef/1234567/song_2.mid", "/api/community/deadbeef/1234567/..."},
       {"/api/x/" + std::string(33, 'x'), "/api/x/..."},
+      // Pieces joined by more than one character: no more than 15 hexadecimal characters in all.
+      {"/api/x/b915d90276fd589../cc76ed0c9e73946../a40f1e8d2b7c5a3../end", "/api/x/b915d90276fd589../..."},
+      {"/api/x/b915d90276fd589ggg/cc76ed0c9e73946ggg/end", "/api/x/b915d90276fd589ggg/..."},
       {"/api/x/one%20two/end", "/api/x/..."},
   };
-  // A token cut into segments of 8, 12 or 15 characters, in either case, under any path.
-  std::string upper = half + half;
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
-  for (const std::string& token : {half + half, upper}) {
-    for (const std::size_t length : {8, 12, 15}) {
-      std::string cut;
-      for (std::size_t at = 0; at < token.size(); at += length) cut += "/" + token.substr(at, length);
-      for (const std::string area : {"/api/x", "/api/community"}) cases.push_back({area + cut, area + "/..."});
+  // A token cut into pieces, each piece followed by a joiner (none: the pieces alone), so many pieces to
+  // a segment (0: all in one), in either case (the joiners too), under any path: nothing of it is logged.
+  struct Shape {
+    std::size_t mPieceLength;
+    std::string mJoiner;
+    std::size_t mPiecesPerSegment;
+  };
+  std::vector<Shape> shapes = {{8, "", 1}, {12, "", 1}, {15, "", 1}};
+  for (const std::string joiner : {".", "-", "_", "g", "x"}) {
+    for (const std::size_t length : {8, 15}) {
+      for (const std::size_t perSegment : {1, 2, 0}) shapes.push_back({length, joiner, perSegment});
+    }
+  }
+  const auto upperCase = [](std::string aText) {
+    std::transform(aText.begin(), aText.end(), aText.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(c)); });
+    return aText;
+  };
+  const std::string token = "b915d90276fd589cc76ed0c9e73946a40f1e8d2b7c5a3960e4f1d8b2c7a59e31";
+  for (const Shape& shape : shapes) {
+    std::string path;
+    for (std::size_t at = 0, piece = 0; at < token.size(); at += shape.mPieceLength, ++piece) {
+      if (piece == 0 || (shape.mPiecesPerSegment > 0 && piece % shape.mPiecesPerSegment == 0)) path += "/";
+      path += token.substr(at, shape.mPieceLength) + shape.mJoiner;
+    }
+    for (const std::string& cased : {path, upperCase(path)}) {
+      for (const std::string area : {"/api/x", "/api/community"}) cases.push_back({area + cased, area + "/..."});
     }
   }
   for (const Case& c : cases) {

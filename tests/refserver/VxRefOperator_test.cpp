@@ -299,7 +299,7 @@ TEST_F(RefOperatorTest, AStopWithRequestsHeldPastItsBoundEndsAtItAndLosesNothing
   VxRefServerProcess again(data.Path(), "", shared);
   ASSERT_TRUE(again.Started()) << again.Output();
   VxServerLink reader(again.ClientConfig());
-  ASSERT_EQ(VxServerLink::ResultCode(reader.LogIn(UserIdOfName("bob"), "pw-bob")), 0);
+  ASSERT_EQ(VxServerLink::ResultCode(reader.LogIn(UserIdOfName("bob"), "pw-bob")), 0) << again.Output();
   const VxJson info = reader.FetchSongInfo(1, song).value("result", VxJson::array());
   ASSERT_EQ(info.size(), 1u) << info.dump();
   EXPECT_EQ(info[0].value("likes", -1), 1);
