@@ -46,6 +46,10 @@ void VxRecoveryFlow::RequestRecoveryCode() {
     show(VxStatusColour::Error, VX_TEXT_RECOVERY_NOT_SENT);
     return;
   }
+  if (answer.mBusy) {
+    show(VxStatusColour::Error, VX_TEXT_SERVER_BUSY);
+    return;
+  }
   if (answer.IsSuccess()) {
     const auto userName = reply.find("username");
     const auto address = reply.find("email_address");
@@ -89,6 +93,8 @@ void VxRecoveryFlow::CheckRecoveryCode() {
     show(VxStatusColour::Success, VX_TEXT_RECOVERY_CONFIRMED);
   } else if (answer.mKind == VxAnswerKind::Failed) {
     show(VxStatusColour::Error, VX_TEXT_SERVER_FAILURE);
+  } else if (answer.mBusy) {
+    show(VxStatusColour::Error, VX_TEXT_SERVER_BUSY);
   } else if (answer.mKind == VxAnswerKind::Status) {
     show(VxStatusColour::Error, VX_TEXT_RECOVERY_CODE_INCORRECT);
   } else {

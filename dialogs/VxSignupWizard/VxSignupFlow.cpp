@@ -58,6 +58,11 @@ void VxSignupFlow::CheckNameAvailability() {
     mNameAvailable = false;
     return;
   }
+  if (answer.mBusy) {
+    show(VxStatusColour::Error, VX_TEXT_SERVER_BUSY);
+    mNameAvailable = false;
+    return;
+  }
   const auto available = reply.find("available");
   if (answer.mStatus != 0 || available == reply.end() || !available->is_boolean()) {
     // A status 0 that does not say whether the name is free is no answer to the question either.
