@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "VxConstantsApp.h"
 #include "VxLog.h"
 
 VxRecoveryFlow::VxRecoveryFlow(VxFormView& aView, std::shared_ptr<VxAccountServer> aAccountServer,

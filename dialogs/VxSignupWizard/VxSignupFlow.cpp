@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "VxConstantsApp.h"
 #include "VxServerTransfer.h"
 
 std::string VxTermsPageAddress(const std::string& aWebSite) {

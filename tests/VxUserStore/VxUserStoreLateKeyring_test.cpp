@@ -474,7 +474,7 @@ TEST_F(VxUserStoreLateKeyringTest, AWindowDeclinedWhileTheExitWaitsEndsTheExit) 
     // The one call that asked for a window was the declined one's.
     EXPECT_EQ(CallsNamed("CreateCollection") + CallsNamed("Unlock"), 1u);
     EXPECT_EQ(log.Matching("The password is not kept: the member declined the keyring's window").size(), 1u);
-    EXPECT_TRUE(log.Matching("does not exist").empty());
+    EXPECT_EQ(log.Matching("The password is not kept").size(), 1u);  // not what the library answered
     EXPECT_TRUE(log.Matching("got no answer").empty());
   }
 }
