@@ -53,6 +53,9 @@ inline constexpr int VX_SERVER_TIMEOUT_SECONDS = 10;  // seconds: time-out of ev
 inline constexpr int VX_ACCOUNT_NO_ANSWER = 94732166;  // an account operation got no usable answer
 inline constexpr int VX_LOGIN_WRONG_PASSWORD = 1001;   // log-in: password does not match the user name
 inline constexpr int VX_LOGIN_UNKNOWN_USER = 1002;     // log-in: user name unknown
+// What the program says wherever a request meets a server too busy for it at that moment (the server
+// client's VX_SERVER_BUSY), instead of the request's own failure text or the server's words.
+inline constexpr std::string_view VX_TEXT_SERVER_BUSY = "The server is busy: please try again in a moment.";
 
 // ---- Message kinds of the message and confirmation boxes ----
 inline constexpr int VX_MESSAGE_INFORMATION = 0;  // information

@@ -32,6 +32,7 @@ VxAnswer VxReadAnswer(const VxJson& aAnswer) {
   if (status != aAnswer.end() && status->is_number_integer()) {
     answer.mKind = VxAnswerKind::Status;
     answer.mStatus = status->get<std::int64_t>();
+    answer.mBusy = VxServerLink::IsBusyAnswer(aAnswer);
   }
   return answer;
 }
@@ -243,6 +244,8 @@ void VxEmailVerification::RequestCode(VxFormView& aView, VxAccountServer& aAccou
     const VxAnswer answer = VxReadAnswer(reply);
     if (answer.mKind == VxAnswerKind::Failed) {
       refuse(VX_TEXT_CODE_NOT_SENT);
+    } else if (answer.mBusy) {
+      refuse(VX_TEXT_SERVER_BUSY);
     } else if (answer.IsSuccess()) {
       VxShowStatus(aView, mWidgets.mRequestLabel, VxStatusColour::Success, mTexts.mCodeSent);
       aView.SetLabelText(mWidgets.mRequestLabel2, std::string(VX_TEXT_BLANK_LINE));
@@ -278,6 +281,7 @@ void VxEmailVerification::CheckCode(VxFormView& aView, VxAccountServer& aAccount
     return;
   }
   const std::string_view text = answer.mKind == VxAnswerKind::Failed   ? VX_TEXT_SERVER_FAILURE
+                                : answer.mBusy                         ? VX_TEXT_SERVER_BUSY
                                 : answer.mKind == VxAnswerKind::Status ? VX_TEXT_CODE_INCORRECT
                                                                        : VX_TEXT_UNKNOWN_ERROR;
   VxShowStatus(aView, mWidgets.mCheckLabel, VxStatusColour::Error, text);

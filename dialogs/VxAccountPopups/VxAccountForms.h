@@ -6,7 +6,8 @@
 // Server answers are read alike everywhere (VxReadAnswer): "error" present means the request failed
 // (no connection, time-out, transfer error, failed answer check); otherwise "status" gives the outcome,
 // 0 meaning success; an answer with neither (or with a "status" that is no whole number) is an
-// unrecognised outcome.
+// unrecognised outcome. A busy server's answer (VxServerLink::IsBusyAnswer) is told in the program's
+// own words (VX_TEXT_SERVER_BUSY), in place of the form's text for a refusal.
 //
 // Nothing here stores anything or logs an answer: a code request logs only its outcome ("status N",
 // "error N" or "no status"), since an answer may carry an address or a code.
@@ -71,6 +72,7 @@ enum class VxAnswerKind { Failed, Status, Unrecognised };
 struct VxAnswer {
   VxAnswerKind mKind = VxAnswerKind::Unrecognised;
   std::int64_t mStatus = 0;  // the status (Status) or the failure code (Failed, 0 when not a number)
+  bool mBusy = false;        // the server was too busy for the request (a Status answer)
   bool IsSuccess() const { return mKind == VxAnswerKind::Status && mStatus == 0; }
 };
 VxAnswer VxReadAnswer(const VxJson& aAnswer);

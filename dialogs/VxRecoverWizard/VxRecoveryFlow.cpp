@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "VxConstantsApp.h"
 #include "VxLog.h"
 
 VxRecoveryFlow::VxRecoveryFlow(VxFormView& aView, std::shared_ptr<VxAccountServer> aAccountServer,
@@ -44,6 +45,10 @@ void VxRecoveryFlow::RequestRecoveryCode() {
   const VxAnswer answer = VxReadAnswer(reply);
   if (answer.mKind == VxAnswerKind::Failed) {
     show(VxStatusColour::Error, VX_TEXT_RECOVERY_NOT_SENT);
+    return;
+  }
+  if (answer.mBusy) {
+    show(VxStatusColour::Error, VX_TEXT_SERVER_BUSY);
     return;
   }
   if (answer.IsSuccess()) {
@@ -89,6 +94,8 @@ void VxRecoveryFlow::CheckRecoveryCode() {
     show(VxStatusColour::Success, VX_TEXT_RECOVERY_CONFIRMED);
   } else if (answer.mKind == VxAnswerKind::Failed) {
     show(VxStatusColour::Error, VX_TEXT_SERVER_FAILURE);
+  } else if (answer.mBusy) {
+    show(VxStatusColour::Error, VX_TEXT_SERVER_BUSY);
   } else if (answer.mKind == VxAnswerKind::Status) {
     show(VxStatusColour::Error, VX_TEXT_RECOVERY_CODE_INCORRECT);
   } else {

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "VxConstantsApp.h"
 #include "VxServerTransfer.h"
 
 std::string VxTermsPageAddress(const std::string& aWebSite) {
@@ -55,6 +56,11 @@ void VxSignupFlow::CheckNameAvailability() {
   }
   if (answer.mKind == VxAnswerKind::Unrecognised) {
     show(VxStatusColour::Error, VX_TEXT_UNKNOWN_ERROR);
+    mNameAvailable = false;
+    return;
+  }
+  if (answer.mBusy) {
+    show(VxStatusColour::Error, VX_TEXT_SERVER_BUSY);
     mNameAvailable = false;
     return;
   }

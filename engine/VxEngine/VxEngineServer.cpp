@@ -73,7 +73,7 @@ int VxEngine::ExportMidi(const std::string& aPath) {
   if (description.is_null()) return VX_TUNE_DESCRIBE_FAILED;
   const VxJson answer =
       SafeRequest("MIDI", "SONG", [&] { return mServerLink->RequestMidi(song->GetSongId(), description); });
-  const int code = AsCode(VxServerLink::ResultCode(answer));
+  const int code = AsCode(VxServerLink::ResultCodeTellingBusy(answer));
   if (code > 0) return code;
   std::vector<std::int64_t> channels;
   if (!ReadTrackChannels(answer, "midi", song->GetTracks().size(), channels)) {
@@ -100,7 +100,7 @@ int VxEngine::ExportAudio(const std::string& aPath, const VxJson& aOptions, std:
   const VxJson answer = SafeRequest("render", "SONG", [&] {
     return mServerLink->RequestRender(song->GetSongId(), description, song->GetValidationCode(), format);
   });
-  const int code = AsCode(VxServerLink::ResultCode(answer));
+  const int code = AsCode(VxServerLink::ResultCodeTellingBusy(answer));
   if (code > 0) return code;
   const VxLaneList& tracks = song->GetTracks();
   std::vector<std::int64_t> channels;
@@ -140,8 +140,9 @@ int VxEngine::LogIn(const std::string& aAccountName, const std::string& aPasswor
   {
     std::lock_guard<std::mutex> lock(mStateLock);
     mLogInWaitMessage.clear();
+    // A busy server's words are not kept: the program says that in its own (VX_SERVER_BUSY).
     if (answer.is_object() && answer.value("status", VxJson()) == VxJson(VX_SERVER_TRY_LATER) &&
-        answer.contains("message") && answer["message"].is_string()) {
+        answer.contains("message") && answer["message"].is_string() && !VxServerLink::IsBusyAnswer(answer)) {
       mLogInWaitMessage = answer["message"].get<std::string>();
     }
   }
@@ -158,7 +159,7 @@ int VxEngine::LogIn(const std::string& aAccountName, const std::string& aPasswor
   const std::int64_t status = answer["status"].get<std::int64_t>();
   if (status != 0) {
     print_("Returned status code: " + std::to_string(status), "USER");
-    return AsCode(status);
+    return AsCode(VxServerLink::ResultCodeTellingBusy(answer));
   }
   mUserStore->SetAccountName(aAccountName);
   mUserStore->SetLastLogin(static_cast<std::int64_t>(std::time(nullptr)));
@@ -194,7 +195,7 @@ int VxEngine::AccountResult(const VxJson& aAnswer) {
     print_("Malformed server answer.", "USER");
     return VX_ACCOUNT_NO_ANSWER;
   }
-  return AsCode(aAnswer["status"].get<std::int64_t>());
+  return AsCode(VxServerLink::ResultCodeTellingBusy(aAnswer));
 }
 
 int VxEngine::LogOut() {
@@ -271,7 +272,7 @@ int VxEngine::UploadProfile() {
   const VxJson answer = SafeRequest("profile upload", "USER", [&] {
     return mServerLink->UploadProfile(mUserStore->GetUserId(), mUserStore->GetDisplayName(), mUserStore->GetBio());
   });
-  return AsCode(VxServerLink::ResultCode(answer));
+  return AsCode(VxServerLink::ResultCodeTellingBusy(answer));
 }
 
 // ---------------------------------------------------------------------------------------------------

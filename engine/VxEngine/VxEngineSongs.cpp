@@ -171,7 +171,7 @@ int VxEngine::ComposeCatalogueSong(std::int64_t aCatalogueIndex, std::int64_t aS
                         answer["status"].get<std::int64_t>() == 0;
   if (!composed) {
     RestoreComposer();
-    return AsFailure(VxServerLink::ResultCode(answer), VX_SERVER_NO_RESULT);
+    return AsFailure(VxServerLink::ResultCodeTellingBusy(answer), VX_SERVER_NO_RESULT);
   }
   if (!answer.contains("fragments")) {
     RestoreComposer();

@@ -22,6 +22,13 @@
 
 namespace {
 
+// What the kernel's NLMSG_OK says: aLeft bytes hold the whole message at aHeader. The macro compares
+// the int length with the header's unsigned one; here each comparison keeps one type.
+bool HoldsWholeMessage(const nlmsghdr* aHeader, int aLeft) {
+  return aLeft >= static_cast<int>(sizeof(nlmsghdr)) && aHeader->nlmsg_len >= sizeof(nlmsghdr) &&
+         aHeader->nlmsg_len <= static_cast<unsigned>(aLeft);
+}
+
 // The state of a listening socket in the tables.
 constexpr std::string_view kListening = "0A";
 
@@ -175,7 +182,7 @@ std::optional<std::vector<Entry>> ListeningEntries() {
       const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
       if (got <= 0) return std::nullopt;
       int left = static_cast<int>(got);
-      for (auto* header = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(header, left);
+      for (auto* header = reinterpret_cast<nlmsghdr*>(buffer); HoldsWholeMessage(header, left);
            header = NLMSG_NEXT(header, left)) {
         if (header->nlmsg_type == NLMSG_DONE) {
           done = true;

@@ -90,6 +90,23 @@ std::int64_t VxServerLink::ResultCode(const VxJson& aAnswer) { return AnswerCode
 
 bool VxServerLink::Succeeded(const VxJson& aAnswer) { return AnswerCode(aAnswer, VX_SERVER_NO_RESULT_FLAG) == 0; }
 
+bool VxServerLink::IsBusyAnswer(const VxJson& aAnswer) {
+  if (!aAnswer.is_object() || aAnswer.contains("error")) return false;
+  const auto status = aAnswer.find("status");
+  const auto message = aAnswer.find("message");
+  return status != aAnswer.end() && status->is_number_integer() && status->get<std::int64_t>() == VX_SERVER_TRY_LATER &&
+         message != aAnswer.end() && message->is_string() &&
+         std::string_view(message->get_ref<const std::string&>()).starts_with(VX_SERVER_BUSY_WORDS);
+}
+
+std::int64_t VxServerLink::ResultCodeTellingBusy(const VxJson& aAnswer) {
+  return IsBusyAnswer(aAnswer) ? VX_SERVER_BUSY : ResultCode(aAnswer);
+}
+
+std::string VxRequestFailureText(std::int64_t aCode, std::string_view aFailure) {
+  return std::string(aCode == VX_SERVER_BUSY ? VX_TEXT_SERVER_BUSY : aFailure);
+}
+
 std::int64_t VxServerLink::GetUserId() const {
   std::lock_guard lock(mIdentityLock);
   return mUserId;

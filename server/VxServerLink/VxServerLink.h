@@ -91,6 +91,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -112,11 +113,17 @@ inline constexpr int VX_DOWNLOAD_MANIFEST_STATUS = 41937022;  // manifest: statu
 inline constexpr int VX_DOWNLOAD_MANIFEST_TEXT = 99626543;    // manifest: not a JSON object
 inline constexpr int VX_DOWNLOAD_SONG_KIND = 89245612;        // song file: kind neither discovery nor remix
 inline constexpr int VX_DOWNLOAD_SONG_STATUS = 54503762;      // song file: status other than 200
-// "status" of an account answer that asks to wait: too many failed log-ins of the account, too many
-// wrong or mailed codes, or a server too busy to check a password. The answer carries "retry_after"
-// (seconds) and a "message" for the user; a log-in dialog shows it as "try again later", never as a
-// wrong password.
+// "status" of an answer that asks to wait: too many failed log-ins of the account, too many wrong or
+// mailed codes, songs or comments of one account, or a server too busy for the request at that moment
+// (a password to check, a song file to read, a write held up by others). The answer carries
+// "retry_after" (seconds) and a "message" for the user; a log-in dialog shows it as "try again later",
+// never as a wrong password.
 inline constexpr int VX_SERVER_TRY_LATER = 1011;
+// A busy server's answer (IsBusyAnswer) is VX_SERVER_TRY_LATER with a "message" that begins with these
+// words; the program tells the member of it in its own words (VX_TEXT_SERVER_BUSY), wherever a request
+// gets it, through the client code VX_SERVER_BUSY (ResultCodeTellingBusy).
+inline constexpr std::string_view VX_SERVER_BUSY_WORDS = "the server is busy";
+inline constexpr int VX_SERVER_BUSY = 63401872;
 // Largest body of a file or song file download; a larger one fails with 10004.
 inline constexpr std::size_t VX_SERVER_MAX_BODY = 64u << 20;
 // Largest signed answer (and update manifest) and the most JSON values it may hold: the longest list
@@ -170,6 +177,12 @@ class VxServerLink {
   static std::int64_t ResultCode(const VxJson& aAnswer);
   // True when "error", else "status", else 26739287, equals 0.
   static bool Succeeded(const VxJson& aAnswer);
+  // True for the answer of a server too busy for the request at that moment: "status"
+  // VX_SERVER_TRY_LATER with a "message" text that begins with VX_SERVER_BUSY_WORDS (an account whose
+  // log-ins pause, or a limit of one member, is not a busy server).
+  static bool IsBusyAnswer(const VxJson& aAnswer);
+  // ResultCode, except VX_SERVER_BUSY for a busy answer: the code that the program tells the member.
+  static std::int64_t ResultCodeTellingBusy(const VxJson& aAnswer);
   std::int64_t GetUserId() const;
   std::string GetInstallationId() const;
   std::string GetSessionToken() const;
@@ -290,3 +303,7 @@ class VxServerLink {
   std::string mSessionToken;
   std::int64_t mSessionUser = 0;  // user of the last log-in that succeeded (0: none)
 };
+
+// The words that tell the member of a request that failed with aCode: the program's own sentence for a
+// busy server (VX_TEXT_SERVER_BUSY) for VX_SERVER_BUSY, else aFailure, the request's own failure text.
+std::string VxRequestFailureText(std::int64_t aCode, std::string_view aFailure);

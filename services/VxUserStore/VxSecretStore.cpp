@@ -49,6 +49,11 @@ std::string TakeError(GError* aError) {
   return text;
 }
 
+// What the exit says when the member declined a window of the secret service while it waited (or the
+// window of its own store): the stores it waited for are not kept, and the next log-in asks again.
+constexpr const char* kDeclinedAtTheExit =
+    "The password is not kept: the member declined the keyring's window (the next log-in asks again)";
+
 // Overwrites a copy of the password before its memory is let go.
 void Wipe(std::string& aText) {
   std::fill(aText.begin(), aText.end(), '\0');
@@ -142,24 +147,48 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
   // waits for the member, until aSince + aWindowWait. The longer of the two bounds the whole wait. A
   // window counts unless its call was given up (a look-up left at its window, whose caller went on).
   // Ended when the call ended in time; otherwise it is given up.
+  //
+  // The exit's wait ends also at the member's answer: a window of the service that the member declines
+  // from aSince on (whichever call's it is: a store's, or an unlock that a look-up left open) ends
+  // every call still queued as never begun, so that no later call shows a window, and the wait ends
+  // once the call that ran (the declined window's, which ends right after it) has ended too.
   enum class Waited { Ended, NoAnswer, WindowUnanswered };
+  enum class Waiter { Caller, Exit };
   Waited Await(const std::shared_ptr<VxSecretServiceCall>& aCall, Clock::time_point aSince,
-               std::chrono::milliseconds aWait, std::chrono::milliseconds aWindowWait) {
+               std::chrono::milliseconds aWait, std::chrono::milliseconds aWindowWait,
+               Waiter aWaiter = Waiter::Caller) {
     std::unique_lock<std::mutex> lock(mLock);
+    const bool exit = aWaiter == Waiter::Exit;
+    if (exit) {
+      mExitWaitsSince = aSince;
+      if (DeclinedSinceLocked(aSince)) GiveUpQueuedLocked();
+    }
     const Clock::time_point windowEnd = aSince + aWindowWait;
     const Clock::time_point last = aSince + std::max(aWait, aWindowWait);
+    Waited waited = Waited::Ended;
     for (;;) {
-      if (aCall->mState == VxSecretServiceCall::State::Ended) return Waited::Ended;
+      if (aCall->mState == VxSecretServiceCall::State::Ended && !(exit && DeclinedSinceLocked(aSince) && mRunning)) {
+        break;
+      }
       const Clock::time_point until =
           AtCountedWindowLocked()
               ? windowEnd
               : std::min(last, std::max(aSince, WindowCountsLocked() ? mWindowChange : aSince) + aWait);
-      if (Clock::now() >= until) break;
+      if (Clock::now() >= until) {
+        waited = AtCountedWindowLocked() ? Waited::WindowUnanswered : Waited::NoAnswer;
+        if (aCall->mState != VxSecretServiceCall::State::Ended) GiveUpLocked(aCall);
+        break;
+      }
       mChanged.wait_until(lock, until);
     }
-    const bool atWindow = AtCountedWindowLocked();
-    GiveUpLocked(aCall);
-    return atWindow ? Waited::WindowUnanswered : Waited::NoAnswer;
+    if (exit) mExitWaitsSince.reset();
+    return waited;
+  }
+
+  // Whether the member declined a window of the service at aSince or later.
+  bool DeclinedSince(Clock::time_point aSince) {
+    std::lock_guard<std::mutex> lock(mLock);
+    return DeclinedSinceLocked(aSince);
   }
 
   // Gives the call up at once, unless it has ended.
@@ -172,7 +201,7 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
   void Stop() {
     std::lock_guard<std::mutex> lock(mLock);
     mStopping = true;
-    while (!mQueue.empty()) GiveUpLocked(mQueue.front());
+    GiveUpQueuedLocked();
     if (mRunning) GiveUpLocked(mRunning);
     mChanged.notify_all();
   }
@@ -188,6 +217,11 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
   void WindowClosed(bool aRefused) { SetAtWindow(false, aRefused); }
 
  private:
+  bool DeclinedSinceLocked(Clock::time_point aSince) const { return mLastDeclined && *mLastDeclined >= aSince; }
+  void GiveUpQueuedLocked() {
+    while (!mQueue.empty()) GiveUpLocked(mQueue.front());
+  }
+
   // A queued call is dropped. A running one is not cancelled: it goes on to its end, which the D-Bus
   // calls of libsecret bound (a window waits for the member's answer). A cancellation would dismiss
   // the service's window, and libsecret answers some calls cancelled midway twice (GLib reports a
@@ -207,12 +241,18 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
     if (aCall->mState == VxSecretServiceCall::State::Running) aCall->mTicket->SetOutcome(VxSecretStoreOutcome::Unknown);
   }
 
+  // On the worker thread, before it takes the next call: a call queued behind a window that the member
+  // declines while the exit waits never begins.
   void SetAtWindow(bool aAtWindow, bool aRefused) {
     std::lock_guard<std::mutex> lock(mLock);
     mAtWindow = aAtWindow;
     mWindowChange = Clock::now();
     if (aAtWindow) mWindowCall = mRunning;
-    if (aRefused && mRunning) mRunning->mWindowRefused = true;
+    if (aRefused) {
+      if (mRunning) mRunning->mWindowRefused = true;
+      mLastDeclined = mWindowChange;
+      if (mExitWaitsSince) GiveUpQueuedLocked();
+    }
     mChanged.notify_all();
   }
 
@@ -320,6 +360,8 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
   bool mAtWindow = false;                            // a window of the service waits for the member
   std::shared_ptr<VxSecretServiceCall> mWindowCall;  // the call of the last window
   Clock::time_point mWindowChange;                   // when a window last opened or closed
+  std::optional<Clock::time_point> mLastDeclined;    // when the member last declined a window
+  std::optional<Clock::time_point> mExitWaitsSince;  // the start of the exit that waits now
   bool mStarted = false;
   bool mStopping = false;
 };
@@ -792,13 +834,28 @@ bool VxDesktopSecretStore::FinishStoresSince(Clock::time_point aSince) {
   if (stores.empty()) return true;
   // The calls run in turn: when the last one has ended, so have the others. While the service's window
   // of one of them waits for the member, the exit waits for the answer as a look-up does; a window that
-  // a look-up left open ahead of them extends nothing.
-  const VxSecretServiceWorker::Waited waited = mWorker->Await(stores.back(), aSince, mWait, mPromptWait);
+  // a look-up left open ahead of them extends nothing. A window that the member declines meanwhile
+  // ends the wait and the stores still queued.
+  const VxSecretServiceWorker::Waited waited =
+      mWorker->Await(stores.back(), aSince, mWait, mPromptWait, VxSecretServiceWorker::Waiter::Exit);
+  // The member's answer, at any window while the exit waited (or at the window of its last store).
+  const bool declined = mWorker->DeclinedSince(aSince);
+  const auto sayDeclined = [this] {
+    print_(kDeclinedAtTheExit, "USER");
+    SetError(kDeclinedAtTheExit);
+    return false;
+  };
   if (waited != VxSecretServiceWorker::Waited::Ended) {
     for (const auto& store : stores) mWorker->Abandon(store);
+    if (declined) return sayDeclined();
     GiveUp(waited == VxSecretServiceWorker::Waited::WindowUnanswered, "the password is not kept");
     return false;
   }
+  const VxSecretStoreOutcome outcome = stores.back()->mTicket->Outcome();
+  if (outcome == VxSecretStoreOutcome::Refused || (declined && outcome != VxSecretStoreOutcome::Kept)) {
+    return sayDeclined();
+  }
+  // The last store has ended: the worker does not touch it any more.
   const std::string error = stores.back()->mError;
   if (!error.empty()) print_("The password is not kept: " + error, "USER");
   SetError(error);

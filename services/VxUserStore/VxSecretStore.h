@@ -78,7 +78,9 @@ class VxSecretStore {
   virtual std::shared_ptr<const VxSecretStoreTicket> StorePassword(const VxSecretEntry& aEntry) = 0;
   // Waits for the stores handed over so far, within one bound counted from aSince (the exit's start),
   // so that a later wait of the same exit gets what is left of it; a store still running then is given
-  // up. True when they all ended and the last one was kept (or none was handed over).
+  // up. A window of the secret service that the member declines from aSince on (a store's, or one that
+  // a look-up left open) is the member's answer to the exit: the wait ends, and the stores still
+  // queued never begin. True when they all ended and the last one was kept (or none was handed over).
   virtual bool FinishStoresSince(std::chrono::steady_clock::time_point aSince) = 0;
   // The same wait, its bound counted from now.
   bool FinishStores() { return FinishStoresSince(std::chrono::steady_clock::now()); }

@@ -36,11 +36,12 @@ constexpr VxStoreOutcomeRule kStoreOutcomeRules[] = {
     {Outcome::Kept, Holds::TheEntry, Exit::Never},
     {Outcome::Failed, Holds::WhatItHeld, Exit::BeforeOrAfterItsWait},  // failed by the service (an error)
     {Outcome::Refused, Holds::WhatItHeld, Exit::BeforeItsWait},        // refused by the member at a window
-    {Outcome::NotBegun, Holds::WhatItHeld, Exit::Never},               // behind a call that still runs
+    {Outcome::NotBegun, Holds::WhatItHeld, Exit::Never},               // behind a call that still runs, or a refusal
     {Outcome::Unknown, Holds::Unknown, Exit::Never},                   // still running at the exit
 };
-// A refusal at the exit's own wait is the member's answer to that exit; a store that never began would,
-// handed over again, wait behind the same call.
+// A refusal at any window of the secret service while the exit waits is the member's answer to that
+// exit: the store whose window it was ends refused, the stores queued behind it never begin. A store
+// that never began would, handed over again, wait behind the same call or ask the member once more.
 
 // The rule of an ended store; nothing while it is pending.
 const VxStoreOutcomeRule* RuleOf(VxSecretStoreOutcome aOutcome) {
@@ -82,7 +83,9 @@ void VxUserStore::CatchUpWithSecretsLocked() const {
   // A password given meanwhile is what the member wants; its store comes after the look-up.
   if (!late || mPasswordGiven) return;
   if (late->mOutcome == VxSecretLookupOutcome::Found) {
-    mPassword = late->mPassword;
+    // The password of the account looked up, for that account only: a store that names another one by
+    // now (a log-in that the server accepted, and that failed after it) gets none of it.
+    if (mFields.mAccountName == mLookedUpAccount) mPassword = late->mPassword;
     mSecretsHold = VxSecretEntry{mLookedUpAccount, late->mPassword};
   } else if (late->mOutcome == VxSecretLookupOutcome::NoEntry) {
     mSecretsHold = VxSecretEntry{mLookedUpAccount, {}};

@@ -19,11 +19,12 @@
 // holds that entry already as far as this run knows or a store of it still runs. A store counts as
 // kept only once the secret store says so: one that was not kept is handed over again at the next
 // log-in with that password, and at the exit as the table of outcomes in VxUserStore.cpp says (once at
-// most; never again after the member refused it at the exit's window, nor behind a call that still
-// runs). A run that could not read the entry ("not read") and was given nothing therefore never
-// overwrites or removes it, and its exit sends nothing. A look-up that the start stopped waiting for
-// while the secret service's window waited for the member gives its password later, once it comes,
-// unless a password was given meanwhile.
+// most; never again after the member refused a window of the secret service while the exit waited,
+// nor behind a call that still runs). A run that could not read the entry ("not read") and was given
+// nothing therefore never overwrites or removes it, and its exit sends nothing. A look-up that the
+// start stopped waiting for while the secret service's window waited for the member gives its
+// password later, once it comes, unless a password was given meanwhile or the store names another
+// account by then.
 //
 // Threads: one lock guards every field. Each accessor reads or writes one whole value under it, so a
 // worker thread and the GUI thread never see half of a change; getters hand out copies.
@@ -247,7 +248,7 @@ class VxUserStore : public VxPersistable,
   }
   // Takes in what became known of the secret store since the last look (under mLock): a store it kept
   // or one given up midway, and the late answer of the start's look-up (taken into the password field
-  // only while no password was given in this run).
+  // only while no password was given in this run and the account name is still the one looked up).
   void CatchUpWithSecretsLocked() const;
   // Hands aEntry over to the secret store unless it holds it already as far as this run knows, or a
   // store of it still runs (under mLock).

@@ -19,6 +19,10 @@ using Colour = VxStatusColour;
 
 VxJson Json(const char* aText) { return VxJson::parse(aText); }
 
+// The answer of a server too busy for the request (a password to hash, a code's write held up).
+constexpr const char* kBusy =
+    R"({"status": 1011, "retry_after": 1, "message": "the server is busy: try again in a moment"})";
+
 // ---- Inputs, answers, markup ----
 
 TEST(AccountInputs, UserNamesAndAddressesAreTakenAsTyped) {
@@ -222,6 +226,7 @@ TEST_F(SignupTest, NameCheckAnswers) {
       {R"({"status": 0, "available": true})", Colour::Success, VX_TEXT_NAME_AVAILABLE, true, true, true},
       {R"({"status": 0, "available": false})", Colour::Error, VX_TEXT_NAME_TAKEN, true, false, true},
       {R"({"status": 1011})", Colour::Error, VX_TEXT_NAME_CHECK_ERROR, true, false, true},
+      {kBusy, Colour::Error, VX_TEXT_SERVER_BUSY, true, false, true},
       {R"({"status": 0})", Colour::Error, VX_TEXT_NAME_CHECK_ERROR, true, false, true},
       {R"({"available": true})", Colour::Error, VX_TEXT_UNKNOWN_ERROR, true, false, true},
   };
@@ -357,6 +362,7 @@ TEST_F(SignupTest, CodeRequestAnswers) {
        false,
        false},
       {"owl@example.org", R"({})", Colour::Error, VX_TEXT_UNKNOWN_ERROR, {}, VX_TEXT_BLANK_LINE, false, false},
+      {"owl@example.org", kBusy, Colour::Error, VX_TEXT_SERVER_BUSY, {}, VX_TEXT_BLANK_LINE, false, false},
   };
   ReachEmailPage();
   for (const Row& row : rows) {
@@ -404,6 +410,7 @@ TEST_F(SignupTest, CodeCheckAnswers) {
       {"111111", R"({"error": 10003})", Colour::Error, VX_TEXT_SERVER_FAILURE, false},
       {"111111", R"({"status": 1004})", Colour::Error, VX_TEXT_CODE_INCORRECT, false},
       {"111111", R"({"status": 1011})", Colour::Error, VX_TEXT_CODE_INCORRECT, false},
+      {"111111", kBusy, Colour::Error, VX_TEXT_SERVER_BUSY, false},
       {"111111", R"({})", Colour::Error, VX_TEXT_UNKNOWN_ERROR, false},
       {"424242", R"({"status": 0})", Colour::Success, VX_TEXT_CODE_CONFIRMED, true},
   };
@@ -647,6 +654,7 @@ TEST_F(RecoveryTest, CodeRequestAnswers) {
       {R"({"status": 1006})", Colour::Error, VX_TEXT_ADDRESS_NOT_REGISTERED, false},
       {R"({"status": 7})", Colour::Error, VX_TEXT_UNKNOWN_ERROR, false},
       {R"({})", Colour::Error, VX_TEXT_UNKNOWN_ERROR, false},
+      {kBusy, Colour::Error, VX_TEXT_SERVER_BUSY, false},
       // Accepted, but without the account it names: it cannot be continued.
       {R"({"status": 0, "email_address": "x@y.z"})", Colour::Error, VX_TEXT_UNKNOWN_ERROR, false},
       {R"({"status": 0, "username": "someone_else", "email_address": "s***@example.org"})", Colour::Success,
@@ -687,6 +695,7 @@ TEST_F(RecoveryTest, CodeCheckAndGateUseTheServersAccount) {
       {"1", R"({"error": 10004})", VX_TEXT_SERVER_FAILURE},
       {"1", R"({"status": 1004})", VX_TEXT_RECOVERY_CODE_INCORRECT},
       {"1", R"({})", VX_TEXT_UNKNOWN_ERROR},
+      {"1", kBusy, VX_TEXT_SERVER_BUSY},
   };
   AcceptedSend("f@example.org");
   for (const Row& row : rows) {

@@ -120,6 +120,12 @@ TEST_F(VxEngineServer, ALogInAskedToWaitKeepsTheServersWordsUntilTheNextAnswer) 
       {"wrong password", {{"status", 1001}, {"message", "not for the user"}}, 1001, ""},
       {"wait without words", {{"status", 1011}, {"retry_after", 1}}, 1011, ""},
       {"words of another kind", {{"status", 1011}, {"message", 15}}, 1011, ""},
+      // A server too busy for the request: the program says so in its own words.
+      {"busy server",
+       {{"status", 1011}, {"retry_after", 1}, {"message", "the server is busy: try again in a moment"}},
+       VX_SERVER_BUSY,
+       ""},
+      {"busy words of another status", {{"status", 1009}, {"message", "the server is busy"}}, 1009, ""},
   };
   for (const Case& c : cases) {
     answer = c.answer;
@@ -145,6 +151,10 @@ TEST_F(VxEngineServer, AccountRequestsReturnTheServersWord) {
   answer = {{"status", 1003}};
   EXPECT_EQ(all(), std::vector<int>(4, 1003));
   EXPECT_FALSE(log.Contains("Returned status code"));
+  answer = {{"status", 1011}, {"retry_after", 1}, {"message", "the server is busy: try again in a moment"}};
+  EXPECT_EQ(all(), std::vector<int>(4, VX_SERVER_BUSY));
+  answer = {{"status", 1011}, {"retry_after", 3600}, {"message", "too many wrong codes: try again in 1 hour"}};
+  EXPECT_EQ(all(), std::vector<int>(4, 1011));
   answer = {{"other", 1}};
   EXPECT_EQ(all(), std::vector<int>(4, VX_ACCOUNT_NO_ANSWER));
   EXPECT_TRUE(log.Contains("Malformed server answer."));
@@ -191,6 +201,11 @@ TEST_F(VxEngineServer, OwnProfileGoesIntoTheUserStoreWhole) {
   EXPECT_EQ(sent["user_id"], 4321);
   EXPECT_EQ(sent["display_name"], "Dee");
   EXPECT_EQ(sent["bio"], "Plays bass");
+  // A server too busy for the upload.
+  mServer.OnPost("/api/users/profile", [](const VxJson&) {
+    return VxJson{{"status", 1011}, {"retry_after", 1}, {"message", "the server is busy: try again in a moment"}};
+  });
+  EXPECT_EQ(mEngine->UploadProfile(), VX_SERVER_BUSY);
 }
 
 TEST_F(VxEngineServer, NewsArrivesInTimeOrderAndPicturesLandInTheCache) {

@@ -474,6 +474,8 @@ TEST_F(VxEngineSongs, MidiExportPutsEveryTracksNotesWhereTheServerSays) {
   EXPECT_EQ(mEngine->ExportMidi(Temp("bad.mid")), 503);
   answer = {{"status", 12}};
   EXPECT_EQ(mEngine->ExportMidi(Temp("bad.mid")), 12);
+  answer = {{"status", 1011}, {"retry_after", 1}, {"message", "the server is busy: try again in a moment"}};
+  EXPECT_EQ(mEngine->ExportMidi(Temp("bad.mid")), VX_SERVER_BUSY);
   EXPECT_FALSE(fs::exists(Temp("bad.mid")));
 }
 

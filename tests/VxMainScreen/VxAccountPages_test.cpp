@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <variant>
@@ -126,6 +127,8 @@ TEST_F(AccountPages, TheLogInDialogIsTheFixedSizePopupAndEveryAnswerHasItsOutcom
       {1011, "too many failed log-ins for this account: try again in 15 minutes", VX_MESSAGE_WARNING,
        "too many failed log-ins for this account: try again in 15 minutes"},
       {1011, "Too many log-in attempts: please try again later.", VX_MESSAGE_WARNING, ""},
+      // A server too busy for the log-in (the engine tells it apart from a paused account).
+      {VX_SERVER_BUSY, "The server is busy: please try again in a moment.", VX_MESSAGE_WARNING, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mCode);
@@ -509,6 +512,43 @@ TEST_F(AccountPages, AnEmailChangeFromTheSettingsPopupIsStoredOnSuccessOnly) {
   mAccount.CloseSettings();
   EXPECT_TRUE(OpenPopups().empty());
   EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), "!restore");
+}
+
+// A server too busy for an account request (the engine answers VX_SERVER_BUSY) is told in the
+// program's own words, whichever request it was, and nothing of the request is stored.
+TEST_F(AccountPages, EveryAccountRequestTellsOfABusyServerInTheProgramsOwnWords) {
+  struct Case {
+    const char* mName;
+    std::function<void()> mAsk;
+  };
+  const Case cases[] = {
+      {"a recovery", [this] { mAccount.FinishAccountRecovery("bob_2", "fresh password", "bob@example.com", "1"); }},
+      {"a new account",
+       [this] { mAccount.FinishAccountCreation("cy_3", "long password", "cy@example.com", "2", "Cy", "Bio"); }},
+      {"a password change",
+       [this] {
+         mAccount.OpenPasswordChange();
+         mAccount.ChangePassword("next password");
+       }},
+      {"a profile change",
+       [this] {
+         mAccount.ApplyProfile("Dee", "Sings");
+         RunTasks();
+       }},
+      {"an e-mail change", [this] { mAccount.ChangeEmail("new@example.com", "111111"); }},
+  };
+  mFakes.mAccount.mAccountResult = VX_SERVER_BUSY;
+  mUploadResult = VX_SERVER_BUSY;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    c.mAsk();
+    ASSERT_FALSE(OpenPopups().empty());
+    EXPECT_EQ(OpenPopups().back(), "The server is busy: please try again in a moment.");
+    EXPECT_EQ(Store().GetAccountName(), "old_name");
+    EXPECT_EQ(Store().GetPassword(), "old password");
+    EXPECT_EQ(Store().GetEmail(), "old@example.com");
+    while (!mHost.OpenPopups().empty()) mCore.CloseTopPopup();
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "VxCataloguePage.h"
@@ -18,6 +19,7 @@
 #include "VxProjectPage.h"
 #include "VxSongEditService.h"
 #include "VxScreenCore.h"
+#include "VxServerLink.h"
 #include "VxTune.h"
 
 namespace {
@@ -147,6 +149,31 @@ TEST_F(CatalogueProjectPages, SeedsAnswerIsStoredOrWarnedAbout) {
   mCatalogue.OnAlbumPackArrived(VxTaskRecord{VX_TASK_ALBUM_PACK_SEEDS, {}, VxJson{{"error", 10003}}});
   EXPECT_EQ(mCatalogueFake.mStoredSeeds.size(), 1u);
   EXPECT_TRUE(mCore.IsPopupOpen());
+}
+
+// A server too busy for the album pack's seeds, a song's composition (the engine answers VX_SERVER_BUSY)
+// or its checksum: the program says so in its own words.
+TEST_F(CatalogueProjectPages, AServerTooBusyForACatalogueRequestIsToldInTheProgramsOwnWords) {
+  const VxJson busy = {{"status", 1011}, {"retry_after", 1}, {"message", "the server is busy: try again in a moment"}};
+  const auto topMessage = [this] {
+    const auto* box = std::get_if<VxMessageBoxContent>(&mHost.FindPopup(mHost.OpenPopups().back())->mRequest.mContent);
+    return box ? box->mMessage : std::string("(no message box)");
+  };
+  const VxTaskRecord records[] = {
+      {VX_TASK_ALBUM_PACK_SEEDS, {}, busy},
+      {VX_TASK_COMPOSE_CATALOGUE_SONG, {}, std::int64_t{VX_SERVER_BUSY}},
+      {VX_TASK_SONG_VALIDATION_TEXT, {}, busy},
+  };
+  for (const VxTaskRecord& record : records) {
+    SCOPED_TRACE(record.mTask);
+    if (record.mTask == VX_TASK_ALBUM_PACK_SEEDS) mCatalogue.OnAlbumPackArrived(record);
+    if (record.mTask == VX_TASK_COMPOSE_CATALOGUE_SONG) mCatalogue.OnCatalogueSongComposed(record);
+    if (record.mTask == VX_TASK_SONG_VALIDATION_TEXT) mCatalogue.OnSongValidationArrived(record);
+    ASSERT_EQ(mHost.OpenPopups().size(), 1u);
+    EXPECT_EQ(topMessage(), VX_TEXT_SERVER_BUSY);
+    mCore.CloseTopPopup();
+  }
+  EXPECT_TRUE(mCatalogueFake.mStoredSeeds.empty());
 }
 
 // Our choice: seeds the catalogue does not take (a list that does not fit its albums and songs) warn as

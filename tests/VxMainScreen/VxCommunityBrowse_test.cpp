@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <variant>
@@ -508,6 +509,44 @@ TEST_F(CommunityBrowseTest, AnArtistsListThatComesBackEmptyLeavesNoMemberOnTheAr
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_REMIXES_LABEL)], "Remixes (0)");
   // The song pages keep what they showed: only the artist page was reset.
   EXPECT_EQ(mHost.mTexts.count(std::string(VX_WIDGET_DISCOVERY_COMMENTS_LABEL)), 0u);
+}
+
+// A server too busy for a request of the community pages answers it 1011 with words of its own; the
+// page tells the member in the program's own words, whichever list or write it was, and stores
+// nothing of it.
+TEST_F(CommunityBrowseTest, EveryRequestTellsOfABusyServerInTheProgramsOwnWords) {
+  bool busy = false;
+  mFakes.mBrowse.mCommunityServer = [&busy](const std::string& aCall, const VxJson&) {
+    if (busy) {
+      return VxJson{{"status", 1011}, {"retry_after", 1}, {"message", "the server is busy: try again in a moment"}};
+    }
+    if (aCall == "artists") return Ok({Artist(42, 1)});
+    return Ok(VxJson::array());
+  };
+  mPage.ShowArtistList();  // an artist to follow
+  RunTasks();
+  ASSERT_TRUE(OpenMessages().empty());
+  struct Case {
+    const char* mName;
+    std::function<void()> mAsk;
+  };
+  const Case cases[] = {
+      {"a song list", [this] { mPage.ShowSongList(VX_LIST_REMIXES); }},
+      {"the activity list", [this] { mPage.RefreshActivityList(); }},
+      {"the artists list", [this] { mPage.ShowArtistList(); }},
+      {"a follow", [this] { mPage.ToggleFollowArtist(); }},
+      {"the clearing of the notifications", [this] { mPage.ClearNotifications(); }},
+  };
+  busy = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    mNow += 2h;  // every list is due
+    c.mAsk();
+    RunTasks();
+    EXPECT_EQ(OpenMessages(), std::vector<std::string>{"The server is busy: please try again in a moment."});
+    while (!mHost.OpenPopups().empty()) mHost.PressMessageButton(mHost.OpenPopups().back());
+  }
+  EXPECT_FALSE(mFakes.mSession.mUserStore->IsArtistFollowed(42));
 }
 
 }  // namespace

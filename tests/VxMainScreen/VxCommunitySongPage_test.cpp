@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <variant>
@@ -409,6 +410,47 @@ TEST_F(CommunitySongPage, AFailedCommentChangesNoCount) {
   mPage.PostComment(VX_LIST_DISCOVERIES, "");  // an empty comment is sent like any other
   RunTasks();
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_COMMENTS_LABEL)], "Comments (1)");
+}
+
+// A server too busy for a request of a song page answers it 1011 with words of its own; the page tells
+// the member in the program's own words, whichever request it was, and counts nothing of it.
+TEST_F(CommunitySongPage, EveryRequestTellsOfABusyServerInTheProgramsOwnWords) {
+  const VxJson busy = {{"status", 1011}, {"retry_after", 1}, {"message", "the server is busy: try again in a moment"}};
+  mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();
+  mFakes.mCurrentSong.mSongCopy = mFakes.mCurrentSong.mSong->DeepCopy();
+  VxJson song = Song(1, 7, 0, 0);
+  song["comments"] = 1;
+  CacheDiscoveries(VxJson::array({song}));
+  mPage.FillSongPage(0, "DiscoveriesList");
+  mFakes.mCommunitySong.mCommentsAnswer = busy;
+  mFakes.mCommunitySong.mCommentAnswer = busy;
+  mFakes.mCommunitySong.mCheckAnswer = busy;
+  struct Case {
+    const char* mName;
+    std::function<void()> mAsk;
+  };
+  const Case cases[] = {
+      {"the comments of a song", [this] { mPage.OnCommentListPick(0, "DiscoveryComments"); }},
+      {"a comment", [this] { mPage.PostComment(VX_LIST_DISCOVERIES, "nice"); }},
+      {"the check before a share", [this] { mPage.ShareCurrentSong(); }},
+      {"a share",
+       [&] {
+         mFakes.mCommunitySong.mCheckAnswer = {{"status", 0}, {"exists", false}, {"listed", 0}, {"upload_id", 0}};
+         mFakes.mCommunitySong.mUploadAnswers = {busy};
+         mPage.ShareCurrentSong();
+         RunTasks();
+         mPage.UploadSharedSong("my words", VX_SONG_KIND_DISCOVERY, false);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    c.mAsk();
+    RunTasks();
+    EXPECT_EQ(TopMessage(), "The server is busy: please try again in a moment.");
+    while (!mHost.OpenPopups().empty()) mCore.CloseTopPopup();
+  }
+  EXPECT_EQ(mFakes.mBrowse.mHub->FindSong(1, 7)->at("comments"), 1);
+  EXPECT_EQ(mFakes.mCurrentSong.mSong->GetCommunityId(), 0);
 }
 
 TEST_F(CommunitySongPage, AfterACommentTheListNoLongerSaysThereIsNone) {

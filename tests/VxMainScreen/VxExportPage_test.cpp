@@ -19,6 +19,7 @@
 #include "VxFakeWidgetHost.h"
 #include "VxLogCapture.h"
 #include "VxScreenCore.h"
+#include "VxServerLink.h"
 #include "VxServerTasks.h"
 #include "VxTune.h"
 
@@ -237,6 +238,20 @@ TEST_F(Export, FailuresShowTheirCodeAndTheFolderIsRememberedAnyway) {
   SaveMidi("/tmp", "song");
   EXPECT_EQ(mFakes.mExport.mMidiExportFolder, "/tmp");
   EXPECT_EQ(TopMessage(), "Operation failed. Error 10002. The file /tmp/song.mid was not written.");
+  EXPECT_EQ(Open().size(), 1u);
+}
+
+// A server too busy for the render or the MIDI of an export (the engine answers VX_SERVER_BUSY): the
+// program says so in its own words.
+TEST_F(Export, AServerTooBusyForTheExportIsToldInTheProgramsOwnWords) {
+  mFakes.mExport.mAudioExportResult = VX_SERVER_BUSY;
+  SaveAudio("/tmp", "song", "*.wav");
+  RunAllTasks();
+  EXPECT_EQ(TopMessage(), VX_TEXT_SERVER_BUSY);
+  mCore->CloseTopPopup();
+  mFakes.mExport.mMidiExportResult = VX_SERVER_BUSY;
+  SaveMidi("/tmp", "song");
+  EXPECT_EQ(TopMessage(), VX_TEXT_SERVER_BUSY);
   EXPECT_EQ(Open().size(), 1u);
 }
 

@@ -1,12 +1,14 @@
 // Plays the desktop's prompter, which shows gnome-keyring's windows ("Unlock Keyring", "Choose
 // password for new keyring") for the keyring daemon of a private session (run-with-keyring.sh). It
-// takes the prompter's names on a bus connection of its own and answers in one of three ways:
+// takes the prompter's names on a bus connection of its own and answers in one of four ways:
 // - refusing (the start): every call gets an error, as from a prompter that cannot show a window, so
 //   that gnome-keyring ends its window as dismissed;
 // - stalling: every call is taken and nothing comes back, as from a window that waits for a member
 //   who does not answer;
 // - typing: every password window is answered with a set password, as the member who types it, and
-//   every question with "continue".
+//   every question with "continue";
+// - holding: every window shows and waits for the member, until DeclineTheOpenWindows() answers the
+//   windows shown so far as the member who presses Escape ("cancel").
 // The typed password travels as gnome-keyring's prompter protocol has it: in a "secret exchange"
 // ("sx-aes-1": Diffie-Hellman over the 1536-bit IKE group, the key drawn from the shared value with
 // HKDF-SHA256, the password encrypted with AES-128-CBC), which the played side does with libgcrypt.
@@ -27,7 +29,7 @@ namespace vxtest {
 
 class PlayedPrompter {
  public:
-  enum class Answer { Refuse, Stall, Type };
+  enum class Answer { Refuse, Stall, Type, Hold };
 
   // The one prompter of the program: takes the names at the first call. Failure() is empty when they
   // are ours.
@@ -49,6 +51,28 @@ class PlayedPrompter {
     for (const std::string& name : mNames) count += name == aName ? 1 : 0;
     return count;
   }
+  // How many windows a holding prompter shows and holds for the member now.
+  int WindowsHeld() const {
+    std::lock_guard<std::mutex> lock(mLock);
+    return static_cast<int>(mHeld.size());
+  }
+  // The member presses Escape in every window that a holding prompter holds: each is answered
+  // "cancel", and gnome-keyring ends it as dismissed.
+  void DeclineTheOpenWindows() {
+    std::vector<HeldWindow> held;
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      held.swap(mHeld);
+      for (const HeldWindow& window : held) {
+        const auto found = mExchanges.find(window.mSender + window.mCallback);
+        const std::string exchange =
+            found == mExchanges.end() ? std::string() : ExchangeText(found->second.mPublic, nullptr, nullptr);
+        CallBack(window.mConnection, window.mSender.c_str(), window.mCallback.c_str(), "PromptReady",
+                 g_variant_new("(s@a{sv}s)", "no", EmptyProperties(), exchange.c_str()));
+      }
+    }
+    for (const HeldWindow& window : held) g_object_unref(window.mConnection);
+  }
 
  private:
   static constexpr const char* kCallbackInterface = "org.gnome.keyring.internal.Prompter.Callback";
@@ -60,6 +84,13 @@ class PlayedPrompter {
       "EE386BFB5A899FA5AE9F24117C4B1FE649286651ECE45B3DC2007CB8A163BF0598DA48361C55D39A69163FA8FD24CF5F"
       "83655D23DCA3AD961C62F356208552BB9ED529077096966D670C354E4ABC9804F1746C08CA237327FFFFFFFFFFFFFFFF";
   static constexpr std::size_t kBlock = 16;
+
+  // A window that a holding prompter shows, waiting for the member: the call back that answers it.
+  struct HeldWindow {
+    GDBusConnection* mConnection;  // a reference of its own
+    std::string mSender;
+    std::string mCallback;
+  };
 
   // The played side of one window's secret exchange.
   struct Exchange {
@@ -123,15 +154,17 @@ class PlayedPrompter {
                               : g_dbus_message_new_method_reply(aMessage);
     g_dbus_connection_send_message(aConnection, reply, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
     g_object_unref(reply);
-    if (answer == Answer::Type) self->Type(aConnection, aMessage, member, password);
+    if (answer == Answer::Type || answer == Answer::Hold) {
+      self->Type(aConnection, aMessage, member, password, answer == Answer::Hold);
+    }
     g_object_unref(aMessage);
     return nullptr;
   }
 
-  // The typing prompter's part after its reply: the window is ready (with the played side's half of
-  // the exchange), answered, or closed.
-  void Type(GDBusConnection* aConnection, GDBusMessage* aCall, const std::string& aMember,
-            const std::string& aPassword) {
+  // The typing (or holding) prompter's part after its reply: the window is ready (with the played
+  // side's half of the exchange), answered (or held for the member: aHold), or closed.
+  void Type(GDBusConnection* aConnection, GDBusMessage* aCall, const std::string& aMember, const std::string& aPassword,
+            bool aHold) {
     GVariant* body = g_dbus_message_get_body(aCall);
     const char* sender = g_dbus_message_get_sender(aCall);
     if (!body || !sender || !g_variant_is_of_type(body, G_VARIANT_TYPE_TUPLE) || g_variant_n_children(body) == 0)
@@ -156,6 +189,10 @@ class PlayedPrompter {
       std::lock_guard<std::mutex> lock(mLock);
       auto found = mExchanges.find(key);
       if (found == mExchanges.end() || !Derive(found->second, received)) return;
+      if (aHold) {
+        mHeld.push_back({G_DBUS_CONNECTION(g_object_ref(aConnection)), sender, callback});
+        return;
+      }
       const bool askedForPassword = std::strcmp(type, "password") == 0;
       const std::string sent = askedForPassword ? Encrypted(found->second, aPassword)
                                                 : ExchangeText(found->second.mPublic, nullptr, nullptr);
@@ -168,6 +205,15 @@ class PlayedPrompter {
         if (found != mExchanges.end()) {
           gcry_mpi_release(found->second.mPrivate);
           mExchanges.erase(found);
+        }
+        // A window the daemon closed itself waits for nobody any more.
+        for (auto held = mHeld.begin(); held != mHeld.end();) {
+          if (held->mSender + held->mCallback != key) {
+            ++held;
+            continue;
+          }
+          g_object_unref(held->mConnection);
+          held = mHeld.erase(held);
         }
       }
       CallBack(aConnection, sender, callback, "PromptDone", g_variant_new("()"));
@@ -300,6 +346,7 @@ class PlayedPrompter {
   std::string mPassword;
   std::vector<std::string> mNames;
   std::map<std::string, Exchange> mExchanges;  // by caller and callback path
+  std::vector<HeldWindow> mHeld;               // the windows a holding prompter holds, oldest first
 };
 
 }  // namespace vxtest

@@ -84,6 +84,13 @@ class PlayedSecretService {
     }
     Vanish();
   }
+  // The member answers the open window now (unlocks it, or dismisses it with Escape); later windows
+  // are answered as SetWindow says.
+  void AnswerTheOpenWindow(WindowAnswer aAnswer) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mEvents.push({std::chrono::steady_clock::now(), nullptr, aAnswer});
+    mChanged.notify_all();
+  }
   // The item with exactly aAttributes gets a new path right after the next search that finds it.
   void MoveAfterTheNextSearch(Attributes aAttributes) {
     std::lock_guard<std::mutex> lock(mLock);
@@ -130,7 +137,8 @@ class PlayedSecretService {
 
   struct Event {
     std::chrono::steady_clock::time_point mDue;
-    GDBusMessage* mCall;  // a call to answer, or nullptr: the end of the open window
+    GDBusMessage* mCall;                                 // a call to answer, or nullptr: the end of the open window
+    std::optional<WindowAnswer> mAnswer = std::nullopt;  // the end's answer, when not the one set
     bool operator>(const Event& aOther) const { return mDue > aOther.mDue; }
   };
 
@@ -241,7 +249,7 @@ class PlayedSecretService {
           g_object_unref(reply);
         }
       } else {
-        const bool unlock = mWindowAnswer == WindowAnswer::Unlock;
+        const bool unlock = next.mAnswer.value_or(mWindowAnswer) == WindowAnswer::Unlock;
         if (unlock) mLocked = false;
         mHasCollection = mHasCollection || unlock;
         lock.unlock();

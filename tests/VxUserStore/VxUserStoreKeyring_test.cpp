@@ -132,6 +132,15 @@ void UnlockCollection(const std::string& aCollection) {
   g_variant_unref(opened);
 }
 
+// Deletes the collection (gnome-keyring asks nothing for it): the keyring has no default collection
+// then, and the next store opens the window "Choose password for new keyring".
+void DeleteCollection(const std::string& aCollection) {
+  SessionBus bus;
+  GVariant* reply =
+      bus.CallKeyring(aCollection.c_str(), "org.freedesktop.Secret.Collection", "Delete", g_variant_new("()"));
+  if (reply) g_variant_unref(reply);
+}
+
 // Ends the keyring daemon and has the bus start a new one, which loads the keyring from its file on
 // disk, locked, as after a reboot. True when the new daemon holds the service's name.
 bool RestartKeyringDaemon() {
@@ -456,6 +465,99 @@ TEST_F(VxUserStoreKeyringTest, AKeyringLoadedLockedFromDiskGivesTheFilesUserOnly
     EXPECT_EQ(prompter.CallsNamed("PerformPrompt") > windowsBefore, c.mUnlocks);
     prompter.SetAnswer(PlayedPrompter::Answer::Refuse);
     UnlockCollection(DefaultCollection());  // for what comes next
+  }
+}
+
+// The member declines a window of the keyring while the exit waits (the played prompter holds each
+// window until the member presses Escape): the unlock window that the start's look-up left open, with
+// the log-in's store queued behind it, or the new keyring's window of the log-in's store, with the
+// store of a changed password queued behind it. The exit ends at once, shows no second window, and
+// leaves the keyring as it was.
+TEST_F(VxUserStoreKeyringTest, AWindowDeclinedWhileTheExitWaitsIsTheExitsLastWindow) {
+  PlayedPrompter& prompter = PlayedPrompter::Get();
+  ASSERT_TRUE(prompter.Failure().empty()) << prompter.Failure();
+  struct Case {
+    const char* mName;
+    bool mLockedEntry;                    // zoe's entry in a keyring locked in the running daemon; else no keyring yet
+    std::vector<std::string> mPasswords;  // set in turn before the exit, the first with its window open
+  };
+  const std::vector<Case> cases = {
+      {"the unlock window that the start left open, a log-in's store queued behind it", true, {"typed at the log-in"}},
+      {"the new keyring's window, a changed password's store queued behind it",
+       false,
+       {"typed at the log-in", "changed"}},
+  };
+  // The start's look-up gives up at its window after this; a window of the exit's own stores would be
+  // waited for as long.
+  constexpr auto kWindowWait = 1500ms;
+  constexpr auto kSlack = 2000ms;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    RemoveApplicationEntries();
+    if (c.mLockedEntry) {
+      VxDesktopSecretStore earlier(kCheckWait, kCheckWait);
+      earlier.StorePassword({"zoe", "kept before"});
+      ASSERT_TRUE(earlier.FinishStores()) << earlier.LastError();
+      vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\"}"));
+      LockCollection(DefaultCollection());
+    } else {
+      DeleteCollection(DefaultCollection());
+      ASSERT_EQ(DefaultCollection(), "/");
+    }
+    prompter.SetAnswer(PlayedPrompter::Answer::Hold);
+    const int windowsBefore = prompter.CallsNamed("BeginPrompting");
+    auto secrets =
+        std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(5000ms, kWindowWait));
+    VxUserStore store;
+    store.SetSecretStore(secrets);
+    if (c.mLockedEntry) {
+      ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);  // gives up at the unlock window
+      ASSERT_EQ(store.GetPassword(), "");
+    } else {
+      store.SetAccountName("zoe");
+    }
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    for (const std::string& password : c.mPasswords) {
+      store.SetPassword(password);
+      while (prompter.WindowsHeld() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+      }
+      ASSERT_EQ(prompter.WindowsHeld(), 1);
+    }
+    // The member presses Escape once the exit waits.
+    std::chrono::steady_clock::time_point declined;
+    std::thread member([&] {
+      while (secrets->WaitsBegun() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+      }
+      declined = std::chrono::steady_clock::now();
+      prompter.DeclineTheOpenWindows();
+    });
+    const int saved = store.SaveUserSettings(mPath);
+    const auto exitEnded = std::chrono::steady_clock::now();
+    member.join();
+    ASSERT_EQ(saved, VX_SETTINGS_DONE);
+    EXPECT_EQ(prompter.CallsNamed("BeginPrompting") - windowsBefore, 1);
+    EXPECT_EQ(prompter.WindowsHeld(), 0);
+    EXPECT_LT(exitEnded - declined, kSlack);
+    EXPECT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::NotBegun);
+
+    // The keyring as it was: zoe's entry of before, or no keyring.
+    prompter.SetAnswer(PlayedPrompter::Answer::Type, kKeyringPassword);
+    if (c.mLockedEntry) {
+      UnlockCollection(DefaultCollection());
+      const VxSecretLookup entry = Entry("zoe");
+      EXPECT_EQ(entry.mOutcome, VxSecretLookupOutcome::Found);
+      EXPECT_EQ(entry.mPassword, "kept before");
+    } else {
+      EXPECT_EQ(DefaultCollection(), "/");
+      // A keyring again for what comes next (the prompter types its password into the new one's window).
+      VxDesktopSecretStore again(kCheckWait, kCheckWait);
+      again.StorePassword({"zoe", "for the new keyring"});
+      ASSERT_TRUE(again.FinishStores()) << again.LastError();
+      RemoveApplicationEntries();
+    }
+    prompter.SetAnswer(PlayedPrompter::Answer::Refuse);
   }
 }
 

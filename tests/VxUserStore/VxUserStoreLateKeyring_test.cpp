@@ -183,17 +183,21 @@ TEST_F(VxUserStoreLateKeyringTest, ExitBesideAWindowOpenLongerThanTheWaitWaitsFo
 
 // A look-up that the start stops waiting for while the unlock window waits for the member leaves the
 // window alone (a dismissal there ended a desktop keyring's daemon, and libsecret then answered the
-// call twice); the member's late answer gives the password, unless a password was typed meanwhile.
+// call twice); the member's late answer gives the password, unless a password was typed meanwhile or
+// the store names another account by then (a log-in that the server accepted and whose catalogue draw
+// failed after it changed the name).
 TEST_F(VxUserStoreLateKeyringTest, ALookUpGivenUpAtItsWindowLeavesTheWindowToTheMember) {
   struct Case {
     const char* mName;
     const char* mTypedMeanwhile;  // a password set before the member answers the window, or none
+    const char* mNamedMeanwhile;  // an account name set before the member answers the window, or none
     std::string mPassword;        // the field once the window was answered
     std::vector<std::string> mSecrets;
   };
   const std::vector<Case> cases = {
-      {"nothing typed meanwhile: the late answer is taken", nullptr, "remembered", {"remembered"}},
-      {"a log-in meanwhile: its password stays", "typed", "typed", {"typed"}},
+      {"nothing typed meanwhile: the late answer is taken", nullptr, nullptr, "remembered", {"remembered"}},
+      {"a log-in meanwhile: its password stays", "typed", nullptr, "typed", {"typed"}},
+      {"another account named meanwhile: the late answer is none of its", nullptr, "bob", "", {"remembered"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);
@@ -202,20 +206,27 @@ TEST_F(VxUserStoreLateKeyringTest, ALookUpGivenUpAtItsWindowLeavesTheWindowToThe
     Played().SetLocked(true);
     Played().SetWindow(Service::WindowAnswer::Unlock, 1500ms);
     Played().SetVanishOnDismiss(true);  // as the daemon that ended at a dismissal
+    auto secrets = std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(2000ms, 300ms));
     VxUserStore store;
-    store.SetSecretStore(std::make_shared<VxDesktopSecretStore>(2000ms, 300ms));
+    store.SetSecretStore(secrets);
     ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
     EXPECT_EQ(store.GetPassword(), "");
+    if (c.mNamedMeanwhile) store.SetAccountName(c.mNamedMeanwhile);
     if (c.mTypedMeanwhile) store.SetPassword(c.mTypedMeanwhile);
+    // Until the late answer reached the store (each read of the password looks for it) and its password
+    // the field, where it is taken.
     const auto deadline = Clock::now() + 15s;
-    while ((store.GetPassword() != c.mPassword || Secrets() != c.mSecrets) && Clock::now() < deadline) {
+    while ((store.GetPassword() != c.mPassword || secrets->LateLookupsTaken() == 0 || Secrets() != c.mSecrets) &&
+           Clock::now() < deadline) {
       std::this_thread::sleep_for(50ms);
     }
+    EXPECT_EQ(secrets->LateLookupsTaken(), 1);
     EXPECT_EQ(store.GetPassword(), c.mPassword);
     EXPECT_EQ(Secrets(), c.mSecrets);
     EXPECT_EQ(CallsNamed("Dismiss"), 0u);
     EXPECT_EQ(Played().WindowsOpened(), 1);
     ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
+    EXPECT_EQ(Secrets(), c.mSecrets);
   }
 }
 
@@ -384,6 +395,88 @@ TEST_F(VxUserStoreLateKeyringTest, AWindowThatTheMemberDismissesAtTheExitIsNotSh
   EXPECT_LT(exitEnded - Played().WindowEndedAt(), kMembersAnswer / 2);
   EXPECT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::Refused);
   EXPECT_TRUE(Secrets().empty());
+}
+
+// The member declines a window of the secret service while the exit waits (presses Escape in it): the
+// new keyring's window of the exit's own store, that window with a store of a changed password queued
+// behind it, or the unlock window that the start's look-up left open, with the log-in's store queued
+// behind it. That is the member's answer to the exit: its wait ends at once, the stores still queued
+// end as never begun (the next log-in hands them over again), no later call of the exit shows a window,
+// and the log says that the member declined, not what the library answered.
+TEST_F(VxUserStoreLateKeyringTest, AWindowDeclinedWhileTheExitWaitsEndsTheExit) {
+  struct Case {
+    const char* mName;
+    bool mLockedEntry;                    // an earlier run's entry in a locked collection; else no collection yet
+    std::vector<std::string> mPasswords;  // set in turn before the exit, the first with its window open
+    VxSecretStoreOutcome mLastStore;
+    std::vector<std::string> mSecrets;
+  };
+  const std::vector<Case> cases = {
+      {"the new keyring's window of the exit's store",
+       false,
+       {"typed at the log-in"},
+       VxSecretStoreOutcome::Refused,
+       {}},
+      {"the new keyring's window, a changed password's store queued behind it",
+       false,
+       {"typed at the log-in", "changed"},
+       VxSecretStoreOutcome::NotBegun,
+       {}},
+      {"the unlock window that the start left open, a log-in's store queued behind it",
+       true,
+       {"typed at the log-in"},
+       VxSecretStoreOutcome::NotBegun,
+       {"remembered"}},
+  };
+  // Long enough that a second window, which the exit would wait for, shows in the exit's time.
+  constexpr auto kWindowWait = 4000ms;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    Played().Reset();
+    Played().SetWindow(Service::WindowAnswer::Never, 0ms);  // until the member declines it
+    if (c.mLockedEntry) {
+      Played().AddItem(EarlierRunsEntry(), "remembered");
+      Played().SetLocked(true);
+    } else {
+      Played().SetCollection(false);
+    }
+    auto secrets =
+        std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(3000ms, kWindowWait));
+    VxUserStore store;
+    store.SetSecretStore(secrets);
+    if (c.mLockedEntry) {
+      ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);  // gives up at the unlock window
+      ASSERT_EQ(store.GetPassword(), "");
+    } else {
+      store.SetAccountName("zoe");
+    }
+    const auto deadline = Clock::now() + 15s;
+    for (const std::string& password : c.mPasswords) {
+      store.SetPassword(password);
+      while (Played().WindowsOpened() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
+      ASSERT_EQ(Played().WindowsOpened(), 1);
+    }
+    // The member presses Escape once the exit waits.
+    std::thread member([&] {
+      while (secrets->WaitsBegun() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+      Played().AnswerTheOpenWindow(Service::WindowAnswer::Dismiss);
+    });
+    LogLines log;
+    const int saved = store.SaveUserSettings(mPath);
+    const auto exitEnded = Clock::now();
+    member.join();
+    ASSERT_EQ(saved, VX_SETTINGS_DONE);
+    ASSERT_EQ(Played().WindowsEnded(), 1);
+    EXPECT_EQ(Played().WindowsOpened(), 1);
+    EXPECT_LT(exitEnded - Played().WindowEndedAt(), kSlack);
+    EXPECT_EQ(secrets->LastStoreOutcome(), c.mLastStore);
+    EXPECT_EQ(Secrets(), c.mSecrets);
+    // The one call that asked for a window was the declined one's.
+    EXPECT_EQ(CallsNamed("CreateCollection") + CallsNamed("Unlock"), 1u);
+    EXPECT_EQ(log.Matching("The password is not kept: the member declined the keyring's window").size(), 1u);
+    EXPECT_EQ(log.Matching("The password is not kept").size(), 1u);  // not what the library answered
+    EXPECT_TRUE(log.Matching("got no answer").empty());
+  }
 }
 
 TEST_F(VxUserStoreLateKeyringTest, RefusedUnlockIsNotReadAndTheExitLeavesTheEntry) {

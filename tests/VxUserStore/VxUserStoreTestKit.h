@@ -4,6 +4,7 @@
 
 #include <zstd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -146,12 +147,17 @@ inline void Fill(VxUserStore& aStore) {
 
 // A secret store that hands every call to another one, times how long the exits' waits for the secret
 // service took (every wait of an exit added up), apart from the writing of the settings
-// file around them, and keeps the ticket of the last store handed over.
+// file around them, counts the waits that began and the late look-ups handed out, and keeps the
+// ticket of the last store handed over.
 class WatchedSecretStore : public VxSecretStore {
  public:
   explicit WatchedSecretStore(std::shared_ptr<VxSecretStore> aInner) : mInner(std::move(aInner)) {}
   VxSecretLookup LookupPassword(const std::string& aAccount) override { return mInner->LookupPassword(aAccount); }
-  std::optional<VxSecretLookup> TakeLateLookup() override { return mInner->TakeLateLookup(); }
+  std::optional<VxSecretLookup> TakeLateLookup() override {
+    std::optional<VxSecretLookup> late = mInner->TakeLateLookup();
+    if (late) ++mLateLookupsTaken;
+    return late;
+  }
   std::shared_ptr<const VxSecretStoreTicket> StorePassword(const VxSecretEntry& aEntry) override {
     auto ticket = mInner->StorePassword(aEntry);
     std::lock_guard<std::mutex> lock(mLock);
@@ -159,9 +165,14 @@ class WatchedSecretStore : public VxSecretStore {
     return ticket;
   }
   bool FinishStoresSince(std::chrono::steady_clock::time_point aSince) override {
+    ++mWaitsBegun;
     return Timed([&] { return mInner->FinishStoresSince(aSince); });
   }
   std::string LastError() const override { return mInner->LastError(); }
+  // How many waits for the stores began (an exit makes one or two).
+  int WaitsBegun() const { return mWaitsBegun.load(); }
+  // How many late look-ups were handed out.
+  int LateLookupsTaken() const { return mLateLookupsTaken.load(); }
   // How long the waits for the stores took in all.
   std::chrono::steady_clock::duration FinishTook() const {
     std::lock_guard<std::mutex> lock(mLock);
@@ -184,6 +195,8 @@ class WatchedSecretStore : public VxSecretStore {
   }
 
   const std::shared_ptr<VxSecretStore> mInner;
+  std::atomic<int> mWaitsBegun{0};
+  std::atomic<int> mLateLookupsTaken{0};
   mutable std::mutex mLock;
   std::chrono::steady_clock::duration mFinishTook{};
   std::shared_ptr<const VxSecretStoreTicket> mLastTicket;

@@ -16,6 +16,7 @@
 #include "VxLayoutLoader.h"
 #include "VxLoopbackPorts.h"
 #include "VxPackedLayout.h"
+#include "VxRefFields.h"
 #include "VxScreenStack.h"
 #include "VxSecretStore.h"
 #include "VxToolbox.h"
@@ -43,6 +44,9 @@ std::string VxAcceptanceLayout() {
 VxAcceptanceServer::VxAcceptanceServer(const std::string& aLibrary, const std::vector<std::string>& aSeedArgs)
     : mData("vxacceptance-server"), mConfig(VxRefTestConfig(mData.Path())) {
   mConfig.mLibraryFolder = aLibrary;
+  mConfig.mBeforeCheckedWrite = [busy = mBusy](std::string_view) {
+    if (*busy) throw VxRefTryLater("the server is busy: try again in a moment", 1);
+  };
   if (!aSeedArgs.empty()) {
     std::string command =
         std::string(VX_TUVORA_SEED) + " --data " + Quoted(mData.Path()) + " --library " + Quoted(aLibrary);

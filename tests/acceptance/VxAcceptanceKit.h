@@ -5,6 +5,7 @@
 // same data folder, and the saved text of the current song.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -53,9 +54,14 @@ class VxAcceptanceServer {
   VxServerLinkConfig ClientConfig() const;
   // Registers a member through the client (mailed code and all); true when the sign-in went well.
   bool AddMember(const std::string& aName, const std::string& aEmail, const std::string& aPassword);
+  // While aBusy holds, every request that goes on to a unit of writing after its checks (a log-in, a
+  // password or e-mail change, a profile, each write of the community) is answered as by a server too
+  // busy for it: 1011, "the server is busy: try again in a moment", nothing stored.
+  void AnswerBusy(bool aBusy) { *mBusy = aBusy; }
 
  private:
   VxRefScratch mData;
+  std::shared_ptr<std::atomic<bool>> mBusy = std::make_shared<std::atomic<bool>>(false);
   VxRefServerConfig mConfig;
   std::unique_ptr<VxRefServer> mServer;
   int mPort = 0;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -53,6 +54,7 @@ class UserRoads : public ::testing::Test {
     sServer = nullptr;
   }
   void SetUp() override {
+    sServer->AnswerBusy(false);
     ASSERT_TRUE(sServer->Restart());
     fs::create_directories(fs::path(mData.Path()) / "0.9.1");
     mFolder = fs::path(mData.Path()) / "exports";
@@ -292,4 +294,46 @@ TEST_F(UserRoads, TheServerGoesAwayInTheMiddleAndComesBack) {
   program.Press(VX_WIDGET_ADD_TO_PROJECT_BUTTON);
   program.ShowPage(VX_WIDGET_PROJECT_PAGE);
   EXPECT_EQ(program.Rows(VX_WIDGET_PROJECT_SONG_LIST), 2);
+}
+
+// A server too busy for a request answers it 1011 with words of its own ("the server is busy: try again
+// in a moment"), and nothing of it is stored. The program tells the member in its own words wherever a
+// request gets that answer: the log-in, a password change, a profile change, and a write of the
+// community (the clearing of the notifications).
+TEST_F(UserRoads, ABusyServerIsToldInTheProgramsOwnWords) {
+  VxAcceptanceProgram program(mData.Path(), sServer->ClientConfig());
+  program.Start();
+  program.LogIn(kUser, kPassword);
+  program.ShowPage(VX_WIDGET_COMMUNITY_PAGE);
+  ASSERT_TRUE(program.SettlesQuietly());
+  struct Case {
+    const char* mName;
+    std::function<void()> mAsk;
+  };
+  const Case cases[] = {
+      {"the log-in",
+       [&] {
+         program.Screen().Account().OpenLogInDialog();
+         ASSERT_NE(program.Top(), nullptr);
+         Type(program.Top(), VX_LOG_IN_NAME_INPUT, QString(kUser));
+         Type(program.Top(), VX_LOG_IN_PASSWORD_INPUT, QString(kPassword));
+         Click(program.Top(), VX_LOG_IN_OK_BUTTON);
+       }},
+      {"a password change", [&] { program.Screen().Account().ChangePassword("another long road 7"); }},
+      {"a profile change", [&] { program.Screen().Account().ApplyProfile("Walker", "Walks the roads"); }},
+      {"the clearing of the notifications", [&] { program.Press(VX_WIDGET_CLEAR_NOTIFICATIONS_BUTTON); }},
+  };
+  sServer->AnswerBusy(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    c.mAsk();
+    ASSERT_TRUE(program.TickUntil([&] { return program.IsIdle() && !program.BoxText().isEmpty(); }, 30s));
+    EXPECT_EQ(program.BoxText().toStdString(), "The server is busy: please try again in a moment.");
+    program.DismissPopups();
+  }
+  sServer->AnswerBusy(false);
+  // The password the server holds is still the one of before.
+  program.LogIn(kUser, kPassword, false);
+  EXPECT_EQ(program.BoxText().toStdString(), "You have successfuly logged in.");
+  program.DismissPopups();
 }

@@ -52,13 +52,13 @@ VxJson ResultDictionary(const VxTaskRecord& aRecord) {
   return VxJson::object();
 }
 
-// The result code of one answer of a result: the server client's code, the failure of a worker that
-// raised, or aMissing when the answer is not there.
+// The result code of one answer of a result: the server client's code (VX_SERVER_BUSY for a busy
+// server), the failure of a worker that raised, or aMissing when the answer is not there.
 std::int64_t AnswerCodeIn(const VxTaskRecord& aRecord, const VxJson& aResult, const char* aKey, std::int64_t aMissing) {
   if (const auto failure = TaskFailureOf(aRecord.mResult)) return failure->mCode;
   const auto found = aResult.find(aKey);
   if (found == aResult.end()) return aMissing;
-  return VxServerLink::ResultCode(*found);
+  return VxServerLink::ResultCodeTellingBusy(*found);
 }
 
 // The records of an answer's "result" (entries that are not dictionaries are left out and logged).
@@ -177,7 +177,7 @@ void VxCommunityBrowse::QueueDownloadWithWait(int aTask, VxJson aRequest, const 
 
 void VxCommunityBrowse::ReportFailure(const std::string& aMessage, std::int64_t aCode) {
   ReportError(aMessage, aCode, "COMMUNITY");
-  mCore.ShowMessageBox(VX_MESSAGE_WARNING, aMessage, mCore.CloseTopPopupAction());
+  mCore.ShowMessageBox(VX_MESSAGE_WARNING, VxRequestFailureText(aCode, aMessage), mCore.CloseTopPopupAction());
 }
 
 std::pair<int, int> VxCommunityBrowse::PointerPosition() const {
@@ -548,7 +548,7 @@ void VxCommunityBrowse::OnNotificationsCleared(const VxTaskRecord& aRecord) {
   if (const auto failure = TaskFailureOf(aRecord.mResult)) {
     code = failure->mCode;
   } else {
-    code = VxServerLink::ResultCode(ResultDictionary(aRecord));
+    code = VxServerLink::ResultCodeTellingBusy(ResultDictionary(aRecord));
   }
   if (code > 0) {
     ReportFailure("Unable to clear list at this time!", code);

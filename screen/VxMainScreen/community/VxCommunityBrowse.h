@@ -207,7 +207,7 @@ class VxCommunityBrowse : public VxCommunityLists {
   // A wait box for a task; the task's result handler closes the oldest one of its code.
   void OpenWait(int aTask, const std::string& aText);
   void CloseWait(int aTask);
-  // Logs a failure and shows it in a warning box.
+  // Logs a failure and shows it in a warning box (a busy server's in the program's own words).
   void ReportFailure(const std::string& aMessage, std::int64_t aCode);
   // The double-click rule of the community lists: true for the second click of a double click; a
   // single click is remembered.

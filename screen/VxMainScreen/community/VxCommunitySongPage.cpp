@@ -445,10 +445,12 @@ void VxCommunitySongPage::OnCommentsArrived(const VxTaskRecord& aRecord) {
   CloseWaitBox();
   const auto* result = std::any_cast<VxJson>(&aRecord.mResult);
   std::int64_t status = VX_COMMENTS_NO_ANSWER;
-  if (result && result->contains("serverResponse")) status = VxServerLink::ResultCode((*result)["serverResponse"]);
+  if (result && result->contains("serverResponse")) {
+    status = VxServerLink::ResultCodeTellingBusy((*result)["serverResponse"]);
+  }
   if (status > 0) {
     ReportError("Unable to download song comments from the server!", status, "COMMUNITY");
-    ShowWarning("Unable to download song comments from the server!");
+    ShowWarning(VxRequestFailureText(status, "Unable to download song comments from the server!"));
     return;
   }
   const VxJson& request = (*result)["songDefs"];
@@ -505,11 +507,11 @@ void VxCommunitySongPage::OnCommentPosted(const VxTaskRecord& aRecord) {
   CloseWaitBox();
   const auto* result = std::any_cast<VxJson>(&aRecord.mResult);
   const std::int64_t status = result && result->contains("serverResponse")
-                                  ? VxServerLink::ResultCode((*result)["serverResponse"])
+                                  ? VxServerLink::ResultCodeTellingBusy((*result)["serverResponse"])
                                   : VX_COMMENTS_NO_ANSWER;
   if (status > 0) {
     ReportError("Unable to upload comment to the server!", status, "COMMUNITY");
-    ShowWarning("Unable to upload comment to the server!");
+    ShowWarning(VxRequestFailureText(status, "Unable to upload comment to the server!"));
     return;
   }
   const int kind = static_cast<int>(IntOf((*result)["commentInfo"], "listType"));
@@ -782,7 +784,8 @@ void VxCommunitySongPage::OnShareCheckArrived(const VxTaskRecord& aRecord) {
   const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   const std::shared_ptr<const VxTune> copy = mSongPort.GetCurrentSongCopy();
   if (!answer || VxServerLink::ResultCode(*answer) != 0) {
-    ShowWarning("Unable to check song! Please try again later.");
+    ShowWarning(VxRequestFailureText(answer ? VxServerLink::ResultCodeTellingBusy(*answer) : VX_SERVER_NO_RESULT,
+                                     "Unable to check song! Please try again later."));
     return;
   }
   if (!song) return;
@@ -857,11 +860,12 @@ void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
     const VxJson& originId = (*result)[VX_TASK_ORIGINAL_UPLOAD_ID];
     mCommunitySongPort.RecordOriginalShared(originId.is_number_integer() ? originId.get<std::int64_t>() : 0);
   }
-  const std::int64_t code = result && result->contains("response") ? VxServerLink::ResultCode((*result)["response"])
-                                                                   : VX_ENGINE_NO_SONG_TO_SHARE;
+  const std::int64_t code = result && result->contains("response")
+                                ? VxServerLink::ResultCodeTellingBusy((*result)["response"])
+                                : VX_ENGINE_NO_SONG_TO_SHARE;
   if (code > 0) {
     ReportError("Unable to upload song to the server!", code, "COMMUNITY");
-    ShowWarning("Unable to upload song to the server!");
+    ShowWarning(VxRequestFailureText(code, "Unable to upload song to the server!"));
     mHelpPort.ShowHelpTopic("!restore");
     return;
   }

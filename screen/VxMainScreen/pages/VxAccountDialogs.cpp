@@ -126,8 +126,11 @@ void VxAccountPage::OnLoggedIn(const VxTaskRecord& aRecord) {
     case VX_LOGIN_UNKNOWN_USER:
       mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_UNKNOWN_USER), retry);
       break;
+    case VX_SERVER_BUSY:
+      mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_SERVER_BUSY), retry);
+      break;
     case VX_SERVER_TRY_LATER: {
-      // A paused or busy account: the server says how long to wait.
+      // A paused account: the server says how long to wait.
       const std::string wait = mAccountPort.GetLogInWaitMessage();
       mCore.ShowMessageBox(VX_MESSAGE_WARNING, wait.empty() ? std::string(VX_TEXT_LOG_IN_TRY_LATER) : wait, retry);
       break;
@@ -189,7 +192,8 @@ void VxAccountPage::FinishAccountRecovery(std::string aTitle, std::string aPassw
     mStoredAccount.SetEmail(aEmail);
     mCore.ShowMessageBox(VX_MESSAGE_DONE, std::string(VX_TEXT_ACCOUNT_RECOVERED), [this] { CloseMessageAndLogIn(); });
   } else {
-    mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_RECOVERY_FAILED), [this] { ReopenAccountRecovery(); });
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, VxRequestFailureText(code, VX_TEXT_RECOVERY_FAILED),
+                         [this] { ReopenAccountRecovery(); });
   }
 }
 
@@ -246,7 +250,8 @@ void VxAccountPage::FinishAccountCreation(std::string aTitle, std::string aPassw
     RedrawAccountPanel();
     mCore.ShowMessageBox(VX_MESSAGE_SUCCESS, std::string(VX_TEXT_ACCOUNT_CREATED), [this] { CloseMessageAndLogIn(); });
   } else {
-    mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_CREATION_FAILED), [this] { ReopenAccountCreation(); });
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, VxRequestFailureText(code, VX_TEXT_CREATION_FAILED),
+                         [this] { ReopenAccountCreation(); });
   }
 }
 
@@ -278,7 +283,8 @@ void VxAccountPage::ChangePassword(std::string aNewPassword) {
     mCore.ShowMessageBox(VX_MESSAGE_SUCCESS, std::string(VX_TEXT_PASSWORD_CHANGED), mCore.CloseTopPopupAction());
     mStoredAccount.SetPassword(aNewPassword);
   } else {
-    mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_PASSWORD_CHANGE_FAILED), mCore.CloseTopPopupAction());
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, VxRequestFailureText(code, VX_TEXT_PASSWORD_CHANGE_FAILED),
+                         mCore.CloseTopPopupAction());
   }
 }
 
@@ -322,7 +328,9 @@ void VxAccountPage::OnProfileUploaded(const VxTaskRecord& aRecord) {
   if (!TaskFailureOf(aRecord.mResult) && result && *result == 0) {
     mCore.ShowMessageBox(VX_MESSAGE_DONE, std::string(VX_TEXT_PROFILE_CHANGED), mCore.CloseTopPopupAction());
   } else {
-    mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_PROFILE_CHANGE_FAILED), mCore.CloseTopPopupAction());
+    const std::int64_t code = TaskFailureOf(aRecord.mResult) || !result ? VX_TASK_WORKER_FAILED : *result;
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, VxRequestFailureText(code, VX_TEXT_PROFILE_CHANGE_FAILED),
+                         mCore.CloseTopPopupAction());
   }
   mHelpPort.ShowHelpTopic(VX_HELP_RESTORE_KEY);
 }
@@ -383,6 +391,7 @@ void VxAccountPage::ChangeEmail(std::string aEmail, std::string aCode) {
     ReportIfFalse(VX_SITE_EMAIL_WITHOUT_SETTINGS, mSettingsOpen);
     if (mShowSettingsEmail) mShowSettingsEmail(aEmail);
   } else {
-    mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_EMAIL_CHANGE_FAILED), mCore.CloseTopPopupAction());
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, VxRequestFailureText(code, VX_TEXT_EMAIL_CHANGE_FAILED),
+                         mCore.CloseTopPopupAction());
   }
 }

@@ -100,7 +100,8 @@ class VxAccountPage : public VxAccountEntry {
   // task log shows as "<object>": the password never reaches the log).
   void LogIn(const std::string& aTitle, const std::string& aPassword);
   // Result handler of the log-in: greets the user, or says why not ("The server does not answer." for
-  // a request without a reply).
+  // a request without a reply, VX_TEXT_SERVER_BUSY for a busy server). The account requests' failures
+  // say VX_TEXT_SERVER_BUSY for a busy server as well.
   void OnLoggedIn(const VxTaskRecord& aRecord);
   // The dialog's cancel: closes it and ends the program, asking first whether to save the project when
   // it has unsaved changes (the dialog comes back after a log-out or an expired session).

@@ -12,6 +12,7 @@
 #include "VxConstants.h"
 #include "VxLog.h"
 #include "VxScreenCore.h"
+#include "VxServerLink.h"
 #include "VxHelpPort.h"
 #include "VxCurrentSongPort.h"
 #include "VxCataloguePort.h"
@@ -54,7 +55,8 @@ void VxCataloguePage::OnAlbumPackArrived(const VxTaskRecord& aRecord) {
     code = stored;
   }
   ReportError("Unable to download Tuvora albums from server", code, "TUVORA");
-  mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_ALBUM_PACK_FAILED), mCore.CloseTopPopupAction());
+  mCore.ShowMessageBox(VX_MESSAGE_WARNING, VxRequestFailureText(code, VX_TEXT_ALBUM_PACK_FAILED),
+                       mCore.CloseTopPopupAction());
 }
 
 void VxCataloguePage::ShowPreviousAlbum() {
@@ -122,7 +124,8 @@ void VxCataloguePage::OnCatalogueSongComposed(const VxTaskRecord& aRecord) {
   std::int64_t code = VX_TASK_WORKER_FAILED;
   if (const auto number = TaskNumberOf(aRecord.mResult)) code = *number;
   if (code > 0) {
-    mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_SONG_NOT_AVAILABLE), mCore.CloseTopPopupAction());
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, VxRequestFailureText(code, VX_TEXT_SONG_NOT_AVAILABLE),
+                         mCore.CloseTopPopupAction());
   } else {
     const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
     ReportIfFalse(VX_SITE_COMPOSED_WITHOUT_SONG, song != nullptr);
@@ -153,7 +156,8 @@ void VxCataloguePage::OnSongValidationArrived(const VxTaskRecord& aRecord) {
   }
   if (code > 0) {
     ReportError("Unable to obtain a song checksum", code, "COMPOSER");
-    mCore.ShowMessageBox(VX_MESSAGE_FAILURE, std::string(VX_TEXT_SELECT_ANOTHER_SONG), mCore.CloseTopPopupAction());
+    mCore.ShowMessageBox(VX_MESSAGE_FAILURE, VxRequestFailureText(code, VX_TEXT_SELECT_ANOTHER_SONG),
+                         mCore.CloseTopPopupAction());
     mSongPort.DropCurrentSong();
     mCurrentSong.RefreshForCurrentSong();
     return;
@@ -219,6 +223,7 @@ void VxCataloguePage::OnGenreAlbumPackDrawn(const VxTaskRecord& aRecord) {
 
 std::int64_t VxCataloguePage::AnswerCode(const VxJson& aAnswer) {
   if (!aAnswer.is_object()) return VX_CATALOGUE_NO_ANSWER;
+  if (VxServerLink::IsBusyAnswer(aAnswer)) return VX_SERVER_BUSY;
   for (const char* key : {"error", "status"}) {
     const auto found = aAnswer.find(key);
     if (found == aAnswer.end()) continue;

@@ -97,7 +97,8 @@ class VxCataloguePage : public VxCatalogueView {
   void OnGenreAlbumPackDrawn(const VxTaskRecord& aRecord);
 
  private:
-  // The result code of a server answer: "error", else "status", else VX_CATALOGUE_NO_ANSWER.
+  // The result code of a server answer: VX_SERVER_BUSY for a busy server, else "error", else "status",
+  // else VX_CATALOGUE_NO_ANSWER.
   static std::int64_t AnswerCode(const VxJson& aAnswer);
   void CloseWaitBox(std::optional<VxPopupId>& aWait);
   void ReportPackFailure(std::int64_t aCode);

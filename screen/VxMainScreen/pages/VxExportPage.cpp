@@ -21,6 +21,7 @@
 #include "VxFileDialogs.h"
 #include "VxLog.h"
 #include "VxScreenCore.h"
+#include "VxServerLink.h"
 #include "VxServerTasks.h"
 #include "VxTune.h"
 #include "VxHelpPort.h"
@@ -232,7 +233,8 @@ void VxExportPage::ShowExportOutcome(std::int64_t aCode, const std::string& aPat
   if (aCode == 0) {
     mCore.ShowMessageBox(VX_MESSAGE_DONE, aSuccess, mCore.CloseTopPopupAction());
   } else {
-    mCore.ShowMessageBox(VX_MESSAGE_WARNING, ExportFailureText(aCode, aPath), mCore.CloseTopPopupAction());
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, VxRequestFailureText(aCode, ExportFailureText(aCode, aPath)),
+                         mCore.CloseTopPopupAction());
   }
 }
 

@@ -74,7 +74,7 @@ class VxExportPage {
   // The folder a save dialog starts in: the remembered one when it names an existing folder, else the
   // user's home folder.
   static std::string StartFolder(const std::string& aRemembered);
-  // Shows the outcome of an export of a file.
+  // Shows the outcome of an export of a file (a busy server's in the program's own words).
   void ShowExportOutcome(std::int64_t aCode, const std::string& aPath, const std::string& aSuccess);
 
   VxScreenCore& mCore;
