@@ -1798,9 +1798,14 @@ std::string VxRefHttpFront::StopWaitsFor() const {
   int coming = 0;
   int answering = 0;
   int closing = 0;
-  int waiting = 0;
+  int served = 0;
+  int queued = 0;
   {
+    // One look at the gate, the queue and the count of connections: the gate closes connections (its
+    // give-up at the stop's bound closes every one it holds) only under its lock, and the ones counted
+    // as waiting there are still in the count.
     std::lock_guard lock(s.mGateLock);
+    std::lock_guard jobs(s.mJobLock);
     for (const auto& [fd, connection] : s.mWaiting) {
       if (connection->mAnswering) {
         ++answering;
@@ -1810,14 +1815,9 @@ std::string VxRefHttpFront::StopWaitsFor() const {
         ++coming;
       }
     }
-    waiting = static_cast<int>(s.mWaiting.size());
-  }
-  int queued = 0;
-  {
-    std::lock_guard lock(s.mJobLock);
     queued = static_cast<int>(s.mJobs.size());
+    served = std::max(0, s.mBook.Total() - static_cast<int>(s.mWaiting.size()) - queued);
   }
-  const int served = std::max(0, s.mBook.Total() - waiting - queued);
   std::string text;
   const auto add = [&](int aCount, const char* aOne, const char* aMany) {
     if (aCount == 0) return;
