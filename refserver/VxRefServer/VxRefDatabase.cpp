@@ -604,6 +604,10 @@ VxRefRequestWaitedForWorker::~VxRefRequestWaitedForWorker() {
 
 std::optional<std::chrono::steady_clock::time_point> VxRefDatabase::RequestDeadline() { return tRequestDeadline; }
 
+std::optional<std::chrono::steady_clock::time_point> VxRefDatabase::RequestTurnWaitEnds() {
+  return RequestWaitsEndFrom(std::chrono::steady_clock::now());
+}
+
 std::chrono::steady_clock::time_point VxRefDatabase::WaitEndsWithin(std::chrono::steady_clock::duration aLongest) {
   const auto end = std::chrono::steady_clock::now() + aLongest;
   return tRequestDeadline ? std::min(end, *tRequestDeadline) : end;

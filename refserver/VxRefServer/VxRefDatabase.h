@@ -210,6 +210,10 @@ class VxRefDatabase : public VxRefConnection {
   // When a wait of at most aLongest that begins now ends: after aLongest, or at the request's deadline
   // when that comes first (also when it has passed).
   static std::chrono::steady_clock::time_point WaitEndsWithin(std::chrono::steady_clock::duration aLongest);
+  // When a wait for a turn of the request that this thread serves, beginning now, ends: at the
+  // request's deadline, with the turn that a request whose own work took its time has (as a unit of
+  // writing that begins now); none outside a request.
+  static std::optional<std::chrono::steady_clock::time_point> RequestTurnWaitEnds();
   // Runs the schema statements of a part of the server that makes its tables at its start (CREATE ...
   // IF NOT EXISTS), under the writer's turn; on PostgreSQL in a transaction under the lock of the
   // schema, so that processes that start together make them once.

@@ -22,6 +22,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "VxRefDatabase.h"
 #include "VxRefFields.h"
 #include "VxRefOwnFiles.h"
 #include "VxWriteAll.h"
@@ -30,6 +31,8 @@ namespace {
 
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kHashBytes = 32;
+// The answer to a caller that finds no turn (1011, "retry_after" 1).
+constexpr const char* kBusy = "the server is busy: try again in a moment";
 
 void Fill(unsigned char* aOut, std::size_t aSize) {
   if (RAND_bytes(aOut, static_cast<int>(aSize)) != 1) throw std::runtime_error("the random source failed");
@@ -114,31 +117,37 @@ VxRefWorkSlots::~VxRefWorkSlots() {
 }
 
 VxRefWorkSlots::Turn VxRefWorkSlots::Take() {
+  // Inside a request the wait for a turn ends by the request's deadline, as its other waits do.
+  const std::optional<std::chrono::steady_clock::time_point> waitsEnd = VxRefDatabase::RequestTurnWaitEnds();
   {
     std::unique_lock lock(mLock);
     if (mRunning >= mConcurrent) {
-      if (mWaiting >= mWaitingMax) throw VxRefTryLater("the server is busy: try again in a moment", 1);
+      if (mWaiting >= mWaitingMax) throw VxRefTryLater(kBusy, 1);
       ++mWaiting;
-      mFree.wait(lock, [this] { return mRunning < mConcurrent; });
+      const auto free = [this] { return mRunning < mConcurrent; };
+      const bool got = waitsEnd ? mFree.wait_until(lock, *waitsEnd, free) : (mFree.wait(lock, free), true);
       --mWaiting;
+      if (!got) throw VxRefTryLater(kBusy, 1);
     }
     ++mRunning;
   }
   if (mSlotFiles.empty()) return Turn(*this, -1);
   try {
-    return Turn(*this, TakeSharedSlot());
+    return Turn(*this, TakeSharedSlot(waitsEnd));
   } catch (...) {
     Leave(-1);
     throw;
   }
 }
 
-int VxRefWorkSlots::TakeSharedSlot() {
+int VxRefWorkSlots::TakeSharedSlot(std::optional<std::chrono::steady_clock::time_point> aWaitsEnd) {
   // Other processes hold the slots for a hash's time each: looked at again every few milliseconds, up
-  // to a bound after which the caller is told to try again.
+  // to a bound (the request's deadline when that comes first) after which the caller is told to try
+  // again.
   constexpr auto kLook = std::chrono::milliseconds(2);
   constexpr auto kLongest = std::chrono::seconds(10);
-  const auto until = std::chrono::steady_clock::now() + kLongest;
+  auto until = std::chrono::steady_clock::now() + kLongest;
+  if (aWaitsEnd) until = std::min(until, *aWaitsEnd);
   for (;;) {
     {
       std::lock_guard lock(mLock);
@@ -148,7 +157,7 @@ int VxRefWorkSlots::TakeSharedSlot() {
         return static_cast<int>(i);
       }
     }
-    if (std::chrono::steady_clock::now() >= until) throw VxRefTryLater("the server is busy: try again in a moment", 1);
+    if (std::chrono::steady_clock::now() >= until) throw VxRefTryLater(kBusy, 1);
     std::this_thread::sleep_for(kLook);
   }
 }
@@ -191,7 +200,7 @@ void VxRefWorkThreads::Run(const std::function<void()>& aWork, bool aLarge) {
   std::unique_lock lock(mLock);
   if (mBusy + static_cast<int>(mQueue.size()) >= static_cast<int>(mThreads.size()) &&
       static_cast<int>(mQueue.size()) >= mWaitingMax) {
-    throw VxRefTryLater("the server is busy: try again in a moment", 1);
+    throw VxRefTryLater(kBusy, 1);
   }
   mQueue.push_back(&piece);
   mReady.notify_one();

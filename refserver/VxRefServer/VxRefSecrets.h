@@ -3,6 +3,7 @@
 // logged in the clear: sessions and codes are stored as SHA-256 digests, passwords as slow hashes.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -68,12 +69,13 @@ class VxRefWorkSlots {
     const int mSharedSlot;  // the lock file held, or -1
     bool mEnded = false;
   };
-  // Waits for a turn; VxRefTryLater when too many wait already.
+  // Waits for a turn; VxRefTryLater when too many wait already, or when the wait reaches the deadline
+  // of the request that this thread serves.
   [[nodiscard]] Turn Take();
 
  private:
   // The lock file taken for a turn (waiting while every one is held): its number; -1 without a folder.
-  int TakeSharedSlot();
+  int TakeSharedSlot(std::optional<std::chrono::steady_clock::time_point> aWaitsEnd);
   void Leave(int aSharedSlot);
   const int mConcurrent;
   std::vector<int> mSlotFiles;   // open lock files (-1: cannot be opened), by number

@@ -216,10 +216,53 @@ TEST_F(RefOperatorTest, AStoppingProcessHandsNewConnectionsToTheOtherOfItsPortAn
   EXPECT_EQ(second.Stop(), 0) << second.Output();
 }
 
-// A stop takes at most its bound (10 s): requests still held there (log-ins that wait for a slot of the
-// password hashes, whose every slot another process holds; an upload whose body is still arriving)
-// keep the process no longer. Meanwhile the log says what the stop waits for, and at the bound that
-// the process ends; what was acknowledged before is stored, and the next start serves it.
+// Log-ins that wait for a turn of the password hashes, whose every slot another process holds, wait no
+// longer than their deadline: each is answered busy then (before the client gives up at 10 s), the one
+// that waits behind the others as well.
+TEST_F(RefOperatorTest, LogInsWaitingForATurnOfTheHashesThatOthersHoldAreAnsweredBusyByTheirDeadline) {
+  VxRefScratch data;
+  if (!VxRefTestsOnPostgres()) {
+    VxRefServerProcess keys(data.Path());  // the keys that the processes of a shared file read
+    ASSERT_TRUE(keys.Started()) << keys.Output();
+    ASSERT_EQ(keys.Stop(), 0);
+  }
+  VxRefServerProcess server(data.Path(), "", {"--shared"});
+  ASSERT_TRUE(server.Started()) << server.Output();
+  VxServerLink link(server.ClientConfig());
+  ASSERT_EQ(VxRefRegisterAndSignIn(link, data.Path() + "/" + VX_REF_MAILDROP_DIR, "ann", "ann@example.org", "pw-ann"),
+            0);
+  const std::int64_t ann = link.GetUserId();
+  std::vector<int> slots;
+  for (int i = 0; i < 2; ++i) {
+    const std::string slot = data.Path() + "/" + VX_REF_HASH_SLOTS_DIR + "/slot-" + std::to_string(i) + ".lock";
+    slots.push_back(open(slot.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_GE(slots.back(), 0) << slot;
+    ASSERT_EQ(flock(slots.back(), LOCK_EX | LOCK_NB), 0);
+  }
+  constexpr int kLogIns = 3;  // two wait for a slot, the third for one of them
+  std::vector<int> results(kLogIns, -1);
+  std::vector<std::thread> clients;
+  clients.reserve(kLogIns);
+  for (int i = 0; i < kLogIns; ++i) {
+    clients.emplace_back([&, i] {
+      VxServerLink client(server.ClientConfig());
+      results[static_cast<std::size_t>(i)] = VxServerLink::ResultCode(client.LogIn(ann, "pw-ann"));
+    });
+  }
+  for (std::thread& client : clients) client.join();
+  for (const int slot : slots) close(slot);
+  for (int i = 0; i < kLogIns; ++i) {
+    EXPECT_EQ(results[static_cast<std::size_t>(i)], VX_REF_TRY_LATER) << i << "\n" << server.Output();
+  }
+  EXPECT_EQ(VxServerLink::ResultCode(link.LogIn(ann, "pw-ann")), 0) << "with the slots free again";
+  EXPECT_EQ(server.Stop(), 0) << server.Output();
+}
+
+// A stop takes at most its bound (10 s): a request still held there (an upload whose body is still
+// arriving) keeps the process no longer. Log-ins that wait for a slot of the password hashes, whose
+// every slot another process holds, are answered busy by their deadline meanwhile. The log says what
+// the stop waits for, and at the bound that the process ends; what was acknowledged before is stored,
+// and the next start serves it.
 TEST_F(RefOperatorTest, AStopWithRequestsHeldPastItsBoundEndsAtItAndLosesNothingAcknowledged) {
   VxRefScratch data;
   if (!VxRefTestsOnPostgres()) {
@@ -256,9 +299,9 @@ TEST_F(RefOperatorTest, AStopWithRequestsHeldPastItsBoundEndsAtItAndLosesNothing
       ASSERT_EQ(flock(slots.back(), LOCK_EX | LOCK_NB), 0);
     }
     std::vector<std::unique_ptr<VxRefRawConnection>> logIns;
-    for (int i = 0; i < 3; ++i) {
+    std::vector<std::string> logInTexts(3);
+    for (std::string& requestText : logInTexts) {
       logIns.push_back(std::make_unique<VxRefRawConnection>(server.Port()));
-      std::string requestText;
       ASSERT_TRUE(logIns.back()->Send(SignedPostRequest(
           "/api/users/login",
           "{\"user\": " + std::to_string(ann) + ", \"password\": \"pw-ann\", \"serial\": \"0\", \"version_build\": 2}",
@@ -285,16 +328,23 @@ TEST_F(RefOperatorTest, AStopWithRequestsHeldPastItsBoundEndsAtItAndLosesNothing
     for (const int slot : slots) close(slot);
     EXPECT_LT(took, 14s) << "the bound is 10 s";
     const std::string output = server.Output();
-    EXPECT_TRUE(Contains(output, "The stop waits for 3 requests being served, 1 request still arriving")) << output;
-    // At the bound the third log-in is still being served. (The first two give up on their slots, and
-    // the server closes the upload, about as the bound comes: they may be counted there or not.)
+    for (std::size_t i = 0; i < logIns.size(); ++i) {
+      const std::string answer = logIns[i]->ReadAnswer(1s);
+      const std::size_t body = answer.find("\r\n\r\n");
+      ASSERT_NE(body, std::string::npos) << answer;
+      EXPECT_EQ(VxRefCheckedData(answer.substr(body + 4), false, logInTexts[i]).value("status", -1), VX_REF_TRY_LATER)
+          << answer;
+    }
+    // Each report says what the stop still waits for, the upload among it (the log-ins until their
+    // deadline); at the bound the upload is still arriving.
+    EXPECT_TRUE(Contains(output, "The stop waits for ")) << output;
     const std::string bound =
         "The stop reached its bound of 10000 ms: the process ends with what it still waited for (";
     const std::size_t reached = output.find(bound);
     ASSERT_NE(reached, std::string::npos) << output;
     const std::string waited =
         output.substr(reached + bound.size(), output.find('\n', reached) - reached - bound.size());
-    EXPECT_TRUE(Contains(waited, " being served")) << output;
+    EXPECT_TRUE(Contains(waited, "1 request still arriving")) << output;
   }
   VxRefServerProcess again(data.Path(), "", shared);
   ASSERT_TRUE(again.Started()) << again.Output();
