@@ -810,8 +810,11 @@ struct VxRefHttpFront::State {
   // every waiting connection closes that holds no byte of a request (CloseIfIdle).
   void StopListening();
   // The stop's bound has passed: every connection that the gate holds or that waits for a worker
-  // closes, and so does each that a worker hands back from then on.
+  // closes, and so does each that a worker hands back from then on. The log says what closed.
   void GiveUp();
+  // What the front still waits for before it ends ("" when nothing), as StopWaitsFor says it (under
+  // mGateLock).
+  std::string WaitsFor();
   // While the front finishes: the waiting connection closes unless a request of it is in hand (a byte
   // of one arrived; what the system holds for it is read first) or its answer is going out.
   void CloseIfIdle(int aFd);
@@ -1149,6 +1152,11 @@ void VxRefHttpFront::State::StopListening() {
 
 void VxRefHttpFront::State::GiveUp() {
   mGivenUp = true;
+  if (const std::string cut = WaitsFor(); !cut.empty()) {
+    print_red("The stop reached its bound with what the connection gate still waited for (" + cut +
+                  "): the connections that it holds close",
+              "SERVER");
+  }
   std::vector<int> waiting;
   waiting.reserve(mWaiting.size());
   for (const auto& entry : mWaiting) waiting.push_back(entry.first);
@@ -1795,6 +1803,11 @@ int VxRefHttpFront::Port() const { return mState->mPort; }
 
 std::string VxRefHttpFront::StopWaitsFor() const {
   State& s = *mState;
+  std::lock_guard lock(s.mGateLock);
+  return s.WaitsFor();
+}
+
+std::string VxRefHttpFront::State::WaitsFor() {
   int coming = 0;
   int answering = 0;
   int closing = 0;
@@ -1804,9 +1817,8 @@ std::string VxRefHttpFront::StopWaitsFor() const {
     // One look at the gate, the queue and the count of connections: the gate closes connections (its
     // give-up at the stop's bound closes every one it holds) only under its lock, and the ones counted
     // as waiting there are still in the count.
-    std::lock_guard lock(s.mGateLock);
-    std::lock_guard jobs(s.mJobLock);
-    for (const auto& [fd, connection] : s.mWaiting) {
+    std::lock_guard jobs(mJobLock);
+    for (const auto& [fd, connection] : mWaiting) {
       if (connection->mAnswering) {
         ++answering;
       } else if (connection->mDraining) {
@@ -1815,8 +1827,8 @@ std::string VxRefHttpFront::StopWaitsFor() const {
         ++coming;
       }
     }
-    queued = static_cast<int>(s.mJobs.size());
-    served = std::max(0, s.mBook.Total() - static_cast<int>(s.mWaiting.size()) - queued);
+    queued = static_cast<int>(mJobs.size());
+    served = std::max(0, mBook.Total() - static_cast<int>(mWaiting.size()) - queued);
   }
   std::string text;
   const auto add = [&](int aCount, const char* aOne, const char* aMany) {

@@ -307,15 +307,17 @@ TEST_F(RefOperatorTest, AStopWithRequestsHeldPastItsBoundEndsAtItAndLosesNothing
           "{\"user\": " + std::to_string(ann) + ", \"password\": \"pw-ann\", \"serial\": \"0\", \"version_build\": 2}",
           requestText)));
     }
-    // An upload whose body keeps arriving (faster than the lowest rate, so that no deadline of its own
-    // ends it).
+    // An upload whose body keeps arriving until long after the bound (the largest body, at most 64 KiB
+    // each quarter of a second: 33 s at least), and so much faster than the lowest rate (16 KiB/s) that
+    // no deadline of its own ends it however late a loaded machine wakes the sender.
     VxRefRawConnection upload(server.Port());
     ASSERT_TRUE(upload.Send(std::string("POST ") + VX_REF_UPLOAD_PATH +
                             " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=b\r\n"
-                            "Content-Length: 4000000\r\n\r\n"));
+                            "Content-Length: " +
+                            std::to_string(VX_REF_MAX_UPLOAD_BODY) + "\r\n\r\n"));
     std::atomic<bool> uploading{true};
     std::thread trickle([&] {
-      while (uploading && upload.Send(std::string(8192, 'b'))) std::this_thread::sleep_for(250ms);
+      while (uploading && upload.Send(std::string(64 * 1024, 'b'))) std::this_thread::sleep_for(250ms);
     });
     for (const auto& logIn : logIns) {
       ASSERT_TRUE(VxRefWaitUntil([&] { return UnreadByServer(server.Port(), logIn->LocalPort()) == 0; }));
@@ -335,16 +337,15 @@ TEST_F(RefOperatorTest, AStopWithRequestsHeldPastItsBoundEndsAtItAndLosesNothing
       EXPECT_EQ(VxRefCheckedData(answer.substr(body + 4), false, logInTexts[i]).value("status", -1), VX_REF_TRY_LATER)
           << answer;
     }
-    // Each report says what the stop still waits for, the upload among it (the log-ins until their
-    // deadline); at the bound the upload is still arriving.
+    // Each report says what the stop still waits for (the log-ins until their deadline, the upload).
+    // At the bound the upload is still arriving: the first to reach it says so, the process ending
+    // there or its connection gate closing what it holds.
     EXPECT_TRUE(Contains(output, "The stop waits for ")) << output;
-    const std::string bound =
-        "The stop reached its bound of 10000 ms: the process ends with what it still waited for (";
-    const std::size_t reached = output.find(bound);
+    const std::size_t reached = output.find("The stop reached its bound ");
     ASSERT_NE(reached, std::string::npos) << output;
-    const std::string waited =
-        output.substr(reached + bound.size(), output.find('\n', reached) - reached - bound.size());
-    EXPECT_TRUE(Contains(waited, "1 request still arriving")) << output;
+    const std::size_t from = output.find('(', reached);
+    ASSERT_NE(from, std::string::npos) << output;
+    EXPECT_TRUE(Contains(output.substr(from, output.find(')', from) - from), "1 request still arriving")) << output;
   }
   VxRefServerProcess again(data.Path(), "", shared);
   ASSERT_TRUE(again.Started()) << again.Output();
