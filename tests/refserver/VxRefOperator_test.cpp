@@ -48,6 +48,27 @@ class RefOperatorTest : public ::testing::Test {
 
 bool Contains(const std::string& aText, const std::string& aPart) { return aText.find(aPart) != std::string::npos; }
 
+// The keys that the processes of a shared SQLite file read, made by a first start in aData (on
+// PostgreSQL the database holds them).
+void MakeSharedKeys(const std::string& aData) {
+  if (VxRefTestsOnPostgres()) return;
+  VxRefServerProcess keys(aData);
+  ASSERT_TRUE(keys.Started()) << keys.Output();
+  ASSERT_EQ(keys.Stop(), 0);
+}
+
+// Holds both slots of the password hashes of the processes that share the data folder aData, as
+// another of them would while it hashes: the lock files, opened and locked, in aSlots (the caller
+// closes them).
+void HoldEveryHashSlot(const std::string& aData, std::vector<int>& aSlots) {
+  for (int i = 0; i < 2; ++i) {
+    const std::string slot = aData + "/" + VX_REF_HASH_SLOTS_DIR + "/slot-" + std::to_string(i) + ".lock";
+    aSlots.push_back(open(slot.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_GE(aSlots.back(), 0) << slot;
+    ASSERT_EQ(flock(aSlots.back(), LOCK_EX | LOCK_NB), 0);
+  }
+}
+
 // The lowest port an ordinary user may bind (ports below need administrator rights).
 int UnprivilegedPortStart() {
   std::ifstream in("/proc/sys/net/ipv4/ip_unprivileged_port_start");
@@ -221,11 +242,7 @@ TEST_F(RefOperatorTest, AStoppingProcessHandsNewConnectionsToTheOtherOfItsPortAn
 // that waits behind the others as well.
 TEST_F(RefOperatorTest, LogInsWaitingForATurnOfTheHashesThatOthersHoldAreAnsweredBusyByTheirDeadline) {
   VxRefScratch data;
-  if (!VxRefTestsOnPostgres()) {
-    VxRefServerProcess keys(data.Path());  // the keys that the processes of a shared file read
-    ASSERT_TRUE(keys.Started()) << keys.Output();
-    ASSERT_EQ(keys.Stop(), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeSharedKeys(data.Path()));
   VxRefServerProcess server(data.Path(), "", {"--shared"});
   ASSERT_TRUE(server.Started()) << server.Output();
   VxServerLink link(server.ClientConfig());
@@ -233,12 +250,7 @@ TEST_F(RefOperatorTest, LogInsWaitingForATurnOfTheHashesThatOthersHoldAreAnswere
             0);
   const std::int64_t ann = link.GetUserId();
   std::vector<int> slots;
-  for (int i = 0; i < 2; ++i) {
-    const std::string slot = data.Path() + "/" + VX_REF_HASH_SLOTS_DIR + "/slot-" + std::to_string(i) + ".lock";
-    slots.push_back(open(slot.c_str(), O_RDWR | O_CLOEXEC));
-    ASSERT_GE(slots.back(), 0) << slot;
-    ASSERT_EQ(flock(slots.back(), LOCK_EX | LOCK_NB), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(HoldEveryHashSlot(data.Path(), slots));
   constexpr int kLogIns = 3;  // two wait for a slot, the third for one of them
   std::vector<int> results(kLogIns, -1);
   std::vector<std::thread> clients;
@@ -265,11 +277,7 @@ TEST_F(RefOperatorTest, LogInsWaitingForATurnOfTheHashesThatOthersHoldAreAnswere
 // and the next start serves it.
 TEST_F(RefOperatorTest, AStopWithRequestsHeldPastItsBoundEndsAtItAndLosesNothingAcknowledged) {
   VxRefScratch data;
-  if (!VxRefTestsOnPostgres()) {
-    VxRefServerProcess keys(data.Path());  // the keys that the processes of a shared file read
-    ASSERT_TRUE(keys.Started()) << keys.Output();
-    ASSERT_EQ(keys.Stop(), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeSharedKeys(data.Path()));
   const std::vector<std::string> shared = {"--shared"};  // the slots of the hashes are lock files then
   std::int64_t song = 0;
   std::int64_t ann = 0;
@@ -289,15 +297,10 @@ TEST_F(RefOperatorTest, AStopWithRequestsHeldPastItsBoundEndsAtItAndLosesNothing
     ASSERT_EQ(VxServerLink::ResultCode(fan.SendLike(1, song, 0, 0, ann)), 0);
     ASSERT_EQ(VxServerLink::ResultCode(fan.PostComment(1, song, ann, "acknowledged before the stop")), 0);
 
-    // Another process holds both slots of the password hashes: each log-in waits for one 10 s, and the
-    // third waits for the first two before that.
+    // Another process holds both slots of the password hashes: each log-in waits for one until its
+    // deadline, the third for the first two.
     std::vector<int> slots;
-    for (int i = 0; i < 2; ++i) {
-      const std::string slot = data.Path() + "/" + VX_REF_HASH_SLOTS_DIR + "/slot-" + std::to_string(i) + ".lock";
-      slots.push_back(open(slot.c_str(), O_RDWR | O_CLOEXEC));
-      ASSERT_GE(slots.back(), 0) << slot;
-      ASSERT_EQ(flock(slots.back(), LOCK_EX | LOCK_NB), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(HoldEveryHashSlot(data.Path(), slots));
     std::vector<std::unique_ptr<VxRefRawConnection>> logIns;
     std::vector<std::string> logInTexts(3);
     for (std::string& requestText : logInTexts) {
