@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "VxWriteAll.h"
+
 namespace {
 
 [[noreturn]] void Fail(int aError, const std::string& aWhat) {
@@ -155,19 +157,7 @@ void VxRefReplaceOwnFile(int aFolder, const std::string& aName, const std::strin
   ::unlinkat(aFolder, aDraftName.c_str(), 0);
   const int fd = ::openat(aFolder, aDraftName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, aMode);
   if (fd < 0) Fail(errno, "cannot create " + aDraftName);
-  const char* data = aBytes.data();
-  std::size_t left = aBytes.size();
-  bool written = ::fchmod(fd, aMode) == 0;
-  while (written && left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    written = n > 0;
-    if (written) {
-      data += n;
-      left -= static_cast<std::size_t>(n);
-    }
-  }
-  written = written && ::fsync(fd) == 0;
+  const bool written = ::fchmod(fd, aMode) == 0 && VxWriteAll(fd, aBytes.data(), aBytes.size()) && ::fsync(fd) == 0;
   int error = errno;
   ::close(fd);
   if (written && ::renameat(aFolder, aDraftName.c_str(), aFolder, aName.c_str()) == 0) {

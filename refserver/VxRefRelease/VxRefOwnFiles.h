@@ -12,9 +12,19 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <string>
 #include <string_view>
+
+// A descriptor that closes with the object.
+struct VxRefOwnedFd {
+  explicit VxRefOwnedFd(int aFd) : mFd(aFd) {}
+  ~VxRefOwnedFd() { ::close(mFd); }
+  VxRefOwnedFd(const VxRefOwnedFd&) = delete;
+  VxRefOwnedFd& operator=(const VxRefOwnedFd&) = delete;
+  int mFd;
+};
 
 // What aEntry (as lstat or fstat gives it) is where the server takes only a regular file of one name
 // (aFolder false) or only a folder (aFolder true): "" when it is that; else "a symbolic link", "a

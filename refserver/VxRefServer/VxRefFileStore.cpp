@@ -39,15 +39,6 @@ int OpenFolderOf(const std::string& aRoot, const fs::path& aName, bool aMake) {
   return folder;
 }
 
-// A descriptor that closes with the object.
-struct OpenFolder {
-  explicit OpenFolder(int aFd) : mFd(aFd) {}
-  ~OpenFolder() { ::close(mFd); }
-  OpenFolder(const OpenFolder&) = delete;
-  OpenFolder& operator=(const OpenFolder&) = delete;
-  int mFd;
-};
-
 // A new draft of aBytes in the open folder aFolder, readable by everyone and on disk: its name.
 std::string WriteDraft(int aFolder, std::span<const std::uint8_t> aBytes) {
   for (;;) {
@@ -81,7 +72,7 @@ std::string VxRefFileStore::AddUnique(const std::string& aFolder, std::span<cons
   for (;;) {
     const std::string unique = VxRefRandomHex(kUniqueBytes);
     std::string name = (fs::path(aFolder) / unique.substr(0, 2) / unique).string();
-    const OpenFolder folder(OpenFolderOf(mRoot, name, true));
+    const VxRefOwnedFd folder(OpenFolderOf(mRoot, name, true));
     const std::string draft = WriteDraft(folder.mFd, aBytes);
     // A link fails where the name is taken (also on shared file systems), so no file is ever replaced.
     const bool linked = ::linkat(folder.mFd, draft.c_str(), folder.mFd, unique.c_str(), 0) == 0;
@@ -96,7 +87,7 @@ std::string VxRefFileStore::AddUnique(const std::string& aFolder, std::span<cons
 }
 
 void VxRefFileStore::Replace(const std::string& aName, std::span<const std::uint8_t> aBytes) const {
-  const OpenFolder folder(OpenFolderOf(mRoot, aName, true));
+  const VxRefOwnedFd folder(OpenFolderOf(mRoot, aName, true));
   VxRefReplaceOwnFile(folder.mFd, fs::path(aName).filename().string(),
                       std::string(kDraftPrefix) + VxRefRandomHex(kDraftBytes),
                       std::string_view(reinterpret_cast<const char*>(aBytes.data()), aBytes.size()), 0644,

@@ -160,15 +160,6 @@ bool PlainSegment(const std::string& aPathSegment) {
   return true;
 }
 
-// A file open for the answer's body, closed with the last copy of the answer.
-struct OpenFile {
-  explicit OpenFile(int aFd) : mFd(aFd) {}
-  ~OpenFile() { ::close(mFd); }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int mFd;
-};
-
 bool IsLoopback(const std::string& aHost) {
   return aHost == "localhost" || aHost == "::1" || aHost.rfind("127.", 0) == 0;
 }
@@ -717,7 +708,7 @@ void VxRefServer::Impl::ServeFile(const httplib::Request& aReq, httplib::Respons
     aRes.set_header("Content-Type", ContentType(real));
     return;
   }
-  const auto open = std::make_shared<OpenFile>(fd);
+  const auto open = std::make_shared<VxRefOwnedFd>(fd);  // closed with the last copy of the answer
   aRes.set_content_provider(
       size, ContentType(real), [open](std::size_t aOffset, std::size_t aLength, httplib::DataSink& aSink) {
         std::vector<char> buffer(std::min(aLength, kFileChunk));
