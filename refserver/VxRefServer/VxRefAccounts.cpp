@@ -51,6 +51,14 @@ bool SameDigest(const std::string& aLeft, const std::string& aRight) {
   throw VxRefTryLater("too many wrong codes: try again in " + VxRefWaitText(aWait), aWait);
 }
 
+// The code mailed last no longer holds (aState VX_SERVER_CODE_VOIDED or VX_SERVER_CODE_EXPIRED): it is
+// told apart from a wrong code, so that the member asks for a new one instead of typing this one again.
+[[noreturn]] void RefuseSpentCode(const char* aState, const std::string& aWhy) {
+  VxJson fields = VxJson::object();
+  fields[VX_SERVER_CODE_STATE_KEY] = aState;
+  throw VxRefRefused(VX_REF_CODE_WRONG, aWhy + ": ask for a new code", std::move(fields));
+}
+
 std::string NeedUserName(const VxJson& aData) {
   std::string name = VxRefNeedText(aData, "username", VX_REF_NAME_MAX);
   if (!VxRefIsUserName(name)) {
@@ -182,17 +190,27 @@ bool VxRefAccounts::CheckCode(const char* aPurpose, std::int64_t aUser, const st
   std::int64_t row = 0;
   std::string stored;
   {
-    VxRefStatement find(mDb, std::string("SELECT id, code_hash FROM codes WHERE purpose = ?1 AND user_id = ?2 AND "
-                                         "email_key = ?3 AND expires > ?4 AND attempts < ?5 ORDER BY id DESC LIMIT 1") +
+    // The code mailed last (a new code replaces the one before it).
+    VxRefStatement find(mDb, std::string("SELECT id, code_hash, expires, attempts FROM codes WHERE purpose = ?1 AND "
+                                         "user_id = ?2 AND email_key = ?3 ORDER BY id DESC LIMIT 1") +
                                  mDb.BackEnd().RowLockOfSelect());
-    find.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, now).Bind(5, mConfig.mCodeAttempts);
-    if (!find.Step()) {
-      // No code to check: nothing is counted, and the answer is the one of a wrong code unless the
-      // limits hold every code back.
+    find.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey);
+    const bool found = find.Step();
+    const bool expired = found && find.Int(2) <= now;
+    const bool voided = found && find.Int(3) >= mConfig.mCodeAttempts;
+    if (!found || expired || voided) {
+      // No code to check: nothing is counted, and the answer is the one of a wrong code, or of a code
+      // that no longer holds, unless the limits hold every code back. The code typed is not compared
+      // with a code that no longer holds: the answer says nothing of it.
       if (const std::int64_t wait =
               std::max(mWrongCodes.SecondsBlocked(mDb, account, now), mWrongCodes.SecondsBlocked(mDb, address, now))) {
         RefuseCodes(wait);
       }
+      if (voided) {
+        RefuseSpentCode(VX_SERVER_CODE_VOIDED,
+                        "the code is void after " + std::to_string(mConfig.mCodeAttempts) + " wrong tries");
+      }
+      if (expired) RefuseSpentCode(VX_SERVER_CODE_EXPIRED, "the code expired");
       return false;
     }
     row = find.Int(0);

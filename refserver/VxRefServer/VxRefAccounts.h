@@ -103,7 +103,8 @@ class VxRefAccounts {
   bool FindAccountByEmail(const std::string& aAddress, Account& aAccount);
   bool FindAccountByEmail(VxRefConnection& aDb, const std::string& aAddress, Account& aAccount);
   // Checks a mailed code; aConsume deletes it when right, else it is marked confirmed. A wrong code
-  // counts one try.
+  // counts one try. A code mailed last that no longer holds (voided by wrong tries, or expired) raises
+  // VxRefRefused (VX_REF_CODE_WRONG with its VX_SERVER_CODE_STATE_KEY); the limits raise VxRefTryLater.
   bool CheckCode(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey, const std::string& aCode,
                  bool aConsume);
   // Makes and stores a new code and puts its mail into the outbox, in one transaction.

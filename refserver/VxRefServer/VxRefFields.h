@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "VxJsonText.h"
@@ -28,15 +29,18 @@ class VxRefTryLater : public std::runtime_error {
   std::int64_t mRetryAfter;
 };
 
-// A request refused with a status of its own (the text becomes the answer's "message"). Nothing of the
-// request is stored.
+// A request refused with a status of its own (the text becomes the answer's "message", and the fields
+// of aFields, a dictionary, go into the answer too). Nothing of the request is stored.
 class VxRefRefused : public std::runtime_error {
  public:
-  VxRefRefused(int aStatus, const std::string& aMessage) : std::runtime_error(aMessage), mStatus(aStatus) {}
+  VxRefRefused(int aStatus, const std::string& aMessage, VxJson aFields = VxJson::object())
+      : std::runtime_error(aMessage), mStatus(aStatus), mFields(std::move(aFields)) {}
   int Status() const { return mStatus; }
+  const VxJson& Fields() const { return mFields; }
 
  private:
   int mStatus;
+  VxJson mFields;
 };
 
 // Longest texts the account fields accept, in bytes.

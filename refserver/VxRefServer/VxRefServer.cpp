@@ -419,6 +419,7 @@ void VxRefServer::Impl::Answer(httplib::Response& aRes, const Endpoint& aEndpoin
     data["retry_after"] = e.RetryAfter();
   } catch (const VxRefRefused& e) {
     data = VxRefStatus(e.Status(), e.what());
+    for (const auto& [key, value] : e.Fields().items()) data[key] = value;
   } catch (const VxRefDatabaseRefusedConnection&) {
     // A database without room for the connection that the request needed: busy as well, nothing of the
     // request was committed. The database logs its refusals once for all that follow each other.

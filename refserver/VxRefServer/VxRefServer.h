@@ -42,7 +42,9 @@
 // account and per e-mail address over mCodeWindowSeconds: at most mCodeIssuesAllowed codes are
 // mailed, and after mCodeFailuresAllowed wrong codes (across every code issued) no code is checked
 // until the window ends; a code's try is counted before the code is compared and uncounted when
-// right, so parallel tries of any of the codes check no more than that. At most mHashConcurrency
+// right, so parallel tries of any of the codes check no more than that. A code that mCodeAttempts
+// wrong tries voided, or whose mCodeSeconds ended, is answered VX_REF_CODE_WRONG with its
+// VX_SERVER_CODE_STATE_KEY, compared with nothing and not counted. At most mHashConcurrency
 // password hashes are computed at once and at most mHashWaiting requests wait for one; more are
 // answered VX_REF_TRY_LATER. E-mail addresses count in one normalised form per mailbox
 // (VxRefEmailKey) and user names without regard to case. A member's comments are limited per song
@@ -77,7 +79,8 @@ inline constexpr int VX_REF_OK = 0;
 inline constexpr int VX_REF_WRONG_PASSWORD = VX_LOGIN_WRONG_PASSWORD;  // 1001 sign-in or change: wrong password
 inline constexpr int VX_REF_UNKNOWN_USER = VX_LOGIN_UNKNOWN_USER;      // 1002 no account with this user id
 inline constexpr int VX_REF_NAME_TAKEN = 1003;                         // registration: the user id is taken
-inline constexpr int VX_REF_CODE_WRONG = 1004;                         // a code that is wrong, used up or expired
+inline constexpr int VX_REF_CODE_WRONG = VX_SERVER_CODE_WRONG;         // 1004 a code that is wrong, used up or
+                                                                       // no longer holds (voided or expired)
 inline constexpr int VX_REF_NOT_SIGNED_IN = 1005;                      // no live session of this user for the token
 inline constexpr int VX_REF_ADDRESS_UNKNOWN = 1006;                    // recovery: no account with this address
 inline constexpr int VX_REF_ADDRESS_TAKEN = 1007;                      // the address belongs to another account

@@ -119,6 +119,14 @@ inline constexpr int VX_DOWNLOAD_SONG_STATUS = 54503762;      // song file: stat
 // "retry_after" (seconds) and a "message" for the user; a log-in dialog shows it as "try again later",
 // never as a wrong password.
 inline constexpr int VX_SERVER_TRY_LATER = 1011;
+// "status" of a code that is wrong, used up or no longer holds. A code mailed last that no longer holds
+// is told by the answer's VX_SERVER_CODE_STATE_KEY: VX_SERVER_CODE_VOIDED (wrong tries voided it) or
+// VX_SERVER_CODE_EXPIRED (its time ended). The code typed is not compared with it then: no code
+// typed passes until a new one is mailed.
+inline constexpr int VX_SERVER_CODE_WRONG = 1004;
+inline constexpr const char* VX_SERVER_CODE_STATE_KEY = "code_state";
+inline constexpr const char* VX_SERVER_CODE_VOIDED = "voided";
+inline constexpr const char* VX_SERVER_CODE_EXPIRED = "expired";
 // A busy server's answer (IsBusyAnswer) is VX_SERVER_TRY_LATER with a "message" that begins with these
 // words; the program tells the member of it in its own words (VX_TEXT_SERVER_BUSY), wherever a request
 // gets it, through the client code VX_SERVER_BUSY (ResultCodeTellingBusy).

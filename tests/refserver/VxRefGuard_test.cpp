@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -35,6 +36,9 @@ struct TestClock {
   }
   void Advance(std::int64_t aSeconds) const { *mNow += aSeconds; }
 };
+
+// A code of six digits other than aCode.
+std::string WrongCodeFor(const std::string& aCode) { return aCode == "000000" ? "000001" : "000000"; }
 
 class RefGuardTest : public ::testing::Test {
  protected:
@@ -570,19 +574,17 @@ TEST_F(RefGuardTest, WrongCodesCountAcrossNewCodesPerAccountAndPerAddress) {
   VxServerLink link(server.ClientConfig());
   ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "victim", "victim@example.org", "pw"), 0);
   VxServerLink attacker(server.ClientConfig());
-  const auto wrongFor = [](const std::string& aCode) {
-    return aCode == "000000" ? std::string("000001") : std::string("000000");
-  };
 
   // Recovery: two wrong tries, a new code, two more: the right code is no longer checked.
   ASSERT_EQ(StatusOf(attacker.RequestRecoveryCode("victim", "")), 0);
   std::string code = VxRefMailedCode(mail, "victim@example.org");
   for (int i = 0; i < 2; ++i)
-    EXPECT_EQ(StatusOf(attacker.CheckRecoveryCode("victim", "victim@example.org", wrongFor(code))), VX_REF_CODE_WRONG);
+    EXPECT_EQ(StatusOf(attacker.CheckRecoveryCode("victim", "victim@example.org", WrongCodeFor(code))),
+              VX_REF_CODE_WRONG);
   ASSERT_EQ(StatusOf(attacker.RequestRecoveryCode("victim", "")), 0);
   code = VxRefMailedCode(mail, "victim@example.org");
   for (int i = 0; i < 2; ++i)
-    EXPECT_EQ(StatusOf(attacker.ResetPassword("victim", "taken", "victim@example.org", wrongFor(code))),
+    EXPECT_EQ(StatusOf(attacker.ResetPassword("victim", "taken", "victim@example.org", WrongCodeFor(code))),
               VX_REF_CODE_WRONG);
   ExpectTryLater(attacker.ResetPassword("victim", "taken", "victim@example.org", code), 3600, "wrong codes");
   ExpectTryLater(attacker.CheckRecoveryCode("victim", "victim@example.org", code), 3600, "wrong codes");
@@ -593,7 +595,7 @@ TEST_F(RefGuardTest, WrongCodesCountAcrossNewCodesPerAccountAndPerAddress) {
     const std::string name = "newcomer_" + std::to_string(i);
     ASSERT_EQ(StatusOf(attacker.RequestEmailVerification(name, "shared@example.org")), 0);
     EXPECT_EQ(StatusOf(attacker.CheckVerificationCode(name, "shared@example.org",
-                                                      wrongFor(VxRefMailedCode(mail, "shared@example.org")))),
+                                                      WrongCodeFor(VxRefMailedCode(mail, "shared@example.org")))),
               VX_REF_CODE_WRONG);
   }
   ASSERT_EQ(StatusOf(attacker.RequestEmailVerification("newcomer_9", "shared@example.org")), 0);
@@ -607,6 +609,96 @@ TEST_F(RefGuardTest, WrongCodesCountAcrossNewCodesPerAccountAndPerAddress) {
   ASSERT_EQ(StatusOf(attacker.RequestEmailVerification("newcomer_9", "shared@example.org")), 0);
   const std::string later = VxRefMailedCode(mail, "shared@example.org");
   EXPECT_EQ(StatusOf(attacker.RegisterAccount("newcomer_9", "pw", "shared@example.org", later, "", "", "")), 0);
+}
+
+// A code that wrong tries voided or whose time ended is answered apart from a wrong code (1004 with its
+// "code_state"), whatever code is typed, and neither is counted as a wrong try: the member asks for a new
+// code instead of typing this one again. The limit of wrong codes is answered 1011 with its wait. So on
+// the checks of the three kinds of codes and on the requests that use them.
+TEST_F(RefGuardTest, ACodeThatNoLongerHoldsIsToldApartFromAWrongOne) {
+  struct Kind {
+    const char* mName;
+    std::string mAddress;
+    std::function<VxJson(VxServerLink&)> mMail;
+    std::function<VxJson(VxServerLink&, const std::string&)> mCheck;
+    std::function<VxJson(VxServerLink&, const std::string&)> mUse;
+  };
+  const Kind kinds[] = {
+      {"sign-up", "new@example.org",
+       [](VxServerLink& aLink) { return aLink.RequestEmailVerification("newcomer", "new@example.org"); },
+       [](VxServerLink& aLink, const std::string& aCode) {
+         return aLink.CheckVerificationCode("newcomer", "new@example.org", aCode);
+       },
+       [](VxServerLink& aLink, const std::string& aCode) {
+         return aLink.RegisterAccount("newcomer", "new-pw", "new@example.org", aCode, "", "", "");
+       }},
+      {"recovery", "member@example.org", [](VxServerLink& aLink) { return aLink.RequestRecoveryCode("member", ""); },
+       [](VxServerLink& aLink, const std::string& aCode) {
+         return aLink.CheckRecoveryCode("member", "member@example.org", aCode);
+       },
+       [](VxServerLink& aLink, const std::string& aCode) {
+         return aLink.ResetPassword("member", "new-pw", "member@example.org", aCode);
+       }},
+      {"address change", "moved@example.org",
+       [](VxServerLink& aLink) { return aLink.RequestEmailVerification("member", "moved@example.org"); },
+       [](VxServerLink& aLink, const std::string& aCode) {
+         return aLink.CheckVerificationCode("member", "moved@example.org", aCode);
+       },
+       [](VxServerLink& aLink, const std::string& aCode) {
+         return aLink.ChangeEmail("member", "moved@example.org", aCode);
+       }},
+  };
+  const auto codeState = [](const VxJson& aAnswer) {
+    return aAnswer.value(VX_SERVER_CODE_STATE_KEY, std::string("(none)"));
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.mName);
+    TestClock clock;
+    VxRefTestServer server([&](VxRefServerConfig& aConfig) {
+      aConfig.mClock = clock.Function();
+      aConfig.mCodeSeconds = 600;
+      aConfig.mCodeIssuesAllowed = 100;
+      aConfig.mCodeFailuresAllowed = 7;
+      aConfig.mCodeWindowSeconds = 3600;
+    });
+    const std::string mail = server.Server().MailDropFolder();
+    VxServerLink link(server.ClientConfig());
+    ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "member", "member@example.org", "pw"), 0);
+
+    // Five wrong tries are wrong codes; after them the code is void, also for the right one.
+    ASSERT_EQ(StatusOf(kind.mMail(link)), 0);
+    std::string code = VxRefMailedCode(mail, kind.mAddress);
+    for (int i = 0; i < VX_REF_CODE_ATTEMPTS; ++i) {
+      const VxJson wrong = kind.mCheck(link, WrongCodeFor(code));
+      EXPECT_EQ(StatusOf(wrong), VX_REF_CODE_WRONG) << i;
+      EXPECT_EQ(codeState(wrong), "(none)") << i;
+    }
+    for (const VxJson& answer :
+         {kind.mCheck(link, code), kind.mUse(link, code), kind.mCheck(link, WrongCodeFor(code))}) {
+      EXPECT_EQ(StatusOf(answer), VX_REF_CODE_WRONG) << JsonPayloadText(answer);
+      EXPECT_EQ(codeState(answer), VX_SERVER_CODE_VOIDED) << JsonPayloadText(answer);
+    }
+
+    // A new code replaces it; once its time ended it is expired, also for the right one.
+    ASSERT_EQ(StatusOf(kind.mMail(link)), 0);
+    code = VxRefMailedCode(mail, kind.mAddress);
+    clock.Advance(601);
+    for (const VxJson& answer : {kind.mCheck(link, code), kind.mUse(link, code)}) {
+      EXPECT_EQ(StatusOf(answer), VX_REF_CODE_WRONG) << JsonPayloadText(answer);
+      EXPECT_EQ(codeState(answer), VX_SERVER_CODE_EXPIRED) << JsonPayloadText(answer);
+    }
+
+    // The tries of codes that no longer held were not counted: two more wrong ones reach the limit of
+    // seven, and then no code is checked until the window ends.
+    ASSERT_EQ(StatusOf(kind.mMail(link)), 0);
+    code = VxRefMailedCode(mail, kind.mAddress);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(codeState(kind.mCheck(link, WrongCodeFor(code))), "(none)") << i;
+    ExpectTryLater(kind.mCheck(link, code), 3600 - 601, "wrong codes");
+    ExpectTryLater(kind.mUse(link, code), 3600 - 601, "wrong codes");
+    clock.Advance(3600);
+    ASSERT_EQ(StatusOf(kind.mMail(link)), 0);
+    EXPECT_EQ(StatusOf(kind.mUse(link, VxRefMailedCode(mail, kind.mAddress))), 0);
+  }
 }
 
 TEST_F(RefGuardTest, MailedCodesAreLimitedPerAccountAndPerAddress) {
