@@ -56,6 +56,19 @@ inline constexpr int VX_LOGIN_UNKNOWN_USER = 1002;     // log-in: user name unkn
 // What the program says wherever a request meets a server too busy for it at that moment (the server
 // client's VX_SERVER_BUSY), instead of the request's own failure text or the server's words.
 inline constexpr std::string_view VX_TEXT_SERVER_BUSY = "The server is busy: please try again in a moment.";
+// What the program says where a limit of the server's accounts refused a request. VX_TEXT_UNTIL_MARK
+// stands for the end of the wait: "until" and its clock time, rounded up to the minute ("until 15:42";
+// "until 3 May 15:42" when it is 23 hours or more away), or "for a while" when the answer gives none.
+inline constexpr std::string_view VX_TEXT_UNTIL_MARK = "{until}";
+// The code mailed last no longer holds (wrong tries voided it, or its time ended).
+inline constexpr std::string_view VX_TEXT_CODE_NO_LONGER_VALID = "This code no longer works: please request a new one.";
+// No code of the account or address is checked until the wait ends.
+inline constexpr std::string_view VX_TEXT_CODES_HELD = "Too many wrong codes: codes cannot be checked {until}.";
+// The account's log-ins, or its password changes, are paused after too many wrong passwords.
+inline constexpr std::string_view VX_TEXT_LOG_INS_PAUSED =
+    "Too many wrong passwords: log-ins to this account are paused {until}.";
+inline constexpr std::string_view VX_TEXT_PASSWORD_CHANGES_PAUSED =
+    "Too many wrong passwords: password changes of this account are paused {until}.";
 
 // ---- Message kinds of the message and confirmation boxes ----
 inline constexpr int VX_MESSAGE_INFORMATION = 0;  // information

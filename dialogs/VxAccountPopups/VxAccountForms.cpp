@@ -1,6 +1,7 @@
 // Answers, input checks, markup and the e-mail verification of the account forms.
 #include "VxAccountForms.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -273,15 +274,18 @@ void VxEmailVerification::CheckCode(VxFormView& aView, VxAccountServer& aAccount
     ForgetAcceptedCode();
     return;
   }
-  const VxAnswer answer = VxReadAnswer(aAccountServer.CheckVerificationCode(aTitle, mMailedAddress, code));
+  const VxJson reply = aAccountServer.CheckVerificationCode(aTitle, mMailedAddress, code);
+  const VxAnswer answer = VxReadAnswer(reply);
   if (answer.IsSuccess()) {
     VxShowStatus(aView, mWidgets.mCheckLabel, VxStatusColour::Success, VX_TEXT_CODE_CONFIRMED);
     mAcceptedCode = code;
     mCodeAccepted = true;
     return;
   }
+  const std::optional<std::string> limit = VxAccountLimitText(reply, VxAccountWait::CodesHeld);
   const std::string_view text = answer.mKind == VxAnswerKind::Failed   ? VX_TEXT_SERVER_FAILURE
                                 : answer.mBusy                         ? VX_TEXT_SERVER_BUSY
+                                : limit                                ? std::string_view(*limit)
                                 : answer.mKind == VxAnswerKind::Status ? VX_TEXT_CODE_INCORRECT
                                                                        : VX_TEXT_UNKNOWN_ERROR;
   VxShowStatus(aView, mWidgets.mCheckLabel, VxStatusColour::Error, text);

@@ -7,7 +7,9 @@
 // (no connection, time-out, transfer error, failed answer check); otherwise "status" gives the outcome,
 // 0 meaning success; an answer with neither (or with a "status" that is no whole number) is an
 // unrecognised outcome. A busy server's answer (VxServerLink::IsBusyAnswer) is told in the program's
-// own words (VX_TEXT_SERVER_BUSY), in place of the form's text for a refusal.
+// own words (VX_TEXT_SERVER_BUSY), in place of the form's text for a refusal; so is a code check that a
+// limit of the server refused (VxAccountLimitText): a code that no longer holds, or codes held back
+// until a time, are no incorrect code.
 //
 // Nothing here stores anything or logs an answer: a code request logs only its outcome ("status N",
 // "error N" or "no status"), since an answer may carry an address or a code.

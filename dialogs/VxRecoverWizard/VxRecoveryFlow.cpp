@@ -1,10 +1,12 @@
 // The password-recovery wizard's steps.
 #include "VxRecoveryFlow.h"
 
+#include <optional>
 #include <utility>
 
 #include "VxConstantsApp.h"
 #include "VxLog.h"
+#include "VxServerLink.h"
 
 VxRecoveryFlow::VxRecoveryFlow(VxFormView& aView, std::shared_ptr<VxAccountServer> aAccountServer,
                                std::function<void()> aCancel, VxRecoveryFinish aFinish)
@@ -87,7 +89,8 @@ void VxRecoveryFlow::CheckRecoveryCode() {
     show(VxStatusColour::Error, VX_TEXT_NO_CODE_YET);
     return;
   }
-  const VxAnswer answer = VxReadAnswer(mServer->CheckRecoveryCode(mAccountUserName, mAccountAddress, code));
+  const VxJson reply = mServer->CheckRecoveryCode(mAccountUserName, mAccountAddress, code);
+  const VxAnswer answer = VxReadAnswer(reply);
   if (answer.IsSuccess()) {
     mConfirmedCode = code;
     mCodeConfirmed = true;
@@ -96,6 +99,8 @@ void VxRecoveryFlow::CheckRecoveryCode() {
     show(VxStatusColour::Error, VX_TEXT_SERVER_FAILURE);
   } else if (answer.mBusy) {
     show(VxStatusColour::Error, VX_TEXT_SERVER_BUSY);
+  } else if (const std::optional<std::string> limit = VxAccountLimitText(reply, VxAccountWait::CodesHeld)) {
+    show(VxStatusColour::Error, *limit);
   } else if (answer.mKind == VxAnswerKind::Status) {
     show(VxStatusColour::Error, VX_TEXT_RECOVERY_CODE_INCORRECT);
   } else {

@@ -42,9 +42,10 @@ class VxAccountPort {
   virtual VxAccountSummary AccountSummary() const = 0;
   // The avatar description of a new account (the same for the same user id and display name).
   virtual std::string MakeAvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) = 0;
-  // The server's words when the last log-in was asked to wait (too many failed log-ins, a busy server);
-  // "" otherwise.
-  virtual std::string GetLogInWaitMessage() const = 0;
+  // The program's words for the limit of the server's accounts that refused the last log-in or account
+  // request (VxAccountLimitText: its log-ins or password changes paused, codes held back, a code that
+  // no longer holds); "" when none refused it.
+  virtual std::string GetAccountLimitText() const = 0;
 
   // (The stored account and the notices' settings are the user store's own ports, VxStoredAccountPorts.h.)
 

@@ -158,9 +158,9 @@ std::int64_t VxEngine::GetNewestBuild() const {
   return mNewestBuild;
 }
 
-std::string VxEngine::GetLogInWaitMessage() const {
+std::string VxEngine::GetAccountLimitText() const {
   std::lock_guard<std::mutex> lock(mStateLock);
-  return mLogInWaitMessage;
+  return mAccountLimitText;
 }
 
 std::string VxEngine::GetNewestVersionText() const {

@@ -193,8 +193,9 @@ class VxEngine : public VxPersistable,
   std::shared_ptr<VxUserStore> GetUserStore() const { return mUserStore; }
   std::int64_t GetNewestBuild() const override;
   std::string GetNewestVersionText() const override;
-  // The server's own words of the last log-in it asked to wait (status 1011), "" after any other answer.
-  std::string GetLogInWaitMessage() const override;
+  // The program's words for the limit that refused the last log-in or account request, "" after any
+  // other answer.
+  std::string GetAccountLimitText() const override;
   std::shared_ptr<const VxVoiceBanks> GetInstrumentPacks() const override { return mInstrumentPacks; }
   std::shared_ptr<VxPhrasePacks> GetPhrasePacks() const { return mPhrasePacks; }
   std::shared_ptr<VxSoundfontList> GetSoundfontList() const { return mSoundfontList; }
@@ -440,8 +441,11 @@ class VxEngine : public VxPersistable,
   void RestoreCurrent(const std::shared_ptr<VxTune>& aSong, const std::shared_ptr<VxTune>& aCopy);
   // Gives the composer the current song again after a composition that did not finish.
   void RestoreComposer();
-  // The common result rule of the account requests that dialogs call.
-  [[nodiscard]] static int AccountResult(const VxJson& aAnswer);
+  // The common result rule of the account requests that dialogs call; it keeps the words of a limit
+  // that refused the request (aWait: what a wait holds back) for GetAccountLimitText.
+  [[nodiscard]] int AccountResult(VxAccountWait aWait, const VxJson& aAnswer);
+  // Keeps the program's words for the limit that refused an account request's aAnswer, or none.
+  void KeepAccountLimitText(const VxJson& aAnswer, VxAccountWait aWait);
   // Reads the downloaded picture of an article into the news pictures.
   void ReadNewsPicture(const VxArticleStore& aArticle);
   // The news panel's item of an article, with the picture read for it.
@@ -459,7 +463,7 @@ class VxEngine : public VxPersistable,
   std::shared_ptr<VxUserStore> mUserStore;
   std::int64_t mNewestBuild = 0;   // newest build number from the server
   std::string mNewestVersionText;  // newest version text from the server
-  std::string mLogInWaitMessage;   // "message" of the last 1011 log-in answer
+  std::string mAccountLimitText;   // the words of the limit that refused the last account request
   std::shared_ptr<VxHelpViewer> mHelpViewer;
   std::shared_ptr<VxVoiceBanks> mInstrumentPacks;
   std::shared_ptr<VxPhrasePacks> mPhrasePacks;

@@ -137,15 +137,7 @@ int VxEngine::ExportAudio(const std::string& aPath, const VxJson& aOptions, std:
 int VxEngine::LogIn(const std::string& aAccountName, const std::string& aPassword) {
   const std::int64_t userId = UserIdOfName(aAccountName);
   const VxJson answer = SafeRequest("log-in", "USER", [&] { return mServerLink->LogIn(userId, aPassword); });
-  {
-    std::lock_guard<std::mutex> lock(mStateLock);
-    mLogInWaitMessage.clear();
-    // A busy server's words are not kept: the program says that in its own (VX_SERVER_BUSY).
-    if (answer.is_object() && answer.value("status", VxJson()) == VxJson(VX_SERVER_TRY_LATER) &&
-        answer.contains("message") && answer["message"].is_string() && !VxServerLink::IsBusyAnswer(answer)) {
-      mLogInWaitMessage = answer["message"].get<std::string>();
-    }
-  }
+  KeepAccountLimitText(answer, VxAccountWait::LogInsPaused);
   if (answer.is_object() && answer.contains("error")) {
     print_("Could not connect to server. Error: " + CodeText(answer["error"]), "USER");
     // A server that took the request and never replied is told apart: the user hears that it does not
@@ -186,7 +178,15 @@ int VxEngine::LogIn(const std::string& aAccountName, const std::string& aPasswor
   return VX_STATUS_ALLOK;
 }
 
-int VxEngine::AccountResult(const VxJson& aAnswer) {
+void VxEngine::KeepAccountLimitText(const VxJson& aAnswer, VxAccountWait aWait) {
+  // A busy server is no limit of the accounts: the program says that in its own words (VX_SERVER_BUSY).
+  std::string text = VxAccountLimitText(aAnswer, aWait).value_or(std::string());
+  std::lock_guard<std::mutex> lock(mStateLock);
+  mAccountLimitText = std::move(text);
+}
+
+int VxEngine::AccountResult(VxAccountWait aWait, const VxJson& aAnswer) {
+  KeepAccountLimitText(aAnswer, aWait);
   if (aAnswer.is_object() && aAnswer.contains("error")) {
     print_("Could not connect to server. Error: " + CodeText(aAnswer["error"]), "USER");
     return ErrorCode(aAnswer);
@@ -210,30 +210,31 @@ int VxEngine::LogOut() {
 int VxEngine::RegisterAccount(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
                               const std::string& aVerificationCode, const std::string& aDisplayName,
                               const std::string& aBio, const std::string& aAvatar) {
-  return AccountResult(SafeRequest("registration", "USER", [&] {
-    return mServerLink->RegisterAccount(aAccountName, aPassword, aEmail, aVerificationCode, aDisplayName, aBio,
-                                        aAvatar);
-  }));
+  return AccountResult(VxAccountWait::CodesHeld, SafeRequest("registration", "USER", [&] {
+                         return mServerLink->RegisterAccount(aAccountName, aPassword, aEmail, aVerificationCode,
+                                                             aDisplayName, aBio, aAvatar);
+                       }));
 }
 
 int VxEngine::ResetPassword(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
                             const std::string& aVerificationCode) {
-  return AccountResult(SafeRequest("recovery", "USER", [&] {
-    return mServerLink->ResetPassword(aAccountName, aPassword, aEmail, aVerificationCode);
-  }));
+  return AccountResult(VxAccountWait::CodesHeld, SafeRequest("recovery", "USER", [&] {
+                         return mServerLink->ResetPassword(aAccountName, aPassword, aEmail, aVerificationCode);
+                       }));
 }
 
 int VxEngine::ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
                              const std::string& aNewPassword) {
-  return AccountResult(SafeRequest("password change", "USER", [&] {
-    return mServerLink->ChangePassword(aAccountName, aOldPassword, aNewPassword);
-  }));
+  return AccountResult(VxAccountWait::PasswordChangesPaused, SafeRequest("password change", "USER", [&] {
+                         return mServerLink->ChangePassword(aAccountName, aOldPassword, aNewPassword);
+                       }));
 }
 
 int VxEngine::ChangeEmail(const std::string& aAccountName, const std::string& aNewEmail,
                           const std::string& aVerificationCode) {
-  return AccountResult(SafeRequest(
-      "e-mail change", "USER", [&] { return mServerLink->ChangeEmail(aAccountName, aNewEmail, aVerificationCode); }));
+  return AccountResult(VxAccountWait::CodesHeld, SafeRequest("e-mail change", "USER", [&] {
+                         return mServerLink->ChangeEmail(aAccountName, aNewEmail, aVerificationCode);
+                       }));
 }
 
 int VxEngine::FetchOwnProfile() {

@@ -1,6 +1,8 @@
 // The client object, its answer codes and the two signed transports.
 #include "VxServerLink.h"
 
+#include <cstdio>
+#include <ctime>
 #include <exception>
 
 #include "VxLog.h"
@@ -105,6 +107,77 @@ std::int64_t VxServerLink::ResultCodeTellingBusy(const VxJson& aAnswer) {
 
 std::string VxRequestFailureText(std::int64_t aCode, std::string_view aFailure) {
   return std::string(aCode == VX_SERVER_BUSY ? VX_TEXT_SERVER_BUSY : aFailure);
+}
+
+namespace {
+
+// The longest wait told with its end: a day and month name one within the year ("retry_after" beyond
+// is no time the program names).
+constexpr std::int64_t kLongestToldWaitSeconds = 300 * 86400;
+// An end this far away or farther is told with its day: a clock time alone names one within a day.
+constexpr std::int64_t kEndWithDaySeconds = 23 * 3600;
+constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+
+// "until" and the local clock time of aEnds, rounded up to a whole minute (so that a try at that time
+// is past the end), with the day and month when it is kEndWithDaySeconds or more after aFrom.
+std::string UntilText(std::chrono::system_clock::time_point aFrom, std::chrono::system_clock::time_point aEnds) {
+  using namespace std::chrono;
+  std::time_t end = system_clock::to_time_t(time_point_cast<system_clock::duration>(ceil<seconds>(aEnds)));
+  std::tm local{};
+  if (!localtime_r(&end, &local)) return "for a while";
+  if (local.tm_sec != 0) {
+    end += 60 - local.tm_sec;
+    if (!localtime_r(&end, &local)) return "for a while";
+  }
+  char clock[8];
+  std::snprintf(clock, sizeof clock, "%02d:%02d", local.tm_hour, local.tm_min);
+  const std::time_t from = system_clock::to_time_t(time_point_cast<system_clock::duration>(floor<seconds>(aFrom)));
+  if (end - from < kEndWithDaySeconds) return std::string("until ") + clock;
+  return "until " + std::to_string(local.tm_mday) + " " + kMonthNames[local.tm_mon] + " " + clock;
+}
+
+std::string_view WaitWords(VxAccountWait aWait) {
+  switch (aWait) {
+    case VxAccountWait::CodesHeld:
+      return VX_TEXT_CODES_HELD;
+    case VxAccountWait::LogInsPaused:
+      return VX_TEXT_LOG_INS_PAUSED;
+    case VxAccountWait::PasswordChangesPaused:
+      break;
+  }
+  return VX_TEXT_PASSWORD_CHANGES_PAUSED;
+}
+
+}  // namespace
+
+std::string VxAccountWaitText(VxAccountWait aWait, std::optional<std::int64_t> aSeconds,
+                              std::chrono::system_clock::time_point aFrom) {
+  std::string text(WaitWords(aWait));
+  const std::string until = aSeconds && *aSeconds > 0 && *aSeconds <= kLongestToldWaitSeconds
+                                ? UntilText(aFrom, aFrom + std::chrono::seconds(*aSeconds))
+                                : std::string("for a while");
+  const std::size_t mark = text.find(VX_TEXT_UNTIL_MARK);
+  if (mark != std::string::npos) text.replace(mark, VX_TEXT_UNTIL_MARK.size(), until);
+  return text;
+}
+
+std::optional<std::string> VxAccountLimitText(const VxJson& aAnswer, VxAccountWait aWait,
+                                              std::chrono::system_clock::time_point aReceived) {
+  if (!aAnswer.is_object() || aAnswer.contains("error")) return std::nullopt;
+  const std::int64_t status = VxServerLink::ResultCode(aAnswer);
+  if (status == VX_SERVER_CODE_WRONG) {
+    const auto state = aAnswer.find(VX_SERVER_CODE_STATE_KEY);
+    if (state != aAnswer.end() && (*state == VX_SERVER_CODE_VOIDED || *state == VX_SERVER_CODE_EXPIRED)) {
+      return std::string(VX_TEXT_CODE_NO_LONGER_VALID);
+    }
+    return std::nullopt;
+  }
+  if (status != VX_SERVER_TRY_LATER || VxServerLink::IsBusyAnswer(aAnswer)) return std::nullopt;
+  std::optional<std::int64_t> seconds;
+  const auto retryAfter = aAnswer.find("retry_after");
+  if (retryAfter != aAnswer.end() && retryAfter->is_number_integer()) seconds = retryAfter->get<std::int64_t>();
+  return VxAccountWaitText(aWait, seconds, aReceived);
 }
 
 std::int64_t VxServerLink::GetUserId() const {

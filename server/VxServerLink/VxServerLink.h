@@ -315,3 +315,18 @@ class VxServerLink {
 // The words that tell the member of a request that failed with aCode: the program's own sentence for a
 // busy server (VX_TEXT_SERVER_BUSY) for VX_SERVER_BUSY, else aFailure, the request's own failure text.
 std::string VxRequestFailureText(std::int64_t aCode, std::string_view aFailure);
+
+// What the wait of an account request's answer holds back (VX_SERVER_TRY_LATER from a limit of the
+// accounts, not a busy server): the codes of the account or address (a code check, and the requests
+// that use a code), the account's log-ins, or its password changes.
+enum class VxAccountWait { CodesHeld, LogInsPaused, PasswordChangesPaused };
+// The program's words for aWait of aSeconds from aFrom, or "for a while" without a wait of 1 second to
+// 300 days (VX_TEXT_UNTIL_MARK).
+std::string VxAccountWaitText(VxAccountWait aWait, std::optional<std::int64_t> aSeconds,
+                              std::chrono::system_clock::time_point aFrom = std::chrono::system_clock::now());
+// The program's words for an account request's answer that a limit of the server refused, nothing for
+// any other answer: a code that no longer holds gives VX_TEXT_CODE_NO_LONGER_VALID, and a wait that is
+// not a busy server the words of aWait, ending "retry_after" seconds after aReceived.
+std::optional<std::string> VxAccountLimitText(
+    const VxJson& aAnswer, VxAccountWait aWait,
+    std::chrono::system_clock::time_point aReceived = std::chrono::system_clock::now());

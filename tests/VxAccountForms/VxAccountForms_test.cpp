@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "VxAccountTestKit.h"
 #include "VxConstants.h"
 #include "VxRecoveryFlow.h"
+#include "VxServerLink.h"
 #include "VxSignupFlow.h"
 
 namespace {
@@ -22,6 +24,12 @@ VxJson Json(const char* aText) { return VxJson::parse(aText); }
 // The answer of a server too busy for the request (a password to hash, a code's write held up).
 constexpr const char* kBusy =
     R"({"status": 1011, "retry_after": 1, "message": "the server is busy: try again in a moment"})";
+// The answers of a code check that a limit of the server refused: the code mailed last no longer holds
+// (voided by wrong tries, or expired), or no code is checked for a while (an answer without its end).
+constexpr const char* kCodeVoided = R"({"status": 1004, "code_state": "voided", "message": "void"})";
+constexpr const char* kCodeExpired = R"({"status": 1004, "code_state": "expired"})";
+constexpr const char* kCodesHeld = R"({"status": 1011, "message": "too many wrong codes"})";
+const std::string kCodesHeldWords = VxAccountWaitText(VxAccountWait::CodesHeld, std::nullopt);
 
 // ---- Inputs, answers, markup ----
 
@@ -409,7 +417,10 @@ TEST_F(SignupTest, CodeCheckAnswers) {
       {"", nullptr, Colour::Error, VX_TEXT_NO_CODE_YET, false},
       {"111111", R"({"error": 10003})", Colour::Error, VX_TEXT_SERVER_FAILURE, false},
       {"111111", R"({"status": 1004})", Colour::Error, VX_TEXT_CODE_INCORRECT, false},
-      {"111111", R"({"status": 1011})", Colour::Error, VX_TEXT_CODE_INCORRECT, false},
+      {"111111", R"({"status": 1008})", Colour::Error, VX_TEXT_CODE_INCORRECT, false},
+      {"111111", kCodeVoided, Colour::Error, VX_TEXT_CODE_NO_LONGER_VALID, false},
+      {"111111", kCodeExpired, Colour::Error, VX_TEXT_CODE_NO_LONGER_VALID, false},
+      {"111111", kCodesHeld, Colour::Error, kCodesHeldWords, false},
       {"111111", kBusy, Colour::Error, VX_TEXT_SERVER_BUSY, false},
       {"111111", R"({})", Colour::Error, VX_TEXT_UNKNOWN_ERROR, false},
       {"424242", R"({"status": 0})", Colour::Success, VX_TEXT_CODE_CONFIRMED, true},
@@ -696,6 +707,9 @@ TEST_F(RecoveryTest, CodeCheckAndGateUseTheServersAccount) {
       {"1", R"({"status": 1004})", VX_TEXT_RECOVERY_CODE_INCORRECT},
       {"1", R"({})", VX_TEXT_UNKNOWN_ERROR},
       {"1", kBusy, VX_TEXT_SERVER_BUSY},
+      {"1", kCodeVoided, VX_TEXT_CODE_NO_LONGER_VALID},
+      {"1", kCodeExpired, VX_TEXT_CODE_NO_LONGER_VALID},
+      {"1", kCodesHeld, kCodesHeldWords},
   };
   AcceptedSend("f@example.org");
   for (const Row& row : rows) {

@@ -10,6 +10,8 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -212,6 +214,114 @@ TEST_F(AccountRoad, RefusalsShowTheirTextsAndLeaveNoAccount) {
   EXPECT_EQ(CurrentPage(&recovery, VX_RECOVERY_PAGES), VX_RECOVERY_VALIDATE);
   // The old password still holds.
   EXPECT_EQ(StatusOf(mLink.LogIn(UserIdOfName("taken_name"), "pw")), 0);
+}
+
+// The server's limits on codes, met through the three forms as a member meets them (its default limits:
+// five wrong tries void a code, ten wrong codes in an hour hold every code back): the right code of a
+// void code says that it no longer works, and after ten wrong codes the right code of a new mail says
+// until when no code is checked. A code typed wrong keeps the form's own text.
+TEST(AccountRoadLimits, CodesTheServersLimitsRefuseAreNoIncorrectCodes) {
+  VxRefQuietLog();
+  struct Form {
+    const char* mName;
+    std::string mAddress;  // where the codes go
+    std::string_view mIncorrect;
+    // Builds the form on aLink (its member signed in) and brings it to the page of the codes.
+    std::function<std::unique_ptr<QWidget>(VxServerLink&)> mOpen;
+    // Asks for a code: the request's outcome line.
+    std::function<QString(QWidget*)> mRequest;
+    std::string_view mCodeInput, mCheckButton, mCodeLabel;
+  };
+  const Form forms[] = {
+      {"sign-up", "fresh@example.org", VX_TEXT_CODE_INCORRECT,
+       [](VxServerLink& aLink) -> std::unique_ptr<QWidget> {
+         auto wizard = std::make_unique<VxSignupWizard>(VxAccountServerOf(aLink), nullptr, nullptr);
+         wizard->show();
+         Click(wizard.get(), VxSignupNextButton(VX_SIGNUP_WELCOME));
+         Click(wizard.get(), VxSignupNextButton(VX_SIGNUP_LICENSE));
+         Type(wizard.get(), VX_SIGNUP_NAME_INPUT, "fresh_owl");
+         Click(wizard.get(), VX_SIGNUP_CHECK_NAME_BUTTON);
+         Type(wizard.get(), VX_SIGNUP_PASSWORD_INPUT, "long enough");
+         Click(wizard.get(), VxSignupNextButton(VX_SIGNUP_ACCOUNT));
+         Type(wizard.get(), VX_SIGNUP_EMAIL_INPUT, "fresh@example.org");
+         return wizard;
+       },
+       [](QWidget* aForm) {
+         Click(aForm, VX_SIGNUP_REQUEST_CODE_BUTTON);
+         return LabelText(aForm, VX_SIGNUP_REQUEST_LABEL);
+       },
+       VX_SIGNUP_CODE_INPUT, VX_SIGNUP_CHECK_CODE_BUTTON, VX_SIGNUP_CODE_LABEL},
+      {"recovery", "member@example.org", VX_TEXT_RECOVERY_CODE_INCORRECT,
+       [](VxServerLink& aLink) -> std::unique_ptr<QWidget> {
+         auto wizard = std::make_unique<VxRecoverWizard>(VxAccountServerOf(aLink), nullptr, nullptr);
+         wizard->show();
+         Type(wizard.get(), VX_RECOVERY_ENTRY_INPUT, "member");
+         return wizard;
+       },
+       [](QWidget* aForm) {
+         if (CurrentPage(aForm, VX_RECOVERY_PAGES) == VX_RECOVERY_VALIDATE)
+           Click(aForm, VX_RECOVERY_VALIDATE_BACK_BUTTON);
+         Click(aForm, VX_RECOVERY_SEND_BUTTON);
+         QString outcome = LabelText(aForm, VX_RECOVERY_SEND_LABEL);
+         Click(aForm, VX_RECOVERY_START_NEXT_BUTTON);
+         return outcome;
+       },
+       VX_RECOVERY_CODE_INPUT, VX_RECOVERY_CHECK_BUTTON, VX_RECOVERY_CODE_LABEL},
+      {"address change", "moved@example.org", VX_TEXT_CODE_INCORRECT,
+       [](VxServerLink& aLink) -> std::unique_ptr<QWidget> {
+         auto pane = std::make_unique<VxChangeEmailPane>(VxAccountServerOf(aLink), "member", nullptr, nullptr);
+         pane->show();
+         Type(pane.get(), VX_NEW_EMAIL_INPUT, "moved@example.org");
+         return pane;
+       },
+       [](QWidget* aForm) {
+         Click(aForm, VX_NEW_EMAIL_REQUEST_BUTTON);
+         return LabelText(aForm, VX_NEW_EMAIL_REQUEST_LABEL);
+       },
+       VX_NEW_EMAIL_CODE_INPUT, VX_NEW_EMAIL_CHECK_BUTTON, VX_NEW_EMAIL_CODE_LABEL},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.mName);
+    // The server's clock stands still, so that its waits are whole windows.
+    VxRefTestServer server(
+        [](VxRefServerConfig& aConfig) { aConfig.mClock = [] { return std::int64_t{1'700'000'000}; }; });
+    const std::string mail = server.Server().MailDropFolder();
+    VxServerLink link(server.ClientConfig());
+    ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "member", "member@example.org", "pw"), 0);
+    const std::unique_ptr<QWidget> widget = form.mOpen(link);
+    QWidget* const shown = widget.get();
+    const auto check = [&](const std::string& aCode) {
+      Type(shown, form.mCodeInput, Q(aCode));
+      Click(shown, form.mCheckButton);
+      return LabelText(shown, form.mCodeLabel).toStdString();
+    };
+    const auto wrongFor = [](const std::string& aCode) { return aCode == "123456" ? "654321" : "123456"; };
+
+    // Eight wrong codes: the right one no longer works after the fifth.
+    ASSERT_NE(form.mRequest(shown).indexOf("successfully"), -1);
+    std::string code = VxRefMailedCode(mail, form.mAddress);
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_EQ(check(wrongFor(code)), i < VX_REF_CODE_ATTEMPTS ? form.mIncorrect : VX_TEXT_CODE_NO_LONGER_VALID) << i;
+    }
+    EXPECT_EQ(check(code), VX_TEXT_CODE_NO_LONGER_VALID);
+    EXPECT_EQ(LabelColour(shown, form.mCodeLabel), kRed);
+
+    // A new code, five wrong ones more: ten in the hour. The code of the next mail is not checked then.
+    ASSERT_NE(form.mRequest(shown).indexOf("successfully"), -1);
+    code = VxRefMailedCode(mail, form.mAddress);
+    for (int i = 0; i < VX_REF_CODE_ATTEMPTS; ++i) EXPECT_EQ(check(wrongFor(code)), form.mIncorrect) << i;
+    ASSERT_NE(form.mRequest(shown).indexOf("successfully"), -1);
+    code = VxRefMailedCode(mail, form.mAddress);
+    const auto before = std::chrono::system_clock::now();
+    const std::string held = check(code);
+    const auto after = std::chrono::system_clock::now();
+    // The server's clock stands still: its wait is the whole hour.
+    const std::string atBefore = VxAccountWaitText(VxAccountWait::CodesHeld, 3600, before);
+    EXPECT_TRUE(held == atBefore || held == VxAccountWaitText(VxAccountWait::CodesHeld, 3600, after))
+        << held << " / " << atBefore;
+    EXPECT_EQ(held.rfind("Too many wrong codes: codes cannot be checked until ", 0), 0u) << held;
+    EXPECT_EQ(LabelColour(shown, form.mCodeLabel), kRed);
+  }
 }
 
 TEST(AccountRoadDown, AServerThatDoesNotAnswer) {

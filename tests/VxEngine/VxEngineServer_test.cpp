@@ -2,9 +2,11 @@
 // answers, refusals and malformed answers) and against a server that does not listen.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "VxComposerTestKit.h"
 #include "VxEngineTestKit.h"
@@ -36,6 +38,19 @@ VxJson Article(std::int64_t aTime, const std::string& aPicture) {
   return VxJson{{"art_type", 1},          {"time", aTime},        {"expiration", 0},     {"title", "News"},
                 {"content", "Text"},      {"language", "EN"},     {"link_text", "more"}, {"link_action", "open"},
                 {"image_name", aPicture}, {"image_exists", false}};
+}
+
+// Runs aRequest and answers whether the words it left (aWords, read after it) are the program's words
+// for aAnswer's limit as told when the answer came: at some moment while aRequest ran ("" for an answer
+// that no limit refused).
+template <typename Request, typename Words>
+bool LeavesLimitWordsOf(const VxJson& aAnswer, VxAccountWait aWait, Request&& aRequest, Words&& aWords) {
+  const auto before = std::chrono::system_clock::now();
+  aRequest();
+  const auto after = std::chrono::system_clock::now();
+  const std::string words = aWords();
+  return words == VxAccountLimitText(aAnswer, aWait, before).value_or(std::string()) ||
+         words == VxAccountLimitText(aAnswer, aWait, after).value_or(std::string());
 }
 
 class VxEngineServer : public ::testing::Test {
@@ -103,34 +118,42 @@ TEST_F(VxEngineServer, LogInStoresTheAccountAndDrawsACatalogue) {
   EXPECT_EQ(mEngine->GetNewestBuild(), 7);
 }
 
-TEST_F(VxEngineServer, ALogInAskedToWaitKeepsTheServersWordsUntilTheNextAnswer) {
+TEST_F(VxEngineServer, ALogInAskedToWaitKeepsTheProgramsWordsUntilTheNextAnswer) {
   VxJson answer;
   mServer.OnPost("/api/users/login", [&answer](const VxJson&) { return answer; });
   struct Case {
     const char* name;
     VxJson answer;
     int code;
-    std::string words;
+    bool paused;  // the words of paused log-ins stay for the page, never the server's
   };
   const Case cases[] = {
       {"paused account",
-       {{"status", 1011}, {"retry_after", 900}, {"message", "try again in 15 minutes"}},
+       {{"status", 1011},
+        {"retry_after", 900},
+        {"message", "too many failed log-ins for this account: try again in 15 minutes"}},
        1011,
-       "try again in 15 minutes"},
-      {"wrong password", {{"status", 1001}, {"message", "not for the user"}}, 1001, ""},
-      {"wait without words", {{"status", 1011}, {"retry_after", 1}}, 1011, ""},
-      {"words of another kind", {{"status", 1011}, {"message", 15}}, 1011, ""},
+       true},
+      {"wrong password", {{"status", 1001}, {"message", "not for the user"}}, 1001, false},
+      {"wait without words", {{"status", 1011}, {"retry_after", 1}}, 1011, true},
+      {"wait without its end", {{"status", 1011}, {"message", 15}}, 1011, true},
       // A server too busy for the request: the program says so in its own words.
       {"busy server",
        {{"status", 1011}, {"retry_after", 1}, {"message", "the server is busy: try again in a moment"}},
        VX_SERVER_BUSY,
-       ""},
-      {"busy words of another status", {{"status", 1009}, {"message", "the server is busy"}}, 1009, ""},
+       false},
+      {"busy words of another status", {{"status", 1009}, {"message", "the server is busy"}}, 1009, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     answer = c.answer;
-    EXPECT_EQ(mEngine->LogIn("dee", "pw"), c.code) << c.name;
-    EXPECT_EQ(mEngine->GetLogInWaitMessage(), c.words) << c.name;
+    int code = 0;
+    EXPECT_TRUE(LeavesLimitWordsOf(
+        c.answer, VxAccountWait::LogInsPaused, [&] { code = mEngine->LogIn("dee", "pw"); },
+        [&] { return mEngine->GetAccountLimitText(); }));
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(mEngine->GetAccountLimitText().rfind("Too many wrong passwords: log-ins", 0) == 0, c.paused)
+        << mEngine->GetAccountLimitText();
   }
 }
 
@@ -159,6 +182,57 @@ TEST_F(VxEngineServer, AccountRequestsReturnTheServersWord) {
   EXPECT_EQ(all(), std::vector<int>(4, VX_ACCOUNT_NO_ANSWER));
   EXPECT_TRUE(log.Contains("Malformed server answer."));
   EXPECT_EQ(mServer.LastData("/api/users/register")["id"], UserIdOfName("dee"));
+}
+
+// An account request that a limit of the server refused keeps the program's words for it, for the page:
+// codes held back or a code that no longer holds where the request uses a code, a pause where it
+// checks the password. The next answer replaces them.
+TEST_F(VxEngineServer, AccountRequestsKeepTheWordsOfTheLimitThatRefusedThem) {
+  VxJson answer;
+  for (const char* path :
+       {"/api/users/register", "/api/users/pass_recover", "/api/users/pass_change", "/api/users/email_change"}) {
+    mServer.OnPost(path, [&answer](const VxJson&) { return answer; });
+  }
+  struct Request {
+    const char* mName;
+    std::function<int()> mSend;
+    VxAccountWait mWait;
+  };
+  const Request requests[] = {
+      {"registration",
+       [this] { return mEngine->RegisterAccount("dee", "pw", "d@example.org", "123", "Dee", "bio", "av"); },
+       VxAccountWait::CodesHeld},
+      {"recovery", [this] { return mEngine->ResetPassword("dee", "new", "d@example.org", "456"); },
+       VxAccountWait::CodesHeld},
+      {"password change", [this] { return mEngine->ChangePassword("dee", "old", "new"); },
+       VxAccountWait::PasswordChangesPaused},
+      {"e-mail change", [this] { return mEngine->ChangeEmail("dee", "e@example.org", "789"); },
+       VxAccountWait::CodesHeld},
+  };
+  struct Answer {
+    VxJson mAnswer;
+    int mCode;
+  };
+  const Answer answers[] = {
+      {{{"status", 1011}, {"retry_after", 3600}, {"message", "too many wrong codes: try again in 60 minutes"}}, 1011},
+      {{{"status", 1004}, {"code_state", "voided"}, {"message", "the code is void after 5 wrong tries"}}, 1004},
+      {{{"status", 1004}, {"code_state", "expired"}}, 1004},
+      {{{"status", 1004}}, 1004},
+      {{{"status", 1011}, {"retry_after", 1}, {"message", "the server is busy: try again in a moment"}},
+       VX_SERVER_BUSY},
+      {{{"status", 0}}, 0},
+  };
+  for (const Request& request : requests) {
+    for (const Answer& a : answers) {
+      SCOPED_TRACE(std::string(request.mName) + " " + a.mAnswer.dump());
+      answer = a.mAnswer;
+      int code = -1;
+      EXPECT_TRUE(LeavesLimitWordsOf(
+          a.mAnswer, request.mWait, [&] { code = request.mSend(); }, [&] { return mEngine->GetAccountLimitText(); }))
+          << mEngine->GetAccountLimitText();
+      EXPECT_EQ(code, a.mCode);
+    }
+  }
 }
 
 TEST_F(VxEngineServer, OwnProfileGoesIntoTheUserStoreWhole) {

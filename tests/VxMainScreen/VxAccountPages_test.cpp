@@ -115,7 +115,7 @@ TEST_F(AccountPages, TheLogInDialogIsTheFixedSizePopupAndEveryAnswerHasItsOutcom
     int mCode;
     std::string mText;
     int mKindOfBox;
-    std::string mServerWords;  // the "message" of a log-in the server asked to wait
+    std::string mLimitWords;  // the engine's words for the limit that refused the log-in
   };
   const Case cases[] = {
       {VX_STATUS_ALLOK, "You have successfuly logged in.", VX_MESSAGE_GREETING, ""},
@@ -124,9 +124,9 @@ TEST_F(AccountPages, TheLogInDialogIsTheFixedSizePopupAndEveryAnswerHasItsOutcom
       {VX_ACCOUNT_NO_ANSWER, "The login attempt failed.", VX_MESSAGE_FAILURE, ""},
       {VX_SERVER_TIMED_OUT, "The server does not answer.", VX_MESSAGE_FAILURE, ""},
       {1005, "The login attempt failed.", VX_MESSAGE_FAILURE, ""},
-      {1011, "too many failed log-ins for this account: try again in 15 minutes", VX_MESSAGE_WARNING,
-       "too many failed log-ins for this account: try again in 15 minutes"},
-      {1011, "Too many log-in attempts: please try again later.", VX_MESSAGE_WARNING, ""},
+      {1011, "Too many wrong passwords: log-ins to this account are paused until 15:42.", VX_MESSAGE_WARNING,
+       "Too many wrong passwords: log-ins to this account are paused until 15:42."},
+      {1011, "Too many wrong passwords: log-ins to this account are paused for a while.", VX_MESSAGE_WARNING, ""},
       // A server too busy for the log-in (the engine tells it apart from a paused account).
       {VX_SERVER_BUSY, "The server is busy: please try again in a moment.", VX_MESSAGE_WARNING, ""},
   };
@@ -135,7 +135,7 @@ TEST_F(AccountPages, TheLogInDialogIsTheFixedSizePopupAndEveryAnswerHasItsOutcom
     Store().SetAccountName("old_name");
     Store().SetPassword("old password");
     mFakes.mAccount.mLogInResult = c.mCode;
-    mFakes.mAccount.mLogInWaitMessage = c.mServerWords;
+    mFakes.mAccount.mAccountLimitText = c.mLimitWords;
     mCatalogue.mAlbumsShown.clear();
     mAccount.OpenLogInDialog();
     ASSERT_EQ(OpenPopups(), std::vector<std::string>{"logInDialog"});
@@ -512,6 +512,43 @@ TEST_F(AccountPages, AnEmailChangeFromTheSettingsPopupIsStoredOnSuccessOnly) {
   mAccount.CloseSettings();
   EXPECT_TRUE(OpenPopups().empty());
   EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), "!restore");
+}
+
+// An account request that a limit of the server refused is told in the engine's words for that limit,
+// in place of the request's failure text, and nothing of it is stored.
+TEST_F(AccountPages, EveryAccountRequestTellsTheLimitThatRefusedIt) {
+  struct Case {
+    const char* mName;
+    int mResult;
+    std::string mWords;
+    std::function<void()> mAsk;
+  };
+  const std::string spent(VX_TEXT_CODE_NO_LONGER_VALID);
+  const std::string held = "Too many wrong codes: codes cannot be checked until 15:42.";
+  const Case cases[] = {
+      {"a recovery", 1004, spent,
+       [this] { mAccount.FinishAccountRecovery("bob_2", "fresh password", "bob@example.com", "1"); }},
+      {"a new account", 1011, held,
+       [this] { mAccount.FinishAccountCreation("cy_3", "long password", "cy@example.com", "2", "Cy", "Bio"); }},
+      {"a password change", 1011, "Too many wrong passwords: password changes of this account are paused until 15:42.",
+       [this] {
+         mAccount.OpenPasswordChange();
+         mAccount.ChangePassword("next password");
+       }},
+      {"an e-mail change", 1004, spent, [this] { mAccount.ChangeEmail("new@example.com", "111111"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    mFakes.mAccount.mAccountResult = c.mResult;
+    mFakes.mAccount.mAccountLimitText = c.mWords;
+    c.mAsk();
+    ASSERT_FALSE(OpenPopups().empty());
+    EXPECT_EQ(OpenPopups().back(), c.mWords);
+    EXPECT_EQ(Store().GetAccountName(), "old_name");
+    EXPECT_EQ(Store().GetPassword(), "old password");
+    EXPECT_EQ(Store().GetEmail(), "old@example.com");
+    while (!mHost.OpenPopups().empty()) mCore.CloseTopPopup();
+  }
 }
 
 // A server too busy for an account request (the engine answers VX_SERVER_BUSY) is told in the

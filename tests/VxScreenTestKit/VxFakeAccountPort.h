@@ -36,7 +36,7 @@ class VxFakeAccountPort : public VxAccountPort {
   std::string MakeAvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) override {
     return "avatar " + std::to_string(aUserId) + " " + aDisplayName;
   }
-  std::string GetLogInWaitMessage() const override { return mLogInWaitMessage; }
+  std::string GetAccountLimitText() const override { return mAccountLimitText; }
 
   // The stored account and the notices: the user store's.
 
@@ -52,7 +52,7 @@ class VxFakeAccountPort : public VxAccountPort {
   std::shared_ptr<VxAccountServer> mAccountServer = UnreachableAccountServer();
   std::int64_t mNewestBuild = 0;
   std::string mNewestVersionText;
-  std::string mLogInWaitMessage;
+  std::string mAccountLimitText;
   std::pair<int, VxJson> mManifest{0, VxJson::object()};
   std::vector<std::int64_t> mManifestBuilds;
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <set>
 
@@ -246,5 +249,86 @@ TEST(ServerLinkCodes, ResultCodeOfAnswers) {
     const VxJson answer = ParseJsonText(c.answer);
     EXPECT_EQ(VxServerLink::ResultCode(answer), c.code);
     EXPECT_EQ(VxServerLink::Succeeded(answer), c.success);
+  }
+}
+
+// The words of the accounts' limits: a code that no longer holds, and a wait told with the local clock
+// time it ends at, rounded up to the minute (with its day when 23 hours or more away); a busy server, a
+// plain wrong code and an end the answer does not give are no such time.
+TEST(ServerLinkCodes, ALimitOfTheAccountsIsToldWithTheTimeItEnds) {
+  struct Zone {
+    explicit Zone(const char* aZone)
+        : mOld(std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt) {
+      ::setenv("TZ", aZone, 1);
+      ::tzset();
+    }
+    ~Zone() {
+      mOld ? ::setenv("TZ", mOld->c_str(), 1) : ::unsetenv("TZ");
+      ::tzset();
+    }
+    std::optional<std::string> mOld;
+  };
+  // 2 May 2024, 14:59:30 UTC.
+  const auto received = std::chrono::system_clock::from_time_t(1714661970);
+  constexpr const char* kCodes = "Too many wrong codes: codes cannot be checked ";
+  constexpr const char* kLogIns = "Too many wrong passwords: log-ins to this account are paused ";
+  constexpr const char* kChanges = "Too many wrong passwords: password changes of this account are paused ";
+  const std::string spent(VX_TEXT_CODE_NO_LONGER_VALID);
+  struct Case {
+    const char* mZone;
+    const char* mAnswer;
+    VxAccountWait mWait;
+    std::optional<std::string> mText;
+  };
+  const Case cases[] = {
+      {"UTC0", R"({"status": 1004, "code_state": "voided"})", VxAccountWait::CodesHeld, spent},
+      {"UTC0", R"({"status": 1004, "code_state": "expired"})", VxAccountWait::CodesHeld, spent},
+      {"UTC0", R"({"status": 1004})", VxAccountWait::CodesHeld, std::nullopt},
+      {"UTC0", R"({"status": 1004, "code_state": "unheard of"})", VxAccountWait::CodesHeld, std::nullopt},
+      {"UTC0", R"({"status": 1001, "code_state": "voided"})", VxAccountWait::LogInsPaused, std::nullopt},
+      {"UTC0", R"({"error": 10002, "status": 1011, "retry_after": 60})", VxAccountWait::CodesHeld, std::nullopt},
+      {"UTC0", R"({"status": 1011, "retry_after": 1, "message": "the server is busy: try again in a moment"})",
+       VxAccountWait::CodesHeld, std::nullopt},
+      // Rounded up to the minute; an end on the minute stays; across the hour, midnight and a day.
+      {"UTC0", R"({"status": 1011, "retry_after": 3600, "message": "too many wrong codes: try again in 60 minutes"})",
+       VxAccountWait::CodesHeld, std::string(kCodes) + "until 16:00."},
+      {"UTC0", R"({"status": 1011, "retry_after": 1})", VxAccountWait::LogInsPaused,
+       std::string(kLogIns) + "until 15:00."},
+      {"UTC0", R"({"status": 1011, "retry_after": 30})", VxAccountWait::LogInsPaused,
+       std::string(kLogIns) + "until 15:00."},
+      {"UTC0", R"({"status": 1011, "retry_after": 31})", VxAccountWait::LogInsPaused,
+       std::string(kLogIns) + "until 15:01."},
+      {"UTC0", R"({"status": 1011, "retry_after": 900})", VxAccountWait::PasswordChangesPaused,
+       std::string(kChanges) + "until 15:15."},
+      {"UTC0", R"({"status": 1011, "retry_after": 33000})", VxAccountWait::LogInsPaused,
+       std::string(kLogIns) + "until 00:10."},
+      {"UTC0", R"({"status": 1011, "retry_after": 82740})", VxAccountWait::LogInsPaused,
+       std::string(kLogIns) + "until 13:59."},
+      {"UTC0", R"({"status": 1011, "retry_after": 82800})", VxAccountWait::LogInsPaused,
+       std::string(kLogIns) + "until 3 May 14:00."},
+      {"UTC0", R"({"status": 1011, "retry_after": 25920000})", VxAccountWait::CodesHeld,
+       std::string(kCodes) + "until 26 February 15:00."},
+      // The local clock, also half an hour off the hour.
+      {"XXX-2", R"({"status": 1011, "retry_after": 3600})", VxAccountWait::CodesHeld,
+       std::string(kCodes) + "until 18:00."},
+      {"XXX-5:30", R"({"status": 1011, "retry_after": 3600})", VxAccountWait::CodesHeld,
+       std::string(kCodes) + "until 21:30."},
+      // No end that can be told.
+      {"UTC0", R"({"status": 1011})", VxAccountWait::CodesHeld, std::string(kCodes) + "for a while."},
+      {"UTC0", R"({"status": 1011, "retry_after": "900"})", VxAccountWait::LogInsPaused,
+       std::string(kLogIns) + "for a while."},
+      {"UTC0", R"({"status": 1011, "retry_after": 0})", VxAccountWait::LogInsPaused,
+       std::string(kLogIns) + "for a while."},
+      {"UTC0", R"({"status": 1011, "retry_after": -60})", VxAccountWait::LogInsPaused,
+       std::string(kLogIns) + "for a while."},
+      {"UTC0", R"({"status": 1011, "retry_after": 25920001})", VxAccountWait::LogInsPaused,
+       std::string(kLogIns) + "for a while."},
+      {"UTC0", R"({"status": 1011, "retry_after": 9000000000000000000})", VxAccountWait::LogInsPaused,
+       std::string(kLogIns) + "for a while."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mZone) + " " + c.mAnswer);
+    const Zone zone(c.mZone);
+    EXPECT_EQ(VxAccountLimitText(ParseJsonText(c.mAnswer), c.mWait, received), c.mText);
   }
 }

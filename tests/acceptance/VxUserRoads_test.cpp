@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSlider>
 
 #include "VxAcceptanceKit.h"
@@ -28,6 +30,7 @@
 #include "VxProjectPage.h"
 #include "VxRecordSet.h"
 #include "VxSignupWizard.h"
+#include "VxToolbox.h"
 #include "VxTransportPage.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +69,14 @@ class UserRoads : public ::testing::Test {
     aProgram.ShowPage(VX_WIDGET_CATALOGUE_PAGE);
     ASSERT_TRUE(aProgram.SettlesQuietly());
     ASSERT_TRUE(aProgram.Engine().GetCatalogueGenerator() != nullptr);
+  }
+  // Sends a name and password through the log-in dialog as the member types them, whatever the answer.
+  static void AskToLogIn(VxAcceptanceProgram& aProgram, const char* aUser, const char* aPassword) {
+    aProgram.Screen().Account().OpenLogInDialog();
+    ASSERT_NE(aProgram.Top(), nullptr);
+    Type(aProgram.Top(), VX_LOG_IN_NAME_INPUT, QString(aUser));
+    Type(aProgram.Top(), VX_LOG_IN_PASSWORD_INPUT, QString(aPassword));
+    Click(aProgram.Top(), VX_LOG_IN_OK_BUTTON);
   }
   static void Compose(VxAcceptanceProgram& aProgram, int aRow) {
     aProgram.ClickRow(VX_WIDGET_CATALOGUE_SONG_LIST, aRow);
@@ -311,14 +322,7 @@ TEST_F(UserRoads, ABusyServerIsToldInTheProgramsOwnWords) {
     std::function<void()> mAsk;
   };
   const Case cases[] = {
-      {"the log-in",
-       [&] {
-         program.Screen().Account().OpenLogInDialog();
-         ASSERT_NE(program.Top(), nullptr);
-         Type(program.Top(), VX_LOG_IN_NAME_INPUT, QString(kUser));
-         Type(program.Top(), VX_LOG_IN_PASSWORD_INPUT, QString(kPassword));
-         Click(program.Top(), VX_LOG_IN_OK_BUTTON);
-       }},
+      {"the log-in", [&] { AskToLogIn(program, kUser, kPassword); }},
       {"a password change", [&] { program.Screen().Account().ChangePassword("another long road 7"); }},
       {"a profile change", [&] { program.Screen().Account().ApplyProfile("Walker", "Walks the roads"); }},
       {"the clearing of the notifications", [&] { program.Press(VX_WIDGET_CLEAR_NOTIFICATIONS_BUTTON); }},
@@ -336,4 +340,52 @@ TEST_F(UserRoads, ABusyServerIsToldInTheProgramsOwnWords) {
   program.LogIn(kUser, kPassword, false);
   EXPECT_EQ(program.BoxText().toStdString(), "You have successfuly logged in.");
   program.DismissPopups();
+}
+
+// Five wrong passwords in 15 minutes (the server's defaults) pause the account's log-ins and password
+// changes, the right password's too. The program tells the member so, and until when, in its own
+// words (never the server's), and keeps the password it had.
+TEST_F(UserRoads, APausedAccountIsToldUntilWhenInTheProgramsOwnWords) {
+  VxAcceptanceServer server(VxEngineLibraryFolder());
+  ASSERT_TRUE(server.AddMember(kUser, "walker@example.org", kPassword));
+  VxAcceptanceProgram program(mData.Path(), server.ClientConfig());
+  program.Start();
+  program.LogIn(kUser, kPassword);
+
+  // Somebody else guesses the member's password.
+  VxServerLink guesser(server.ClientConfig());
+  const auto firstGuess = std::chrono::system_clock::now() - 1s;
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(VxServerLink::ResultCode(guesser.LogIn(UserIdOfName(kUser), "guess " + std::to_string(i))),
+              VX_LOGIN_WRONG_PASSWORD);
+  }
+  const auto lastGuess = std::chrono::system_clock::now() + 1s;
+  // The pause ends 15 minutes after the first guess (the server counts whole seconds).
+  const auto endsWithin = [&](VxAccountWait aWait) {
+    return std::vector<std::string>{VxAccountWaitText(aWait, 900, firstGuess),
+                                    VxAccountWaitText(aWait, 900, lastGuess)};
+  };
+  struct Case {
+    const char* mName;
+    VxAccountWait mWait;
+    std::function<void()> mAsk;
+  };
+  const Case cases[] = {
+      {"a password change", VxAccountWait::PasswordChangesPaused,
+       [&] { program.Screen().Account().ChangePassword("another long road 7"); }},
+      {"the log-in with the right password", VxAccountWait::LogInsPaused,
+       [&] { AskToLogIn(program, kUser, kPassword); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    c.mAsk();
+    ASSERT_TRUE(program.TickUntil([&] { return program.IsIdle() && !program.BoxText().isEmpty(); }, 30s));
+    const std::vector<std::string> told = endsWithin(c.mWait);
+    const std::string box = program.BoxText().toStdString();
+    EXPECT_TRUE(std::find(told.begin(), told.end(), box) != told.end()) << box << " / " << told[0];
+    EXPECT_TRUE(program.BoxText().contains(QRegularExpression(" until \\d\\d:\\d\\d\\.$")))
+        << program.BoxText().toStdString();
+    program.DismissPopups();
+  }
+  EXPECT_EQ(program.Engine().GetUserStore()->GetPassword(), kPassword);
 }

@@ -6,6 +6,7 @@
 #include "VxAccountPage.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -49,6 +50,11 @@ class LogInPaneFields : public VxLogInFields {
 };
 
 }  // namespace
+
+std::string VxAccountPage::AccountFailureText(int aCode, std::string_view aFailure) const {
+  const std::string limit = mAccountPort.GetAccountLimitText();
+  return limit.empty() ? VxRequestFailureText(aCode, aFailure) : limit;
+}
 
 void VxAccountPage::OpenPopup(std::string_view aTitle, std::string aName, std::function<QWidget*(QWidget*)> aBuild,
                               VxPopupSize aSize) {
@@ -130,9 +136,11 @@ void VxAccountPage::OnLoggedIn(const VxTaskRecord& aRecord) {
       mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_SERVER_BUSY), retry);
       break;
     case VX_SERVER_TRY_LATER: {
-      // A paused account: the server says how long to wait.
-      const std::string wait = mAccountPort.GetLogInWaitMessage();
-      mCore.ShowMessageBox(VX_MESSAGE_WARNING, wait.empty() ? std::string(VX_TEXT_LOG_IN_TRY_LATER) : wait, retry);
+      // A paused account: until when, as the server's answer gave it.
+      const std::string paused = mAccountPort.GetAccountLimitText();
+      mCore.ShowMessageBox(VX_MESSAGE_WARNING,
+                           paused.empty() ? VxAccountWaitText(VxAccountWait::LogInsPaused, std::nullopt) : paused,
+                           retry);
       break;
     }
     case VX_SERVER_TIMED_OUT:
@@ -192,7 +200,7 @@ void VxAccountPage::FinishAccountRecovery(std::string aTitle, std::string aPassw
     mStoredAccount.SetEmail(aEmail);
     mCore.ShowMessageBox(VX_MESSAGE_DONE, std::string(VX_TEXT_ACCOUNT_RECOVERED), [this] { CloseMessageAndLogIn(); });
   } else {
-    mCore.ShowMessageBox(VX_MESSAGE_WARNING, VxRequestFailureText(code, VX_TEXT_RECOVERY_FAILED),
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, AccountFailureText(code, VX_TEXT_RECOVERY_FAILED),
                          [this] { ReopenAccountRecovery(); });
   }
 }
@@ -250,7 +258,7 @@ void VxAccountPage::FinishAccountCreation(std::string aTitle, std::string aPassw
     RedrawAccountPanel();
     mCore.ShowMessageBox(VX_MESSAGE_SUCCESS, std::string(VX_TEXT_ACCOUNT_CREATED), [this] { CloseMessageAndLogIn(); });
   } else {
-    mCore.ShowMessageBox(VX_MESSAGE_WARNING, VxRequestFailureText(code, VX_TEXT_CREATION_FAILED),
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, AccountFailureText(code, VX_TEXT_CREATION_FAILED),
                          [this] { ReopenAccountCreation(); });
   }
 }
@@ -283,7 +291,7 @@ void VxAccountPage::ChangePassword(std::string aNewPassword) {
     mCore.ShowMessageBox(VX_MESSAGE_SUCCESS, std::string(VX_TEXT_PASSWORD_CHANGED), mCore.CloseTopPopupAction());
     mStoredAccount.SetPassword(aNewPassword);
   } else {
-    mCore.ShowMessageBox(VX_MESSAGE_WARNING, VxRequestFailureText(code, VX_TEXT_PASSWORD_CHANGE_FAILED),
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, AccountFailureText(code, VX_TEXT_PASSWORD_CHANGE_FAILED),
                          mCore.CloseTopPopupAction());
   }
 }
@@ -391,7 +399,7 @@ void VxAccountPage::ChangeEmail(std::string aEmail, std::string aCode) {
     ReportIfFalse(VX_SITE_EMAIL_WITHOUT_SETTINGS, mSettingsOpen);
     if (mShowSettingsEmail) mShowSettingsEmail(aEmail);
   } else {
-    mCore.ShowMessageBox(VX_MESSAGE_WARNING, VxRequestFailureText(code, VX_TEXT_EMAIL_CHANGE_FAILED),
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, AccountFailureText(code, VX_TEXT_EMAIL_CHANGE_FAILED),
                          mCore.CloseTopPopupAction());
   }
 }

@@ -38,8 +38,6 @@ inline constexpr std::string_view VX_TEXT_LOG_IN_FAILED = "The login attempt fai
 inline constexpr std::string_view VX_TEXT_SERVER_SILENT = "The server does not answer.";
 // The wait box while the log-in request runs.
 inline constexpr std::string_view VX_TEXT_LOGGING_IN = "Logging in...";
-// A log-in the server asked to wait, when its answer carried no words of its own.
-inline constexpr std::string_view VX_TEXT_LOG_IN_TRY_LATER = "Too many log-in attempts: please try again later.";
 inline constexpr std::string_view VX_TEXT_ACCOUNT_RECOVERED = "Account successfully recovered! You can login now.";
 inline constexpr std::string_view VX_TEXT_RECOVERY_FAILED = "Account recovery attempt failed.";
 inline constexpr std::string_view VX_TEXT_ACCOUNT_CREATED = "Account successfully created! You can login now.";
@@ -100,8 +98,9 @@ class VxAccountPage : public VxAccountEntry {
   // task log shows as "<object>": the password never reaches the log).
   void LogIn(const std::string& aTitle, const std::string& aPassword);
   // Result handler of the log-in: greets the user, or says why not ("The server does not answer." for
-  // a request without a reply, VX_TEXT_SERVER_BUSY for a busy server). The account requests' failures
-  // say VX_TEXT_SERVER_BUSY for a busy server as well.
+  // a request without a reply, VX_TEXT_SERVER_BUSY for a busy server, VX_TEXT_LOG_INS_PAUSED for an
+  // account whose log-ins pause). The account requests' failures say VX_TEXT_SERVER_BUSY for a busy
+  // server as well, and the words of a limit that refused them (VxAccountLimitText).
   void OnLoggedIn(const VxTaskRecord& aRecord);
   // The dialog's cancel: closes it and ends the program, asking first whether to save the project when
   // it has unsaved changes (the dialog comes back after a log-out or an expired session).
@@ -158,6 +157,9 @@ class VxAccountPage : public VxAccountEntry {
   void OpenPopup(std::string_view aTitle, std::string aName, std::function<QWidget*(QWidget*)> aBuild,
                  VxPopupSize aSize);
   void OpenRecoveryWizard();
+  // The words of a failed account request: those of the limit that refused it (the account port's),
+  // else VxRequestFailureText.
+  std::string AccountFailureText(int aCode, std::string_view aFailure) const;
 
   VxScreenCore& mCore;
   VxSessionPort& mSessionPort;
