@@ -86,6 +86,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -124,6 +125,8 @@ inline constexpr int VX_SERVER_TRY_LATER = 1011;
 // gets it, through the client code VX_SERVER_BUSY (ResultCodeTellingBusy).
 inline constexpr std::string_view VX_SERVER_BUSY_WORDS = "the server is busy";
 inline constexpr int VX_SERVER_BUSY = 63401872;
+// "status" of a like of a song that the member liked before: the server holds the like already.
+inline constexpr int VX_SERVER_LIKED_BEFORE = 1015;
 // Largest body of a file or song file download; a larger one fails with 10004.
 inline constexpr std::size_t VX_SERVER_MAX_BODY = 64u << 20;
 // Largest signed answer (and update manifest) and the most JSON values it may hold: the longest list
@@ -303,6 +306,23 @@ class VxServerLink {
   std::string mSessionToken;
   std::int64_t mSessionUser = 0;  // user of the last log-in that succeeded (0: none)
 };
+
+// ---- A write that a busy server did not store, sent again ----
+// A server answers a request busy (VxServerLink::IsBusyAnswer) with nothing of it stored, so the same
+// write may go again once the answer's "retry_after" seconds have passed.
+struct VxBusyRetry {
+  // The sendings after the first start within this time of the first one (the client's time-out).
+  std::chrono::milliseconds mBound{VX_SERVER_TIMEOUT_SECONDS * 1000};
+  // Waits the time before a sending again; false when the wait was cut short (the program ends):
+  // nothing more is sent. Empty: the calling thread sleeps.
+  std::function<bool(std::chrono::milliseconds aWait)> mPause;
+  // The time the bound is measured in. Empty: the steady clock.
+  std::function<std::chrono::steady_clock::time_point()> mClock;
+};
+// Sends with aSend, and again after each busy answer that names a whole number of seconds (1 or more)
+// to wait in "retry_after" while the next sending starts within the bound; logs each sending again.
+// The last answer: the first that is not busy, or the busy one after which no sending fits.
+VxJson VxSendAgainWhileBusy(const std::function<VxJson()>& aSend, const VxBusyRetry& aRetry = {});
 
 // The words that tell the member of a request that failed with aCode: the program's own sentence for a
 // busy server (VX_TEXT_SERVER_BUSY) for VX_SERVER_BUSY, else aFailure, the request's own failure text.
