@@ -44,8 +44,16 @@ std::string VxAcceptanceLayout() {
 VxAcceptanceServer::VxAcceptanceServer(const std::string& aLibrary, const std::vector<std::string>& aSeedArgs)
     : mData("vxacceptance-server"), mConfig(VxRefTestConfig(mData.Path())) {
   mConfig.mLibraryFolder = aLibrary;
-  mConfig.mBeforeCheckedWrite = [busy = mBusy](std::string_view) {
-    if (*busy) throw VxRefTryLater("the server is busy: try again in a moment", 1);
+  mConfig.mBeforeCheckedWrite = [busy = mBusy](std::string_view aRequest) {
+    {
+      std::lock_guard<std::mutex> lock(busy->mLock);
+      const auto left = busy->mLeft.find(aRequest);
+      const bool named = left != busy->mLeft.end() && left->second != 0;
+      if (!busy->mEveryRequest && !named) return;
+      if (named && left->second > 0) --left->second;
+      ++busy->mGiven[std::string(aRequest)];
+    }
+    throw VxRefTryLater("the server is busy: try again in a moment", 1);
   };
   if (!aSeedArgs.empty()) {
     std::string command =
@@ -88,6 +96,23 @@ bool VxAcceptanceServer::Restart() {
     std::this_thread::sleep_for(50ms);
   } while (std::chrono::steady_clock::now() < deadline);
   return false;
+}
+
+void VxAcceptanceServer::AnswerBusy(bool aBusy) {
+  std::lock_guard<std::mutex> lock(mBusy->mLock);
+  mBusy->mEveryRequest = aBusy;
+  if (!aBusy) mBusy->mLeft.clear();
+}
+
+void VxAcceptanceServer::AnswerBusy(const std::string& aRequest, int aTimes) {
+  std::lock_guard<std::mutex> lock(mBusy->mLock);
+  mBusy->mLeft[aRequest] = aTimes;
+}
+
+int VxAcceptanceServer::BusyAnswers(const std::string& aRequest) const {
+  std::lock_guard<std::mutex> lock(mBusy->mLock);
+  const auto given = mBusy->mGiven.find(aRequest);
+  return given == mBusy->mGiven.end() ? 0 : given->second;
 }
 
 std::string VxAcceptanceServer::MailDropFolder() const { return mServer ? mServer->MailDropFolder() : std::string(); }
