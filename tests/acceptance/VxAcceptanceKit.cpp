@@ -16,6 +16,7 @@
 #include "VxLayoutLoader.h"
 #include "VxLoopbackPorts.h"
 #include "VxPackedLayout.h"
+#include "VxRefDatabaseCopy.h"
 #include "VxRefFields.h"
 #include "VxScreenStack.h"
 #include "VxSecretStore.h"
@@ -61,6 +62,12 @@ VxAcceptanceServer::VxAcceptanceServer(const std::string& aLibrary, const std::v
     for (const std::string& arg : aSeedArgs) command += " " + Quoted(arg);
     command += " > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0) throw std::runtime_error("the seeding failed: " + command);
+    // On PostgreSQL the server runs on a copy of the seeded file, as an operator moves one there.
+    std::string error;
+    if (!mConfig.mDatabase.empty() &&
+        VxRefCopyToPostgres(mData.Path() + "/" + VX_REF_DATABASE_FILE, mConfig.mDatabase, error) < 0) {
+      throw std::runtime_error("the seeded data do not reach PostgreSQL: " + error);
+    }
   }
   // Every start takes the same port: one below the range the system hands out, which no server started
   // on port 0 and no client's end of a connection takes while this server is stopped between starts.

@@ -34,8 +34,8 @@
 
 // The reference server in this process over a data folder that outlives a stop. With aSeedArgs the
 // seeding tool first fills the data folder (its --data and --library are given; aSeedArgs add the rest,
-// e.g. {"--members", "12", "--seed", "7", "--account", "name:password"}); the constructor throws when
-// the seeding or the start fails.
+// e.g. {"--members", "12", "--seed", "7"}; an account's password goes in TUVORA_SEED_PASSWORD), on
+// PostgreSQL into the test's database; the constructor throws when the seeding or the start fails.
 class VxAcceptanceServer {
  public:
   explicit VxAcceptanceServer(const std::string& aLibrary, const std::vector<std::string>& aSeedArgs = {});
