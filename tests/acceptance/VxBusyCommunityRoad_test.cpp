@@ -120,19 +120,21 @@ TEST_F(BusyCommunityRoad, APlayAndALikeAnsweredBusyOnceAreStoredWhenSentAgain) {
   ASSERT_GE(plays, 0);
   ASSERT_GE(likes, 0);
 
+  const int busyPlays = sServer->BusyAnswers("play");
   sServer->AnswerBusy("play", 1);
   Play(*program);
   if (HasFatalFailure()) return;
-  EXPECT_EQ(sServer->BusyAnswers("play"), 1);
+  EXPECT_EQ(sServer->BusyAnswers("play"), busyPlays + 1);
   EXPECT_EQ(program->Label(VX_WIDGET_DISCOVERY_PLAYS).toStdString(), Counted(plays + 1, " Play", " Plays"));
   // A counted play may reach the song's counter a moment after its answer (the play log's turn).
   EXPECT_TRUE(program->TickUntil([&] { return IntIn(ServerSong(*program, id), "plays") == plays + 1; }, 30s))
       << "the play sent again is stored";
 
+  const int busyLikes = sServer->BusyAnswers("like");
   sServer->AnswerBusy("like", 1);
   program->Press(VX_WIDGET_DISCOVERY_LIKE_BUTTON);
   ASSERT_TRUE(program->SettlesQuietly());
-  EXPECT_EQ(sServer->BusyAnswers("like"), 1);
+  EXPECT_EQ(sServer->BusyAnswers("like"), busyLikes + 1);
   EXPECT_EQ(IntIn(ServerSong(*program, id), "likes"), likes + 1) << "the like sent again is stored";
   EXPECT_EQ(Caption(*program, VX_WIDGET_DISCOVERY_LIKE_BUTTON), "Liked");
   EXPECT_EQ(program->Label(VX_WIDGET_DISCOVERY_LIKES).toStdString(), Counted(likes + 1, " Like", " Likes"));
@@ -154,14 +156,16 @@ TEST_F(BusyCommunityRoad, APlayAndALikeThatABusyServerNeverStoresAreTakenBack) {
     ASSERT_GE(likes, 0);
 
     // The play: the song plays, its count goes back to the server's, and nothing is said.
+    const int busyPlays = sServer->BusyAnswers("play");
     sServer->AnswerBusy("play", -1);
     Play(*program);
     if (HasFatalFailure()) return;
-    EXPECT_GT(sServer->BusyAnswers("play"), 1) << "the play was sent again";
+    EXPECT_GT(sServer->BusyAnswers("play"), busyPlays + 1) << "the play was sent again";
     EXPECT_EQ(program->Label(VX_WIDGET_DISCOVERY_PLAYS).toStdString(), Counted(plays, " Play", " Plays"));
     EXPECT_EQ(IntIn(ServerSong(*program, id), "plays"), plays);
 
     // The like shows as done while it is sent again, then goes back and says why.
+    const int busyLikes = sServer->BusyAnswers("like");
     sServer->AnswerBusy("like", -1);
     program->Press(VX_WIDGET_DISCOVERY_LIKE_BUTTON);
     EXPECT_EQ(Caption(*program, VX_WIDGET_DISCOVERY_LIKE_BUTTON), "Liked");
@@ -169,7 +173,7 @@ TEST_F(BusyCommunityRoad, APlayAndALikeThatABusyServerNeverStoresAreTakenBack) {
     ASSERT_TRUE(program->TickUntil([&] { return program->IsIdle() && !program->BoxText().isEmpty(); }, 60s))
         << "no word of the like that was not stored";
     EXPECT_EQ(program->BoxText().toStdString(), kBusySentence);
-    EXPECT_GT(sServer->BusyAnswers("like"), 1) << "the like was sent again";
+    EXPECT_GT(sServer->BusyAnswers("like"), busyLikes + 1) << "the like was sent again";
     EXPECT_EQ(Caption(*program, VX_WIDGET_DISCOVERY_LIKE_BUTTON), "Like");
     EXPECT_EQ(program->Label(VX_WIDGET_DISCOVERY_LIKES).toStdString(), Counted(likes, " Like", " Likes"));
     EXPECT_FALSE(program->Engine().GetUserStore()->IsDiscoveryLiked(id));
