@@ -1,9 +1,12 @@
 // The client object, its answer codes and the two signed transports.
 #include "VxServerLink.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <optional>
+#include <thread>
 
 #include "VxLog.h"
 #include "VxServerTransfer.h"
@@ -103,6 +106,28 @@ bool VxServerLink::IsBusyAnswer(const VxJson& aAnswer) {
 
 std::int64_t VxServerLink::ResultCodeTellingBusy(const VxJson& aAnswer) {
   return IsBusyAnswer(aAnswer) ? VX_SERVER_BUSY : ResultCode(aAnswer);
+}
+
+VxJson VxSendAgainWhileBusy(const std::function<VxJson()>& aSend, const VxBusyRetry& aRetry) {
+  using std::chrono::steady_clock;
+  const auto now = [&aRetry] { return aRetry.mClock ? aRetry.mClock() : steady_clock::now(); };
+  const steady_clock::time_point first = now();
+  VxJson answer = aSend();
+  while (VxServerLink::IsBusyAnswer(answer)) {
+    const std::optional<std::int64_t> seconds = WholeNumber(answer.value("retry_after", VxJson()));
+    // A wait longer than the bound never fits it (and is never converted into a time that overflows).
+    if (!seconds || *seconds < 1 || *seconds > std::chrono::ceil<std::chrono::seconds>(aRetry.mBound).count()) break;
+    const std::chrono::seconds wait{*seconds};
+    if (now() + wait - first > aRetry.mBound) break;
+    print_("The server is busy: the request goes again in " + std::to_string(*seconds) + " s", "SERVER");
+    if (aRetry.mPause) {
+      if (!aRetry.mPause(wait)) break;
+    } else {
+      std::this_thread::sleep_for(wait);
+    }
+    answer = aSend();
+  }
+  return answer;
 }
 
 std::string VxRequestFailureText(std::int64_t aCode, std::string_view aFailure) {

@@ -86,6 +86,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -116,8 +117,8 @@ inline constexpr int VX_DOWNLOAD_SONG_STATUS = 54503762;      // song file: stat
 // "status" of an answer that asks to wait: too many failed log-ins of the account, too many wrong or
 // mailed codes, songs or comments of one account, or a server too busy for the request at that moment
 // (a password to check, a song file to read, a write held up by others). The answer carries
-// "retry_after" (seconds) and a "message" for the user; a log-in dialog shows it as "try again later",
-// never as a wrong password.
+// "retry_after" (seconds) and a "message"; the program tells a limit of the accounts in its own words
+// with the time it ends (VxAccountLimitText), never as a wrong password, and a busy server as below.
 inline constexpr int VX_SERVER_TRY_LATER = 1011;
 // "status" of a code that is wrong, used up or no longer holds. A code mailed last that no longer holds
 // is told by the answer's VX_SERVER_CODE_STATE_KEY: VX_SERVER_CODE_VOIDED (wrong tries voided it) or
@@ -132,6 +133,8 @@ inline constexpr const char* VX_SERVER_CODE_EXPIRED = "expired";
 // gets it, through the client code VX_SERVER_BUSY (ResultCodeTellingBusy).
 inline constexpr std::string_view VX_SERVER_BUSY_WORDS = "the server is busy";
 inline constexpr int VX_SERVER_BUSY = 63401872;
+// "status" of a like of a song that the member liked before: the server holds the like already.
+inline constexpr int VX_SERVER_LIKED_BEFORE = 1015;
 // Largest body of a file or song file download; a larger one fails with 10004.
 inline constexpr std::size_t VX_SERVER_MAX_BODY = 64u << 20;
 // Largest signed answer (and update manifest) and the most JSON values it may hold: the longest list
@@ -311,6 +314,23 @@ class VxServerLink {
   std::string mSessionToken;
   std::int64_t mSessionUser = 0;  // user of the last log-in that succeeded (0: none)
 };
+
+// ---- A write that a busy server did not store, sent again ----
+// A server answers a request busy (VxServerLink::IsBusyAnswer) with nothing of it stored, so the same
+// write may go again once the answer's "retry_after" seconds have passed.
+struct VxBusyRetry {
+  // The sendings after the first start within this time of the first one (the client's time-out).
+  std::chrono::milliseconds mBound{VX_SERVER_TIMEOUT_SECONDS * 1000};
+  // Waits the time before a sending again; false when the wait was cut short (the program ends):
+  // nothing more is sent. Empty: the calling thread sleeps.
+  std::function<bool(std::chrono::milliseconds aWait)> mPause;
+  // The time the bound is measured in. Empty: the steady clock.
+  std::function<std::chrono::steady_clock::time_point()> mClock;
+};
+// Sends with aSend, and again after each busy answer that names a whole number of seconds (1 or more)
+// to wait in "retry_after" while the next sending starts within the bound; logs each sending again.
+// The last answer: the first that is not busy, or the busy one after which no sending fits.
+VxJson VxSendAgainWhileBusy(const std::function<VxJson()>& aSend, const VxBusyRetry& aRetry = {});
 
 // The words that tell the member of a request that failed with aCode: the program's own sentence for a
 // busy server (VX_TEXT_SERVER_BUSY) for VX_SERVER_BUSY, else aFailure, the request's own failure text.

@@ -461,24 +461,29 @@ VxRecord VxCommunityHub::GetSelectedUser() const {
   return selection >= 0 ? list->RecordAt(selection) : VxEmptyRecord();
 }
 
+void VxCommunityHub::CountInSongLists(void (VxSongFeed::*aCount)(std::int64_t, std::int64_t), std::int64_t aSongType,
+                                      std::int64_t aUploadId) {
+  Lock guard(mLock);
+  for (const auto& list : mSongLists) ((*list).*aCount)(aSongType, aUploadId);
+}
+
 void VxCommunityHub::CountPlay(std::int64_t aSongType, std::int64_t aUploadId) {
-  Lock guard(mLock);
-  for (const auto& list : mSongLists) list->CountPlay(aSongType, aUploadId);
+  CountInSongLists(&VxSongFeed::CountPlay, aSongType, aUploadId);
 }
-
 void VxCommunityHub::CountRemix(std::int64_t aSongType, std::int64_t aUploadId) {
-  Lock guard(mLock);
-  for (const auto& list : mSongLists) list->CountRemix(aSongType, aUploadId);
+  CountInSongLists(&VxSongFeed::CountRemix, aSongType, aUploadId);
 }
-
 void VxCommunityHub::CountLike(std::int64_t aSongType, std::int64_t aUploadId) {
-  Lock guard(mLock);
-  for (const auto& list : mSongLists) list->CountLike(aSongType, aUploadId);
+  CountInSongLists(&VxSongFeed::CountLike, aSongType, aUploadId);
 }
-
 void VxCommunityHub::CountComment(std::int64_t aSongType, std::int64_t aUploadId) {
-  Lock guard(mLock);
-  for (const auto& list : mSongLists) list->CountComment(aSongType, aUploadId);
+  CountInSongLists(&VxSongFeed::CountComment, aSongType, aUploadId);
+}
+void VxCommunityHub::TakeBackPlay(std::int64_t aSongType, std::int64_t aUploadId) {
+  CountInSongLists(&VxSongFeed::TakeBackPlay, aSongType, aUploadId);
+}
+void VxCommunityHub::TakeBackLike(std::int64_t aSongType, std::int64_t aUploadId) {
+  CountInSongLists(&VxSongFeed::TakeBackLike, aSongType, aUploadId);
 }
 
 void VxCommunityHub::ChangeFollowers(std::int64_t aUserId, std::int64_t aFollowerChange) {

@@ -167,6 +167,9 @@ class VxCommunityHub : public VxPersistable, public VxCommunityListsPort {
   void CountRemix(std::int64_t aSongType, std::int64_t aUploadId) override;
   void CountLike(std::int64_t aSongType, std::int64_t aUploadId) override;
   void CountComment(std::int64_t aSongType, std::int64_t aUploadId) override;
+  // A play (-1) or like (-3) that the server did not store, taken back in every cached song list.
+  void TakeBackPlay(std::int64_t aSongType, std::int64_t aUploadId) override;
+  void TakeBackLike(std::int64_t aSongType, std::int64_t aUploadId) override;
   // A follower change of a user in every cached user list (never below 0).
   void ChangeFollowers(std::int64_t aUserId, std::int64_t aFollowerChange) override;
 
@@ -212,6 +215,9 @@ class VxCommunityHub : public VxPersistable, public VxCommunityListsPort {
 
  private:
   bool IsYoung(const VxStamp& aStamp) const;
+  // Applies a count (or its taking back) of a song to every cached song list.
+  void CountInSongLists(void (VxSongFeed::*aCount)(std::int64_t, std::int64_t), std::int64_t aSongType,
+                        std::int64_t aUploadId);
   VxSongFeedPtr FindSongList(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre, std::int64_t aSongType,
                              std::int64_t aUploadId, std::int64_t aUserId) const;
   VxUserFeedPtr FindUserList(std::int64_t aViewMode, std::int64_t aUserId) const;

@@ -95,6 +95,9 @@ class VxCommunityListsPort {
   virtual void CountRemix(std::int64_t aSongType, std::int64_t aUploadId) = 0;
   virtual void CountLike(std::int64_t aSongType, std::int64_t aUploadId) = 0;
   virtual void CountComment(std::int64_t aSongType, std::int64_t aUploadId) = 0;
+  // A play or a like counted above that the server did not store, taken back in every cached list.
+  virtual void TakeBackPlay(std::int64_t aSongType, std::int64_t aUploadId) = 0;
+  virtual void TakeBackLike(std::int64_t aSongType, std::int64_t aUploadId) = 0;
   // A shared song makes the lists it joins (of its kind, filter and genre) and the activity outdated.
   virtual void MarkSongListsOutdated(std::int64_t aListKind, std::int64_t aFilter, std::int64_t aGenre) = 0;
   virtual void MarkActivityOutdated() = 0;

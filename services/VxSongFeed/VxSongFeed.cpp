@@ -27,20 +27,27 @@ VxRecord VxSongFeed::RecordAt(std::int64_t aIndex) const { return mList.RecordAt
 void VxSongFeed::SetClock(VxStampClock aClock) { mList.SetClock(std::move(aClock)); }
 
 void VxSongFeed::CountPlay(std::int64_t aSongType, std::int64_t aUploadId) {
-  RaiseCounter(aSongType, aUploadId, "plays", VX_SONG_WEIGHT_PLAY);
+  ChangeCounter(aSongType, aUploadId, "plays", VX_SONG_WEIGHT_PLAY);
 }
 void VxSongFeed::CountRemix(std::int64_t aSongType, std::int64_t aUploadId) {
-  RaiseCounter(aSongType, aUploadId, "remixes", VX_SONG_WEIGHT_REMIX);
+  ChangeCounter(aSongType, aUploadId, "remixes", VX_SONG_WEIGHT_REMIX);
 }
 void VxSongFeed::CountLike(std::int64_t aSongType, std::int64_t aUploadId) {
-  RaiseCounter(aSongType, aUploadId, "likes", VX_SONG_WEIGHT_LIKE);
+  ChangeCounter(aSongType, aUploadId, "likes", VX_SONG_WEIGHT_LIKE);
 }
 void VxSongFeed::CountComment(std::int64_t aSongType, std::int64_t aUploadId) {
-  RaiseCounter(aSongType, aUploadId, "comments", VX_SONG_WEIGHT_COMMENT);
+  ChangeCounter(aSongType, aUploadId, "comments", VX_SONG_WEIGHT_COMMENT);
 }
 
-void VxSongFeed::RaiseCounter(std::int64_t aSongType, std::int64_t aUploadId, const char* aCounter,
-                              std::int64_t aWeight) {
+void VxSongFeed::TakeBackPlay(std::int64_t aSongType, std::int64_t aUploadId) {
+  ChangeCounter(aSongType, aUploadId, "plays", VX_SONG_WEIGHT_PLAY, -1);
+}
+void VxSongFeed::TakeBackLike(std::int64_t aSongType, std::int64_t aUploadId) {
+  ChangeCounter(aSongType, aUploadId, "likes", VX_SONG_WEIGHT_LIKE, -1);
+}
+
+void VxSongFeed::ChangeCounter(std::int64_t aSongType, std::int64_t aUploadId, const char* aCounter,
+                               std::int64_t aWeight, std::int64_t aStep) {
   const VxServerRecordListPtr items = mList.List();
   std::size_t skipped = 0;
   for (const VxRecord& item : *items) {
@@ -50,8 +57,8 @@ void VxSongFeed::RaiseCounter(std::int64_t aSongType, std::int64_t aUploadId, co
       ++skipped;
       continue;
     }
-    VxAddToNumber(*item, aCounter, 1);
-    VxAddToNumber(*item, "score", aWeight);
+    VxAddToNumber(*item, aCounter, aStep);
+    VxAddToNumber(*item, "score", aStep * aWeight);
   }
   if (skipped > 0) {
     print_(

@@ -59,6 +59,10 @@ class VxSongFeed : public VxPersistable {
   void CountRemix(std::int64_t aSongType, std::int64_t aUploadId);
   void CountLike(std::int64_t aSongType, std::int64_t aUploadId);
   void CountComment(std::int64_t aSongType, std::int64_t aUploadId);
+  // Take back a play or a like counted above that the server did not store: the counter -1 and "score"
+  // - 1 or 3.
+  void TakeBackPlay(std::int64_t aSongType, std::int64_t aUploadId);
+  void TakeBackLike(std::int64_t aSongType, std::int64_t aUploadId);
 
   // The first item of that song itself, or a new empty record.
   VxRecord FindSong(std::int64_t aSongType, std::int64_t aUploadId) const;
@@ -67,7 +71,9 @@ class VxSongFeed : public VxPersistable {
   void SetClock(VxStampClock aClock);
 
  private:
-  void RaiseCounter(std::int64_t aSongType, std::int64_t aUploadId, const char* aCounter, std::int64_t aWeight);
+  // The counter + aStep and "score" + aStep x aWeight on every item of the song.
+  void ChangeCounter(std::int64_t aSongType, std::int64_t aUploadId, const char* aCounter, std::int64_t aWeight,
+                     std::int64_t aStep = 1);
 
   const std::int64_t mListType;
   const std::int64_t mFilter;

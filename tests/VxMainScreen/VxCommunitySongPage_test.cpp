@@ -4,6 +4,7 @@
 // A downloaded song plays through the real transport, its failures told as a failed Play is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -65,6 +66,13 @@ class CommunitySongPage : public ::testing::Test {
         mWorkers(mCore, Workers(mFakes), mNewsPanel) {
     mPage.RegisterTasks(mWorkers);
     mFakes.mSession.mUserId = 1;
+    // A busy answer's wait passes at once: the retry's clock moves on by the wait.
+    mWorkers.SetBusyRetry({std::chrono::seconds(10),
+                           [this](std::chrono::milliseconds aWait) {
+                             mRetryClock += aWait;
+                             return true;
+                           },
+                           [this] { return mRetryClock; }});
   }
 
   // Caches a discoveries list under the hub's current settings and puts it on display.
@@ -116,7 +124,10 @@ class CommunitySongPage : public ::testing::Test {
   VxFakeNewsPanel mNewsPanel;  // of the workers
   VxCommunitySongPage mPage;
   VxServerTasks mWorkers;
+  std::chrono::steady_clock::time_point mRetryClock{};  // the workers' thread only
 };
+
+const VxJson kBusy = {{"status", 1011}, {"retry_after", 1}, {"message", "the server is busy: try again in a moment"}};
 
 TEST_F(CommunitySongPage, FillShowsTheCountsAndTheUploaderAndResetEmptiesThePage) {
   struct Case {
@@ -368,6 +379,123 @@ TEST_F(CommunitySongPage, ASongIsLikedOnce) {
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKE_BUTTON)], "Liked");
   EXPECT_TRUE(mFakes.mSession.mUserStore->IsDiscoveryLiked(7));
   EXPECT_EQ(mFakes.mBrowse.mHub->FindSong(1, 7)->at("score"), 3);
+}
+
+// A like that the server answers busy goes again after the answer's wait, within the client's
+// time-out of the first sending; a like it stored (at once, on a sending again, or before) stays.
+TEST_F(CommunitySongPage, ALikeAnsweredBusyGoesAgainUntilTheServerStoresIt) {
+  struct Case {
+    const char* mName;
+    std::vector<VxJson> mAnswers;
+    std::size_t mSendings;
+  };
+  const Case cases[] = {
+      {"stored at once", {{{"status", 0}}}, 1},
+      {"busy once", {kBusy, {{"status", 0}}}, 2},
+      {"busy three times", {kBusy, kBusy, kBusy, {{"status", 0}}}, 4},
+      {"liked before", {kBusy, {{"status", 1015}}}, 2},
+  };
+  std::int64_t id = 7;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    CacheDiscoveries(VxJson::array({Song(1, id, 0, 2)}));
+    mPage.FillSongPage(0, "DiscoveriesList");
+    const std::size_t before = RequestOps().size();
+    mFakes.mCommunitySong.mLikeAnswers = c.mAnswers;
+    mPage.LikeDiscovery();
+    RunTasks();
+    EXPECT_EQ(RequestOps().size() - before, c.mSendings);
+    EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKE_BUTTON)], "Liked");
+    EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKES)], "3 Likes");
+    EXPECT_TRUE(mFakes.mSession.mUserStore->IsDiscoveryLiked(id));
+    EXPECT_EQ(TopMessage(), "");
+    ++id;
+  }
+}
+
+// A like that the server did not store (busy at every sending within the bound, or failed) is taken
+// back: the button, the counter, the cached counts and the member's likes are as before the press, the
+// member is told why, and the song can be liked again.
+TEST_F(CommunitySongPage, ALikeTheServerDidNotStoreIsTakenBackAndSaysWhy) {
+  struct Case {
+    const char* mName;
+    VxJson mAnswer;
+    std::size_t mSendings;
+    const char* mMessage;
+  };
+  const Case cases[] = {
+      // Sent at 0 s, and after each 1 s wait up to 10 s after the first.
+      {"busy every time", kBusy, 11, "The server is busy: please try again in a moment."},
+      {"a busy answer whose wait is beyond the bound",
+       {{"status", 1011}, {"retry_after", 11}, {"message", kBusy["message"]}},
+       1,
+       "The server is busy: please try again in a moment."},
+      {"no answer in time", {{"error", 10003}}, 1, "Unable to like song at this time!"},
+      {"the session ended", {{"status", 1005}}, 1, "Unable to like song at this time!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    CacheDiscoveries(VxJson::array({Song(1, 7, 0, 2)}));
+    mPage.FillSongPage(0, "DiscoveriesList");
+    const std::size_t before = RequestOps().size();
+    mFakes.mCommunitySong.mLikeAnswers = {c.mAnswer};
+    mPage.LikeDiscovery();
+    EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKE_BUTTON)], "Liked") << "at once, before the answer";
+    RunTasks();
+    EXPECT_EQ(RequestOps().size() - before, c.mSendings);
+    EXPECT_EQ(TopMessage(), c.mMessage);
+    EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKE_BUTTON)], "Like");
+    EXPECT_EQ(mHost.mBackgrounds[std::string(VX_WIDGET_DISCOVERY_LIKE_BUTTON)], mCore.PlainButtonColour());
+    EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKES)], "2 Likes");
+    EXPECT_EQ(mFakes.mBrowse.mHub->FindSong(1, 7)->at("likes"), 2);
+    EXPECT_EQ(mFakes.mBrowse.mHub->FindSong(1, 7)->at("score"), 0);
+    EXPECT_FALSE(mFakes.mSession.mUserStore->IsDiscoveryLiked(7));
+    while (!mHost.OpenPopups().empty()) mCore.CloseTopPopup();
+
+    // Liked again, and stored this time.
+    mFakes.mCommunitySong.mLikeAnswers = {{{"status", 0}}};
+    mPage.LikeDiscovery();
+    RunTasks();
+    EXPECT_EQ(RequestOps().size() - before, c.mSendings + 1);
+    EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKES)], "3 Likes");
+    EXPECT_TRUE(mFakes.mSession.mUserStore->IsDiscoveryLiked(7));
+    mFakes.mSession.mUserStore->RemoveLikedDiscovery(7);
+  }
+}
+
+// The play that a downloaded song registers goes again while the server answers it busy; a play the
+// server did not count leaves the counters, quietly: the song plays all the same.
+TEST_F(CommunitySongPage, APlayAnsweredBusyGoesAgainAndAPlayNotCountedIsTakenBack) {
+  auto downloaded = MakeRichSong();
+  downloaded->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
+  mFakes.mCommunitySong.mDownload = {0, downloaded->SaveBlob()};
+  struct Case {
+    const char* mName;
+    std::vector<VxJson> mAnswers;
+    std::size_t mEvents;
+    std::int64_t mPlays;
+  };
+  const Case cases[] = {
+      {"busy once", {kBusy, {{"status", 0}}}, 2, 5},
+      {"busy every time", {kBusy}, 11, 4},
+      {"no connection", {{{"error", 10002}}}, 1, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    mFakes.mCurrentSong.mSong.reset();
+    CacheDiscoveries(VxJson::array({Song(1, 7, 4, 0)}));
+    mPage.FillSongPage(0, "DiscoveriesList");
+    const std::size_t before = RequestOps().size();
+    mFakes.mCommunitySong.mEventAnswers = c.mAnswers;
+    mPage.PlayDiscovery();
+    RunTasks();
+    const std::vector<std::string> ops = RequestOps();
+    EXPECT_EQ(std::count(ops.begin() + static_cast<std::ptrdiff_t>(before), ops.end(), "event"),
+              static_cast<std::ptrdiff_t>(c.mEvents));
+    EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_PLAYS)], std::to_string(c.mPlays) + " Plays");
+    EXPECT_EQ(mFakes.mBrowse.mHub->FindSong(1, 7)->at("plays"), c.mPlays);
+    EXPECT_EQ(TopMessage(), "");
+  }
 }
 
 TEST_F(CommunitySongPage, CommentsAreDownloadedOnceAndShownEscaped) {

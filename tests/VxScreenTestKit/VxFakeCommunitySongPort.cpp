@@ -12,6 +12,14 @@ VxJson VxFakeCommunitySongPort::Answer(VxJson aRequest, const VxJson& aAnswer) {
   return aAnswer;
 }
 
+VxJson VxFakeCommunitySongPort::AnswerInTurn(VxJson aRequest, std::vector<VxJson>& aAnswers) {
+  std::lock_guard<std::mutex> lock(mLock);
+  mCommunityRequests.push_back(std::move(aRequest));
+  VxJson answer = aAnswers.front();
+  if (aAnswers.size() > 1) aAnswers.erase(aAnswers.begin());
+  return answer;
+}
+
 std::vector<VxJson> VxFakeCommunitySongPort::CommunityRequests() const {
   std::lock_guard<std::mutex> lock(mLock);
   return mCommunityRequests;

@@ -50,7 +50,7 @@ class VxFakeCommunitySongPort : public VxCommunitySongPort {
   std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t aSongType,
                                                                   const std::string& aFileName) override;
   VxJson SendCommunityEvent(const VxJson& aEvent) override {
-    return Answer({{"op", "event"}, {"event", aEvent}}, VxJson{{"status", 0}});
+    return AnswerInTurn({{"op", "event"}, {"event", aEvent}}, mEventAnswers);
   }
   VxJson PostComment(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUploaderId,
                      const std::string& aComment) override {
@@ -63,13 +63,13 @@ class VxFakeCommunitySongPort : public VxCommunitySongPort {
   }
   VxJson SendLike(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aSecondsSinceLastLike,
                   std::int64_t aScore, std::int64_t aLikedUser) override {
-    return Answer({{"op", "like"},
-                   {"type", aSongType},
-                   {"id", aUploadId},
-                   {"delta", aSecondsSinceLastLike},
-                   {"score", aScore},
-                   {"liked_user", aLikedUser}},
-                  VxJson{{"status", 0}});
+    return AnswerInTurn({{"op", "like"},
+                         {"type", aSongType},
+                         {"id", aUploadId},
+                         {"delta", aSecondsSinceLastLike},
+                         {"score", aScore},
+                         {"liked_user", aLikedUser}},
+                        mLikeAnswers);
   }
   std::vector<VxJson> CommunityRequests() const;
   VxJson mCheckAnswer{{"status", 0}, {"exists", false}, {"listed", 0}, {"upload_id", 0}};
@@ -79,9 +79,14 @@ class VxFakeCommunitySongPort : public VxCommunitySongPort {
   VxJson mCommentAnswer{{"status", 0}};
   VxJson mCommentsAnswer{{"status", 0}, {"result", VxJson::array()}};
   std::pair<int, std::vector<std::uint8_t>> mDownload{0, {}};
+  // Play events and likes take their answers from the front of these lists, the last one staying
+  // for every later request.
+  std::vector<VxJson> mEventAnswers{VxJson{{"status", 0}}};
+  std::vector<VxJson> mLikeAnswers{VxJson{{"status", 0}}};
 
  private:
   VxJson Answer(VxJson aRequest, const VxJson& aAnswer);
+  VxJson AnswerInTurn(VxJson aRequest, std::vector<VxJson>& aAnswers);
   VxFakeCurrentSongPort& mSong;
   std::shared_ptr<VxCommunityHub> mHub;
   std::shared_ptr<VxUserStore> mUserStore;

@@ -16,6 +16,7 @@
 #include "VxLayoutLoader.h"
 #include "VxLoopbackPorts.h"
 #include "VxPackedLayout.h"
+#include "VxRefDatabaseCopy.h"
 #include "VxRefFields.h"
 #include "VxScreenStack.h"
 #include "VxSecretStore.h"
@@ -44,8 +45,16 @@ std::string VxAcceptanceLayout() {
 VxAcceptanceServer::VxAcceptanceServer(const std::string& aLibrary, const std::vector<std::string>& aSeedArgs)
     : mData("vxacceptance-server"), mConfig(VxRefTestConfig(mData.Path())) {
   mConfig.mLibraryFolder = aLibrary;
-  mConfig.mBeforeCheckedWrite = [busy = mBusy](std::string_view) {
-    if (*busy) throw VxRefTryLater("the server is busy: try again in a moment", 1);
+  mConfig.mBeforeCheckedWrite = [busy = mBusy](std::string_view aRequest) {
+    {
+      std::lock_guard<std::mutex> lock(busy->mLock);
+      const auto left = busy->mLeft.find(aRequest);
+      const bool named = left != busy->mLeft.end() && left->second != 0;
+      if (!busy->mEveryRequest && !named) return;
+      if (named && left->second > 0) --left->second;
+      ++busy->mGiven[std::string(aRequest)];
+    }
+    throw VxRefTryLater("the server is busy: try again in a moment", 1);
   };
   if (!aSeedArgs.empty()) {
     std::string command =
@@ -53,6 +62,12 @@ VxAcceptanceServer::VxAcceptanceServer(const std::string& aLibrary, const std::v
     for (const std::string& arg : aSeedArgs) command += " " + Quoted(arg);
     command += " > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0) throw std::runtime_error("the seeding failed: " + command);
+    // On PostgreSQL the server runs on a copy of the seeded file, as an operator moves one there.
+    std::string error;
+    if (!mConfig.mDatabase.empty() &&
+        VxRefCopyToPostgres(mData.Path() + "/" + VX_REF_DATABASE_FILE, mConfig.mDatabase, error) < 0) {
+      throw std::runtime_error("the seeded data do not reach PostgreSQL: " + error);
+    }
   }
   // Every start takes the same port: one below the range the system hands out, which no server started
   // on port 0 and no client's end of a connection takes while this server is stopped between starts.
@@ -88,6 +103,23 @@ bool VxAcceptanceServer::Restart() {
     std::this_thread::sleep_for(50ms);
   } while (std::chrono::steady_clock::now() < deadline);
   return false;
+}
+
+void VxAcceptanceServer::AnswerBusy(bool aBusy) {
+  std::lock_guard<std::mutex> lock(mBusy->mLock);
+  mBusy->mEveryRequest = aBusy;
+  if (!aBusy) mBusy->mLeft.clear();
+}
+
+void VxAcceptanceServer::AnswerBusy(const std::string& aRequest, int aTimes) {
+  std::lock_guard<std::mutex> lock(mBusy->mLock);
+  mBusy->mLeft[aRequest] = aTimes;
+}
+
+int VxAcceptanceServer::BusyAnswers(const std::string& aRequest) const {
+  std::lock_guard<std::mutex> lock(mBusy->mLock);
+  const auto given = mBusy->mGiven.find(aRequest);
+  return given == mBusy->mGiven.end() ? 0 : given->second;
 }
 
 std::string VxAcceptanceServer::MailDropFolder() const { return mServer ? mServer->MailDropFolder() : std::string(); }

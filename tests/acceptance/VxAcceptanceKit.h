@@ -8,7 +8,9 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +34,8 @@
 
 // The reference server in this process over a data folder that outlives a stop. With aSeedArgs the
 // seeding tool first fills the data folder (its --data and --library are given; aSeedArgs add the rest,
-// e.g. {"--members", "12", "--seed", "7", "--account", "name:password"}); the constructor throws when
-// the seeding or the start fails.
+// e.g. {"--members", "12", "--seed", "7"}; an account's password goes in TUVORA_SEED_PASSWORD), on
+// PostgreSQL into the test's database; the constructor throws when the seeding or the start fails.
 class VxAcceptanceServer {
  public:
   explicit VxAcceptanceServer(const std::string& aLibrary, const std::vector<std::string>& aSeedArgs = {});
@@ -56,12 +58,26 @@ class VxAcceptanceServer {
   bool AddMember(const std::string& aName, const std::string& aEmail, const std::string& aPassword);
   // While aBusy holds, every request that goes on to a unit of writing after its checks (a log-in, a
   // password or e-mail change, a profile, each write of the community) is answered as by a server too
-  // busy for it: 1011, "the server is busy: try again in a moment", nothing stored.
-  void AnswerBusy(bool aBusy) { *mBusy = aBusy; }
+  // busy for it: 1011, "the server is busy: try again in a moment" ("retry_after" 1), nothing stored.
+  // AnswerBusy(false) also ends the busy answers of one request below.
+  void AnswerBusy(bool aBusy);
+  // The next aTimes requests of one name (VxRefServerConfig::mBeforeCheckedWrite's: "like", "play",
+  // "comment", ...) are answered busy in the same way; with a negative aTimes every one of them is.
+  void AnswerBusy(const std::string& aRequest, int aTimes);
+  // How many requests of that name were answered busy since the server was made.
+  int BusyAnswers(const std::string& aRequest) const;
 
  private:
+  // What is answered busy, and what was (the server's threads and the test's).
+  struct BusyAnswering {
+    mutable std::mutex mLock;
+    bool mEveryRequest = false;
+    std::map<std::string, int, std::less<>> mLeft;   // per request name; negative: every one
+    std::map<std::string, int, std::less<>> mGiven;  // per request name
+  };
+
   VxRefScratch mData;
-  std::shared_ptr<std::atomic<bool>> mBusy = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<BusyAnswering> mBusy = std::make_shared<BusyAnswering>();
   VxRefServerConfig mConfig;
   std::unique_ptr<VxRefServer> mServer;
   int mPort = 0;

@@ -221,6 +221,26 @@ void ShowRows(VxWidgetHost& aHost, std::string_view aList, const std::vector<VxL
   aHost.SetListRows(aList, aRows);
 }
 
+// The code of the result of a write: the failure of a worker that raised, else the server client's
+// code of the answer (VX_SERVER_BUSY for a busy server), aMissing for a result that holds no answer.
+std::int64_t WriteResultCode(const VxTaskRecord& aRecord, std::int64_t aMissing) {
+  if (const auto failure = TaskFailureOf(aRecord.mResult)) return failure->mCode;
+  const auto* answer = std::any_cast<VxJson>(&aRecord.mResult);
+  return answer ? VxServerLink::ResultCodeTellingBusy(*answer) : aMissing;
+}
+
+// The dictionary a task was queued with (an empty one for anything else).
+VxJson RequestOf(const VxTaskRecord& aRecord) {
+  const auto* request = std::any_cast<VxJson>(&aRecord.mData);
+  return request && request->is_object() ? *request : VxJson::object();
+}
+
+// Whether a page's counters show a song's plays and likes: an unlisted discovery shows none on the
+// discoveries page.
+bool ShowsCounters(int aKind, const VxJson& aSong) {
+  return aKind != VX_LIST_DISCOVERIES || IntOf(aSong, "listed") == 1;
+}
+
 }  // namespace
 
 VxCommunitySongPage::VxCommunitySongPage(VxScreenCore& aCore, const VxCommunitySongPagePorts& aPorts,
@@ -399,8 +419,23 @@ void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
   bool liked = false;
   if (type == VX_SONG_KIND_DISCOVERY) liked = mFollowsAndLikes.IsDiscoveryLiked(id);
   if (type == VX_SONG_KIND_REMIX) liked = mFollowsAndLikes.IsRemixLiked(id);
-  host.SetBackgroundColour(page.mLikeButton, liked ? VX_LIKED_COLOUR : mCore.PlainButtonColour());
-  host.SetText(page.mLikeButton, liked ? "Liked" : "Like");
+  ShowLikeButton(kind, liked);
+}
+
+void VxCommunitySongPage::ShowLikeButton(int aKind, bool aLiked) {
+  const std::string_view button = PageOf(aKind).mLikeButton;
+  mCore.Host().SetBackgroundColour(button, aLiked ? VX_LIKED_COLOUR : mCore.PlainButtonColour());
+  mCore.Host().SetText(button, aLiked ? "Liked" : "Like");
+}
+
+std::vector<std::pair<int, VxRecord>> VxCommunitySongPage::PagesShowing(std::int64_t aType, std::int64_t aId) {
+  std::vector<std::pair<int, VxRecord>> pages;
+  for (int kind : {VX_LIST_DISCOVERIES, VX_LIST_REMIXES, VX_LIST_CHARTS}) {
+    VxRecord shown = ShownSong(kind);
+    if (!IsEmpty(shown) && IntOf(*shown, "type") == aType && IntOf(*shown, "id") == aId)
+      pages.emplace_back(kind, std::move(shown));
+  }
+  return pages;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -743,11 +778,48 @@ void VxCommunitySongPage::LikeSelected(int aKind) {
   if (type == VX_SONG_KIND_DISCOVERY) mFollowsAndLikes.AddLikedDiscovery(id);
   if (type == VX_SONG_KIND_REMIX) mFollowsAndLikes.AddLikedRemix(id);
   const SongPageWidgets& page = PageOf(aKind);
-  mCore.Host().SetText(page.mLikeButton, "Liked");
-  mCore.Host().SetBackgroundColour(page.mLikeButton, VX_LIKED_COLOUR);
+  ShowLikeButton(aKind, true);
   mCommunityLists.CountLike(type, id);
   mCore.Host().SetText(page.mLikes, CountText(IntOf(*song, "likes"), " Like", " Likes"));
   mLists.ShowSongList(aKind, true);
+}
+
+void VxCommunitySongPage::OnLikeAnswered(const VxTaskRecord& aRecord) {
+  const std::int64_t code = WriteResultCode(aRecord, VX_LIKE_NO_ANSWER);
+  // A song the member liked before (from another installation) is liked on the server all the same.
+  if (code == 0 || code == VX_SERVER_LIKED_BEFORE) return;
+  const VxJson song = RequestOf(aRecord);
+  const std::int64_t type = IntOf(song, "type");
+  const std::int64_t id = IntOf(song, "id");
+  // The server holds no like: the member's likes, the counts and every page that shows the song go
+  // back to how they were before the press, so that the song can be liked again.
+  if (type == VX_SONG_KIND_DISCOVERY) mFollowsAndLikes.RemoveLikedDiscovery(id);
+  if (type == VX_SONG_KIND_REMIX) mFollowsAndLikes.RemoveLikedRemix(id);
+  mCommunityLists.TakeBackLike(type, id);
+  for (const auto& [kind, shown] : PagesShowing(type, id)) {
+    ShowLikeButton(kind, false);
+    if (ShowsCounters(kind, *shown))
+      mCore.Host().SetText(PageOf(kind).mLikes, CountText(IntOf(*shown, "likes"), " Like", " Likes"));
+    mLists.ShowSongList(kind, true);
+  }
+  ReportError(VX_TEXT_LIKE_FAILED, code, "COMMUNITY");
+  ShowWarning(VxRequestFailureText(code, VX_TEXT_LIKE_FAILED));
+}
+
+void VxCommunitySongPage::OnPlayAnswered(const VxTaskRecord& aRecord) {
+  const std::int64_t code = WriteResultCode(aRecord, VX_PLAY_NO_ANSWER);
+  if (code == 0) return;
+  const VxJson event = RequestOf(aRecord);
+  const std::int64_t type = IntOf(event, "song_type");
+  const std::int64_t id = IntOf(event, "id");
+  // The server counted no play: the counters go back to what it holds. The song plays all the same,
+  // so nothing is said but the log's line.
+  mCommunityLists.TakeBackPlay(type, id);
+  for (const auto& [kind, shown] : PagesShowing(type, id)) {
+    if (ShowsCounters(kind, *shown))
+      mCore.Host().SetText(PageOf(kind).mPlays, CountText(IntOf(*shown, "plays"), " Play", " Plays"));
+  }
+  ReportError(VX_TEXT_PLAY_FAILED, code, "COMMUNITY");
 }
 
 void VxCommunitySongPage::ShowDiscoveryArtist() { ShowArtistOf(VX_LIST_DISCOVERIES, VX_SITE_ARTIST_DISCOVERY); }
@@ -905,7 +977,6 @@ void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
 }
 
 void VxCommunitySongPage::RegisterTasks(VxServerTasks& aWorkers) {
-  // The play events and the likes are sent without a result handler.
   aWorkers.RegisterPageTasks<VxCommunitySongPage>(
       mCore.Tasks(), *this,
       {
@@ -914,10 +985,10 @@ void VxCommunitySongPage::RegisterTasks(VxServerTasks& aWorkers) {
           {VX_TASK_UPLOAD_SONG, &VxServerTasks::ShareSongWorker, &VxCommunitySongPage::OnSongShared},
           {VX_TASK_DOWNLOAD_SONG, &VxServerTasks::DownloadSongFileWorker,
            &VxCommunitySongPage::OnCommunitySongDownloaded},
-          {VX_TASK_REGISTER_EVENT, &VxServerTasks::SendCommunityEventWorker, nullptr},
+          {VX_TASK_REGISTER_EVENT, &VxServerTasks::SendCommunityEventWorker, &VxCommunitySongPage::OnPlayAnswered},
           {VX_TASK_UPLOAD_COMMENT, &VxServerTasks::PostCommentWorker, &VxCommunitySongPage::OnCommentPosted},
           {VX_TASK_DOWNLOAD_COMMENTS, &VxServerTasks::FetchCommentsWorker, &VxCommunitySongPage::OnCommentsArrived},
-          {VX_TASK_LIKE_SONG, &VxServerTasks::LikeSongWorker, nullptr},
+          {VX_TASK_LIKE_SONG, &VxServerTasks::LikeSongWorker, &VxCommunitySongPage::OnLikeAnswered},
       });
 }
 

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "VxConstants.h"
 #include "VxJsonText.h"
@@ -46,6 +48,13 @@ struct VxCommunitySongPagePorts {
 inline constexpr int VX_ENGINE_NO_SONG_TO_SHARE = 36251877;
 // Status of a comments result that holds no server answer.
 inline constexpr int VX_COMMENTS_NO_ANSWER = 61208094;
+// Status of a like or a play result that holds no server answer.
+inline constexpr int VX_LIKE_NO_ANSWER = 47019386;
+inline constexpr int VX_PLAY_NO_ANSWER = 82550147;
+// What the page says of a like that the server did not store (a busy server is told in the program's
+// own words), and what the log says of such a play.
+inline constexpr std::string_view VX_TEXT_LIKE_FAILED = "Unable to like song at this time!";
+inline constexpr std::string_view VX_TEXT_PLAY_FAILED = "Unable to count the song's play on the server!";
 // Site codes of the consistency checks of the song pages.
 inline constexpr std::int64_t VX_SITE_ORIGIN_NOT_REMIX = 14265289;
 inline constexpr std::int64_t VX_SITE_COMMENT_LIST_NAME = 58701102;
@@ -137,6 +146,12 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   void LikeRemix();
   // The charts page's like button.
   void LikeChartSong();
+  // Result handler of a like (the server's answer, after the sendings again of a busy one): a like the
+  // server did not store is taken back (the member's likes, the counts, the pages that show the song)
+  // and the member is told why.
+  void OnLikeAnswered(const VxTaskRecord& aRecord);
+  // Result handler of a play's event: a play the server did not count is taken back from the counts.
+  void OnPlayAnswered(const VxTaskRecord& aRecord);
   // The discoveries page's artist button: opens the uploader's artist page.
   void ShowDiscoveryArtist();
   // The remixes page's artist button.
@@ -162,6 +177,10 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   void LogCurrentSongAndOriginal(int aStep);
   void PlaySelected(int aKind);
   void LikeSelected(int aKind);
+  // The like button's look of a page: liked or not.
+  void ShowLikeButton(int aKind, bool aLiked);
+  // The song pages (list kinds) that show the song of this type and id, each with the record it shows.
+  std::vector<std::pair<int, VxRecord>> PagesShowing(std::int64_t aType, std::int64_t aId);
   void ShowArtistOf(int aKind, std::int64_t aSite);
   // The song the page of a list kind shows: the list's selected song, else the record the page was
   // filled with (selected again), so that the page's buttons act on what the user sees. Empty when

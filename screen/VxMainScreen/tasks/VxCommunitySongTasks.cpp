@@ -1,9 +1,11 @@
 // VxServerTasks: the workers of the community song tasks (check, share, song file, event, comment,
 // comments, like). Each runs on its task's own thread, reaches the server only through the engine
 // ports and hands the answer back in its result record; the result handlers of
-// VxCommunitySongPage judge the answers.
+// VxCommunitySongPage judge the answers. The play and the like, which the page shows as done when
+// they are asked, go again while the server answers them busy.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,10 +130,16 @@ VxTaskValue VxServerTasks::DownloadSongFileWorker(const VxTaskValue& aData, std:
   return VxJson{{"serverResponse", VxJson::array({code, VxJson::binary(std::move(blob))})}, {"songInfo", request}};
 }
 
-VxTaskValue VxServerTasks::SendCommunityEventWorker(const VxTaskValue& aData, std::stop_token) {
-  // Nobody reads the answer: a rejected event is not reported.
-  mCommunitySongPort.SendCommunityEvent(RequestOf(aData));
-  return VxJson::object();
+VxJson VxServerTasks::SendAgainWhileBusy(const std::function<VxJson()>& aSend, const std::stop_token& aStop) const {
+  VxBusyRetry retry = mBusyRetry;
+  if (!retry.mPause)
+    retry.mPause = [&aStop](std::chrono::milliseconds aWait) { return PauseUnlessStopped(aWait, aStop); };
+  return VxSendAgainWhileBusy(aSend, retry);
+}
+
+VxTaskValue VxServerTasks::SendCommunityEventWorker(const VxTaskValue& aData, std::stop_token aStop) {
+  const VxJson event = RequestOf(aData);
+  return SendAgainWhileBusy([&] { return mCommunitySongPort.SendCommunityEvent(event); }, aStop);
 }
 
 VxTaskValue VxServerTasks::PostCommentWorker(const VxTaskValue& aData, std::stop_token) {
@@ -148,14 +156,18 @@ VxTaskValue VxServerTasks::FetchCommentsWorker(const VxTaskValue& aData, std::st
   return VxJson{{"serverResponse", answer}, {"songDefs", request}};
 }
 
-VxTaskValue VxServerTasks::LikeSongWorker(const VxTaskValue& aData, std::stop_token) {
+VxTaskValue VxServerTasks::LikeSongWorker(const VxTaskValue& aData, std::stop_token aStop) {
   const VxJson song = RequestOf(aData);
   const std::int64_t now =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const std::int64_t sinceLastLike = now - mFollowsAndLikes.GetLastLike();
-  // The like counts as the last one whatever the server answers.
+  // The like counts as the last one whatever the server answers; a like sent again is the same like.
   mFollowsAndLikes.SetLastLike(now);
   const std::int64_t score = mFollowsAndLikes.GetScore();
-  return mCommunitySongPort.SendLike(IntIn(song, "type"), IntIn(song, "id"), sinceLastLike, score,
-                                     IntIn(song, "user_id"));
+  return SendAgainWhileBusy(
+      [&] {
+        return mCommunitySongPort.SendLike(IntIn(song, "type"), IntIn(song, "id"), sinceLastLike, score,
+                                           IntIn(song, "user_id"));
+      },
+      aStop);
 }

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <stop_token>
 #include <tuple>
 #include <utility>
 
 #include "VxPageSeams.h"
+#include "VxServerLink.h"
 #include "VxTaskScheduler.h"
 
 class VxScreenCore;
@@ -99,7 +101,7 @@ class VxServerTasks {
   VxTaskValue FetchUserListWorker(const VxTaskValue& aData, std::stop_token aStop);
   // Downloads a community song's file.
   VxTaskValue DownloadSongFileWorker(const VxTaskValue& aData, std::stop_token aStop);
-  // Registers a community event (a play).
+  // Registers a community event (a play); the server's answer.
   VxTaskValue SendCommunityEventWorker(const VxTaskValue& aData, std::stop_token aStop);
   // Downloads the activity and notification lists that are outdated.
   VxTaskValue FetchActivityWorker(const VxTaskValue& aData, std::stop_token aStop);
@@ -111,14 +113,22 @@ class VxServerTasks {
   VxTaskValue PostCommentWorker(const VxTaskValue& aData, std::stop_token aStop);
   // Downloads a community song's comments.
   VxTaskValue FetchCommentsWorker(const VxTaskValue& aData, std::stop_token aStop);
-  // Likes a community song.
+  // Likes a community song; the server's answer.
   VxTaskValue LikeSongWorker(const VxTaskValue& aData, std::stop_token aStop);
   // Follows an artist.
   VxTaskValue FollowArtistWorker(const VxTaskValue& aData, std::stop_token aStop);
   // Stops following an artist.
   VxTaskValue UnfollowArtistWorker(const VxTaskValue& aData, std::stop_token aStop);
 
+  // How the play and the like go again after a busy answer (tests shorten the waits); set before the
+  // first task runs.
+  void SetBusyRetry(VxBusyRetry aRetry) { mBusyRetry = std::move(aRetry); }
+
  private:
+  // Sends a write, and again while the server answers it busy (VxSendAgainWhileBusy); a wait ends
+  // early, with nothing more sent, when the task is asked to stop.
+  VxJson SendAgainWhileBusy(const std::function<VxJson()>& aSend, const std::stop_token& aStop) const;
+
   VxScreenCore& mCore;
   VxCurrentSongPort& mSongPort;
   VxCataloguePort& mCataloguePort;
@@ -130,4 +140,5 @@ class VxServerTasks {
   VxCommunityListsPort& mCommunityLists;
   VxFollowsAndLikesPort& mFollowsAndLikes;
   VxNewsPanel& mNewsPanel;
+  VxBusyRetry mBusyRetry;
 };
