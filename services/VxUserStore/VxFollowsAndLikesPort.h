@@ -13,14 +13,11 @@ class VxFollowsAndLikesPort {
   virtual bool IsArtistFollowed(std::int64_t aUserId) const = 0;
   virtual bool AddFollowedArtist(std::int64_t aUserId) = 0;
   virtual bool RemoveFollowedArtist(std::int64_t aUserId) = 0;
-  // The discoveries and remixes the user liked; adding or removing one (a like the server did not
-  // store) answers whether the list changed.
+  // The discoveries and remixes the user liked; adding one answers whether the list changed.
   virtual bool IsDiscoveryLiked(std::int64_t aUploadId) const = 0;
   virtual bool IsRemixLiked(std::int64_t aUploadId) const = 0;
   virtual bool AddLikedDiscovery(std::int64_t aUploadId) = 0;
   virtual bool AddLikedRemix(std::int64_t aUploadId) = 0;
-  virtual bool RemoveLikedDiscovery(std::int64_t aUploadId) = 0;
-  virtual bool RemoveLikedRemix(std::int64_t aUploadId) = 0;
   // The time of the last like in seconds since 1970, and the user's score (any thread).
   virtual std::int64_t GetLastLike() const = 0;
   virtual void SetLastLike(std::int64_t aTime) = 0;

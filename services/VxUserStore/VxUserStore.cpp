@@ -246,17 +246,11 @@ bool VxUserStore::IsDiscoveryLiked(std::int64_t aUploadId) const {
 bool VxUserStore::IsRemixLiked(std::int64_t aUploadId) const { return HasId(&Fields::mLikedRemixes, aUploadId); }
 bool VxUserStore::IsArtistFollowed(std::int64_t aUserId) const { return HasId(&Fields::mFollowedArtists, aUserId); }
 
-bool VxUserStore::RemoveId(std::vector<std::int64_t> Fields::*aList, std::int64_t aId) {
+bool VxUserStore::RemoveFollowedArtist(std::int64_t aUserId) {
   std::lock_guard<std::mutex> lock(mLock);
-  auto& list = mFields.*aList;
-  const auto it = std::find(list.begin(), list.end(), aId);
+  auto& list = mFields.mFollowedArtists;
+  const auto it = std::find(list.begin(), list.end(), aUserId);
   if (it == list.end()) return false;
   list.erase(it);
   return true;
 }
-
-bool VxUserStore::RemoveFollowedArtist(std::int64_t aUserId) { return RemoveId(&Fields::mFollowedArtists, aUserId); }
-bool VxUserStore::RemoveLikedDiscovery(std::int64_t aUploadId) {
-  return RemoveId(&Fields::mLikedDiscoveries, aUploadId);
-}
-bool VxUserStore::RemoveLikedRemix(std::int64_t aUploadId) { return RemoveId(&Fields::mLikedRemixes, aUploadId); }

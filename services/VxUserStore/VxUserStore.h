@@ -195,10 +195,8 @@ class VxUserStore : public VxPersistable,
   bool IsDiscoveryLiked(std::int64_t aUploadId) const override;
   bool IsRemixLiked(std::int64_t aUploadId) const override;
   bool IsArtistFollowed(std::int64_t aUserId) const override;
-  // Remove the first entry equal to the id; false (nothing changed) when it is not in the list.
+  // Removes the first entry equal to the id; false (nothing changed) when the artist is not followed.
   bool RemoveFollowedArtist(std::int64_t aUserId) override;
-  bool RemoveLikedDiscovery(std::int64_t aUploadId) override;
-  bool RemoveLikedRemix(std::int64_t aUploadId) override;
 
  private:
   struct Fields;
@@ -260,7 +258,6 @@ class VxUserStore : public VxPersistable,
   bool ExitHandsOverAgainLocked(bool aAfterTheWait) const;
   bool AddId(std::vector<std::int64_t> Fields::*aList, std::int64_t aId);
   bool HasId(std::vector<std::int64_t> Fields::*aList, std::int64_t aId) const;
-  bool RemoveId(std::vector<std::int64_t> Fields::*aList, std::int64_t aId);
 
   mutable std::mutex mLock;
   Fields mFields;

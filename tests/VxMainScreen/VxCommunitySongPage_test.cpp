@@ -381,6 +381,22 @@ TEST_F(CommunitySongPage, ASongIsLikedOnce) {
   EXPECT_EQ(mFakes.mBrowse.mHub->FindSong(1, 7)->at("score"), 3);
 }
 
+// A like joins the member's likes only once the server stored it: the page shows it liked while it
+// waits for its answer, and a like whose answer never comes (the program closed before it was sent)
+// is not kept as done.
+TEST_F(CommunitySongPage, ALikeWithoutItsAnswerIsShownLikedButNotKept) {
+  CacheDiscoveries(VxJson::array({Song(1, 7, 0, 2)}));
+  mPage.FillSongPage(0, "DiscoveriesList");
+  mPage.LikeDiscovery();
+  EXPECT_FALSE(mFakes.mSession.mUserStore->IsDiscoveryLiked(7));
+  mPage.FillSongPage(0, "DiscoveriesList");
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKE_BUTTON)], "Liked") << "while it waits";
+  mPage.LikeDiscovery();
+  EXPECT_TRUE(mCore.Tasks().Shutdown(std::chrono::seconds(30)));
+  EXPECT_EQ(RequestOps(), std::vector<std::string>{}) << "the like was never sent";
+  EXPECT_FALSE(mFakes.mSession.mUserStore->IsDiscoveryLiked(7));
+}
+
 // A like that the server answers busy goes again after the answer's wait, within the client's
 // time-out of the first sending; a like it stored (at once, on a sending again, or before) stays.
 TEST_F(CommunitySongPage, ALikeAnsweredBusyGoesAgainUntilTheServerStoresIt) {
@@ -433,9 +449,10 @@ TEST_F(CommunitySongPage, ALikeTheServerDidNotStoreIsTakenBackAndSaysWhy) {
       {"no answer in time", {{"error", 10003}}, 1, "Unable to like song at this time!"},
       {"the session ended", {{"status", 1005}}, 1, "Unable to like song at this time!"},
   };
+  std::int64_t id = 7;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);
-    CacheDiscoveries(VxJson::array({Song(1, 7, 0, 2)}));
+    CacheDiscoveries(VxJson::array({Song(1, id, 0, 2)}));
     mPage.FillSongPage(0, "DiscoveriesList");
     const std::size_t before = RequestOps().size();
     mFakes.mCommunitySong.mLikeAnswers = {c.mAnswer};
@@ -447,9 +464,9 @@ TEST_F(CommunitySongPage, ALikeTheServerDidNotStoreIsTakenBackAndSaysWhy) {
     EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKE_BUTTON)], "Like");
     EXPECT_EQ(mHost.mBackgrounds[std::string(VX_WIDGET_DISCOVERY_LIKE_BUTTON)], mCore.PlainButtonColour());
     EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKES)], "2 Likes");
-    EXPECT_EQ(mFakes.mBrowse.mHub->FindSong(1, 7)->at("likes"), 2);
-    EXPECT_EQ(mFakes.mBrowse.mHub->FindSong(1, 7)->at("score"), 0);
-    EXPECT_FALSE(mFakes.mSession.mUserStore->IsDiscoveryLiked(7));
+    EXPECT_EQ(mFakes.mBrowse.mHub->FindSong(1, id)->at("likes"), 2);
+    EXPECT_EQ(mFakes.mBrowse.mHub->FindSong(1, id)->at("score"), 0);
+    EXPECT_FALSE(mFakes.mSession.mUserStore->IsDiscoveryLiked(id));
     while (!mHost.OpenPopups().empty()) mCore.CloseTopPopup();
 
     // Liked again, and stored this time.
@@ -458,8 +475,8 @@ TEST_F(CommunitySongPage, ALikeTheServerDidNotStoreIsTakenBackAndSaysWhy) {
     RunTasks();
     EXPECT_EQ(RequestOps().size() - before, c.mSendings + 1);
     EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKES)], "3 Likes");
-    EXPECT_TRUE(mFakes.mSession.mUserStore->IsDiscoveryLiked(7));
-    mFakes.mSession.mUserStore->RemoveLikedDiscovery(7);
+    EXPECT_TRUE(mFakes.mSession.mUserStore->IsDiscoveryLiked(id));
+    ++id;
   }
 }
 

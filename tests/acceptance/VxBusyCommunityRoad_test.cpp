@@ -190,3 +190,33 @@ TEST_F(BusyCommunityRoad, APlayAndALikeThatABusyServerNeverStoresAreTakenBack) {
   EXPECT_EQ(Caption(*again, VX_WIDGET_DISCOVERY_LIKE_BUTTON), "Like");
   EXPECT_EQ(again->Label(VX_WIDGET_DISCOVERY_LIKES).toStdString(), Counted(likes, " Like", " Likes"));
 }
+
+// A like whose answer has not come when the program closes (the server answers it busy, and the close
+// cuts its sending again short) is not kept as done: the next start shows it as not liked.
+TEST_F(BusyCommunityRoad, ALikeWithoutItsAnswerAtTheCloseIsNotKept) {
+  std::int64_t id = -1;
+  std::int64_t likes = -1;
+  {
+    auto program = StartLoggedIn();
+    if (HasFatalFailure()) return;
+    id = OpenDiscovery(*program, 1);
+    ASSERT_GT(id, 0);
+    likes = IntIn(ServerSong(*program, id), "likes");
+    ASSERT_GE(likes, 0);
+    Play(*program);
+    if (HasFatalFailure()) return;
+    const int busyLikes = sServer->BusyAnswers("like");
+    sServer->AnswerBusy("like", -1);
+    program->Press(VX_WIDGET_DISCOVERY_LIKE_BUTTON);
+    EXPECT_EQ(Caption(*program, VX_WIDGET_DISCOVERY_LIKE_BUTTON), "Liked");
+    ASSERT_TRUE(program->TickUntil([&] { return sServer->BusyAnswers("like") > busyLikes; }, 30s))
+        << "the like reached the server";
+  }
+  sServer->AnswerBusy(false);
+  auto again = StartLoggedIn();
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(again->Engine().GetUserStore()->IsDiscoveryLiked(id));
+  ASSERT_EQ(OpenDiscovery(*again, 1), id);
+  EXPECT_EQ(Caption(*again, VX_WIDGET_DISCOVERY_LIKE_BUTTON), "Like");
+  EXPECT_EQ(again->Label(VX_WIDGET_DISCOVERY_LIKES).toStdString(), Counted(likes, " Like", " Likes"));
+}

@@ -416,10 +416,14 @@ void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
   const bool closed = !isCurrent || (kind == VX_LIST_DISCOVERIES && !listed);
   host.SetEnabled(page.mLikeButton, !closed);
   host.SetEnabled(page.mAddCommentButton, !closed);
-  bool liked = false;
-  if (type == VX_SONG_KIND_DISCOVERY) liked = mFollowsAndLikes.IsDiscoveryLiked(id);
-  if (type == VX_SONG_KIND_REMIX) liked = mFollowsAndLikes.IsRemixLiked(id);
-  ShowLikeButton(kind, liked);
+  ShowLikeButton(kind, IsLikedByMember(type, id));
+}
+
+bool VxCommunitySongPage::IsLikedByMember(std::int64_t aType, std::int64_t aId) const {
+  if (mLikesAwaitingAnswer.contains({aType, aId})) return true;
+  if (aType == VX_SONG_KIND_DISCOVERY) return mFollowsAndLikes.IsDiscoveryLiked(aId);
+  if (aType == VX_SONG_KIND_REMIX) return mFollowsAndLikes.IsRemixLiked(aId);
+  return false;
 }
 
 void VxCommunitySongPage::ShowLikeButton(int aKind, bool aLiked) {
@@ -769,14 +773,9 @@ void VxCommunitySongPage::LikeSelected(int aKind) {
   const std::int64_t type = IntOf(*song, "type");
   const std::int64_t id = IntOf(*song, "id");
   // The song type decides the liked list on every page: a song of another type is never liked.
-  if (type == VX_SONG_KIND_DISCOVERY ? mFollowsAndLikes.IsDiscoveryLiked(id)
-      : type == VX_SONG_KIND_REMIX   ? mFollowsAndLikes.IsRemixLiked(id)
-                                     : true) {
-    return;
-  }
+  if ((type != VX_SONG_KIND_DISCOVERY && type != VX_SONG_KIND_REMIX) || IsLikedByMember(type, id)) return;
   mCore.Tasks().QueueTask(VX_TASK_LIKE_SONG, *song);
-  if (type == VX_SONG_KIND_DISCOVERY) mFollowsAndLikes.AddLikedDiscovery(id);
-  if (type == VX_SONG_KIND_REMIX) mFollowsAndLikes.AddLikedRemix(id);
+  mLikesAwaitingAnswer.insert({type, id});
   const SongPageWidgets& page = PageOf(aKind);
   ShowLikeButton(aKind, true);
   mCommunityLists.CountLike(type, id);
@@ -786,15 +785,18 @@ void VxCommunitySongPage::LikeSelected(int aKind) {
 
 void VxCommunitySongPage::OnLikeAnswered(const VxTaskRecord& aRecord) {
   const std::int64_t code = WriteResultCode(aRecord, VX_LIKE_NO_ANSWER);
-  // A song the member liked before (from another installation) is liked on the server all the same.
-  if (code == 0 || code == VX_SERVER_LIKED_BEFORE) return;
   const VxJson song = RequestOf(aRecord);
   const std::int64_t type = IntOf(song, "type");
   const std::int64_t id = IntOf(song, "id");
-  // The server holds no like: the member's likes, the counts and every page that shows the song go
-  // back to how they were before the press, so that the song can be liked again.
-  if (type == VX_SONG_KIND_DISCOVERY) mFollowsAndLikes.RemoveLikedDiscovery(id);
-  if (type == VX_SONG_KIND_REMIX) mFollowsAndLikes.RemoveLikedRemix(id);
+  mLikesAwaitingAnswer.erase({type, id});
+  // A song the member liked before (from another installation) is liked on the server all the same.
+  if (code == 0 || code == VX_SERVER_LIKED_BEFORE) {
+    if (type == VX_SONG_KIND_DISCOVERY) mFollowsAndLikes.AddLikedDiscovery(id);
+    if (type == VX_SONG_KIND_REMIX) mFollowsAndLikes.AddLikedRemix(id);
+    return;
+  }
+  // The server holds no like: the counts and every page that shows the song go back to how they were
+  // before the press, so that the song can be liked again.
   mCommunityLists.TakeBackLike(type, id);
   for (const auto& [kind, shown] : PagesShowing(type, id)) {
     ShowLikeButton(kind, false);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -147,8 +148,8 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   // The charts page's like button.
   void LikeChartSong();
   // Result handler of a like (the server's answer, after the sendings again of a busy one): a like the
-  // server did not store is taken back (the member's likes, the counts, the pages that show the song)
-  // and the member is told why.
+  // server stored joins the member's likes; one it did not store is taken back (the counts, the pages
+  // that show the song) and the member is told why.
   void OnLikeAnswered(const VxTaskRecord& aRecord);
   // Result handler of a play's event: a play the server did not count is taken back from the counts.
   void OnPlayAnswered(const VxTaskRecord& aRecord);
@@ -177,6 +178,9 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   void LogCurrentSongAndOriginal(int aStep);
   void PlaySelected(int aKind);
   void LikeSelected(int aKind);
+  // Whether the member liked the song of this type and id: a like the server stored (the member's
+  // likes) or one sent that has no answer yet.
+  bool IsLikedByMember(std::int64_t aType, std::int64_t aId) const;
   // The like button's look of a page: liked or not.
   void ShowLikeButton(int aKind, bool aLiked);
   // The song pages (list kinds) that show the song of this type and id, each with the record it shows.
@@ -211,4 +215,8 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   std::function<std::int64_t()> mClockMs;
   // The record position each song page (discoveries, remixes, charts) was filled with; -1 empty.
   std::map<int, int> mShownRows;
+  // The likes (song type, id) sent whose answer has not come yet. They join the member's likes only
+  // once the server stored them, so that a like whose answer never comes (the program closed before
+  // it was sent, or while it was sent again) is not kept as done.
+  std::set<std::pair<std::int64_t, std::int64_t>> mLikesAwaitingAnswer;
 };
