@@ -9,6 +9,9 @@
 //   every question with "continue";
 // - holding: every window shows and waits for the member, until DeclineTheOpenWindows() answers the
 //   windows shown so far as the member who presses Escape ("cancel").
+// A refusing prompter refuses new windows only: a window it showed before goes on to its end.
+// EndEveryWindow() leaves nothing to what comes next: it refuses from then on, declines every window
+// that is open (held, or stalled), and waits until the daemon has closed them all.
 // The typed password travels as gnome-keyring's prompter protocol has it: in a "secret exchange"
 // ("sx-aes-1": Diffie-Hellman over the 1536-bit IKE group, the key drawn from the shared value with
 // HKDF-SHA256, the password encrypted with AES-128-CBC), which the played side does with libgcrypt.
@@ -19,9 +22,12 @@
 #include <gio/gio.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,13 +62,21 @@ class PlayedPrompter {
     std::lock_guard<std::mutex> lock(mLock);
     return static_cast<int>(mHeld.size());
   }
+  // How many windows are open: shown (or stalled) and not yet closed by the daemon.
+  int WindowsOpen() const {
+    std::lock_guard<std::mutex> lock(mLock);
+    return static_cast<int>(mOpen.size());
+  }
   // The member presses Escape in every window that a holding prompter holds: each is answered
-  // "cancel", and gnome-keyring ends it as dismissed.
+  // "cancel", and gnome-keyring ends it as dismissed. A window that a stalling prompter took is made
+  // ready first and declined when the daemon asks it.
   void DeclineTheOpenWindows() {
     std::vector<HeldWindow> held;
+    std::vector<HeldWindow> stalled;
     {
       std::lock_guard<std::mutex> lock(mLock);
       held.swap(mHeld);
+      stalled.swap(mStalled);
       for (const HeldWindow& window : held) {
         const auto found = mExchanges.find(window.mSender + window.mCallback);
         const std::string exchange =
@@ -70,8 +84,24 @@ class PlayedPrompter {
         CallBack(window.mConnection, window.mSender.c_str(), window.mCallback.c_str(), "PromptReady",
                  g_variant_new("(s@a{sv}s)", "no", EmptyProperties(), exchange.c_str()));
       }
+      for (const HeldWindow& window : stalled) {
+        const std::string key = window.mSender + window.mCallback;
+        mDeclining.insert(key);
+        const std::string exchange = ExchangeText(BeginLocked(key).mPublic, nullptr, nullptr);
+        CallBack(window.mConnection, window.mSender.c_str(), window.mCallback.c_str(), "PromptReady",
+                 g_variant_new("(s@a{sv}s)", "", EmptyProperties(), exchange.c_str()));
+      }
     }
     for (const HeldWindow& window : held) g_object_unref(window.mConnection);
+    for (const HeldWindow& window : stalled) g_object_unref(window.mConnection);
+  }
+  // Refuses every new window, declines the open ones and waits until the daemon closed them, within
+  // aBound: false when one is still open then.
+  bool EndEveryWindow(std::chrono::milliseconds aBound) {
+    SetAnswer(Answer::Refuse);
+    DeclineTheOpenWindows();
+    std::unique_lock<std::mutex> lock(mLock);
+    return mWindowsChanged.wait_for(lock, aBound, [this] { return mOpen.empty(); });
   }
 
  private:
@@ -140,13 +170,26 @@ class PlayedPrompter {
     auto* self = static_cast<PlayedPrompter*>(aSelf);
     ++self->mCalls;
     const std::string member = g_dbus_message_get_member(aMessage) ? g_dbus_message_get_member(aMessage) : "";
+    const std::string key = WindowOf(aMessage);
     Answer answer;
     std::string password;
+    bool declining = false;
     {
       std::lock_guard<std::mutex> lock(self->mLock);
       self->mNames.push_back(member);
       answer = self->mAnswer;
       password = self->mPassword;
+      // A window shown before is answered as it was shown, whatever the prompter does with new ones.
+      const bool open = self->mOpen.count(key) > 0;
+      if (answer == Answer::Refuse && open) answer = self->mOpen[key];
+      declining = self->mDeclining.count(key) > 0;
+      if (member == "BeginPrompting" && answer != Answer::Refuse && !key.empty()) {
+        self->mOpen[key] = answer;
+        if (answer == Answer::Stall) {
+          self->mStalled.push_back({G_DBUS_CONNECTION(g_object_ref(aConnection)), g_dbus_message_get_sender(aMessage),
+                                    key.substr(std::strlen(g_dbus_message_get_sender(aMessage)))});
+        }
+      }
     }
     GDBusMessage* reply = answer == Answer::Refuse
                               ? g_dbus_message_new_method_error_literal(aMessage, "org.freedesktop.DBus.Error.Failed",
@@ -154,11 +197,72 @@ class PlayedPrompter {
                               : g_dbus_message_new_method_reply(aMessage);
     g_dbus_connection_send_message(aConnection, reply, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
     g_object_unref(reply);
-    if (answer == Answer::Type || answer == Answer::Hold) {
+    if (declining && member == "PerformPrompt") {
+      self->Decline(aConnection, aMessage);
+    } else if (answer == Answer::Type || answer == Answer::Hold) {
       self->Type(aConnection, aMessage, member, password, answer == Answer::Hold);
     }
+    if (member == "StopPrompting") self->Closed(key);
     g_object_unref(aMessage);
     return nullptr;
+  }
+
+  // The window that a call of the daemon is about (its sender and callback path), or "".
+  static std::string WindowOf(GDBusMessage* aCall) {
+    GVariant* body = g_dbus_message_get_body(aCall);
+    const char* sender = g_dbus_message_get_sender(aCall);
+    if (!body || !sender || !g_variant_is_of_type(body, G_VARIANT_TYPE_TUPLE) || g_variant_n_children(body) == 0) {
+      return {};
+    }
+    GVariant* first = g_variant_get_child_value(body, 0);
+    std::string key;
+    if (g_variant_is_of_type(first, G_VARIANT_TYPE_OBJECT_PATH))
+      key = std::string(sender) + g_variant_get_string(first, nullptr);
+    g_variant_unref(first);
+    return key;
+  }
+
+  // The member presses Escape in a stalled window that the daemon asks now.
+  void Decline(GDBusConnection* aConnection, GDBusMessage* aCall) {
+    const gchar* callback = nullptr;
+    g_variant_get_child(g_dbus_message_get_body(aCall), 0, "&o", &callback);
+    const char* sender = g_dbus_message_get_sender(aCall);
+    std::lock_guard<std::mutex> lock(mLock);
+    const std::string key = std::string(sender) + callback;
+    mDeclining.erase(key);
+    const auto found = mExchanges.find(key);
+    const std::string exchange =
+        found == mExchanges.end() ? std::string() : ExchangeText(found->second.mPublic, nullptr, nullptr);
+    CallBack(aConnection, sender, callback, "PromptReady",
+             g_variant_new("(s@a{sv}s)", "no", EmptyProperties(), exchange.c_str()));
+  }
+
+  // The daemon closed the window of aKey.
+  void Closed(const std::string& aKey) {
+    std::vector<HeldWindow> gone;
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      mOpen.erase(aKey);
+      mDeclining.erase(aKey);
+      const auto found = mExchanges.find(aKey);
+      if (found != mExchanges.end()) {
+        gcry_mpi_release(found->second.mPrivate);
+        mExchanges.erase(found);
+      }
+      // A window the daemon closed itself waits for nobody any more.
+      for (auto* windows : {&mHeld, &mStalled}) {
+        for (auto window = windows->begin(); window != windows->end();) {
+          if (window->mSender + window->mCallback == aKey) {
+            gone.push_back(*window);
+            window = windows->erase(window);
+          } else {
+            ++window;
+          }
+        }
+      }
+      mWindowsChanged.notify_all();
+    }
+    for (const HeldWindow& window : gone) g_object_unref(window.mConnection);
   }
 
   // The typing (or holding) prompter's part after its reply: the window is ready (with the played
@@ -199,23 +303,6 @@ class PlayedPrompter {
       CallBack(aConnection, sender, callback, "PromptReady",
                g_variant_new("(s@a{sv}s)", "yes", EmptyProperties(), sent.c_str()));
     } else if (aMember == "StopPrompting") {
-      {
-        std::lock_guard<std::mutex> lock(mLock);
-        auto found = mExchanges.find(key);
-        if (found != mExchanges.end()) {
-          gcry_mpi_release(found->second.mPrivate);
-          mExchanges.erase(found);
-        }
-        // A window the daemon closed itself waits for nobody any more.
-        for (auto held = mHeld.begin(); held != mHeld.end();) {
-          if (held->mSender + held->mCallback != key) {
-            ++held;
-            continue;
-          }
-          g_object_unref(held->mConnection);
-          held = mHeld.erase(held);
-        }
-      }
       CallBack(aConnection, sender, callback, "PromptDone", g_variant_new("()"));
     }
   }
@@ -249,6 +336,9 @@ class PlayedPrompter {
   // A new key pair for the window of aKey.
   Exchange& Begin(const std::string& aKey) {
     std::lock_guard<std::mutex> lock(mLock);
+    return BeginLocked(aKey);
+  }
+  Exchange& BeginLocked(const std::string& aKey) {
     Exchange& exchange = mExchanges[aKey];
     gcry_mpi_release(exchange.mPrivate);
     gcry_mpi_t prime = Prime();
@@ -347,6 +437,10 @@ class PlayedPrompter {
   std::vector<std::string> mNames;
   std::map<std::string, Exchange> mExchanges;  // by caller and callback path
   std::vector<HeldWindow> mHeld;               // the windows a holding prompter holds, oldest first
+  std::vector<HeldWindow> mStalled;            // the windows a stalling prompter took, oldest first
+  std::map<std::string, Answer> mOpen;         // the windows open, with the answer they were shown with
+  std::set<std::string> mDeclining;            // stalled windows made ready, to be declined when asked
+  std::condition_variable mWindowsChanged;
 };
 
 }  // namespace vxtest

@@ -1,7 +1,8 @@
 // A desktop secret service played by the test program on a private session bus (run-with-keyring.sh
 // --silent): it takes the service's name on a bus connection of its own and answers the calls that
 // libsecret makes for one password entry, with the faults of real desktops on demand:
-// - silent: every call is dropped, as by a service that waits behind a window of its own;
+// - silent: every call is dropped, as by a service that waits behind a window of its own (until the
+//   service goes away: see Vanish);
 // - late: every answer comes a set time after its call;
 // - locked: its items stay locked until a window ("Unlock Keyring") is answered; a search that names
 //   the schema ("xdg:schema") matches no locked item, as a desktop keyring's does;
@@ -133,7 +134,8 @@ class PlayedSecretService {
   inline static const std::string kService = "/org/freedesktop/secrets";
   inline static const std::string kCollection = "/org/freedesktop/secrets/collection/login";
   inline static const std::string kAlias = "/org/freedesktop/secrets/aliases/default";
-  inline static const std::string kPrompt = "/org/freedesktop/secrets/prompt/p";
+  // Each window's path is new, as a desktop keyring's are: the end of one window reaches no other.
+  inline static const std::string kPromptPrefix = "/org/freedesktop/secrets/prompt/p";
 
   struct Event {
     std::chrono::steady_clock::time_point mDue;
@@ -190,17 +192,26 @@ class PlayedSecretService {
   }
 
   // Leaves the bus and comes back on a new connection: watchers of the old one see the service vanish,
-  // and calls not answered yet are lost with it.
+  // and the calls not answered yet (dropped or due later) end with an error as it goes.
   void Vanish() {
     GDBusConnection* old = nullptr;
+    std::vector<GDBusMessage*> unanswered;
     {
       std::lock_guard<std::mutex> lock(mLock);
       old = mConnection;
+      unanswered.swap(mDropped);
       while (!mEvents.empty()) {
-        if (mEvents.top().mCall) g_object_unref(mEvents.top().mCall);
+        if (mEvents.top().mCall) unanswered.push_back(mEvents.top().mCall);
         mEvents.pop();
       }
     }
+    for (GDBusMessage* call : unanswered) {
+      GDBusMessage* error = Error(call, "org.freedesktop.DBus.Error.NoReply", "the service went away");
+      g_dbus_connection_send_message(old, error, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
+      g_object_unref(error);
+      g_object_unref(call);
+    }
+    g_dbus_connection_flush_sync(old, nullptr, nullptr);
     g_dbus_connection_close_sync(old, nullptr, nullptr);
     Connect();
   }
@@ -218,7 +229,7 @@ class PlayedSecretService {
     std::lock_guard<std::mutex> lock(self->mLock);
     self->mCalls.emplace_back(g_dbus_message_get_member(aMessage) ? g_dbus_message_get_member(aMessage) : "");
     if (self->mSilent) {
-      g_object_unref(aMessage);
+      self->mDropped.push_back(aMessage);
       return nullptr;
     }
     self->mEvents.push({std::chrono::steady_clock::now() + self->mDelay, aMessage});
@@ -262,6 +273,7 @@ class PlayedSecretService {
   // Completed(dismissed, result) of the open window: the unlocked paths, or the new collection.
   void EndWindow(bool aDismissed) {
     std::string caller;
+    std::string prompt;
     GDBusConnection* connection = nullptr;
     bool creates = false;
     bool vanish = false;
@@ -273,6 +285,7 @@ class PlayedSecretService {
       ++mWindowsEnded;
       mWindowEndedAt = std::chrono::steady_clock::now();
       caller = mWindowCaller;
+      prompt = mWindowPath;
       connection = mConnection;
       creates = mWindowCreates;
       paths = mWindowPaths;
@@ -289,7 +302,7 @@ class PlayedSecretService {
       }
       result = g_variant_builder_end(&unlocked);
     }
-    GDBusMessage* signal = g_dbus_message_new_signal(kPrompt.c_str(), "org.freedesktop.Secret.Prompt", "Completed");
+    GDBusMessage* signal = g_dbus_message_new_signal(prompt.c_str(), "org.freedesktop.Secret.Prompt", "Completed");
     g_dbus_message_set_destination(signal, caller.c_str());
     g_dbus_message_set_body(signal, g_variant_new("(bv)", aDismissed, result));
     g_dbus_connection_send_message(connection, signal, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
@@ -335,7 +348,8 @@ class PlayedSecretService {
     mWindowCaller = g_dbus_message_get_sender(aCall) ? g_dbus_message_get_sender(aCall) : "";
     mWindowCreates = aCreates;
     mWindowPaths = std::move(aPaths);
-    return g_variant_new_object_path(kPrompt.c_str());
+    mWindowPath = kPromptPrefix + std::to_string(++mWindowNumber);
+    return g_variant_new_object_path(mWindowPath.c_str());
   }
 
   // Under mLock.
@@ -511,6 +525,7 @@ class PlayedSecretService {
   mutable std::mutex mLock;
   std::condition_variable mChanged;
   std::priority_queue<Event, std::vector<Event>, std::greater<Event>> mEvents;
+  std::vector<GDBusMessage*> mDropped;  // the calls a silent service took and never answers
   bool mSilent = false;
   std::chrono::milliseconds mDelay{};
   bool mLocked = false;
@@ -524,6 +539,8 @@ class PlayedSecretService {
   std::chrono::steady_clock::time_point mWindowEndedAt;
   std::optional<Attributes> mMovesAfterSearch;
   std::string mWindowCaller;
+  std::string mWindowPath;
+  int mWindowNumber = 0;
   bool mWindowCreates = false;
   std::vector<std::string> mWindowPaths;
   std::vector<Item> mItems;
