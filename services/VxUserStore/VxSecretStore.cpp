@@ -386,11 +386,12 @@ void OnWindowEnded(GObject* aPrompt, GAsyncResult* aResult, gpointer aRun) {
   auto* run = static_cast<WindowRun*>(aRun);
   GError* error = nullptr;
   GVariant* result = secret_prompt_perform_finish(SECRET_PROMPT(aPrompt), aResult, &error);
-  // A dismissed window answers no result, an empty one (nothing unlocked) or the path "/" (no collection
-  // created).
-  const bool refused = !result || (g_variant_is_container(result) && g_variant_n_children(result) == 0) ||
-                       (g_variant_is_of_type(result, G_VARIANT_TYPE_OBJECT_PATH) &&
-                        std::strcmp(g_variant_get_string(result, nullptr), "/") == 0);
+  // The service says that the member dismissed its window with an empty result (nothing unlocked) or
+  // the path "/" (no collection created). A window that ended without a result (the service could not
+  // show it, or went away while it was open) was declined by nobody: its call fails with the reason.
+  const bool refused = result && ((g_variant_is_container(result) && g_variant_n_children(result) == 0) ||
+                                  (g_variant_is_of_type(result, G_VARIANT_TYPE_OBJECT_PATH) &&
+                                   std::strcmp(g_variant_get_string(result, nullptr), "/") == 0));
   if (run->mWorker) run->mWorker->WindowClosed(refused);
   if (result) {
     g_task_return_pointer(run->mTask, result,

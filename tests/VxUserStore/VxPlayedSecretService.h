@@ -7,7 +7,8 @@
 // - locked: its items stay locked until a window ("Unlock Keyring") is answered; a search that names
 //   the schema ("xdg:schema") matches no locked item, as a desktop keyring's does;
 // - no collection: a store first opens the window "Choose password for new keyring";
-// - a window is answered after a set time (unlocked, or dismissed), or never;
+// - a window is answered after a set time (unlocked, or dismissed), or never, or cannot be shown (its
+//   Prompt call fails);
 // - a dismissal of a window can end the service, as it ended a desktop keyring's daemon while it
 //   unlocked: the window's Completed signal goes out, the Dismiss call gets no answer, and the service
 //   leaves the bus for a moment (VanishNow does the same at once, window or not);
@@ -39,7 +40,7 @@ class PlayedSecretService {
     Attributes mAttributes;
     std::string mSecret;
   };
-  enum class WindowAnswer { Unlock, Dismiss, Never };
+  enum class WindowAnswer { Unlock, Dismiss, Never, CannotShow };
 
   // The one service of the program: takes the name at the first call. Failure() is empty when the
   // name is ours.
@@ -427,6 +428,9 @@ class PlayedSecretService {
                                         OpenWindow(aCall, false, paths)));
     }
     if (member == "Prompt") {
+      if (mWindowAnswer == WindowAnswer::CannotShow) {
+        return Error(aCall, "org.freedesktop.DBus.Error.Failed", "no window can be shown");
+      }
       mWindowOpen = true;
       ++mWindowsOpened;
       if (mWindowAnswer != WindowAnswer::Never)

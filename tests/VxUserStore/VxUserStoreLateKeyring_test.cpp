@@ -498,6 +498,60 @@ TEST_F(VxUserStoreLateKeyringTest, AWindowDeclinedWhileTheExitWaitsEndsTheExit) 
   }
 }
 
+// A window that ends without the member's answer was declined by nobody: the service could not show
+// it, or went away while it was open and the exit waited. The store failed, the log gives the reason,
+// and the exit hands the store over once more (which fails too: the service cannot show its window,
+// or has not come back yet).
+TEST_F(VxUserStoreLateKeyringTest, AWindowThatEndsWithoutTheMembersAnswerIsNoRefusal) {
+  struct Case {
+    const char* mName;
+    bool mCanShow;  // else the service cannot show the window; if it can, it goes away at the exit
+    const char* mReason;
+    std::size_t mNotKept;  // lines that say so: the exit's first wait, and a store handed over after it
+  };
+  const std::vector<Case> cases = {
+      {"a window that the service cannot show", false, "no window can be shown", 1},
+      {"a window whose service goes away while the exit waits", true,
+       "the secret service's window went away without an answer", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    EndEveryCall();
+    Played().Reset();
+    Played().SetCollection(false);
+    Played().SetWindow(c.mCanShow ? Service::WindowAnswer::Never : Service::WindowAnswer::CannotShow, 0ms);
+    auto secrets = std::make_shared<vxtest::WatchedSecretStore>(Stores().Make(3000ms, 20000ms));
+    VxUserStore store;
+    store.SetSecretStore(secrets);
+    store.SetAccountName("zoe");
+    store.SetPassword("typed at the log-in");
+    const auto deadline = Clock::now() + 15s;
+    if (c.mCanShow) {
+      while (Played().WindowsOpened() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
+      ASSERT_EQ(Played().WindowsOpened(), 1);
+    } else {
+      ASSERT_EQ(secrets->LastStoreOutcomeOnceEnded(deadline), VxSecretStoreOutcome::Failed);
+    }
+    // The service goes away once the exit waits, and comes back unable to show a window.
+    std::thread goes([&] {
+      if (!c.mCanShow) return;
+      while (secrets->WaitsBegun() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+      Played().SetWindow(Service::WindowAnswer::CannotShow, 0ms);
+      Played().VanishNow();
+    });
+    LogLines log;
+    const int saved = store.SaveUserSettings(mPath);
+    goes.join();
+    ASSERT_EQ(saved, VX_SETTINGS_DONE);
+    EXPECT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::Failed);
+    EXPECT_TRUE(Secrets().empty());
+    EXPECT_TRUE(log.Matching("declined").empty());
+    const auto lines = log.Matching("The password is not kept: ");
+    ASSERT_EQ(lines.size(), c.mNotKept);
+    EXPECT_NE(lines[0].find(c.mReason), std::string::npos) << lines[0];
+  }
+}
+
 TEST_F(VxUserStoreLateKeyringTest, RefusedUnlockIsNotReadAndTheExitLeavesTheEntry) {
   Played().AddItem(EarlierRunsEntry(), "remembered");
   Played().SetLocked(true);
