@@ -205,19 +205,47 @@ TEST_F(VxUserStoreLateKeyringTest, ExitBesideAWindowOpenLongerThanTheWaitWaitsFo
 // window alone (a dismissal there ended a desktop keyring's daemon, and libsecret then answered the
 // call twice); the member's late answer gives the password, unless a password was typed meanwhile or
 // the store names another account by then (a log-in that the server accepted and whose catalogue draw
-// failed after it changed the name).
+// failed after it changed the name) until the name is the one looked up again.
 TEST_F(VxUserStoreLateKeyringTest, ALookUpGivenUpAtItsWindowLeavesTheWindowToTheMember) {
   struct Case {
     const char* mName;
     const char* mTypedMeanwhile;  // a password set before the member answers the window, or none
     const char* mNamedMeanwhile;  // an account name set before the member answers the window, or none
-    std::string mPassword;        // the field once the window was answered
+    const char* mTypedAfter;      // a password set once the store took the late answer, or none
+    const char* mNamedAfter;      // an account name set once the store took the late answer (after mTypedAfter)
+    std::string mPassword;        // the field in the end
     std::vector<std::string> mSecrets;
   };
   const std::vector<Case> cases = {
-      {"nothing typed meanwhile: the late answer is taken", nullptr, nullptr, "remembered", {"remembered"}},
-      {"a log-in meanwhile: its password stays", "typed", nullptr, "typed", {"typed"}},
-      {"another account named meanwhile: the late answer is none of its", nullptr, "bob", "", {"remembered"}},
+      {"nothing typed meanwhile: the late answer is taken",
+       nullptr,
+       nullptr,
+       nullptr,
+       nullptr,
+       "remembered",
+       {"remembered"}},
+      {"a log-in meanwhile: its password stays", "typed", nullptr, nullptr, nullptr, "typed", {"typed"}},
+      {"another account named meanwhile: the late answer is none of its",
+       nullptr,
+       "bob",
+       nullptr,
+       nullptr,
+       "",
+       {"remembered"}},
+      {"another account named meanwhile, then the one looked up again: the late answer is taken then",
+       nullptr,
+       "bob",
+       nullptr,
+       "zoe",
+       "remembered",
+       {"remembered"}},
+      {"another account named meanwhile, a log-in, then the one looked up again: the log-in's password stays",
+       nullptr,
+       "bob",
+       "typed",
+       "zoe",
+       "typed",
+       {"typed"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);
@@ -234,11 +262,16 @@ TEST_F(VxUserStoreLateKeyringTest, ALookUpGivenUpAtItsWindowLeavesTheWindowToThe
     EXPECT_EQ(store.GetPassword(), "");
     if (c.mNamedMeanwhile) store.SetAccountName(c.mNamedMeanwhile);
     if (c.mTypedMeanwhile) store.SetPassword(c.mTypedMeanwhile);
-    // Until the late answer reached the store (each read of the password looks for it) and its password
-    // the field, where it is taken.
+    // Until the late answer reached the store (each read of the password looks for it), and then its
+    // password the field, where it is taken.
     const auto deadline = Clock::now() + 15s;
-    while ((store.GetPassword() != c.mPassword || secrets->LateLookupsTaken() == 0 || Secrets() != c.mSecrets) &&
-           Clock::now() < deadline) {
+    while (secrets->LateLookupsTaken() == 0 && Clock::now() < deadline) {
+      (void)store.GetPassword();
+      std::this_thread::sleep_for(50ms);
+    }
+    if (c.mTypedAfter) store.SetPassword(c.mTypedAfter);
+    if (c.mNamedAfter) store.SetAccountName(c.mNamedAfter);
+    while ((store.GetPassword() != c.mPassword || Secrets() != c.mSecrets) && Clock::now() < deadline) {
       std::this_thread::sleep_for(50ms);
     }
     EXPECT_EQ(secrets->LateLookupsTaken(), 1);
