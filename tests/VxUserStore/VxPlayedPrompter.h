@@ -50,6 +50,7 @@ class PlayedPrompter {
     std::lock_guard<std::mutex> lock(mLock);
     mAnswer = aAnswer;
     mPassword = std::move(aPassword);
+    mEnding = false;
   }
   int CallsNamed(const std::string& aName) const {
     std::lock_guard<std::mutex> lock(mLock);
@@ -61,11 +62,6 @@ class PlayedPrompter {
   int WindowsHeld() const {
     std::lock_guard<std::mutex> lock(mLock);
     return static_cast<int>(mHeld.size());
-  }
-  // How many windows are open: shown (or stalled) and not yet closed by the daemon.
-  int WindowsOpen() const {
-    std::lock_guard<std::mutex> lock(mLock);
-    return static_cast<int>(mOpen.size());
   }
   // The member presses Escape in every window that a holding prompter holds: each is answered
   // "cancel", and gnome-keyring ends it as dismissed. A window that a stalling prompter took is made
@@ -95,10 +91,14 @@ class PlayedPrompter {
     for (const HeldWindow& window : held) g_object_unref(window.mConnection);
     for (const HeldWindow& window : stalled) g_object_unref(window.mConnection);
   }
-  // Refuses every new window, declines the open ones and waits until the daemon closed them, within
-  // aBound: false when one is still open then.
+  // Refuses every new window, declines the open ones (also those that the daemon asks only from now
+  // on) and waits until the daemon closed them, within aBound: false when one is still open then.
   bool EndEveryWindow(std::chrono::milliseconds aBound) {
     SetAnswer(Answer::Refuse);
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      mEnding = true;
+    }
     DeclineTheOpenWindows();
     std::unique_lock<std::mutex> lock(mLock);
     return mWindowsChanged.wait_for(lock, aBound, [this] { return mOpen.empty(); });
@@ -182,7 +182,7 @@ class PlayedPrompter {
       // A window shown before is answered as it was shown, whatever the prompter does with new ones.
       const bool open = self->mOpen.count(key) > 0;
       if (answer == Answer::Refuse && open) answer = self->mOpen[key];
-      declining = self->mDeclining.count(key) > 0;
+      declining = self->mDeclining.count(key) > 0 || (self->mEnding && open);
       if (member == "BeginPrompting" && answer != Answer::Refuse && !key.empty()) {
         self->mOpen[key] = answer;
         if (answer == Answer::Stall) {
@@ -222,7 +222,8 @@ class PlayedPrompter {
     return key;
   }
 
-  // The member presses Escape in a stalled window that the daemon asks now.
+  // The member presses Escape in a window that the daemon asks now (a stalled one made ready, or one
+  // asked while EndEveryWindow ends them all).
   void Decline(GDBusConnection* aConnection, GDBusMessage* aCall) {
     const gchar* callback = nullptr;
     g_variant_get_child(g_dbus_message_get_body(aCall), 0, "&o", &callback);
@@ -441,6 +442,7 @@ class PlayedPrompter {
   std::map<std::string, Answer> mOpen;         // the windows open, with the answer they were shown with
   std::set<std::string> mDeclining;            // stalled windows made ready, to be declined when asked
   std::condition_variable mWindowsChanged;
+  bool mEnding = false;  // EndEveryWindow declines every window that the daemon asks
 };
 
 }  // namespace vxtest
