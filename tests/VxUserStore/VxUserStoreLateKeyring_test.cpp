@@ -255,6 +255,8 @@ TEST_F(VxUserStoreLateKeyringTest, ALookUpGivenUpAtItsWindowLeavesTheWindowToThe
     Played().SetLocked(true);
     Played().SetWindow(Service::WindowAnswer::Unlock, 1500ms);
     Played().SetVanishOnDismiss(true);  // as the daemon that ended at a dismissal
+    // zoe's settings file again: the exit of the case before saved its own name.
+    vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\"}"));
     auto secrets = std::make_shared<vxtest::WatchedSecretStore>(Stores().Make(2000ms, 300ms));
     VxUserStore store;
     store.SetSecretStore(secrets);
