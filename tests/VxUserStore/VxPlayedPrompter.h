@@ -191,18 +191,24 @@ class PlayedPrompter {
         }
       }
     }
+    // The daemon closes a window it opened here: it goes, as the desktop's prompter closes it, whatever
+    // the prompter does with new windows.
+    const bool closes = member == "StopPrompting" && !key.empty() && answer != Answer::Refuse;
     GDBusMessage* reply = answer == Answer::Refuse
                               ? g_dbus_message_new_method_error_literal(aMessage, "org.freedesktop.DBus.Error.Failed",
                                                                         "no window can be shown")
                               : g_dbus_message_new_method_reply(aMessage);
     g_dbus_connection_send_message(aConnection, reply, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
     g_object_unref(reply);
-    if (declining && member == "PerformPrompt") {
+    if (closes) {
+      const char* sender = g_dbus_message_get_sender(aMessage);
+      CallBack(aConnection, sender, key.substr(std::strlen(sender)).c_str(), "PromptDone", g_variant_new("()"));
+      self->Closed(key);
+    } else if (declining && member == "PerformPrompt") {
       self->Decline(aConnection, aMessage);
     } else if (answer == Answer::Type || answer == Answer::Hold) {
       self->Type(aConnection, aMessage, member, password, answer == Answer::Hold);
     }
-    if (member == "StopPrompting") self->Closed(key);
     g_object_unref(aMessage);
     return nullptr;
   }
@@ -267,7 +273,7 @@ class PlayedPrompter {
   }
 
   // The typing (or holding) prompter's part after its reply: the window is ready (with the played
-  // side's half of the exchange), answered (or held for the member: aHold), or closed.
+  // side's half of the exchange), or answered (or held for the member: aHold).
   void Type(GDBusConnection* aConnection, GDBusMessage* aCall, const std::string& aMember, const std::string& aPassword,
             bool aHold) {
     GVariant* body = g_dbus_message_get_body(aCall);
@@ -303,8 +309,6 @@ class PlayedPrompter {
                                                 : ExchangeText(found->second.mPublic, nullptr, nullptr);
       CallBack(aConnection, sender, callback, "PromptReady",
                g_variant_new("(s@a{sv}s)", "yes", EmptyProperties(), sent.c_str()));
-    } else if (aMember == "StopPrompting") {
-      CallBack(aConnection, sender, callback, "PromptDone", g_variant_new("()"));
     }
   }
 
@@ -356,7 +360,9 @@ class PlayedPrompter {
   }
 
   // The transport key from the other side's public value in aReceived (under mLock). The shared value
-  // goes into the key as gcr 3 writes it, without leading zero bytes.
+  // goes into the key as the keyring daemon writes it: as long as the prime, with leading zero bytes
+  // where it is shorter (about one window in 256; without them, that window got a password that the
+  // daemon could not read, and ended as dismissed).
   static bool Derive(Exchange& aExchange, const char* aReceived) {
     GKeyFile* text = g_key_file_new();
     gchar* encoded = g_key_file_load_from_data(text, aReceived, std::strlen(aReceived), G_KEY_FILE_NONE, nullptr)
@@ -373,7 +379,9 @@ class PlayedPrompter {
     gcry_mpi_t prime = Prime();
     gcry_mpi_t shared = gcry_mpi_new(0);
     gcry_mpi_powm(shared, other, aExchange.mPrivate, prime);
-    const std::string secret = Bytes(shared);
+    std::string secret = Bytes(shared);
+    const std::size_t primeLength = std::strlen(kPrime) / 2;
+    if (secret.size() < primeLength) secret.insert(0, primeLength - secret.size(), '\0');
     gcry_mpi_release(shared);
     gcry_mpi_release(prime);
     gcry_mpi_release(other);

@@ -48,7 +48,10 @@ class PlayedSecretService {
     static PlayedSecretService* service = new PlayedSecretService();  // lives until the program ends
     return *service;
   }
-  const std::string& Failure() const { return mFailure; }
+  std::string Failure() const {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mFailure;
+  }
 
   // Back to an answering, unlocked service with one collection, no items and no delay.
   void Reset() {
@@ -146,8 +149,12 @@ class PlayedSecretService {
   };
 
   PlayedSecretService() {
-    mFailure = Connect();
-    if (mFailure.empty()) std::thread([this] { Answer(); }).detach();
+    const std::string failure = Connect();
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      mFailure = failure;
+    }
+    if (failure.empty()) std::thread([this] { Answer(); }).detach();
   }
 
   // A connection of its own that owns the service's name.
@@ -214,7 +221,11 @@ class PlayedSecretService {
     }
     g_dbus_connection_flush_sync(old, nullptr, nullptr);
     g_dbus_connection_close_sync(old, nullptr, nullptr);
-    Connect();
+    // A service that could not come back fails the tests after it (they look at Failure()).
+    const std::string failure = Connect();
+    if (failure.empty()) return;
+    std::lock_guard<std::mutex> lock(mLock);
+    mFailure = "it did not come back: " + failure;
   }
 
   static std::string Failure(const std::string& aWhat, GError* aError) {
@@ -523,7 +534,7 @@ class PlayedSecretService {
     return Error(aCall, "org.freedesktop.DBus.Error.UnknownMethod", "not played");
   }
 
-  std::string mFailure;
+  std::string mFailure;                    // guarded by mLock
   GDBusConnection* mConnection = nullptr;  // kept open until the program ends (or the service vanishes)
 
   mutable std::mutex mLock;
