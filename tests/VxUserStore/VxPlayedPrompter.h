@@ -15,6 +15,11 @@
 // The typed password travels as gnome-keyring's prompter protocol has it: in a "secret exchange"
 // ("sx-aes-1": Diffie-Hellman over the 1536-bit IKE group, the key drawn from the shared value with
 // HKDF-SHA256, the password encrypted with AES-128-CBC), which the played side does with libgcrypt.
+// It sends its half of the exchange with its answer, not when the window gets ready, and draws its
+// key pair once it knows the daemon's half, anew until the shared value is as long as the prime: the
+// keyring daemon did not read a password sent over a shorter one (about one window in 256), whether
+// that value went into the key with leading zero bytes or without, and ended that window as
+// dismissed.
 // It keeps the name of every call it received.
 #pragma once
 
@@ -81,11 +86,9 @@ class PlayedPrompter {
                  g_variant_new("(s@a{sv}s)", "no", EmptyProperties(), exchange.c_str()));
       }
       for (const HeldWindow& window : stalled) {
-        const std::string key = window.mSender + window.mCallback;
-        mDeclining.insert(key);
-        const std::string exchange = ExchangeText(BeginLocked(key).mPublic, nullptr, nullptr);
+        mDeclining.insert(window.mSender + window.mCallback);
         CallBack(window.mConnection, window.mSender.c_str(), window.mCallback.c_str(), "PromptReady",
-                 g_variant_new("(s@a{sv}s)", "", EmptyProperties(), exchange.c_str()));
+                 g_variant_new("(s@a{sv}s)", "", EmptyProperties(), ""));
       }
     }
     for (const HeldWindow& window : held) g_object_unref(window.mConnection);
@@ -127,6 +130,8 @@ class PlayedPrompter {
     gcry_mpi_t mPrivate = nullptr;
     std::string mPublic;  // unsigned big-endian bytes
     unsigned char mKey[kBlock] = {};
+    std::size_t mSharedLength = 0;  // of the shared value, in bytes
+    bool mDrawn = false;            // the key pair of the window, kept for its later questions
   };
 
   PlayedPrompter() {
@@ -237,11 +242,11 @@ class PlayedPrompter {
     std::lock_guard<std::mutex> lock(mLock);
     const std::string key = std::string(sender) + callback;
     mDeclining.erase(key);
-    const auto found = mExchanges.find(key);
-    const std::string exchange =
-        found == mExchanges.end() ? std::string() : ExchangeText(found->second.mPublic, nullptr, nullptr);
-    CallBack(aConnection, sender, callback, "PromptReady",
-             g_variant_new("(s@a{sv}s)", "no", EmptyProperties(), exchange.c_str()));
+    Exchange& exchange = mExchanges[key];
+    if (exchange.mPublic.empty()) BeginLocked(key);
+    CallBack(
+        aConnection, sender, callback, "PromptReady",
+        g_variant_new("(s@a{sv}s)", "no", EmptyProperties(), ExchangeText(exchange.mPublic, nullptr, nullptr).c_str()));
   }
 
   // The daemon closed the window of aKey.
@@ -288,10 +293,11 @@ class PlayedPrompter {
     g_variant_get_child(body, 0, "&o", &callback);
     const std::string key = std::string(sender) + callback;
     if (aMember == "BeginPrompting") {
-      Exchange& exchange = Begin(key);
-      CallBack(
-          aConnection, sender, callback, "PromptReady",
-          g_variant_new("(s@a{sv}s)", "", EmptyProperties(), ExchangeText(exchange.mPublic, nullptr, nullptr).c_str()));
+      {
+        std::lock_guard<std::mutex> lock(mLock);
+        mExchanges[key];
+      }
+      CallBack(aConnection, sender, callback, "PromptReady", g_variant_new("(s@a{sv}s)", "", EmptyProperties(), ""));
     } else if (aMember == "PerformPrompt" && g_variant_is_of_type(body, G_VARIANT_TYPE("(osa{sv}s)"))) {
       const gchar* type = nullptr;
       const gchar* received = nullptr;
@@ -299,7 +305,7 @@ class PlayedPrompter {
       g_variant_get_child(body, 3, "&s", &received);
       std::lock_guard<std::mutex> lock(mLock);
       auto found = mExchanges.find(key);
-      if (found == mExchanges.end() || !Derive(found->second, received)) return;
+      if (found == mExchanges.end() || !DrawAndDerive(key, received)) return;
       if (aHold) {
         mHeld.push_back({G_DBUS_CONNECTION(g_object_ref(aConnection)), sender, callback});
         return;
@@ -338,11 +344,7 @@ class PlayedPrompter {
     return bytes;
   }
 
-  // A new key pair for the window of aKey.
-  Exchange& Begin(const std::string& aKey) {
-    std::lock_guard<std::mutex> lock(mLock);
-    return BeginLocked(aKey);
-  }
+  // A new key pair for the window of aKey (under mLock).
   Exchange& BeginLocked(const std::string& aKey) {
     Exchange& exchange = mExchanges[aKey];
     gcry_mpi_release(exchange.mPrivate);
@@ -359,10 +361,22 @@ class PlayedPrompter {
     return exchange;
   }
 
-  // The transport key from the other side's public value in aReceived (under mLock). The shared value
-  // goes into the key as the keyring daemon writes it: as long as the prime, with leading zero bytes
-  // where it is shorter (about one window in 256; without them, that window got a password that the
-  // daemon could not read, and ended as dismissed).
+  // The window's key pair, drawn at its first question until the shared value with the daemon's half
+  // in aReceived is as long as the prime, and the transport key from it (under mLock).
+  bool DrawAndDerive(const std::string& aKey, const char* aReceived) {
+    Exchange& exchange = mExchanges[aKey];
+    if (exchange.mDrawn) return Derive(exchange, aReceived);
+    const std::size_t primeLength = std::strlen(kPrime) / 2;
+    for (int draw = 0; draw < 64; ++draw) {
+      BeginLocked(aKey);
+      if (!Derive(exchange, aReceived)) return false;
+      if (exchange.mSharedLength == primeLength) break;
+    }
+    exchange.mDrawn = true;
+    return true;
+  }
+
+  // The transport key from the other side's public value in aReceived (under mLock).
   static bool Derive(Exchange& aExchange, const char* aReceived) {
     GKeyFile* text = g_key_file_new();
     gchar* encoded = g_key_file_load_from_data(text, aReceived, std::strlen(aReceived), G_KEY_FILE_NONE, nullptr)
@@ -379,9 +393,8 @@ class PlayedPrompter {
     gcry_mpi_t prime = Prime();
     gcry_mpi_t shared = gcry_mpi_new(0);
     gcry_mpi_powm(shared, other, aExchange.mPrivate, prime);
-    std::string secret = Bytes(shared);
-    const std::size_t primeLength = std::strlen(kPrime) / 2;
-    if (secret.size() < primeLength) secret.insert(0, primeLength - secret.size(), '\0');
+    const std::string secret = Bytes(shared);
+    aExchange.mSharedLength = secret.size();
     gcry_mpi_release(shared);
     gcry_mpi_release(prime);
     gcry_mpi_release(other);
