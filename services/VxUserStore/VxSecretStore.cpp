@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <future>
 #include <map>
 #include <set>
 #include <system_error>
@@ -118,6 +119,7 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
     // The last reference goes on the worker thread, or with a worker that never started.
     if (mService) g_object_unref(mService);
     g_main_context_unref(mContext);
+    mEnded.set_value();
   }
   VxSecretServiceWorker(const VxSecretServiceWorker&) = delete;
   VxSecretServiceWorker& operator=(const VxSecretServiceWorker&) = delete;
@@ -211,6 +213,9 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
     std::lock_guard<std::mutex> lock(mLock);
     return aCall->mState == VxSecretServiceCall::State::Ended;
   }
+
+  // Ready once the worker has gone: every call ran to its end and the service object was let go.
+  std::shared_future<void> Ended() const { return mEndedSeen; }
 
   // ---- Told by the service object, on the worker thread ----
   void WindowOpened() { SetAtWindow(true, false); }
@@ -364,6 +369,8 @@ class VxSecretServiceWorker : public std::enable_shared_from_this<VxSecretServic
   std::optional<Clock::time_point> mExitWaitsSince;  // the start of the exit that waits now
   bool mStarted = false;
   bool mStopping = false;
+  std::promise<void> mEnded;
+  const std::shared_future<void> mEndedSeen = mEnded.get_future().share();
 };
 
 namespace {
@@ -379,11 +386,12 @@ void OnWindowEnded(GObject* aPrompt, GAsyncResult* aResult, gpointer aRun) {
   auto* run = static_cast<WindowRun*>(aRun);
   GError* error = nullptr;
   GVariant* result = secret_prompt_perform_finish(SECRET_PROMPT(aPrompt), aResult, &error);
-  // A dismissed window answers no result, an empty one (nothing unlocked) or the path "/" (no collection
-  // created).
-  const bool refused = !result || (g_variant_is_container(result) && g_variant_n_children(result) == 0) ||
-                       (g_variant_is_of_type(result, G_VARIANT_TYPE_OBJECT_PATH) &&
-                        std::strcmp(g_variant_get_string(result, nullptr), "/") == 0);
+  // The service says that the member dismissed its window with an empty result (nothing unlocked) or
+  // the path "/" (no collection created). A window that ended without a result (the service could not
+  // show it, or went away while it was open) was declined by nobody: its call fails with the reason.
+  const bool refused = result && ((g_variant_is_container(result) && g_variant_n_children(result) == 0) ||
+                                  (g_variant_is_of_type(result, G_VARIANT_TYPE_OBJECT_PATH) &&
+                                   std::strcmp(g_variant_get_string(result, nullptr), "/") == 0));
   if (run->mWorker) run->mWorker->WindowClosed(refused);
   if (result) {
     g_task_return_pointer(run->mTask, result,
@@ -778,6 +786,8 @@ VxDesktopSecretStore::VxDesktopSecretStore(std::chrono::milliseconds aWait, std:
     : mWait(aWait), mPromptWait(aPromptWait), mWorker(std::make_shared<VxSecretServiceWorker>()) {}
 
 VxDesktopSecretStore::~VxDesktopSecretStore() { mWorker->Stop(); }
+
+std::shared_future<void> VxDesktopSecretStore::CallsEnded() const { return mWorker->Ended(); }
 
 VxSecretLookup VxDesktopSecretStore::LookupPassword(const std::string& aAccount) {
   auto call = std::make_shared<VxSecretServiceCall>(VxSecretCallKind::Lookup, VxSecretEntry{aAccount, {}});

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -131,6 +132,11 @@ class VxDesktopSecretStore : public VxSecretStore {
                                 std::chrono::milliseconds aPromptWait = VX_SECRET_PROMPT_WAIT);
   // Gives up the calls that are still queued or running (a window stays with the member).
   ~VxDesktopSecretStore() override;
+  // Ready once the store has gone and every call it made has run to its end (a call given up ends
+  // when the secret service answers it, or when the member answers its window), with nothing of the
+  // secret service left open; ready as the store goes when it made no call. It outlives the store, so
+  // that whoever made the calls can wait until none of them reaches the secret service any more.
+  std::shared_future<void> CallsEnded() const;
   VxDesktopSecretStore(const VxDesktopSecretStore&) = delete;
   VxDesktopSecretStore& operator=(const VxDesktopSecretStore&) = delete;
 

@@ -81,14 +81,23 @@ void VxUserStore::CatchUpWithSecretsLocked() const {
   }
   const std::optional<VxSecretLookup> late = mSecrets->TakeLateLookup();
   // A password given meanwhile is what the member wants; its store comes after the look-up.
-  if (!late || mPasswordGiven) return;
-  if (late->mOutcome == VxSecretLookupOutcome::Found) {
-    // The password of the account looked up, for that account only: a store that names another one by
-    // now (a log-in that the server accepted, and that failed after it) gets none of it.
-    if (mFields.mAccountName == mLookedUpAccount) mPassword = late->mPassword;
-    mSecretsHold = VxSecretEntry{mLookedUpAccount, late->mPassword};
-  } else if (late->mOutcome == VxSecretLookupOutcome::NoEntry) {
-    mSecretsHold = VxSecretEntry{mLookedUpAccount, {}};
+  if (late && !mPasswordGiven) {
+    if (late->mOutcome == VxSecretLookupOutcome::Found) {
+      mLatePassword = late->mPassword;
+      mSecretsHold = VxSecretEntry{mLookedUpAccount, late->mPassword};
+    } else if (late->mOutcome == VxSecretLookupOutcome::NoEntry) {
+      mSecretsHold = VxSecretEntry{mLookedUpAccount, {}};
+    }
+  }
+  if (!mLatePassword) return;
+  // The password of the account looked up, for that account only: while the store names another one
+  // (a log-in that the server accepted, and that failed after it) it waits, and it fills the field once
+  // the name is the one looked up again, unless a password was given meanwhile.
+  if (mPasswordGiven) {
+    mLatePassword.reset();
+  } else if (mFields.mAccountName == mLookedUpAccount) {
+    mPassword = *mLatePassword;
+    mLatePassword.reset();
   }
 }
 

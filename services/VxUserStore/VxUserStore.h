@@ -23,8 +23,8 @@
 // nor behind a call that still runs). A run that could not read the entry ("not read") and was given
 // nothing therefore never overwrites or removes it, and its exit sends nothing. A look-up that the
 // start stopped waiting for while the secret service's window waited for the member gives its
-// password later, once it comes, unless a password was given meanwhile or the store names another
-// account by then.
+// password later, once it comes, unless a password was given meanwhile; while the store names another
+// account, the password waits until the name is the one looked up again.
 //
 // Threads: one lock guards every field. Each accessor reads or writes one whole value under it, so a
 // worker thread and the GUI thread never see half of a change; getters hand out copies.
@@ -248,7 +248,7 @@ class VxUserStore : public VxPersistable,
   }
   // Takes in what became known of the secret store since the last look (under mLock): a store it kept
   // or one given up midway, and the late answer of the start's look-up (taken into the password field
-  // only while no password was given in this run and the account name is still the one looked up).
+  // only while no password was given in this run, once the account name is the one looked up).
   void CatchUpWithSecretsLocked() const;
   // Hands aEntry over to the secret store unless it holds it already as far as this run knows, or a
   // store of it still runs (under mLock).
@@ -269,6 +269,9 @@ class VxUserStore : public VxPersistable,
   mutable std::string mPassword;
   bool mPasswordGiven = false;   // a password was set in this run, or came from an old file
   std::string mLookedUpAccount;  // the account the start's look-up asked for
+  // The password that a late look-up read while the store named another account, until it names the
+  // one looked up again (or a password is given).
+  mutable std::optional<std::string> mLatePassword;
   mutable std::optional<VxSecretEntry> mSecretsHold;
   mutable VxSecretEntry mHandedOver;
   mutable std::shared_ptr<const VxSecretStoreTicket> mHandedOverTicket;

@@ -9,9 +9,17 @@
 //   every question with "continue";
 // - holding: every window shows and waits for the member, until DeclineTheOpenWindows() answers the
 //   windows shown so far as the member who presses Escape ("cancel").
+// A refusing prompter refuses new windows only: a window it showed before goes on to its end.
+// EndEveryWindow() leaves nothing to what comes next: it refuses from then on, declines every window
+// that is open (held, or stalled), and waits until the daemon has closed them all.
 // The typed password travels as gnome-keyring's prompter protocol has it: in a "secret exchange"
 // ("sx-aes-1": Diffie-Hellman over the 1536-bit IKE group, the key drawn from the shared value with
 // HKDF-SHA256, the password encrypted with AES-128-CBC), which the played side does with libgcrypt.
+// It sends its half of the exchange with its answer, not when the window gets ready, and draws its
+// key pair once it knows the daemon's half, anew until the shared value is as long as the prime: the
+// keyring daemon did not read a password sent over a shorter one (about one window in 256), whether
+// that value went into the key with leading zero bytes or without, and ended that window as
+// dismissed.
 // It keeps the name of every call it received.
 #pragma once
 
@@ -19,9 +27,12 @@
 #include <gio/gio.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +55,7 @@ class PlayedPrompter {
     std::lock_guard<std::mutex> lock(mLock);
     mAnswer = aAnswer;
     mPassword = std::move(aPassword);
+    mEnding = false;
   }
   int CallsNamed(const std::string& aName) const {
     std::lock_guard<std::mutex> lock(mLock);
@@ -57,12 +69,15 @@ class PlayedPrompter {
     return static_cast<int>(mHeld.size());
   }
   // The member presses Escape in every window that a holding prompter holds: each is answered
-  // "cancel", and gnome-keyring ends it as dismissed.
+  // "cancel", and gnome-keyring ends it as dismissed. A window that a stalling prompter took is made
+  // ready first and declined when the daemon asks it.
   void DeclineTheOpenWindows() {
     std::vector<HeldWindow> held;
+    std::vector<HeldWindow> stalled;
     {
       std::lock_guard<std::mutex> lock(mLock);
       held.swap(mHeld);
+      stalled.swap(mStalled);
       for (const HeldWindow& window : held) {
         const auto found = mExchanges.find(window.mSender + window.mCallback);
         const std::string exchange =
@@ -70,8 +85,26 @@ class PlayedPrompter {
         CallBack(window.mConnection, window.mSender.c_str(), window.mCallback.c_str(), "PromptReady",
                  g_variant_new("(s@a{sv}s)", "no", EmptyProperties(), exchange.c_str()));
       }
+      for (const HeldWindow& window : stalled) {
+        mDeclining.insert(window.mSender + window.mCallback);
+        CallBack(window.mConnection, window.mSender.c_str(), window.mCallback.c_str(), "PromptReady",
+                 g_variant_new("(s@a{sv}s)", "", EmptyProperties(), ""));
+      }
     }
     for (const HeldWindow& window : held) g_object_unref(window.mConnection);
+    for (const HeldWindow& window : stalled) g_object_unref(window.mConnection);
+  }
+  // Refuses every new window, declines the open ones (also those that the daemon asks only from now
+  // on) and waits until the daemon closed them, within aBound: false when one is still open then.
+  bool EndEveryWindow(std::chrono::milliseconds aBound) {
+    SetAnswer(Answer::Refuse);
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      mEnding = true;
+    }
+    DeclineTheOpenWindows();
+    std::unique_lock<std::mutex> lock(mLock);
+    return mWindowsChanged.wait_for(lock, aBound, [this] { return mOpen.empty(); });
   }
 
  private:
@@ -97,6 +130,8 @@ class PlayedPrompter {
     gcry_mpi_t mPrivate = nullptr;
     std::string mPublic;  // unsigned big-endian bytes
     unsigned char mKey[kBlock] = {};
+    std::size_t mSharedLength = 0;  // of the shared value, in bytes
+    bool mDrawn = false;            // the key pair of the window, kept for its later questions
   };
 
   PlayedPrompter() {
@@ -140,29 +175,110 @@ class PlayedPrompter {
     auto* self = static_cast<PlayedPrompter*>(aSelf);
     ++self->mCalls;
     const std::string member = g_dbus_message_get_member(aMessage) ? g_dbus_message_get_member(aMessage) : "";
+    const std::string key = WindowOf(aMessage);
     Answer answer;
     std::string password;
+    bool declining = false;
     {
       std::lock_guard<std::mutex> lock(self->mLock);
       self->mNames.push_back(member);
       answer = self->mAnswer;
       password = self->mPassword;
+      // A window shown before is answered as it was shown, whatever the prompter does with new ones.
+      const bool open = self->mOpen.count(key) > 0;
+      if (answer == Answer::Refuse && open) answer = self->mOpen[key];
+      declining = self->mDeclining.count(key) > 0 || (self->mEnding && open);
+      if (member == "BeginPrompting" && answer != Answer::Refuse && !key.empty()) {
+        self->mOpen[key] = answer;
+        if (answer == Answer::Stall) {
+          self->mStalled.push_back({G_DBUS_CONNECTION(g_object_ref(aConnection)), g_dbus_message_get_sender(aMessage),
+                                    key.substr(std::strlen(g_dbus_message_get_sender(aMessage)))});
+        }
+      }
     }
+    // The daemon closes a window it opened here: it goes, as the desktop's prompter closes it, whatever
+    // the prompter does with new windows.
+    const bool closes = member == "StopPrompting" && !key.empty() && answer != Answer::Refuse;
     GDBusMessage* reply = answer == Answer::Refuse
                               ? g_dbus_message_new_method_error_literal(aMessage, "org.freedesktop.DBus.Error.Failed",
                                                                         "no window can be shown")
                               : g_dbus_message_new_method_reply(aMessage);
     g_dbus_connection_send_message(aConnection, reply, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
     g_object_unref(reply);
-    if (answer == Answer::Type || answer == Answer::Hold) {
+    if (closes) {
+      const char* sender = g_dbus_message_get_sender(aMessage);
+      CallBack(aConnection, sender, key.substr(std::strlen(sender)).c_str(), "PromptDone", g_variant_new("()"));
+      self->Closed(key);
+    } else if (declining && member == "PerformPrompt") {
+      self->Decline(aConnection, aMessage);
+    } else if (answer == Answer::Type || answer == Answer::Hold) {
       self->Type(aConnection, aMessage, member, password, answer == Answer::Hold);
     }
     g_object_unref(aMessage);
     return nullptr;
   }
 
+  // The window that a call of the daemon is about (its sender and callback path), or "".
+  static std::string WindowOf(GDBusMessage* aCall) {
+    GVariant* body = g_dbus_message_get_body(aCall);
+    const char* sender = g_dbus_message_get_sender(aCall);
+    if (!body || !sender || !g_variant_is_of_type(body, G_VARIANT_TYPE_TUPLE) || g_variant_n_children(body) == 0) {
+      return {};
+    }
+    GVariant* first = g_variant_get_child_value(body, 0);
+    std::string key;
+    if (g_variant_is_of_type(first, G_VARIANT_TYPE_OBJECT_PATH))
+      key = std::string(sender) + g_variant_get_string(first, nullptr);
+    g_variant_unref(first);
+    return key;
+  }
+
+  // The member presses Escape in a window that the daemon asks now (a stalled one made ready, or one
+  // asked while EndEveryWindow ends them all).
+  void Decline(GDBusConnection* aConnection, GDBusMessage* aCall) {
+    const gchar* callback = nullptr;
+    g_variant_get_child(g_dbus_message_get_body(aCall), 0, "&o", &callback);
+    const char* sender = g_dbus_message_get_sender(aCall);
+    std::lock_guard<std::mutex> lock(mLock);
+    const std::string key = std::string(sender) + callback;
+    mDeclining.erase(key);
+    Exchange& exchange = mExchanges[key];
+    if (exchange.mPublic.empty()) BeginLocked(key);
+    CallBack(
+        aConnection, sender, callback, "PromptReady",
+        g_variant_new("(s@a{sv}s)", "no", EmptyProperties(), ExchangeText(exchange.mPublic, nullptr, nullptr).c_str()));
+  }
+
+  // The daemon closed the window of aKey.
+  void Closed(const std::string& aKey) {
+    std::vector<HeldWindow> gone;
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      mOpen.erase(aKey);
+      mDeclining.erase(aKey);
+      const auto found = mExchanges.find(aKey);
+      if (found != mExchanges.end()) {
+        gcry_mpi_release(found->second.mPrivate);
+        mExchanges.erase(found);
+      }
+      // A window the daemon closed itself waits for nobody any more.
+      for (auto* windows : {&mHeld, &mStalled}) {
+        for (auto window = windows->begin(); window != windows->end();) {
+          if (window->mSender + window->mCallback == aKey) {
+            gone.push_back(*window);
+            window = windows->erase(window);
+          } else {
+            ++window;
+          }
+        }
+      }
+      mWindowsChanged.notify_all();
+    }
+    for (const HeldWindow& window : gone) g_object_unref(window.mConnection);
+  }
+
   // The typing (or holding) prompter's part after its reply: the window is ready (with the played
-  // side's half of the exchange), answered (or held for the member: aHold), or closed.
+  // side's half of the exchange), or answered (or held for the member: aHold).
   void Type(GDBusConnection* aConnection, GDBusMessage* aCall, const std::string& aMember, const std::string& aPassword,
             bool aHold) {
     GVariant* body = g_dbus_message_get_body(aCall);
@@ -177,10 +293,11 @@ class PlayedPrompter {
     g_variant_get_child(body, 0, "&o", &callback);
     const std::string key = std::string(sender) + callback;
     if (aMember == "BeginPrompting") {
-      Exchange& exchange = Begin(key);
-      CallBack(
-          aConnection, sender, callback, "PromptReady",
-          g_variant_new("(s@a{sv}s)", "", EmptyProperties(), ExchangeText(exchange.mPublic, nullptr, nullptr).c_str()));
+      {
+        std::lock_guard<std::mutex> lock(mLock);
+        mExchanges[key];
+      }
+      CallBack(aConnection, sender, callback, "PromptReady", g_variant_new("(s@a{sv}s)", "", EmptyProperties(), ""));
     } else if (aMember == "PerformPrompt" && g_variant_is_of_type(body, G_VARIANT_TYPE("(osa{sv}s)"))) {
       const gchar* type = nullptr;
       const gchar* received = nullptr;
@@ -188,7 +305,7 @@ class PlayedPrompter {
       g_variant_get_child(body, 3, "&s", &received);
       std::lock_guard<std::mutex> lock(mLock);
       auto found = mExchanges.find(key);
-      if (found == mExchanges.end() || !Derive(found->second, received)) return;
+      if (found == mExchanges.end() || !DrawAndDerive(key, received)) return;
       if (aHold) {
         mHeld.push_back({G_DBUS_CONNECTION(g_object_ref(aConnection)), sender, callback});
         return;
@@ -198,25 +315,6 @@ class PlayedPrompter {
                                                 : ExchangeText(found->second.mPublic, nullptr, nullptr);
       CallBack(aConnection, sender, callback, "PromptReady",
                g_variant_new("(s@a{sv}s)", "yes", EmptyProperties(), sent.c_str()));
-    } else if (aMember == "StopPrompting") {
-      {
-        std::lock_guard<std::mutex> lock(mLock);
-        auto found = mExchanges.find(key);
-        if (found != mExchanges.end()) {
-          gcry_mpi_release(found->second.mPrivate);
-          mExchanges.erase(found);
-        }
-        // A window the daemon closed itself waits for nobody any more.
-        for (auto held = mHeld.begin(); held != mHeld.end();) {
-          if (held->mSender + held->mCallback != key) {
-            ++held;
-            continue;
-          }
-          g_object_unref(held->mConnection);
-          held = mHeld.erase(held);
-        }
-      }
-      CallBack(aConnection, sender, callback, "PromptDone", g_variant_new("()"));
     }
   }
 
@@ -246,9 +344,8 @@ class PlayedPrompter {
     return bytes;
   }
 
-  // A new key pair for the window of aKey.
-  Exchange& Begin(const std::string& aKey) {
-    std::lock_guard<std::mutex> lock(mLock);
+  // A new key pair for the window of aKey (under mLock).
+  Exchange& BeginLocked(const std::string& aKey) {
     Exchange& exchange = mExchanges[aKey];
     gcry_mpi_release(exchange.mPrivate);
     gcry_mpi_t prime = Prime();
@@ -264,8 +361,22 @@ class PlayedPrompter {
     return exchange;
   }
 
-  // The transport key from the other side's public value in aReceived (under mLock). The shared value
-  // goes into the key as gcr 3 writes it, without leading zero bytes.
+  // The window's key pair, drawn at its first question until the shared value with the daemon's half
+  // in aReceived is as long as the prime, and the transport key from it (under mLock).
+  bool DrawAndDerive(const std::string& aKey, const char* aReceived) {
+    Exchange& exchange = mExchanges[aKey];
+    if (exchange.mDrawn) return Derive(exchange, aReceived);
+    const std::size_t primeLength = std::strlen(kPrime) / 2;
+    for (int draw = 0; draw < 64; ++draw) {
+      BeginLocked(aKey);
+      if (!Derive(exchange, aReceived)) return false;
+      if (exchange.mSharedLength == primeLength) break;
+    }
+    exchange.mDrawn = true;
+    return true;
+  }
+
+  // The transport key from the other side's public value in aReceived (under mLock).
   static bool Derive(Exchange& aExchange, const char* aReceived) {
     GKeyFile* text = g_key_file_new();
     gchar* encoded = g_key_file_load_from_data(text, aReceived, std::strlen(aReceived), G_KEY_FILE_NONE, nullptr)
@@ -283,6 +394,7 @@ class PlayedPrompter {
     gcry_mpi_t shared = gcry_mpi_new(0);
     gcry_mpi_powm(shared, other, aExchange.mPrivate, prime);
     const std::string secret = Bytes(shared);
+    aExchange.mSharedLength = secret.size();
     gcry_mpi_release(shared);
     gcry_mpi_release(prime);
     gcry_mpi_release(other);
@@ -347,6 +459,11 @@ class PlayedPrompter {
   std::vector<std::string> mNames;
   std::map<std::string, Exchange> mExchanges;  // by caller and callback path
   std::vector<HeldWindow> mHeld;               // the windows a holding prompter holds, oldest first
+  std::vector<HeldWindow> mStalled;            // the windows a stalling prompter took, oldest first
+  std::map<std::string, Answer> mOpen;         // the windows open, with the answer they were shown with
+  std::set<std::string> mDeclining;            // stalled windows made ready, to be declined when asked
+  std::condition_variable mWindowsChanged;
+  bool mEnding = false;  // EndEveryWindow declines every window that the daemon asks
 };
 
 }  // namespace vxtest

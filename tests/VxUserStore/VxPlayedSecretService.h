@@ -1,12 +1,14 @@
 // A desktop secret service played by the test program on a private session bus (run-with-keyring.sh
 // --silent): it takes the service's name on a bus connection of its own and answers the calls that
 // libsecret makes for one password entry, with the faults of real desktops on demand:
-// - silent: every call is dropped, as by a service that waits behind a window of its own;
+// - silent: every call is dropped, as by a service that waits behind a window of its own (until the
+//   service goes away: see Vanish);
 // - late: every answer comes a set time after its call;
 // - locked: its items stay locked until a window ("Unlock Keyring") is answered; a search that names
 //   the schema ("xdg:schema") matches no locked item, as a desktop keyring's does;
 // - no collection: a store first opens the window "Choose password for new keyring";
-// - a window is answered after a set time (unlocked, or dismissed), or never;
+// - a window is answered after a set time (unlocked, or dismissed), or never, or cannot be shown (its
+//   Prompt call fails);
 // - a dismissal of a window can end the service, as it ended a desktop keyring's daemon while it
 //   unlocked: the window's Completed signal goes out, the Dismiss call gets no answer, and the service
 //   leaves the bus for a moment (VanishNow does the same at once, window or not);
@@ -38,7 +40,7 @@ class PlayedSecretService {
     Attributes mAttributes;
     std::string mSecret;
   };
-  enum class WindowAnswer { Unlock, Dismiss, Never };
+  enum class WindowAnswer { Unlock, Dismiss, Never, CannotShow };
 
   // The one service of the program: takes the name at the first call. Failure() is empty when the
   // name is ours.
@@ -46,7 +48,10 @@ class PlayedSecretService {
     static PlayedSecretService* service = new PlayedSecretService();  // lives until the program ends
     return *service;
   }
-  const std::string& Failure() const { return mFailure; }
+  std::string Failure() const {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mFailure;
+  }
 
   // Back to an answering, unlocked service with one collection, no items and no delay.
   void Reset() {
@@ -133,7 +138,8 @@ class PlayedSecretService {
   inline static const std::string kService = "/org/freedesktop/secrets";
   inline static const std::string kCollection = "/org/freedesktop/secrets/collection/login";
   inline static const std::string kAlias = "/org/freedesktop/secrets/aliases/default";
-  inline static const std::string kPrompt = "/org/freedesktop/secrets/prompt/p";
+  // Each window's path is new, as a desktop keyring's are: the end of one window reaches no other.
+  inline static const std::string kPromptPrefix = "/org/freedesktop/secrets/prompt/p";
 
   struct Event {
     std::chrono::steady_clock::time_point mDue;
@@ -143,8 +149,12 @@ class PlayedSecretService {
   };
 
   PlayedSecretService() {
-    mFailure = Connect();
-    if (mFailure.empty()) std::thread([this] { Answer(); }).detach();
+    const std::string failure = Connect();
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      mFailure = failure;
+    }
+    if (failure.empty()) std::thread([this] { Answer(); }).detach();
   }
 
   // A connection of its own that owns the service's name.
@@ -190,19 +200,32 @@ class PlayedSecretService {
   }
 
   // Leaves the bus and comes back on a new connection: watchers of the old one see the service vanish,
-  // and calls not answered yet are lost with it.
+  // and the calls not answered yet (dropped or due later) end with an error as it goes.
   void Vanish() {
     GDBusConnection* old = nullptr;
+    std::vector<GDBusMessage*> unanswered;
     {
       std::lock_guard<std::mutex> lock(mLock);
       old = mConnection;
+      unanswered.swap(mDropped);
       while (!mEvents.empty()) {
-        if (mEvents.top().mCall) g_object_unref(mEvents.top().mCall);
+        if (mEvents.top().mCall) unanswered.push_back(mEvents.top().mCall);
         mEvents.pop();
       }
     }
+    for (GDBusMessage* call : unanswered) {
+      GDBusMessage* error = Error(call, "org.freedesktop.DBus.Error.NoReply", "the service went away");
+      g_dbus_connection_send_message(old, error, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
+      g_object_unref(error);
+      g_object_unref(call);
+    }
+    g_dbus_connection_flush_sync(old, nullptr, nullptr);
     g_dbus_connection_close_sync(old, nullptr, nullptr);
-    Connect();
+    // A service that could not come back fails the tests after it (they look at Failure()).
+    const std::string failure = Connect();
+    if (failure.empty()) return;
+    std::lock_guard<std::mutex> lock(mLock);
+    mFailure = "it did not come back: " + failure;
   }
 
   static std::string Failure(const std::string& aWhat, GError* aError) {
@@ -218,7 +241,7 @@ class PlayedSecretService {
     std::lock_guard<std::mutex> lock(self->mLock);
     self->mCalls.emplace_back(g_dbus_message_get_member(aMessage) ? g_dbus_message_get_member(aMessage) : "");
     if (self->mSilent) {
-      g_object_unref(aMessage);
+      self->mDropped.push_back(aMessage);
       return nullptr;
     }
     self->mEvents.push({std::chrono::steady_clock::now() + self->mDelay, aMessage});
@@ -262,6 +285,7 @@ class PlayedSecretService {
   // Completed(dismissed, result) of the open window: the unlocked paths, or the new collection.
   void EndWindow(bool aDismissed) {
     std::string caller;
+    std::string prompt;
     GDBusConnection* connection = nullptr;
     bool creates = false;
     bool vanish = false;
@@ -273,6 +297,7 @@ class PlayedSecretService {
       ++mWindowsEnded;
       mWindowEndedAt = std::chrono::steady_clock::now();
       caller = mWindowCaller;
+      prompt = mWindowPath;
       connection = mConnection;
       creates = mWindowCreates;
       paths = mWindowPaths;
@@ -289,7 +314,7 @@ class PlayedSecretService {
       }
       result = g_variant_builder_end(&unlocked);
     }
-    GDBusMessage* signal = g_dbus_message_new_signal(kPrompt.c_str(), "org.freedesktop.Secret.Prompt", "Completed");
+    GDBusMessage* signal = g_dbus_message_new_signal(prompt.c_str(), "org.freedesktop.Secret.Prompt", "Completed");
     g_dbus_message_set_destination(signal, caller.c_str());
     g_dbus_message_set_body(signal, g_variant_new("(bv)", aDismissed, result));
     g_dbus_connection_send_message(connection, signal, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
@@ -335,7 +360,8 @@ class PlayedSecretService {
     mWindowCaller = g_dbus_message_get_sender(aCall) ? g_dbus_message_get_sender(aCall) : "";
     mWindowCreates = aCreates;
     mWindowPaths = std::move(aPaths);
-    return g_variant_new_object_path(kPrompt.c_str());
+    mWindowPath = kPromptPrefix + std::to_string(++mWindowNumber);
+    return g_variant_new_object_path(mWindowPath.c_str());
   }
 
   // Under mLock.
@@ -413,6 +439,9 @@ class PlayedSecretService {
                                         OpenWindow(aCall, false, paths)));
     }
     if (member == "Prompt") {
+      if (mWindowAnswer == WindowAnswer::CannotShow) {
+        return Error(aCall, "org.freedesktop.DBus.Error.Failed", "no window can be shown");
+      }
       mWindowOpen = true;
       ++mWindowsOpened;
       if (mWindowAnswer != WindowAnswer::Never)
@@ -505,12 +534,13 @@ class PlayedSecretService {
     return Error(aCall, "org.freedesktop.DBus.Error.UnknownMethod", "not played");
   }
 
-  std::string mFailure;
+  std::string mFailure;                    // guarded by mLock
   GDBusConnection* mConnection = nullptr;  // kept open until the program ends (or the service vanishes)
 
   mutable std::mutex mLock;
   std::condition_variable mChanged;
   std::priority_queue<Event, std::vector<Event>, std::greater<Event>> mEvents;
+  std::vector<GDBusMessage*> mDropped;  // the calls a silent service took and never answers
   bool mSilent = false;
   std::chrono::milliseconds mDelay{};
   bool mLocked = false;
@@ -524,6 +554,8 @@ class PlayedSecretService {
   std::chrono::steady_clock::time_point mWindowEndedAt;
   std::optional<Attributes> mMovesAfterSearch;
   std::string mWindowCaller;
+  std::string mWindowPath;
+  int mWindowNumber = 0;
   bool mWindowCreates = false;
   std::vector<std::string> mWindowPaths;
   std::vector<Item> mItems;

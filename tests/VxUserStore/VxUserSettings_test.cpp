@@ -758,7 +758,19 @@ TEST_F(VxUserSettingsTest, PasswordTypedBeforeAnEntryThatCannotBeReadIsKept) {
 }
 
 TEST_F(VxUserSettingsTest, DesktopSecretStoreWithoutASessionBusFailsQuickly) {
-  // A session bus address that leads nowhere: no secret service can answer.
+  // A session bus address that leads nowhere: no secret service can answer. The address of before
+  // comes back also when an assertion ends the test early.
+  struct BusAddress {
+    std::optional<std::string> mBefore;
+    ~BusAddress() {
+      if (mBefore) {
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", mBefore->c_str(), 1);
+      } else {
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+      }
+    }
+  } busAddress;
+  if (const char* before = ::getenv("DBUS_SESSION_BUS_ADDRESS")) busAddress.mBefore = before;
   ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (mFolder / "no-bus").string()).c_str(), 1);
   const auto start = std::chrono::steady_clock::now();
   VxDesktopSecretStore secrets;
@@ -778,7 +790,6 @@ TEST_F(VxUserSettingsTest, DesktopSecretStoreWithoutASessionBusFailsQuickly) {
   EXPECT_EQ(loaded.GetAccountName(), store.GetAccountName());
   EXPECT_EQ(loaded.GetPassword(), "");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 }  // namespace

@@ -249,20 +249,55 @@ class VxUserStoreKeyringTest : public ::testing::Test {
     fs::create_directories(mFolder);
     mPath = (mFolder / "settings.bin").string();
   }
+  // Also after a failed assertion: nothing of this test reaches the next one. The prompter refuses new
+  // windows again and declines the open ones (those of this program's stores, and those that a child
+  // left in the daemon), the stores' calls end, and the keyring is unlocked, with its default
+  // collection.
   void TearDown() override {
+    if (::getenv("VX_KEYRING_SESSION")) {
+      PlayedPrompter& prompter = PlayedPrompter::Get();
+      if (prompter.Failure().empty() && !prompter.EndEveryWindow(30s)) {
+        vxtest::EndTheProgram("a window of the keyring was still open 30 s after it was declined");
+      }
+      if (!Stores().AllEndedWithin(30s)) vxtest::EndTheProgram("the calls of a secret store did not end within 30 s");
+      const std::string collection = DefaultCollection();
+      if (collection == "/") {
+        EXPECT_EQ(MakeTheDefaultCollection(), "");
+      } else if (!collection.empty()) {
+        UnlockCollection(collection);
+      }
+    }
     if (!mFolder.empty()) fs::remove_all(mFolder);
+  }
+
+  static vxtest::DesktopStores& Stores() { return vxtest::DesktopStores::Get(); }
+
+  // A default collection again, where a test deleted it: a store opens the new keyring's window, and
+  // the prompter types the keyring's password into it. The store's error, or "" once it was kept.
+  static std::string MakeTheDefaultCollection() {
+    PlayedPrompter& prompter = PlayedPrompter::Get();
+    prompter.SetAnswer(PlayedPrompter::Answer::Type, kKeyringPassword);
+    std::string error;
+    {
+      const auto again = Stores().Make(kCheckWait, kCheckWait);
+      again->StorePassword({"zoe", "for the new keyring"});
+      if (!again->FinishStores()) error = "not kept: " + again->LastError();
+    }
+    if (!prompter.EndEveryWindow(30s)) vxtest::EndTheProgram("the new keyring's window did not close within 30 s");
+    RemoveApplicationEntries();
+    return error;
   }
 
   // The entry of aAccount as a fresh desktop secret store reads it. Its waits are short: a keyring
   // that answers does within a second, and a test that left the keyring locked fails soon.
   static VxSecretLookup Entry(const std::string& aAccount) {
-    return VxDesktopSecretStore(kCheckWait, kCheckWait).LookupPassword(aAccount);
+    return Stores().Make(kCheckWait, kCheckWait)->LookupPassword(aAccount);
   }
   // bob logs in on alice's settings file; once the keyring kept his store (its removal of the other
   // entries included, as 2 s of a run would let it), the run ends without its save (a crash, a kill, a
   // session that ends while a question holds the window).
   static void LogInAsBobAndEndWithoutTheSave(const std::string& aPath) {
-    auto secrets = std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>());
+    auto secrets = std::make_shared<vxtest::WatchedSecretStore>(Stores().Make());
     VxUserStore second;
     second.SetSecretStore(secrets);
     ASSERT_EQ(second.LoadUserSettings(aPath), VX_SETTINGS_DONE);
@@ -270,11 +305,7 @@ class VxUserStoreKeyringTest : public ::testing::Test {
     second.SetAccountName("bob");
     second.SetPassword("bob-pw");
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (secrets->LastStoreOutcome() == VxSecretStoreOutcome::Pending &&
-           std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(20ms);
-    }
-    ASSERT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::Kept);
+    ASSERT_EQ(secrets->LastStoreOutcomeOnceEnded(deadline), VxSecretStoreOutcome::Kept);
   }
   // An entry as earlier runs stored it: the application and the schema's name, no account.
   static void StoreEarlierRunsEntry(const char* aPassword) {
@@ -303,6 +334,7 @@ class VxUserStoreKeyringTest : public ::testing::Test {
     ASSERT_TRUE(stored) << (error ? error->message : "");
   }
 
+  vxtest::EndsWithin mEndsWithin{90s};
   fs::path mFolder;
   std::string mPath;
 };
@@ -326,11 +358,11 @@ TEST_F(VxUserStoreKeyringTest, PasswordComesBackOnTheNextLoad) {
 }
 
 TEST_F(VxUserStoreKeyringTest, EntryIsReplacedAndRemoved) {
-  VxDesktopSecretStore secrets;
-  secrets.StorePassword({"", "first"});
-  secrets.StorePassword({"", "second"});
-  ASSERT_TRUE(secrets.FinishStores()) << secrets.LastError();
-  EXPECT_EQ(secrets.LookupPassword("").mPassword, "second");
+  const auto secrets = Stores().Make();
+  secrets->StorePassword({"", "first"});
+  secrets->StorePassword({"", "second"});
+  ASSERT_TRUE(secrets->FinishStores()) << secrets->LastError();
+  EXPECT_EQ(secrets->LookupPassword("").mPassword, "second");
 
   // A save of a run that set no password leaves the entry; an empty password set removes it.
   VxUserStore store;
@@ -338,19 +370,19 @@ TEST_F(VxUserStoreKeyringTest, EntryIsReplacedAndRemoved) {
   EXPECT_EQ(Entry("").mPassword, "second");
   store.SetPassword("");
   ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
-  EXPECT_EQ(secrets.LookupPassword("").mOutcome, VxSecretLookupOutcome::NoEntry);
-  EXPECT_TRUE(secrets.LastError().empty());
-  secrets.StorePassword({"", ""});  // removing an absent entry is no failure
-  EXPECT_TRUE(secrets.FinishStores()) << secrets.LastError();
+  EXPECT_EQ(secrets->LookupPassword("").mOutcome, VxSecretLookupOutcome::NoEntry);
+  EXPECT_TRUE(secrets->LastError().empty());
+  secrets->StorePassword({"", ""});  // removing an absent entry is no failure
+  EXPECT_TRUE(secrets->FinishStores()) << secrets->LastError();
 }
 
 TEST_F(VxUserStoreKeyringTest, EntryOfAnEarlierRunIsFound) {
   StoreEarlierRunsEntry("from an earlier run");
   EXPECT_EQ(Entry("zoe").mPassword, "from an earlier run");
   // A store of this run replaces that entry (no second one beside it).
-  VxDesktopSecretStore secrets;
-  secrets.StorePassword({"zoe", "this run"});
-  ASSERT_TRUE(secrets.FinishStores()) << secrets.LastError();
+  const auto secrets = Stores().Make();
+  secrets->StorePassword({"zoe", "this run"});
+  ASSERT_TRUE(secrets->FinishStores()) << secrets->LastError();
   const std::vector<ListedEntry> entries = ApplicationEntries();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].mAccount, "zoe");
@@ -495,9 +527,9 @@ TEST_F(VxUserStoreKeyringTest, AWindowDeclinedWhileTheExitWaitsIsTheExitsLastWin
     SCOPED_TRACE(c.mName);
     RemoveApplicationEntries();
     if (c.mLockedEntry) {
-      VxDesktopSecretStore earlier(kCheckWait, kCheckWait);
-      earlier.StorePassword({"zoe", "kept before"});
-      ASSERT_TRUE(earlier.FinishStores()) << earlier.LastError();
+      const auto earlier = Stores().Make(kCheckWait, kCheckWait);
+      earlier->StorePassword({"zoe", "kept before"});
+      ASSERT_TRUE(earlier->FinishStores()) << earlier->LastError();
       vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\"}"));
       LockCollection(DefaultCollection());
     } else {
@@ -506,8 +538,7 @@ TEST_F(VxUserStoreKeyringTest, AWindowDeclinedWhileTheExitWaitsIsTheExitsLastWin
     }
     prompter.SetAnswer(PlayedPrompter::Answer::Hold);
     const int windowsBefore = prompter.CallsNamed("BeginPrompting");
-    auto secrets =
-        std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(5000ms, kWindowWait));
+    auto secrets = std::make_shared<vxtest::WatchedSecretStore>(Stores().Make(5000ms, kWindowWait));
     VxUserStore store;
     store.SetSecretStore(secrets);
     if (c.mLockedEntry) {
@@ -552,11 +583,58 @@ TEST_F(VxUserStoreKeyringTest, AWindowDeclinedWhileTheExitWaitsIsTheExitsLastWin
     } else {
       EXPECT_EQ(DefaultCollection(), "/");
       // A keyring again for what comes next (the prompter types its password into the new one's window).
-      VxDesktopSecretStore again(kCheckWait, kCheckWait);
-      again.StorePassword({"zoe", "for the new keyring"});
-      ASSERT_TRUE(again.FinishStores()) << again.LastError();
-      RemoveApplicationEntries();
+      ASSERT_EQ(MakeTheDefaultCollection(), "");
     }
+    prompter.SetAnswer(PlayedPrompter::Answer::Refuse);
+  }
+}
+
+// The member declines the new keyring's window while an exit waits: that is the answer of that exit
+// only. A later exit of the same store, and a new store of the same program (on the same bus
+// connection, beside the same daemon), show the window again and keep the entry once the member types
+// the keyring's password there.
+TEST_F(VxUserStoreKeyringTest, ARefusalIsTheAnswerOfItsOwnExitOnly) {
+  PlayedPrompter& prompter = PlayedPrompter::Get();
+  ASSERT_TRUE(prompter.Failure().empty()) << prompter.Failure();
+  struct Case {
+    const char* mName;
+    bool mSameStore;  // else a new store
+  };
+  for (const Case& c : {Case{"a later exit of the same store", true}, Case{"a new store", false}}) {
+    SCOPED_TRACE(c.mName);
+    RemoveApplicationEntries();
+    DeleteCollection(DefaultCollection());
+    ASSERT_EQ(DefaultCollection(), "/");
+    prompter.SetAnswer(PlayedPrompter::Answer::Hold);
+    const int windowsBefore = prompter.CallsNamed("BeginPrompting");
+    const auto first = Stores().Make(kCheckWait, kCheckWait);
+    auto watched = std::make_shared<vxtest::WatchedSecretStore>(first);
+    watched->StorePassword({"zoe", "declined"});
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (prompter.WindowsHeld() == 0 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_EQ(prompter.WindowsHeld(), 1);
+    // The member presses Escape once the exit waits.
+    std::thread member([&] {
+      while (watched->WaitsBegun() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+      }
+      prompter.DeclineTheOpenWindows();
+    });
+    const bool kept = watched->FinishStores();
+    member.join();
+    ASSERT_FALSE(kept);
+    EXPECT_NE(watched->LastError().find("the member declined the keyring's window"), std::string::npos)
+        << watched->LastError();
+    ASSERT_EQ(DefaultCollection(), "/");
+
+    prompter.SetAnswer(PlayedPrompter::Answer::Type, kKeyringPassword);
+    const auto next = c.mSameStore ? first : Stores().Make(kCheckWait, kCheckWait);
+    next->StorePassword({"zoe", "typed at the next log-in"});
+    EXPECT_TRUE(next->FinishStores()) << next->LastError();
+    EXPECT_EQ(prompter.CallsNamed("BeginPrompting") - windowsBefore, 2);
+    EXPECT_EQ(Entry("zoe").mPassword, "typed at the next log-in");
     prompter.SetAnswer(PlayedPrompter::Answer::Refuse);
   }
 }
@@ -599,16 +677,16 @@ TEST_F(VxUserStoreKeyringTest, ALookUpBesideTheStoresOfAnotherRunReadsTheEntryTh
   int found = 0;
   int none = 0;
   std::vector<std::string> failures;
-  VxDesktopSecretStore secrets(kCheckWait, kCheckWait);
+  const auto secrets = Stores().Make(kCheckWait, kCheckWait);
   while (!ended && std::chrono::steady_clock::now() < deadline) {
-    const VxSecretLookup lookup = secrets.LookupPassword("alice");
+    const VxSecretLookup lookup = secrets->LookupPassword("alice");
     if (lookup.mOutcome == VxSecretLookupOutcome::Found && lookup.mPassword == "alice-pw") {
       ++found;
     } else if (lookup.mOutcome == VxSecretLookupOutcome::NoEntry) {
       ++none;
     } else {
       failures.push_back(lookup.mOutcome == VxSecretLookupOutcome::Found ? "another password"
-                                                                         : "not read: " + secrets.LastError());
+                                                                         : "not read: " + secrets->LastError());
     }
   }
   reader.join();
@@ -641,9 +719,9 @@ TEST_F(VxUserStoreKeyringTest, ALookUpGivenUpAtTheUnlockWindowLeavesTheDaemonRun
   PlayedPrompter& prompter = PlayedPrompter::Get();
   ASSERT_TRUE(prompter.Failure().empty()) << prompter.Failure();
   {
-    VxDesktopSecretStore secrets;
-    secrets.StorePassword({"zoe", "kept through the window"});
-    ASSERT_TRUE(secrets.FinishStores()) << secrets.LastError();
+    const auto secrets = Stores().Make();
+    secrets->StorePassword({"zoe", "kept through the window"});
+    ASSERT_TRUE(secrets->FinishStores()) << secrets->LastError();
   }
   const std::string collection = DefaultCollection();
   ASSERT_FALSE(collection.empty());

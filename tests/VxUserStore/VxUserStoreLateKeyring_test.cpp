@@ -74,11 +74,21 @@ class VxUserStoreLateKeyringTest : public ::testing::Test {
     mPath = (mFolder / "settings.bin").string();
     vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\"}"));
   }
+  // Also after a failed assertion: nothing of this test reaches the next one.
   void TearDown() override {
+    if (::getenv("VX_SILENT_SESSION") && Played().Failure().empty()) EndEveryCall();
     if (!mFolder.empty()) fs::remove_all(mFolder);
   }
 
   static Service& Played() { return Service::Get(); }
+  static vxtest::DesktopStores& Stores() { return vxtest::DesktopStores::Get(); }
+
+  // The service goes away and comes back, which ends every call that it has not answered and every
+  // window that is open; then every store made so far has gone and let go of the service.
+  static void EndEveryCall() {
+    Played().VanishNow();
+    if (!Stores().AllEndedWithin(30s)) vxtest::EndTheProgram("the calls of a secret store did not end within 30 s");
+  }
 
   static Clock::duration Timed(const std::function<void()>& aCall) {
     const auto start = Clock::now();
@@ -99,6 +109,7 @@ class VxUserStoreLateKeyringTest : public ::testing::Test {
     return count;
   }
 
+  vxtest::EndsWithin mEndsWithin{90s};
   fs::path mFolder;
   std::string mPath;
 };
@@ -107,16 +118,19 @@ TEST_F(VxUserStoreLateKeyringTest, LateLookUpThenExitLeavesTheEntry) {
   Played().AddItem(EarlierRunsEntry(), "remembered");
   Played().SetDelay(600ms);  // later than the look-up waits
   constexpr auto kWait = 400ms;
-  auto secrets = std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(kWait));
-  VxUserStore store;
-  store.SetSecretStore(secrets);
-  ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
-  EXPECT_EQ(store.GetPassword(), "");
-  ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
-  // The exit did not wait for the late call: nothing was handed over, so it waited for nothing.
-  EXPECT_LT(secrets->FinishTook(), kWait);
-  // Give the late answers time to arrive: nothing but the look-up's calls ever reached the service.
-  std::this_thread::sleep_for(1500ms);
+  {
+    auto secrets = std::make_shared<vxtest::WatchedSecretStore>(Stores().Make(kWait));
+    VxUserStore store;
+    store.SetSecretStore(secrets);
+    ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
+    EXPECT_EQ(store.GetPassword(), "");
+    ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
+    // The exit did not wait for the late call: nothing was handed over, so it waited for nothing.
+    EXPECT_LT(secrets->FinishTook(), kWait);
+  }
+  // Once the look-up's late answers have all come and the program is gone, nothing but the look-up's
+  // calls ever reached the service.
+  ASSERT_TRUE(Stores().AllEndedWithin(30s));
   EXPECT_EQ(CallsNamed("CreateItem") + CallsNamed("Delete"), 0u);
   EXPECT_EQ(Secrets(), std::vector<std::string>{"remembered"});
 }
@@ -125,7 +139,7 @@ TEST_F(VxUserStoreLateKeyringTest, ExitRightAfterALogInWaitsForTheStore) {
   Played().SetDelay(150ms);
   constexpr auto kWait = 3000ms;
   VxUserStore store;
-  store.SetSecretStore(std::make_shared<VxDesktopSecretStore>(kWait));
+  store.SetSecretStore(Stores().Make(kWait));
   store.SetPassword("typed at the log-in");
   const auto took = Timed([&] { ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE); });
   EXPECT_LT(took, kWait + kSlack);
@@ -139,7 +153,7 @@ TEST_F(VxUserStoreLateKeyringTest, NewKeyringsWindowIsNotCutOffByTheWait) {
   Played().SetCollection(false);
   Played().SetWindow(Service::WindowAnswer::Unlock, 1500ms);
   constexpr auto kWait = 400ms;
-  auto secrets = std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(kWait));
+  auto secrets = std::make_shared<vxtest::WatchedSecretStore>(Stores().Make(kWait));
   VxUserStore store;
   store.SetSecretStore(secrets);
   store.SetPassword("typed at the log-in");
@@ -149,10 +163,7 @@ TEST_F(VxUserStoreLateKeyringTest, NewKeyringsWindowIsNotCutOffByTheWait) {
   ASSERT_EQ(Secrets(), std::vector<std::string>{"typed at the log-in"});
   EXPECT_EQ(CallsNamed("CreateCollection"), 1u);
   // The store ends (after the removal of other entries), then the member closes the program.
-  while (secrets->LastStoreOutcome() == VxSecretStoreOutcome::Pending && Clock::now() < deadline) {
-    std::this_thread::sleep_for(20ms);
-  }
-  ASSERT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::Kept);
+  ASSERT_EQ(secrets->LastStoreOutcomeOnceEnded(deadline), VxSecretStoreOutcome::Kept);
   const std::size_t before = Played().Calls().size();
   ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_LT(secrets->FinishTook(), kWait);     // nothing left to wait for
@@ -161,19 +172,28 @@ TEST_F(VxUserStoreLateKeyringTest, NewKeyringsWindowIsNotCutOffByTheWait) {
 
 TEST_F(VxUserStoreLateKeyringTest, ExitBesideAWindowOpenLongerThanTheWaitWaitsForTheMembersAnswer) {
   Played().SetCollection(false);
-  Played().SetWindow(Service::WindowAnswer::Unlock, 2000ms);
+  Played().SetWindow(Service::WindowAnswer::Never, 0ms);  // until the member answers it
   constexpr auto kWait = 300ms;
+  auto secrets = std::make_shared<vxtest::WatchedSecretStore>(Stores().Make(kWait, 20000ms));
   VxUserStore store;
-  store.SetSecretStore(std::make_shared<VxDesktopSecretStore>(kWait, 20000ms));
+  store.SetSecretStore(secrets);
   store.SetPassword("typed at the log-in");
-  // The window has been open for longer than the wait when the member closes the program.
+  // The window has been open for longer than the wait when the member closes the program, and the
+  // member answers it once the exit has waited longer than that again.
   const auto deadline = Clock::now() + 15s;
   while (Played().WindowsOpened() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
   ASSERT_EQ(Played().WindowsOpened(), 1);
   std::this_thread::sleep_for(3 * kWait);
   ASSERT_EQ(Played().WindowsEnded(), 0);
+  std::thread member([&] {
+    while (secrets->WaitsBegun() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    std::this_thread::sleep_for(3 * kWait);
+    Played().AnswerTheOpenWindow(Service::WindowAnswer::Unlock);
+  });
   LogLines log;
-  ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
+  const int saved = store.SaveUserSettings(mPath);
+  member.join();
+  ASSERT_EQ(saved, VX_SETTINGS_DONE);
   // The exit waited for the member's answer and for the store after it.
   EXPECT_EQ(Played().WindowsEnded(), 1);
   EXPECT_EQ(Secrets(), std::vector<std::string>{"typed at the log-in"});
@@ -185,39 +205,75 @@ TEST_F(VxUserStoreLateKeyringTest, ExitBesideAWindowOpenLongerThanTheWaitWaitsFo
 // window alone (a dismissal there ended a desktop keyring's daemon, and libsecret then answered the
 // call twice); the member's late answer gives the password, unless a password was typed meanwhile or
 // the store names another account by then (a log-in that the server accepted and whose catalogue draw
-// failed after it changed the name).
+// failed after it changed the name) until the name is the one looked up again.
 TEST_F(VxUserStoreLateKeyringTest, ALookUpGivenUpAtItsWindowLeavesTheWindowToTheMember) {
   struct Case {
     const char* mName;
     const char* mTypedMeanwhile;  // a password set before the member answers the window, or none
     const char* mNamedMeanwhile;  // an account name set before the member answers the window, or none
-    std::string mPassword;        // the field once the window was answered
+    const char* mTypedAfter;      // a password set once the store took the late answer, or none
+    const char* mNamedAfter;      // an account name set once the store took the late answer (after mTypedAfter)
+    std::string mPassword;        // the field in the end
     std::vector<std::string> mSecrets;
   };
   const std::vector<Case> cases = {
-      {"nothing typed meanwhile: the late answer is taken", nullptr, nullptr, "remembered", {"remembered"}},
-      {"a log-in meanwhile: its password stays", "typed", nullptr, "typed", {"typed"}},
-      {"another account named meanwhile: the late answer is none of its", nullptr, "bob", "", {"remembered"}},
+      {"nothing typed meanwhile: the late answer is taken",
+       nullptr,
+       nullptr,
+       nullptr,
+       nullptr,
+       "remembered",
+       {"remembered"}},
+      {"a log-in meanwhile: its password stays", "typed", nullptr, nullptr, nullptr, "typed", {"typed"}},
+      {"another account named meanwhile: the late answer is none of its",
+       nullptr,
+       "bob",
+       nullptr,
+       nullptr,
+       "",
+       {"remembered"}},
+      {"another account named meanwhile, then the one looked up again: the late answer is taken then",
+       nullptr,
+       "bob",
+       nullptr,
+       "zoe",
+       "remembered",
+       {"remembered"}},
+      {"another account named meanwhile, a log-in, then the one looked up again: the log-in's password stays",
+       nullptr,
+       "bob",
+       "typed",
+       "zoe",
+       "typed",
+       {"typed"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);
+    EndEveryCall();
     Played().Reset();
     Played().AddItem(EarlierRunsEntry(), "remembered");
     Played().SetLocked(true);
     Played().SetWindow(Service::WindowAnswer::Unlock, 1500ms);
     Played().SetVanishOnDismiss(true);  // as the daemon that ended at a dismissal
-    auto secrets = std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(2000ms, 300ms));
+    // zoe's settings file again: the exit of the case before saved its own name.
+    vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\"}"));
+    auto secrets = std::make_shared<vxtest::WatchedSecretStore>(Stores().Make(2000ms, 300ms));
     VxUserStore store;
     store.SetSecretStore(secrets);
     ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
     EXPECT_EQ(store.GetPassword(), "");
     if (c.mNamedMeanwhile) store.SetAccountName(c.mNamedMeanwhile);
     if (c.mTypedMeanwhile) store.SetPassword(c.mTypedMeanwhile);
-    // Until the late answer reached the store (each read of the password looks for it) and its password
-    // the field, where it is taken.
+    // Until the late answer reached the store (each read of the password looks for it), and then its
+    // password the field, where it is taken.
     const auto deadline = Clock::now() + 15s;
-    while ((store.GetPassword() != c.mPassword || secrets->LateLookupsTaken() == 0 || Secrets() != c.mSecrets) &&
-           Clock::now() < deadline) {
+    while (secrets->LateLookupsTaken() == 0 && Clock::now() < deadline) {
+      (void)store.GetPassword();
+      std::this_thread::sleep_for(50ms);
+    }
+    if (c.mTypedAfter) store.SetPassword(c.mTypedAfter);
+    if (c.mNamedAfter) store.SetAccountName(c.mNamedAfter);
+    while ((store.GetPassword() != c.mPassword || Secrets() != c.mSecrets) && Clock::now() < deadline) {
       std::this_thread::sleep_for(50ms);
     }
     EXPECT_EQ(secrets->LateLookupsTaken(), 1);
@@ -237,18 +293,18 @@ TEST_F(VxUserStoreLateKeyringTest, AWindowWhoseServiceGoesAwayEndsItsCall) {
   Played().AddItem(EarlierRunsEntry(), "remembered");
   Played().SetLocked(true);
   Played().SetWindow(Service::WindowAnswer::Never, 0ms);
-  VxDesktopSecretStore secrets(2000ms, 20000ms);
+  auto secrets = Stores().Make(2000ms, 20000ms);
   std::thread goes([] {
     const auto deadline = Clock::now() + 10s;
     while (Played().WindowsOpened() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
     Played().VanishNow();
   });
-  const auto took = Timed([&] { EXPECT_EQ(secrets.LookupPassword("zoe").mOutcome, VxSecretLookupOutcome::NotRead); });
+  const auto took = Timed([&] { EXPECT_EQ(secrets->LookupPassword("zoe").mOutcome, VxSecretLookupOutcome::NotRead); });
   goes.join();
   EXPECT_LT(took, 15s);  // long before the window's wait: the call ended with the service
   Played().SetLocked(false);
-  const VxSecretLookup next = secrets.LookupPassword("zoe");
-  EXPECT_EQ(next.mOutcome, VxSecretLookupOutcome::Found) << secrets.LastError();
+  const VxSecretLookup next = secrets->LookupPassword("zoe");
+  EXPECT_EQ(next.mOutcome, VxSecretLookupOutcome::Found) << secrets->LastError();
   EXPECT_EQ(next.mPassword, "remembered");
 }
 
@@ -261,20 +317,17 @@ TEST_F(VxUserStoreLateKeyringTest, AStoreWhoseWindowWasDismissedIsHandedOverAgai
   };
   for (const Case& c : {Case{"the next log-in", true}, Case{"the exit", false}}) {
     SCOPED_TRACE(c.mName);
+    EndEveryCall();
     Played().Reset();
     Played().SetCollection(false);
     Played().SetWindow(Service::WindowAnswer::Dismiss, 100ms);
-    auto secrets =
-        std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(3000ms, 20000ms));
+    auto secrets = std::make_shared<vxtest::WatchedSecretStore>(Stores().Make(3000ms, 20000ms));
     VxUserStore store;
     store.SetSecretStore(secrets);
     store.SetAccountName("zoe");
     store.SetPassword("typed at the log-in");
     const auto deadline = Clock::now() + 15s;
-    while (secrets->LastStoreOutcome() == VxSecretStoreOutcome::Pending && Clock::now() < deadline) {
-      std::this_thread::sleep_for(20ms);
-    }
-    ASSERT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::Refused);
+    ASSERT_EQ(secrets->LastStoreOutcomeOnceEnded(deadline), VxSecretStoreOutcome::Refused);
     ASSERT_EQ(Played().WindowsEnded(), 1);
     ASSERT_TRUE(Secrets().empty());
     Played().SetWindow(Service::WindowAnswer::Unlock, 100ms);
@@ -295,13 +348,14 @@ TEST_F(VxUserStoreLateKeyringTest, EntryOfAnEarlierRunIsFoundAlsoInALockedCollec
   };
   for (const Case& c : {Case{"unlocked", false}, Case{"locked, unlocked through its window", true}}) {
     SCOPED_TRACE(c.mName);
+    EndEveryCall();
     Played().Reset();
     Played().AddItem(EarlierRunsEntry(), "remembered");
     Played().SetLocked(c.mLocked);
     // The member types the keyring's password: longer than a call's wait, within the window's.
     Played().SetWindow(Service::WindowAnswer::Unlock, 2500ms);
     VxUserStore store;
-    store.SetSecretStore(std::make_shared<VxDesktopSecretStore>(1000ms, 15000ms));
+    store.SetSecretStore(Stores().Make(1000ms, 15000ms));
     ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
     EXPECT_EQ(store.GetPassword(), "remembered");
     EXPECT_EQ(CallsNamed("Prompt"), c.mLocked ? 1u : 0u);
@@ -336,12 +390,13 @@ TEST_F(VxUserStoreLateKeyringTest, AnItemThatGoesAwayBetweenTheSearchAndItsReadi
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);
+    EndEveryCall();
     Played().Reset();
     for (const auto& [attributes, secret] : c.mItems) Played().AddItem(attributes, secret);
     Played().MoveAfterTheNextSearch(c.mMoves);
-    VxDesktopSecretStore secrets(3000ms, 3000ms);
-    const VxSecretLookup lookup = secrets.LookupPassword("zoe");
-    EXPECT_EQ(lookup.mOutcome, VxSecretLookupOutcome::Found) << secrets.LastError();
+    auto secrets = Stores().Make(3000ms, 3000ms);
+    const VxSecretLookup lookup = secrets->LookupPassword("zoe");
+    EXPECT_EQ(lookup.mOutcome, VxSecretLookupOutcome::Found) << secrets->LastError();
     EXPECT_EQ(lookup.mPassword, c.mPassword);
   }
 }
@@ -355,8 +410,7 @@ TEST_F(VxUserStoreLateKeyringTest, TheExitWaitsNotForAWindowThatTheStartsLookUpL
   Played().SetWindow(Service::WindowAnswer::Never, 0ms);
   constexpr auto kWait = 1000ms;
   constexpr auto kWindowWait = 3000ms;
-  auto secrets =
-      std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(kWait, kWindowWait));
+  auto secrets = std::make_shared<vxtest::WatchedSecretStore>(Stores().Make(kWait, kWindowWait));
   VxUserStore store;
   store.SetSecretStore(secrets);
   ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);  // gives up at the window
@@ -379,7 +433,7 @@ TEST_F(VxUserStoreLateKeyringTest, AWindowThatTheMemberDismissesAtTheExitIsNotSh
   Played().SetCollection(false);
   constexpr auto kMembersAnswer = 2000ms;  // after the exit began
   Played().SetWindow(Service::WindowAnswer::Dismiss, kMembersAnswer);
-  auto secrets = std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(3000ms, 20000ms));
+  auto secrets = std::make_shared<vxtest::WatchedSecretStore>(Stores().Make(3000ms, 20000ms));
   VxUserStore store;
   store.SetSecretStore(secrets);
   store.SetAccountName("zoe");
@@ -432,6 +486,7 @@ TEST_F(VxUserStoreLateKeyringTest, AWindowDeclinedWhileTheExitWaitsEndsTheExit) 
   constexpr auto kWindowWait = 4000ms;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);
+    EndEveryCall();
     Played().Reset();
     Played().SetWindow(Service::WindowAnswer::Never, 0ms);  // until the member declines it
     if (c.mLockedEntry) {
@@ -440,8 +495,7 @@ TEST_F(VxUserStoreLateKeyringTest, AWindowDeclinedWhileTheExitWaitsEndsTheExit) 
     } else {
       Played().SetCollection(false);
     }
-    auto secrets =
-        std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(3000ms, kWindowWait));
+    auto secrets = std::make_shared<vxtest::WatchedSecretStore>(Stores().Make(3000ms, kWindowWait));
     VxUserStore store;
     store.SetSecretStore(secrets);
     if (c.mLockedEntry) {
@@ -479,11 +533,65 @@ TEST_F(VxUserStoreLateKeyringTest, AWindowDeclinedWhileTheExitWaitsEndsTheExit) 
   }
 }
 
+// A window that ends without the member's answer was declined by nobody: the service could not show
+// it, or went away while it was open and the exit waited. The store failed, the log gives the reason,
+// and the exit hands the store over once more (which fails too: the service cannot show its window,
+// or has not come back yet).
+TEST_F(VxUserStoreLateKeyringTest, AWindowThatEndsWithoutTheMembersAnswerIsNoRefusal) {
+  struct Case {
+    const char* mName;
+    bool mCanShow;  // else the service cannot show the window; if it can, it goes away at the exit
+    const char* mReason;
+    std::size_t mNotKept;  // lines that say so: the exit's first wait, and a store handed over after it
+  };
+  const std::vector<Case> cases = {
+      {"a window that the service cannot show", false, "no window can be shown", 1},
+      {"a window whose service goes away while the exit waits", true,
+       "the secret service's window went away without an answer", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    EndEveryCall();
+    Played().Reset();
+    Played().SetCollection(false);
+    Played().SetWindow(c.mCanShow ? Service::WindowAnswer::Never : Service::WindowAnswer::CannotShow, 0ms);
+    auto secrets = std::make_shared<vxtest::WatchedSecretStore>(Stores().Make(3000ms, 20000ms));
+    VxUserStore store;
+    store.SetSecretStore(secrets);
+    store.SetAccountName("zoe");
+    store.SetPassword("typed at the log-in");
+    const auto deadline = Clock::now() + 15s;
+    if (c.mCanShow) {
+      while (Played().WindowsOpened() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
+      ASSERT_EQ(Played().WindowsOpened(), 1);
+    } else {
+      ASSERT_EQ(secrets->LastStoreOutcomeOnceEnded(deadline), VxSecretStoreOutcome::Failed);
+    }
+    // The service goes away once the exit waits, and comes back unable to show a window.
+    std::thread goes([&] {
+      if (!c.mCanShow) return;
+      while (secrets->WaitsBegun() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+      Played().SetWindow(Service::WindowAnswer::CannotShow, 0ms);
+      Played().VanishNow();
+    });
+    LogLines log;
+    const int saved = store.SaveUserSettings(mPath);
+    goes.join();
+    ASSERT_EQ(saved, VX_SETTINGS_DONE);
+    EXPECT_EQ(secrets->LastStoreOutcome(), VxSecretStoreOutcome::Failed);
+    EXPECT_TRUE(Secrets().empty());
+    EXPECT_TRUE(log.Matching("declined").empty());
+    const auto lines = log.Matching("The password is not kept: ");
+    ASSERT_EQ(lines.size(), c.mNotKept);
+    EXPECT_NE(lines[0].find(c.mReason), std::string::npos) << lines[0];
+  }
+}
+
 TEST_F(VxUserStoreLateKeyringTest, RefusedUnlockIsNotReadAndTheExitLeavesTheEntry) {
   Played().AddItem(EarlierRunsEntry(), "remembered");
   Played().SetLocked(true);
   Played().SetWindow(Service::WindowAnswer::Dismiss, 100ms);
-  auto secrets = std::make_shared<VxDesktopSecretStore>(2000ms);
+  auto secrets = Stores().Make(2000ms);
   EXPECT_EQ(secrets->LookupPassword("zoe").mOutcome, VxSecretLookupOutcome::NotRead);
   VxUserStore store;
   store.SetSecretStore(secrets);

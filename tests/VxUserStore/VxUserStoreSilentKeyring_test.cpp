@@ -68,8 +68,19 @@ class VxUserStoreSilentKeyringTest : public ::testing::Test {
     fs::create_directories(mFolder);
     mPath = (mFolder / "settings.bin").string();
   }
+  // Also after a failed assertion: nothing of this test reaches the next one.
   void TearDown() override {
+    if (::getenv("VX_SILENT_SESSION") && vxtest::PlayedSecretService::Get().Failure().empty()) EndEveryCall();
     if (!mFolder.empty()) fs::remove_all(mFolder);
+  }
+
+  static vxtest::DesktopStores& Stores() { return vxtest::DesktopStores::Get(); }
+
+  // The service goes away and comes back, which ends every call that it dropped; then every store made
+  // so far has gone and let go of the service.
+  static void EndEveryCall() {
+    vxtest::PlayedSecretService::Get().VanishNow();
+    if (!Stores().AllEndedWithin(30s)) vxtest::EndTheProgram("the calls of a secret store did not end within 30 s");
   }
 
   // How long aCall took.
@@ -79,6 +90,7 @@ class VxUserStoreSilentKeyringTest : public ::testing::Test {
     return Clock::now() - start;
   }
 
+  vxtest::EndsWithin mEndsWithin{90s};
   fs::path mFolder;
   std::string mPath;
 };
@@ -113,9 +125,9 @@ TEST_F(VxUserStoreSilentKeyringTest, EachCallIsGivenUpAfterItsWait) {
     std::string error;
     const auto took = Timed([&] {
       // The store is gone as soon as the call gave up; its abandoned call must not need it.
-      VxDesktopSecretStore store(kWait);
-      succeeded = c.mCall(store);
-      error = store.LastError();
+      const auto store = Stores().Make(kWait);
+      succeeded = c.mCall(*store);
+      error = store->LastError();
     });
     EXPECT_FALSE(succeeded);
     // It waited for the service (no quick failure of another kind) and not longer than its wait.
@@ -145,9 +157,10 @@ TEST_F(VxUserStoreSilentKeyringTest, UnansweredLookUpThenExitSendsNothing) {
   // After a log-in the wait is longer than the slack, so that a second wait would show.
   for (const Case& c : {Case{"no log-in", nullptr, 400ms}, Case{"a log-in", "typed at the log-in", 2000ms}}) {
     SCOPED_TRACE(c.mName);
+    EndEveryCall();
     service.Reset();
     service.SetSilent(true);
-    auto secrets = std::make_shared<vxtest::WatchedSecretStore>(std::make_shared<VxDesktopSecretStore>(c.mWait));
+    auto secrets = std::make_shared<vxtest::WatchedSecretStore>(Stores().Make(c.mWait));
     VxUserStore store;
     store.SetSecretStore(secrets);
     ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
@@ -170,25 +183,27 @@ TEST_F(VxUserStoreSilentKeyringTest, UnansweredLookUpThenExitSendsNothing) {
   }
 }
 
+// The desktop secret store with its own waits. What is timed is the waits for the secret service, not
+// the settings file's writing and reading around them.
 TEST_F(VxUserStoreSilentKeyringTest, SaveAtExitAndLoadAtStartEndWithinTheWait) {
   {
-    VxUserStore store;  // the default secret store: the desktop's, with its own wait
+    auto secrets = std::make_shared<vxtest::WatchedSecretStore>(Stores().Make());
+    VxUserStore store;
+    store.SetSecretStore(secrets);
     vxtest::Fill(store);
-    int saved = -1;
-    const auto took = Timed([&] { saved = store.SaveUserSettings(mPath); });
-    EXPECT_LT(took, VX_SECRET_SERVICE_WAIT + kSlack);
     // The file is written all the same; only the password is not kept.
-    ASSERT_EQ(saved, VX_SETTINGS_DONE);
+    ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
+    EXPECT_LT(secrets->FinishTook(), VX_SECRET_SERVICE_WAIT + kSlack);
   }
   const std::string bytes = vxtest::ReadBytes(mPath);
   EXPECT_EQ(vxtest::DecodeSettingsFile(bytes).find("secret-7Qx"), std::string::npos);
 
+  auto secrets = std::make_shared<vxtest::WatchedSecretStore>(Stores().Make());
   VxUserStore next;  // a later run, with a password typed before the load
+  next.SetSecretStore(secrets);
   next.SetPassword("typed");
-  int loaded = -1;
-  const auto took = Timed([&] { loaded = next.LoadUserSettings(mPath); });
-  EXPECT_LT(took, VX_SECRET_SERVICE_WAIT + kSlack);
-  ASSERT_EQ(loaded, VX_SETTINGS_DONE);
+  ASSERT_EQ(next.LoadUserSettings(mPath), VX_SETTINGS_DONE);
+  EXPECT_LT(secrets->LookupsTook(), VX_SECRET_SERVICE_WAIT + kSlack);
   EXPECT_EQ(next.GetAccountName(), "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m \xE2\x99\xAB");
   EXPECT_EQ(next.GetPassword(), "typed");  // no entry could be read: the field keeps its value
 }

@@ -2,19 +2,26 @@
 // every field, and a filled store.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <zstd.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "VxConstants.h"
 #include "VxJsonText.h"
@@ -145,14 +152,20 @@ inline void Fill(VxUserStore& aStore) {
   aStore.SetWelcomeShownAtLogIn(false);
 }
 
-// A secret store that hands every call to another one, times how long the exits' waits for the secret
-// service took (every wait of an exit added up), apart from the writing of the settings
-// file around them, counts the waits that began and the late look-ups handed out, and keeps the
-// ticket of the last store handed over.
+// A secret store that hands every call to another one, times how long the look-ups and the exits'
+// waits for the secret service took (every wait of an exit added up), apart from the reading and
+// writing of the settings file around them, counts the waits that began and the late look-ups handed
+// out, and keeps the ticket of the last store handed over.
 class WatchedSecretStore : public VxSecretStore {
  public:
   explicit WatchedSecretStore(std::shared_ptr<VxSecretStore> aInner) : mInner(std::move(aInner)) {}
-  VxSecretLookup LookupPassword(const std::string& aAccount) override { return mInner->LookupPassword(aAccount); }
+  VxSecretLookup LookupPassword(const std::string& aAccount) override {
+    const auto start = std::chrono::steady_clock::now();
+    VxSecretLookup lookup = mInner->LookupPassword(aAccount);
+    std::lock_guard<std::mutex> lock(mLock);
+    mLookupsTook += std::chrono::steady_clock::now() - start;
+    return lookup;
+  }
   std::optional<VxSecretLookup> TakeLateLookup() override {
     std::optional<VxSecretLookup> late = mInner->TakeLateLookup();
     if (late) ++mLateLookupsTaken;
@@ -178,10 +191,22 @@ class WatchedSecretStore : public VxSecretStore {
     std::lock_guard<std::mutex> lock(mLock);
     return mFinishTook;
   }
+  // How long the look-ups took in all.
+  std::chrono::steady_clock::duration LookupsTook() const {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mLookupsTook;
+  }
   // What became of the last store handed over (Pending before any).
   VxSecretStoreOutcome LastStoreOutcome() const {
     std::lock_guard<std::mutex> lock(mLock);
     return mLastTicket ? mLastTicket->Outcome() : VxSecretStoreOutcome::Pending;
+  }
+  // The same once that store has ended, or at aDeadline.
+  VxSecretStoreOutcome LastStoreOutcomeOnceEnded(std::chrono::steady_clock::time_point aDeadline) const {
+    while (LastStoreOutcome() == VxSecretStoreOutcome::Pending && std::chrono::steady_clock::now() < aDeadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return LastStoreOutcome();
   }
 
  private:
@@ -199,7 +224,83 @@ class WatchedSecretStore : public VxSecretStore {
   std::atomic<int> mLateLookupsTaken{0};
   mutable std::mutex mLock;
   std::chrono::steady_clock::duration mFinishTook{};
+  std::chrono::steady_clock::duration mLookupsTook{};
   std::shared_ptr<const VxSecretStoreTicket> mLastTicket;
+};
+
+// Ends the test program at once with aMessage (after what the test runner printed so far): the tests
+// after one that could not end, or could not clean up after itself, would fail for its sake or wait
+// for ever.
+[[noreturn]] inline void EndTheProgram(const std::string& aMessage) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", aMessage.c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+// Ends the test program with a message when the test that runs while it lives (its fixture's member)
+// has not ended within aBound, so that a wait that never ends is said and not cut off by the test
+// runner's time-out.
+class EndsWithin {
+ public:
+  explicit EndsWithin(std::chrono::seconds aBound)
+      : mThread([this, aBound] {
+          std::unique_lock<std::mutex> lock(mLock);
+          if (mChanged.wait_for(lock, aBound, [this] { return mEnded; })) return;
+          const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+          EndTheProgram(std::string(test ? test->test_suite_name() : "") + "." + (test ? test->name() : "") +
+                        " did not end within " + std::to_string(aBound.count()) + " s");
+        }) {}
+  ~EndsWithin() {
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      mEnded = true;
+    }
+    mChanged.notify_all();
+    mThread.join();
+  }
+  EndsWithin(const EndsWithin&) = delete;
+  EndsWithin& operator=(const EndsWithin&) = delete;
+
+ private:
+  std::mutex mLock;
+  std::condition_variable mChanged;
+  bool mEnded = false;
+  std::thread mThread;  // last: it starts once the others are there
+};
+
+// The desktop secret stores that the tests of a program make, so that a test can wait until none of
+// their calls reaches the secret service any more.
+class DesktopStores {
+ public:
+  static DesktopStores& Get() {
+    static DesktopStores stores;
+    return stores;
+  }
+  std::shared_ptr<VxDesktopSecretStore> Make(std::chrono::milliseconds aWait = VX_SECRET_SERVICE_WAIT,
+                                             std::chrono::milliseconds aPromptWait = VX_SECRET_PROMPT_WAIT) {
+    auto store = std::make_shared<VxDesktopSecretStore>(aWait, aPromptWait);
+    std::lock_guard<std::mutex> lock(mLock);
+    mEnds.push_back(store->CallsEnded());
+    return store;
+  }
+  // Waits until every store made so far has gone and its calls have ended, within aBound; false when
+  // one has not by then.
+  bool AllEndedWithin(std::chrono::milliseconds aBound) {
+    const auto deadline = std::chrono::steady_clock::now() + aBound;
+    std::vector<std::shared_future<void>> ends;
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      ends.swap(mEnds);
+    }
+    bool ended = true;
+    for (const auto& end : ends) ended = end.wait_until(deadline) == std::future_status::ready && ended;
+    return ended;
+  }
+
+ private:
+  std::mutex mLock;
+  std::vector<std::shared_future<void>> mEnds;
 };
 
 }  // namespace vxtest
