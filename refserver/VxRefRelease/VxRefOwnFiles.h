@@ -1,13 +1,15 @@
-// The files and folders that the server and the release tool make, read back as their own or rewrite in
-// folders that another user may write too: the lock file beside an SQLite database, the keys, the mail
-// drop and the public folder of the data folder, and what is written below the last two. A user who may
-// write such a folder (one of a group that shares it, or the owner of a service user's folder that the
-// administrator serves) may put a symbolic link there in place of the server's own file or folder,
+// The files and folders that the server and the release tool make, read back as their own or rewrite:
+// the lock file beside an SQLite database, the keys, the mail drop and the public folder of the data
+// folder, and what is written below the last two. Their folders are taken by one rule first
+// (VxRefOwnFolders.h): no other user may write them, so nobody else can put anything there once a start
+// has taken them. What a user put there while he still could (before a start closed a folder that a
+// umask of 002 had opened to him), such as a symbolic link in place of the server's own file or folder,
 // leading to a file of the administrator's or of the server's user, or a second name (a hard link) of
-// such a file. So each is taken by its name alone: never through a symbolic link at its name, a file only
-// as a regular file of one name, a folder only as a folder; whatever is there instead is refused with
-// words that name its path and what it is. A file is written anew under a name of its own and renamed
-// over the old one, which replaces a link at that name rather than what the link leads to.
+// such a file, is refused by what follows. Each is taken by its name alone: never through a symbolic
+// link at its name, a file only as a regular file of one name, a folder only as a folder; whatever is
+// there instead is refused with words that name its path and what it is. A file is written anew under a
+// name of its own and renamed over the old one, which replaces a link at that name rather than what the
+// link leads to.
 #pragma once
 
 #include <sys/stat.h>

@@ -112,8 +112,8 @@ std::string OwnRefusal(const std::string& aWhat, const std::string& aPath, const
   aOthersMayWrite = false;
   if (aInfo.st_uid != me) {
     return aWhat + " " + Described(aPath, aInfo) + " belongs to another user than " + VxRefUserNamed(me) +
-           ", as whom this program runs: run it as " + RunAs(aInfo.st_uid) + ", or give the folder and what lies in it to " +
-           RunAs(me) + " (chown -R)";
+           ", as whom this program runs: run it as " + RunAs(aInfo.st_uid) +
+           ", or give the folder and what lies in it to " + RunAs(me) + " (chown -R)";
   }
   if ((aInfo.st_mode & S_ISVTX) != 0) {
     return aWhat + " " + Described(aPath, aInfo) +
@@ -164,7 +164,8 @@ bool TakeFoldersBelow(int aFolder, const std::string& aPath, std::vector<std::pa
       if (::fstatat(aFolder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode)) {
         aRefusal = OwnRefusal("the folder", path, info, othersMayWrite);
       }
-      if (aRefusal.empty()) aRefusal = "the folder " + path + " of the data folder cannot be opened: " + std::strerror(error);
+      if (aRefusal.empty())
+        aRefusal = "the folder " + path + " of the data folder cannot be opened: " + std::strerror(error);
       return false;
     }
     const VxRefOwnedFd held(fd);
@@ -234,7 +235,8 @@ VxRefFolderTaken VxRefTakeOwnFolder(const std::string& aFolder, VxRefFolderPlace
     const std::string path = Joined(parent.mPath, part);
     struct stat entry {};
     if (::fstatat(parent.mFd, part.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno != ENOENT) return refuse(aWhat + " " + aFolder + " cannot be reached: " + path + ": " + std::strerror(errno));
+      if (errno != ENOENT)
+        return refuse(aWhat + " " + aFolder + " cannot be reached: " + path + ": " + std::strerror(errno));
       if (aWhenMissing == VxRefWhenMissing::Leave) return VxRefFolderTaken::Missing;
       if (::mkdirat(parent.mFd, part.c_str(), VX_REF_FOLDER_MODE) != 0 && errno != EEXIST) {
         return refuse(aWhat + " " + aFolder + " cannot be made: " + path + " (" + std::strerror(errno) + ")");
