@@ -261,7 +261,8 @@ TEST_F(DesktopStart, UnderAUmaskOf002TheServerClosesItsFoldersToOthersAndStarts)
     }
     for (const auto& entry : fs::recursive_directory_iterator(data)) {
       if (!entry.is_directory()) continue;
-      EXPECT_EQ(entry.status().permissions() & (fs::perms::group_write | fs::perms::others_write), fs::perms::none)
+      EXPECT_EQ(
+          static_cast<unsigned>(entry.status().permissions() & (fs::perms::group_write | fs::perms::others_write)), 0u)
           << entry.path();
     }
   }

@@ -148,31 +148,6 @@ void MarkAsAnEarlierVersionDid(const std::string& aFile) {
   sqlite3_close(db);
 }
 
-// A file, a folder or a link as a test of what the server leaves alone sees it: its owner, group and
-// mode, and a file's size (with aWithBytes its bytes too, up to 4 KiB), a folder's entries (each the
-// same way, by name, without their bytes), or where a link leads; "missing" when there is nothing.
-std::string AsItIs(const std::string& aPath, bool aWithBytes = true) {
-  struct stat entry {};
-  if (lstat(aPath.c_str(), &entry) != 0) return "missing";
-  std::ostringstream text;
-  text << entry.st_uid << ":" << entry.st_gid << " " << std::oct << (entry.st_mode & 07777) << std::dec;
-  if (S_ISLNK(entry.st_mode)) {
-    text << " link to " << fs::read_symlink(aPath).string();
-  } else if (S_ISDIR(entry.st_mode)) {
-    std::vector<std::string> names;
-    for (const auto& inside : fs::directory_iterator(aPath)) names.push_back(inside.path().filename().string());
-    std::sort(names.begin(), names.end());
-    text << " folder {";
-    for (const std::string& name : names) text << " " << name << ": " << AsItIs(aPath + "/" + name, false) << ";";
-    text << " }";
-  } else {
-    text << " " << entry.st_size << " bytes";
-    std::string bytes;
-    if (aWithBytes && entry.st_size <= 4096 && ReadWholeFile(aPath, bytes)) text << " \"" << bytes << "\"";
-  }
-  return text.str();
-}
-
 // A signed POST of aData to aPath, as its bytes on the wire.
 std::string SignedPostRequest(const std::string& aPath, const std::string& aData, std::string& aRequestText) {
   const std::string form = VxRefSignedForm(aData, kRefSigningText, &aRequestText);
@@ -775,7 +750,7 @@ TEST_F(RefOperatorTest, AStartAsAnotherUserLeavesALockFileThatTheUsualUserTakes)
       ASSERT_TRUE(usual.Started()) << usual.Output();
       EXPECT_EQ(usual.Stop(), 0);
     }
-    const std::string before = AsItIs(data);
+    const std::string before = VxRefAsItIs(data);
     const VxRefProgramRun administrator = VxRefRunServerProgram({"--data", data});
     EXPECT_EQ(administrator.mExit, 1);
     EXPECT_TRUE(Contains(administrator.mOutput,
@@ -784,7 +759,7 @@ TEST_F(RefOperatorTest, AStartAsAnotherUserLeavesALockFileThatTheUsualUserTakes)
                              "as whom this program runs: run it as nobody, or give the folder and what lies in it to "
                              "root (chown -R)"))
         << administrator.mOutput;
-    EXPECT_EQ(AsItIs(data), before);
+    EXPECT_EQ(VxRefAsItIs(data), before);
     VxRefServerProcess again(data, "", {}, true);
     ASSERT_TRUE(again.Started()) << again.Output();
     EXPECT_EQ(again.Stop(), 0);
@@ -999,7 +974,7 @@ TEST_F(RefOperatorTest, AServerFileThatAnotherUserReplacedWithALinkIsNeitherFoll
         } else {
           ASSERT_EQ(link(led.c_str(), path.c_str()), 0);
         }
-        const std::string before = AsItIs(targets);
+        const std::string before = VxRefAsItIs(targets);
         {
           VxRefServerProcess start(data, "", {}, !administrator);
           EXPECT_FALSE(start.Started());
@@ -1012,7 +987,7 @@ TEST_F(RefOperatorTest, AServerFileThatAnotherUserReplacedWithALinkIsNeitherFoll
                                "The folder " + folder + " could be written by other users (mode 0770): it is 0750 now"))
               << start.Output();
         }
-        EXPECT_EQ(AsItIs(targets), before) << target.mOwner;
+        EXPECT_EQ(VxRefAsItIs(targets), before) << target.mOwner;
         fs::remove(path);  // the next round's second name is the file's second again
       }
     }
@@ -1079,12 +1054,12 @@ TEST_F(RefOperatorTest, AStartRefusedForItsDatabaseLeavesTheDataFolderAsItFoundI
     VxRefScratch scratch;
     const std::string data = scratch.Path() + "/data";
     fs::create_directories(data);
-    const std::string before = AsItIs(data);
+    const std::string before = VxRefAsItIs(data);
     const VxRefProgramRun run = VxRefRunServerProgram(
         {"--data", data, "--keys", keys.DataFolder(), "--database", "postgresql://127.0.0.1:1/none?connect_timeout=2"});
     EXPECT_EQ(run.mExit, 1);
     EXPECT_TRUE(Contains(run.mOutput, "the PostgreSQL database cannot be used")) << run.mOutput;
-    EXPECT_EQ(AsItIs(data), before);
+    EXPECT_EQ(VxRefAsItIs(data), before);
   }
   if (VxRefTestsOnPostgres()) return;
   if (!VxRefRunsAsAdministrator()) {
@@ -1109,7 +1084,7 @@ TEST_F(RefOperatorTest, AStartRefusedForItsDatabaseLeavesTheDataFolderAsItFoundI
     }
     ASSERT_EQ(chmod(database.c_str(), 0644), 0);
     ASSERT_EQ(chmod(data.c_str(), folderMode), 0);
-    const std::string before = AsItIs(data);
+    const std::string before = VxRefAsItIs(data);
     const VxRefProgramRun other = VxRefRunServerProgramAs(kRefAnotherUser, {"--data", data});
     EXPECT_EQ(other.mExit, 1);
     char mode[8];
@@ -1118,7 +1093,7 @@ TEST_F(RefOperatorTest, AStartRefusedForItsDatabaseLeavesTheDataFolderAsItFoundI
                                             ") belongs to another user than user id 65533, as whom this program "
                                             "runs: run it as nobody"))
         << other.mOutput;
-    EXPECT_EQ(AsItIs(data), before);
+    EXPECT_EQ(VxRefAsItIs(data), before);
     VxRefServerProcess owner(data, "", {}, true);
     EXPECT_TRUE(owner.Started()) << owner.Output();
     EXPECT_EQ(owner.Stop(), 0);
@@ -1126,11 +1101,11 @@ TEST_F(RefOperatorTest, AStartRefusedForItsDatabaseLeavesTheDataFolderAsItFoundI
       if (entry.path() != database) fs::remove_all(entry.path());
     }
     ASSERT_EQ(chmod(database.c_str(), 0400), 0);
-    const std::string beforeOwner = AsItIs(data);
+    const std::string beforeOwner = VxRefAsItIs(data);
     const VxRefProgramRun readOnly = VxRefRunServerProgram({"--data", data}, true);
     EXPECT_EQ(readOnly.mExit, 1);
     EXPECT_TRUE(Contains(readOnly.mOutput, "the database is read-only: " + database)) << readOnly.mOutput;
-    EXPECT_EQ(AsItIs(data), beforeOwner);
+    EXPECT_EQ(VxRefAsItIs(data), beforeOwner);
   }
   VxRefScratch scratch;
   ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
@@ -1150,7 +1125,7 @@ TEST_F(RefOperatorTest, AStartRefusedForItsDatabaseLeavesTheDataFolderAsItFoundI
   const std::string data = scratch.Path() + "/data";
   fs::create_directories(data);
   VxRefGiveToOrdinaryUser(data);
-  const std::string before = AsItIs(data);
+  const std::string before = VxRefAsItIs(data);
   const VxRefProgramRun run = VxRefRunServerProgram({"--data", data, "--database", "sqlite:" + database}, true);
   EXPECT_EQ(run.mExit, 1);
   EXPECT_TRUE(Contains(run.mOutput, "the lock file " + database +
@@ -1159,7 +1134,7 @@ TEST_F(RefOperatorTest, AStartRefusedForItsDatabaseLeavesTheDataFolderAsItFoundI
                                         closed + " (Permission denied)"))
       << run.mOutput;
   EXPECT_FALSE(Contains(run.mOutput, "remove it")) << run.mOutput;
-  EXPECT_EQ(AsItIs(data), before);
+  EXPECT_EQ(VxRefAsItIs(data), before);
 }
 
 // One process serves an SQLite file: a second start on it is refused unless it and every server of the

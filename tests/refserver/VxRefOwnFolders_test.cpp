@@ -22,11 +22,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "VxFileReplace.h"
 #include "VxLog.h"
 #include "VxRefMailOutbox.h"
 #include "VxRefRelease.h"
@@ -49,33 +47,6 @@ class RefOwnFoldersTest : public ::testing::Test {
 };
 
 bool Contains(const std::string& aText, const std::string& aPart) { return aText.find(aPart) != std::string::npos; }
-
-// A file, a folder or a link as a test of what the server leaves alone sees it: its owner, group and
-// mode, a file's size and bytes, a folder's entries (each the same way, by name), or where a link leads;
-// "missing" when there is nothing.
-std::string AsItIs(const std::string& aPath) {
-  struct stat entry {};
-  if (lstat(aPath.c_str(), &entry) != 0) return "missing";
-  std::ostringstream text;
-  text << entry.st_uid << ":" << entry.st_gid << " " << std::oct << (entry.st_mode & 07777) << std::dec;
-  if (S_ISLNK(entry.st_mode)) {
-    text << " link to " << fs::read_symlink(aPath).string();
-  } else if (S_ISDIR(entry.st_mode)) {
-    std::vector<std::string> names;
-    for (const auto& inside : fs::directory_iterator(aPath)) names.push_back(inside.path().filename().string());
-    std::sort(names.begin(), names.end());
-    text << " folder {";
-    for (const std::string& name : names) text << " " << name << ": " << AsItIs(aPath + "/" + name) << ";";
-    text << " }";
-  } else if (S_ISFIFO(entry.st_mode)) {
-    text << " named pipe";
-  } else {
-    std::string bytes;
-    text << " " << entry.st_size << " bytes";
-    if (entry.st_size <= 4096 && ReadWholeFile(aPath, bytes)) text << " \"" << bytes << "\"";
-  }
-  return text.str();
-}
 
 // The user a case starts the server (or a tool) as: the administrator, or the usual user; the folder's
 // owner either way.
@@ -169,11 +140,11 @@ class NameSwapper {
 // A private folder (0700) of aUser's with a private file, and of the other user's a folder with an empty
 // file that everyone may read and write: what the other user's links lead to.
 struct LinkTargets {
-  std::string mPrivate;        // the folder
-  std::string mPrivateFile;    // a file there
-  std::string mPrivateMissing; // a name there where nothing is
-  std::string mHis;            // the other user's folder
-  std::string mHisFile;        // his file, which he would read
+  std::string mPrivate;         // the folder
+  std::string mPrivateFile;     // a file there
+  std::string mPrivateMissing;  // a name there where nothing is
+  std::string mHis;             // the other user's folder
+  std::string mHisFile;         // his file, which he would read
 };
 LinkTargets MakeLinkTargets(const std::string& aScratch, const StartingUser& aUser) {
   LinkTargets targets;
@@ -201,7 +172,8 @@ LinkTargets MakeLinkTargets(const std::string& aScratch, const StartingUser& aUs
 // A signed application event, posted; whether it was answered 0.
 bool PostAppEvent(int aPort) {
   std::string requestText;
-  const VxRefRawReply reply = VxRefRawPost(aPort, "/api/app/event", VxRefSignedForm("{}", kRefSigningText, &requestText));
+  const VxRefRawReply reply =
+      VxRefRawPost(aPort, "/api/app/event", VxRefSignedForm("{}", kRefSigningText, &requestText));
   return reply.mStatus == 200 && VxRefCheckedData(reply.mBody, false, requestText).value("status", -1) == 0;
 }
 
@@ -234,8 +206,8 @@ TEST_F(RefOwnFoldersTest, TheDatabaseSwappedWithLinksDuringTheStartsReachesNothi
     for (std::size_t i = 0; i < links.size(); ++i) {
       ASSERT_EQ(VxRefRunAs(kRefAnotherUser, {"/bin/ln", "-s", ledTo[i], links[i]}), 0);
     }
-    const std::string privateBefore = AsItIs(targets.mPrivate);
-    const std::string hisBefore = AsItIs(targets.mHis);
+    const std::string privateBefore = VxRefAsItIs(targets.mPrivate);
+    const std::string hisBefore = VxRefAsItIs(targets.mHis);
     // The real database back at its name, wherever the last exchange left it.
     const auto putBack = [&] {
       for (const std::string& link : links) {
@@ -273,15 +245,15 @@ TEST_F(RefOwnFoldersTest, TheDatabaseSwappedWithLinksDuringTheStartsReachesNothi
                                                     " is a symbolic link of another user (user id 65533)"))
               << server.Output();
         }
-        EXPECT_TRUE(Contains(server.Output(), "The folder " + data +
-                                                  " could be written by other users (mode 0770): it is 0750 now"))
+        EXPECT_TRUE(Contains(server.Output(),
+                             "The folder " + data + " could be written by other users (mode 0770): it is 0750 now"))
             << server.Output();
       }
     }
     ASSERT_NO_FATAL_FAILURE(putBack());
     EXPECT_EQ(VxRefQueryNumber(data, "SELECT COUNT(*) FROM app_events"), stored) << "every event answered 0";
-    EXPECT_EQ(AsItIs(targets.mPrivate), privateBefore);
-    EXPECT_EQ(AsItIs(targets.mHis), hisBefore);
+    EXPECT_EQ(VxRefAsItIs(targets.mPrivate), privateBefore);
+    EXPECT_EQ(VxRefAsItIs(targets.mHis), hisBefore);
     EXPECT_EQ(served + refused, kStarts);
   }
 }
@@ -323,28 +295,27 @@ TEST_F(RefOwnFoldersTest, ThePublicFolderAndTheMailDropOfARunningServerCannotBeS
     struct stat dropBefore {};
     ASSERT_EQ(stat(mail.c_str(), &dropBefore), 0);
 
-    const std::string swap =
-        "cd '" + data +
-        "' || exit 1\n"
-        "mv public public.away && mkdir public && cd public.away &&\n"
-        "  find . -type d -exec mkdir -p ../public/{} \\; &&\n"
-        "  find . -type f -exec sh -c 'printf \"his own bytes\" > \"../public/$1\"' _ {} \\;\n"
-        "cd '" +
-        data + "' && mv maildrop maildrop.away && mkdir -m 0777 maildrop\n";
+    const std::string swap = "cd '" + data +
+                             "' || exit 1\n"
+                             "mv public public.away && mkdir public && cd public.away &&\n"
+                             "  find . -type d -exec mkdir -p ../public/{} \\; &&\n"
+                             "  find . -type f -exec sh -c 'printf \"his own bytes\" > \"../public/$1\"' _ {} \\;\n"
+                             "cd '" +
+                             data + "' && mv maildrop maildrop.away && mkdir -m 0777 maildrop\n";
     VxRefRunAs(kRefAnotherUser, {"/bin/sh", "-c", swap});
 
     EXPECT_EQ(VxRefRawGet(server.Port(), download).mBody, bytes) << "the song file keeps the server's bytes";
     std::string requestText;
-    const VxRefRawReply asked = VxRefRawPost(
-        server.Port(), "/api/users/verify_email",
-        VxRefSignedForm(VxJson::object({{"username", "late_member"},
-                                        {"user_id", UserIdOfName("late_member")},
-                                        {"email_address", "late@example.org"},
-                                        {"serial", "0"}})
-                            .dump(),
-                        kRefSigningText, &requestText));
+    const VxRefRawReply asked = VxRefRawPost(server.Port(), "/api/users/verify_email",
+                                             VxRefSignedForm(VxJson::object({{"username", "late_member"},
+                                                                             {"user_id", UserIdOfName("late_member")},
+                                                                             {"email_address", "late@example.org"},
+                                                                             {"serial", "0"}})
+                                                                 .dump(),
+                                                             kRefSigningText, &requestText));
     ASSERT_EQ(VxRefCheckedData(asked.mBody, false, requestText).value("status", -1), 0) << asked.mBody;
-    EXPECT_TRUE(VxRefWaitUntil([&] { return !VxRefMailedCode(mail, "late@example.org").empty(); })) << AsItIs(data);
+    EXPECT_TRUE(VxRefWaitUntil([&] { return !VxRefMailedCode(mail, "late@example.org").empty(); }))
+        << VxRefAsItIs(data);
     struct stat dropAfter {};
     ASSERT_EQ(stat(mail.c_str(), &dropAfter), 0);
     EXPECT_EQ(dropAfter.st_ino, dropBefore.st_ino) << "the mail drop is the server's own";
@@ -399,7 +370,7 @@ TEST_F(RefOwnFoldersTest, AReleasePublishedWhileAnotherUserSwapsItsFoldersWrites
     ASSERT_NO_FATAL_FAILURE(openBoth());
     const std::string elsewhere = pub + "/elsewhere";
     ASSERT_EQ(VxRefRunAs(kRefAnotherUser, {"/bin/ln", "-s", his, elsewhere}), 0);
-    const std::string hisBefore = AsItIs(his);
+    const std::string hisBefore = VxRefAsItIs(his);
     {
       NameSwapper swapper(kRefAnotherUser, {{update, elsewhere}, {update, elsewhere}});
       for (int build = 2; build < 2 + kPublishes; ++build) {
@@ -421,7 +392,7 @@ TEST_F(RefOwnFoldersTest, AReleasePublishedWhileAnotherUserSwapsItsFoldersWrites
         }
       }
     }
-    EXPECT_EQ(AsItIs(his), hisBefore) << "nothing written outside the server's folders";
+    EXPECT_EQ(VxRefAsItIs(his), hisBefore) << "nothing written outside the server's folders";
   }
 }
 
@@ -461,12 +432,12 @@ TEST_F(RefOwnFoldersTest, ANamedPipeAtANameTheServerOpensStopsTheStartAtOnceWith
       fs::remove(path);
       ASSERT_EQ(mkfifo(path.c_str(), c.mMode), 0);
       ASSERT_EQ(chmod(path.c_str(), c.mMode), 0);
-      const std::string before = AsItIs(data);
+      const std::string before = VxRefAsItIs(data);
       VxRefServerProcess start(data, "", {}, !user.mAdministrator);
       EXPECT_FALSE(start.Started());
       EXPECT_EQ(start.ExitStatus(), 1) << "the start ends at once:\n" << start.Output();
       EXPECT_TRUE(Contains(start.Output(), std::string(c.mWhat) + " " + path + " is a named pipe")) << start.Output();
-      EXPECT_EQ(AsItIs(data), before);
+      EXPECT_EQ(VxRefAsItIs(data), before);
     }
   }
 }
@@ -491,7 +462,7 @@ TEST_F(RefOwnFoldersTest, AStartRefusedForItsFolderLeavesTheFolderAsItFoundItAnd
     std::function<std::vector<std::string>(const Paths&)> mCommand;  // the program and its arguments
     std::function<std::string(const Paths&)> mRefusal;
   };
-  const auto server = [](std::vector<std::string> aMore = {}) {
+  const auto server = [](const std::vector<std::string>& aMore = {}) {
     return [aMore](const Paths& aPaths) {
       std::vector<std::string> command = {VX_TUVORA_SERVER, "--data", aPaths.mData, "--port", "0"};
       command.insert(command.end(), aMore.begin(), aMore.end());
@@ -512,7 +483,9 @@ TEST_F(RefOwnFoldersTest, AStartRefusedForItsFolderLeavesTheFolderAsItFoundItAnd
       {"the copy, in the usual user's folder", true, [](const Paths&) {},
        server({"--copy-to", "postgresql://127.0.0.1:1/none?connect_timeout=2"}), anotherUsersDataFolder},
       {"the release tool, in the usual user's folder", true, [](const Paths&) {},
-       [](const Paths& aPaths) { return std::vector<std::string>{VX_TVRELEASE, "key", "--server-data", aPaths.mData}; },
+       [](const Paths& aPaths) {
+         return std::vector<std::string>{VX_TVRELEASE, "key", "--server-data", aPaths.mData};
+       },
        anotherUsersDataFolder},
       {"the seeding tool, in the usual user's folder", true, [](const Paths&) {},
        [](const Paths& aPaths) {
@@ -559,7 +532,8 @@ TEST_F(RefOwnFoldersTest, AStartRefusedForItsFolderLeavesTheFolderAsItFoundItAnd
       {"a keys' folder that others may write", false,
        [](const Paths& aPaths) { ASSERT_EQ(chmod(aPaths.mKeys.c_str(), 0775), 0); },
        [](const Paths& aPaths) {
-         return std::vector<std::string>{VX_TUVORA_SERVER, "--data", aPaths.mData, "--port", "0", "--keys", aPaths.mKeys};
+         return std::vector<std::string>{VX_TUVORA_SERVER, "--data",    aPaths.mData, "--port", "0",
+                                         "--keys",         aPaths.mKeys};
        },
        [](const Paths& aPaths) {
          return "the keys' folder " + aPaths.mKeys +
@@ -570,9 +544,12 @@ TEST_F(RefOwnFoldersTest, AStartRefusedForItsFolderLeavesTheFolderAsItFoundItAnd
       {"a database's folder that others may write", false,
        [](const Paths& aPaths) { ASSERT_EQ(chmod(aPaths.mDatabaseFolder.c_str(), 0777), 0); },
        [](const Paths& aPaths) {
-         return std::vector<std::string>{VX_TUVORA_SERVER,  "--data",
-                                         aPaths.mData,      "--port",
-                                         "0",               "--database",
+         return std::vector<std::string>{VX_TUVORA_SERVER,
+                                         "--data",
+                                         aPaths.mData,
+                                         "--port",
+                                         "0",
+                                         "--database",
                                          "sqlite:" + aPaths.mDatabaseFolder + "/served.sqlite"};
        },
        [](const Paths& aPaths) {
@@ -599,17 +576,17 @@ TEST_F(RefOwnFoldersTest, AStartRefusedForItsFolderLeavesTheFolderAsItFoundItAnd
       VxRefServerProcess first(paths.mData, "", {"--keys", paths.mKeys}, true);
       ASSERT_TRUE(first.Started()) << first.Output();
       ASSERT_EQ(first.Stop(), 0);
-      VxRefServerProcess second(paths.mData, "",
-                                {"--database", "sqlite:" + paths.mDatabaseFolder + "/served.sqlite"}, true);
+      VxRefServerProcess second(paths.mData, "", {"--database", "sqlite:" + paths.mDatabaseFolder + "/served.sqlite"},
+                                true);
       ASSERT_TRUE(second.Started()) << second.Output();
       ASSERT_EQ(second.Stop(), 0);
     }
     ASSERT_NO_FATAL_FAILURE(c.mArrange(paths));
-    const std::string before = AsItIs(scratch.Path());
+    const std::string before = VxRefAsItIs(scratch.Path());
     const StartingUser user{c.mAdministrator ? "the administrator" : "the usual user", c.mAdministrator};
     const VxRefProgramRun run = RunToolAs(user, c.mCommand(paths), 30s);
     EXPECT_EQ(run.mExit, 1) << run.mOutput;
     EXPECT_TRUE(Contains(run.mOutput, c.mRefusal(paths))) << run.mOutput;
-    EXPECT_EQ(AsItIs(scratch.Path()), before);
+    EXPECT_EQ(VxRefAsItIs(scratch.Path()), before);
   }
 }

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include "VxFileReplace.h"
 #include "VxLog.h"
 #include "VxRefAccounts.h"
 #include "VxRefPostgres.h"
@@ -270,6 +272,30 @@ VxRefRunningProgram::Command ServerCommand(const std::vector<std::string>& aArgs
 }  // namespace
 
 bool VxRefRunsAsAdministrator() { return geteuid() == 0; }
+
+std::string VxRefAsItIs(const std::string& aPath, bool aWithBytes) {
+  struct stat entry {};
+  if (lstat(aPath.c_str(), &entry) != 0) return "missing";
+  std::ostringstream text;
+  text << entry.st_uid << ":" << entry.st_gid << " " << std::oct << (entry.st_mode & 07777) << std::dec;
+  if (S_ISLNK(entry.st_mode)) {
+    text << " link to " << fs::read_symlink(aPath).string();
+  } else if (S_ISDIR(entry.st_mode)) {
+    std::vector<std::string> names;
+    for (const auto& inside : fs::directory_iterator(aPath)) names.push_back(inside.path().filename().string());
+    std::sort(names.begin(), names.end());
+    text << " folder {";
+    for (const std::string& name : names) text << " " << name << ": " << VxRefAsItIs(aPath + "/" + name, false) << ";";
+    text << " }";
+  } else if (S_ISFIFO(entry.st_mode)) {
+    text << " named pipe";
+  } else {
+    text << " " << entry.st_size << " bytes";
+    std::string bytes;
+    if (aWithBytes && entry.st_size <= 4096 && ReadWholeFile(aPath, bytes)) text << " \"" << bytes << "\"";
+  }
+  return text.str();
+}
 
 void VxRefGiveToOrdinaryUser(const std::string& aPath) {
   if (!VxRefRunsAsAdministrator()) return;
