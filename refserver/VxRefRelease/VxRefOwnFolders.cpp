@@ -71,7 +71,7 @@ std::deque<std::string> PartsOf(const std::string& aPath) {
 struct OpenFolder {
   int mFd = -1;
   std::string mPath;
-  struct stat mInfo {};
+  struct stat mAsOpened {};
 };
 
 // The folders from "/" down to the one reached so far, closed with the object.
@@ -89,14 +89,15 @@ struct FolderChain {
 // Why the folder aAbove (as opened), which lies above aWhat aFolder, may not lie above it, or "".
 std::string AboveRefusal(const OpenFolder& aAbove, const std::string& aWhat, const std::string& aFolder) {
   const uid_t me = ::geteuid();
-  const std::string where = "the folder " + Described(aAbove.mPath, aAbove.mInfo) + " above " + aWhat + " " + aFolder;
+  const std::string where =
+      "the folder " + Described(aAbove.mPath, aAbove.mAsOpened) + " above " + aWhat + " " + aFolder;
   const std::string swap = ", who may rename the folders in it and so swap the program's folders for others";
-  if (aAbove.mInfo.st_uid != me && aAbove.mInfo.st_uid != 0) {
+  if (aAbove.mAsOpened.st_uid != me && aAbove.mAsOpened.st_uid != 0) {
     return where + " belongs to another user" + swap + ": keep " + aWhat +
            " in a folder whose every folder above belongs to " +
            (me == 0 ? std::string("the administrator") : RunAs(me) + " or to the administrator");
   }
-  if ((aAbove.mInfo.st_mode & kOthersWrite) != 0 && (aAbove.mInfo.st_mode & S_ISVTX) == 0) {
+  if ((aAbove.mAsOpened.st_mode & kOthersWrite) != 0 && (aAbove.mAsOpened.st_mode & S_ISVTX) == 0) {
     return where + " may be written by other users" + swap + ": take their write away (chmod go-w " + aAbove.mPath +
            "), or keep " + aWhat + " elsewhere";
   }
@@ -211,7 +212,7 @@ VxRefFolderTaken VxRefTakeOwnFolder(const std::string& aFolder, VxRefFolderPlace
   {
     OpenFolder root;
     root.mFd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (root.mFd < 0 || ::fstat(root.mFd, &root.mInfo) != 0) {
+    if (root.mFd < 0 || ::fstat(root.mFd, &root.mAsOpened) != 0) {
       if (root.mFd >= 0) ::close(root.mFd);
       return refuse(aWhat + " " + aFolder + " cannot be reached: / cannot be opened");
     }
@@ -248,7 +249,7 @@ VxRefFolderTaken VxRefTakeOwnFolder(const std::string& aFolder, VxRefFolderPlace
     if (S_ISLNK(entry.st_mode)) {
       // In a shared folder (with the sticky bit) every user makes entries: only a link of this user or
       // of the administrator is followed there.
-      if ((parent.mInfo.st_mode & S_ISVTX) != 0 && entry.st_uid != me && entry.st_uid != 0) {
+      if ((parent.mAsOpened.st_mode & S_ISVTX) != 0 && entry.st_uid != me && entry.st_uid != 0) {
         return refuse(aWhat + " " + aFolder + " is reached through the symbolic link " + path + " of " +
                       VxRefUserNamed(entry.st_uid) + " in the shared folder " + parent.mPath +
                       ", which that user may point elsewhere at any time: name the folder itself");
@@ -272,7 +273,7 @@ VxRefFolderTaken VxRefTakeOwnFolder(const std::string& aFolder, VxRefFolderPlace
     }
     OpenFolder next;
     next.mFd = ::openat(parent.mFd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (next.mFd < 0 || ::fstat(next.mFd, &next.mInfo) != 0) {
+    if (next.mFd < 0 || ::fstat(next.mFd, &next.mAsOpened) != 0) {
       const int error = errno;
       if (next.mFd >= 0) ::close(next.mFd);
       return refuse(aWhat + " " + aFolder + " cannot be reached: " + path + " (" + std::strerror(error) + ")");
@@ -282,19 +283,19 @@ VxRefFolderTaken VxRefTakeOwnFolder(const std::string& aFolder, VxRefFolderPlace
   }
   const OpenFolder& folder = chain.mFolders.back();
   bool othersMayWrite = false;
-  if (std::string refusal = OwnRefusal(aWhat, folder.mPath, folder.mInfo, othersMayWrite); !refusal.empty()) {
+  if (std::string refusal = OwnRefusal(aWhat, folder.mPath, folder.mAsOpened, othersMayWrite); !refusal.empty()) {
     return refuse(std::move(refusal));
   }
   if (othersMayWrite) {
     if (aPlace == VxRefFolderPlace::OutsideTheDataFolder) {
-      return refuse(aWhat + " " + Described(folder.mPath, folder.mInfo) +
+      return refuse(aWhat + " " + Described(folder.mPath, folder.mAsOpened) +
                     " may be written by other users: take their write away (chmod go-w " + folder.mPath +
                     "; mode 0755, or 0750 with a group that may read it)");
     }
-    if (!TakeOthersWriteAway(folder.mFd, folder.mPath, folder.mInfo, aRefusal)) return VxRefFolderTaken::Refused;
+    if (!TakeOthersWriteAway(folder.mFd, folder.mPath, folder.mAsOpened, aRefusal)) return VxRefFolderTaken::Refused;
   }
   if (aPlace == VxRefFolderPlace::DataFolder) {
-    std::vector<std::pair<dev_t, ino_t>> above{{folder.mInfo.st_dev, folder.mInfo.st_ino}};
+    std::vector<std::pair<dev_t, ino_t>> above{{folder.mAsOpened.st_dev, folder.mAsOpened.st_ino}};
     if (!TakeFoldersBelow(folder.mFd, folder.mPath, above, aRefusal)) return VxRefFolderTaken::Refused;
   }
   aPath = folder.mPath;

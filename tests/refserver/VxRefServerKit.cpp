@@ -28,6 +28,7 @@
 #include "VxLog.h"
 #include "VxRefAccounts.h"
 #include "VxRefPostgres.h"
+#include "VxRefRelease.h"
 #include "VxRandom.h"
 #include "VxTune.h"
 #include "VxServerWire.h"
@@ -379,15 +380,29 @@ VxRefProgramRun VxRefRunServerProgramAs(const VxRefTestUser& aUser, const std::v
 
 namespace {
 
-// The keys of the server processes of PostgreSQL, made once by a process on an SQLite file.
-const std::string& SharedKeysFolder() {
+// The keys of the server processes of PostgreSQL, made once by a process on an SQLite file; with
+// aOfTheOrdinaryUser a copy of them in a folder of the ordinary user's (a process takes only a keys'
+// folder of its own user: VxRefOwnFolders.h).
+const std::string& SharedKeysFolder(bool aOfTheOrdinaryUser = false) {
   static VxRefScratch folder("vxrefserver-keys");
   static const bool made = [] {
     VxRefServerProcess maker(folder.Path(), "", {"--database", "sqlite:" + folder.Path() + "/keys.sqlite"});
     return maker.Started() && maker.Stop() == 0;
   }();
   if (!made) throw std::runtime_error("the keys of the server processes cannot be made");
-  return folder.Path();
+  if (!aOfTheOrdinaryUser) return folder.Path();
+  static VxRefScratch copy("vxrefserver-keys");
+  static const bool copied = [] {
+    std::error_code ec;
+    for (const char* key : {VX_REF_SIGNING_KEY_FILE, VX_REF_PUBLIC_KEY_FILE, VX_REF_OUTBOX_KEY_FILE}) {
+      fs::copy_file(fs::path(folder.Path()) / key, fs::path(copy.Path()) / key, ec);
+      if (ec) return false;
+    }
+    VxRefGiveToOrdinaryUser(copy.Path());
+    return true;
+  }();
+  if (!copied) throw std::runtime_error("the keys of the server processes cannot be copied");
+  return copy.Path();
 }
 
 }  // namespace
@@ -403,8 +418,7 @@ VxRefServerProcess::VxRefServerProcess(const std::string& aDataFolder, const std
     // A process of PostgreSQL is one of several: it reads the keys that a first process made.
     args.insert(args.end(), {"--database", database});
     if (!given("--keys")) {
-      args.insert(args.end(), {"--keys", SharedKeysFolder()});
-      if (aAsOrdinaryUser) VxRefGiveToOrdinaryUser(SharedKeysFolder());
+      args.insert(args.end(), {"--keys", SharedKeysFolder(aAsOrdinaryUser && VxRefRunsAsAdministrator())});
     }
   }
   if (!aLibrary.empty()) {
