@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,6 +44,12 @@ std::string NameOf(uid_t aUser) {
 std::string RunAs(uid_t aUser) {
   const std::string name = NameOf(aUser);
   return name.empty() ? "the user of id " + std::to_string(aUser) : name;
+}
+
+// A user as the refusals name it: "nobody (user id 65534)", or "user id 1234" for one without a name.
+std::string UserNamed(uid_t aUser) {
+  const std::string name = NameOf(aUser);
+  return name.empty() ? "user id " + std::to_string(aUser) : name + " (user id " + std::to_string(aUser) + ")";
 }
 
 // A folder as the refusals name it: "/srv/data (owner nobody, user id 65534, mode 0755)".
@@ -112,7 +120,7 @@ std::string OwnRefusal(const std::string& aWhat, const std::string& aPath, const
   const uid_t me = ::geteuid();
   aOthersMayWrite = false;
   if (aInfo.st_uid != me) {
-    return aWhat + " " + Described(aPath, aInfo) + " belongs to another user than " + VxRefUserNamed(me) +
+    return aWhat + " " + Described(aPath, aInfo) + " belongs to another user than " + UserNamed(me) +
            ", as whom this program runs: run it as " + RunAs(aInfo.st_uid) +
            ", or give the folder and what lies in it to " + RunAs(me) + " (chown -R)";
   }
@@ -141,11 +149,23 @@ bool TakeOthersWriteAway(int aFd, const std::string& aPath, const struct stat& a
   return true;
 }
 
-// Takes every folder below the open folder aFolder (at aPath) of the data folder by the rule, each
-// before what lies in it is looked at; aAbove holds the folders from the data folder down to it (a
-// folder mounted below itself is walked once). False with the refusal.
-bool TakeFoldersBelow(int aFolder, const std::string& aPath, std::vector<std::pair<dev_t, ino_t>>& aAbove,
-                      std::string& aRefusal) {
+// Whether the open folder aFolder (as fstat saw it: aInfo) holds no folder, known without reading it:
+// on the file systems that count a folder's subfolders in its links (2, and one more for each), 2
+// links. Elsewhere (btrfs gives every folder 1) it is read. A folder of the song files holds thousands
+// of files and no folder.
+bool HoldsNoFolder(int aFolder, const struct stat& aInfo) {
+  if (aInfo.st_nlink != 2) return false;
+  struct statfs system {};
+  if (::fstatfs(aFolder, &system) != 0) return false;
+  return system.f_type == EXT4_SUPER_MAGIC || system.f_type == XFS_SUPER_MAGIC || system.f_type == TMPFS_MAGIC;
+}
+
+// Takes every folder below the open folder aFolder (at aPath, as fstat saw it: aInfo) of the data folder
+// by the rule, each before what lies in it is looked at; aAbove holds the folders from the data folder
+// down to it (a folder mounted below itself is walked once). False with the refusal.
+bool TakeFoldersBelow(int aFolder, const std::string& aPath, const struct stat& aInfo,
+                      std::vector<std::pair<dev_t, ino_t>>& aAbove, std::string& aRefusal) {
+  if (HoldsNoFolder(aFolder, aInfo)) return true;
   std::vector<VxRefFolderEntry> entries;
   if (!VxRefListFolder(aFolder, entries)) {
     aRefusal = "the folder " + aPath + " of the data folder cannot be read: " + std::strerror(errno);
@@ -178,7 +198,7 @@ bool TakeFoldersBelow(int aFolder, const std::string& aPath, std::vector<std::pa
     for (const auto& above : aAbove) walked = walked || above == self;
     if (walked) continue;
     aAbove.push_back(self);
-    const bool taken = TakeFoldersBelow(fd, path, aAbove, aRefusal);
+    const bool taken = TakeFoldersBelow(fd, path, info, aAbove, aRefusal);
     aAbove.pop_back();
     if (!taken) return false;
   }
@@ -186,11 +206,6 @@ bool TakeFoldersBelow(int aFolder, const std::string& aPath, std::vector<std::pa
 }
 
 }  // namespace
-
-std::string VxRefUserNamed(uid_t aUser) {
-  const std::string name = NameOf(aUser);
-  return name.empty() ? "user id " + std::to_string(aUser) : name + " (user id " + std::to_string(aUser) + ")";
-}
 
 VxRefFolderTaken VxRefTakeOwnFolder(const std::string& aFolder, VxRefFolderPlace aPlace, VxRefWhenMissing aWhenMissing,
                                     const std::string& aWhat, std::string& aPath, std::string& aRefusal) {
@@ -251,7 +266,7 @@ VxRefFolderTaken VxRefTakeOwnFolder(const std::string& aFolder, VxRefFolderPlace
       // of the administrator is followed there.
       if ((parent.mAsOpened.st_mode & S_ISVTX) != 0 && entry.st_uid != me && entry.st_uid != 0) {
         return refuse(aWhat + " " + aFolder + " is reached through the symbolic link " + path + " of " +
-                      VxRefUserNamed(entry.st_uid) + " in the shared folder " + parent.mPath +
+                      UserNamed(entry.st_uid) + " in the shared folder " + parent.mPath +
                       ", which that user may point elsewhere at any time: name the folder itself");
       }
       char target[PATH_MAX];
@@ -296,7 +311,9 @@ VxRefFolderTaken VxRefTakeOwnFolder(const std::string& aFolder, VxRefFolderPlace
   }
   if (aPlace == VxRefFolderPlace::DataFolder) {
     std::vector<std::pair<dev_t, ino_t>> above{{folder.mAsOpened.st_dev, folder.mAsOpened.st_ino}};
-    if (!TakeFoldersBelow(folder.mFd, folder.mPath, above, aRefusal)) return VxRefFolderTaken::Refused;
+    if (!TakeFoldersBelow(folder.mFd, folder.mPath, folder.mAsOpened, above, aRefusal)) {
+      return VxRefFolderTaken::Refused;
+    }
   }
   aPath = folder.mPath;
   return VxRefFolderTaken::Taken;

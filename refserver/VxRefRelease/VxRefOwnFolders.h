@@ -48,6 +48,3 @@ enum class VxRefFolderTaken { Taken, Missing, Refused };
 // folder above that is there passed the rule). Refused: with the reason in aRefusal.
 VxRefFolderTaken VxRefTakeOwnFolder(const std::string& aFolder, VxRefFolderPlace aPlace, VxRefWhenMissing aWhenMissing,
                                     const std::string& aWhat, std::string& aPath, std::string& aRefusal);
-
-// A user as the refusals name it: "nobody (user id 65534)", or "user id 1234" for one without a name.
-std::string VxRefUserNamed(uid_t aUser);
