@@ -887,13 +887,14 @@ TEST_F(RefOperatorTest, OnlyAUserWhoMayWriteADatabaseMayHoldItsLock) {
 // A user who could write the data folder (one of the group of the server's user, while an earlier
 // version left the folder open to its group) put a symbolic link where the server makes or rewrites a
 // file or a folder of its own (the lock file beside the database, the keys, the mail drop and the lock
-// file of its sender, the public folder), leading to a file or a folder of the administrator's or of
-// the usual user's. The start, as the administrator in a folder of the administrator's and as the usual
-// user in one of the usual user's, closes the folder to the group first (and says so), and is then
-// refused with words that name the path and what it is; what the link leads to keeps its owner, mode
-// and content (nor is anything made beside it). So it is with a second name (a hard link) of such a
-// file in place of the lock file, which any user may make where the system lets anyone link any file,
-// and with a link of another user in place of the database itself.
+// file of its sender, the public folder, an update manifest), leading to a file or a folder of the
+// administrator's or of the usual user's, in a fresh data folder and in one that a first start filled.
+// The start, as the administrator in a folder of the administrator's and as the usual user in one of
+// the usual user's, closes the folder to the group first (and says so), and is then refused with words
+// that name the path and what it is; what the link leads to keeps its owner, mode and content, and the
+// data folder is left as it was (no database, lock file or key made before the refusal). So it is with
+// a second name (a hard link) of such a file in place of the lock file, which any user may make where
+// the system lets anyone link any file, and with a link of another user in place of the database itself.
 TEST_F(RefOperatorTest, AServerFileThatAnotherUserReplacedWithALinkIsNeitherFollowedNorChanged) {
   VX_REF_SQLITE_ONLY();
   if (!VxRefRunsAsAdministrator()) {
@@ -945,50 +946,64 @@ TEST_F(RefOperatorTest, AServerFileThatAnotherUserReplacedWithALinkIsNeitherFoll
       {"the database file", VX_REF_DATABASE_FILE, false, Planted::Link},
       {"the lock file of the mail sender", std::string(VX_REF_MAILDROP_DIR) + "/" + VX_REF_MAIL_SENDER_LOCK_FILE, false,
        Planted::Link},
+      {"the update manifest", "public/update/manifest/vx_manifest_" + std::string(VX_PLATFORM_WORD) + "_99.json", false,
+       Planted::Link},
   };
   int round = 0;
   for (const bool administrator : {true, false}) {
-    for (const Entry& entry : kEntries) {
-      for (const Target& target : kTargets) {
-        const std::string led = entry.mFolder ? target.mFolder : target.mFile;
-        SCOPED_TRACE(std::string(administrator ? "as the administrator, " : "as the usual user, ") + entry.mWhat +
-                     (entry.mPlanted == Planted::Link ? " a link to " : " a second name of ") + led);
-        // The data folder of the user who starts, as its first start left it, opened to the group of
-        // the usual user (whose member the other user is) as an earlier version left it.
-        const std::string data = scratch.Path() + "/data-" + std::to_string(++round);
-        const uid_t owner = administrator ? 0 : kRefOrdinaryUser.mUid;
-        fs::create_directories(data);
-        ASSERT_EQ(chown(data.c_str(), owner, kRefOrdinaryUser.mGid), 0);
-        {
-          VxRefServerProcess first(data, "", {}, !administrator);
-          ASSERT_TRUE(first.Started()) << first.Output();
-          ASSERT_EQ(first.Stop(), 0);
+    for (const bool filled : {false, true}) {
+      for (const Entry& entry : kEntries) {
+        for (const Target& target : kTargets) {
+          const std::string led = entry.mFolder ? target.mFolder : target.mFile;
+          SCOPED_TRACE(std::string(administrator ? "as the administrator, " : "as the usual user, ") +
+                       (filled ? "a filled folder, " : "a fresh folder, ") + entry.mWhat +
+                       (entry.mPlanted == Planted::Link ? " a link to " : " a second name of ") + led);
+          // The data folder of the user who starts (fresh, or as its first start left it), and the
+          // folder of the entry opened to the group of the usual user (whose member the other user is)
+          // as an earlier version left it.
+          const std::string data = scratch.Path() + "/data-" + std::to_string(++round);
+          const uid_t owner = administrator ? 0 : kRefOrdinaryUser.mUid;
+          const std::string path = data + "/" + entry.mName;
+          const std::string folder = fs::path(path).parent_path().string();
+          fs::create_directories(data);
+          ASSERT_EQ(chown(data.c_str(), owner, kRefOrdinaryUser.mGid), 0);
+          if (filled) {
+            VxRefServerProcess first(data, "", {}, !administrator);
+            ASSERT_TRUE(first.Started()) << first.Output();
+            ASSERT_EQ(first.Stop(), 0);
+          }
+          for (fs::path made = folder; made != fs::path(data); made = made.parent_path()) {
+            fs::create_directories(made);
+            ASSERT_EQ(chown(made.c_str(), owner, kRefOrdinaryUser.mGid), 0);
+          }
+          ASSERT_EQ(chown(folder.c_str(), owner, kRefOrdinaryUser.mGid), 0);
+          ASSERT_EQ(chmod(folder.c_str(), 0770), 0);
+          fs::remove_all(path);
+          if (entry.mPlanted == Planted::Link) {
+            ASSERT_EQ(VxRefRunAs(kRefAnotherUser, {"/bin/ln", "-s", led, path}), 0);
+          } else {
+            ASSERT_EQ(link(led.c_str(), path.c_str()), 0);
+          }
+          const std::string before = VxRefAsItIs(targets);
+          const std::string dataBefore = VxRefAsItIs(data);
+          {
+            VxRefServerProcess start(data, "", {}, !administrator);
+            EXPECT_FALSE(start.Started());
+            EXPECT_EQ(start.ExitStatus(), 1);
+            const std::string what =
+                entry.mPlanted == Planted::Link ? "a symbolic link" : "a file of 2 names (hard links)";
+            EXPECT_TRUE(Contains(start.Output(), std::string(entry.mWhat) + " " + path + " is " + what))
+                << start.Output();
+            EXPECT_TRUE(Contains(start.Output(), "The folder " + folder +
+                                                     " could be written by other users (mode 0770): it is 0750 now"))
+                << start.Output();
+          }
+          EXPECT_EQ(VxRefAsItIs(targets), before) << target.mOwner;
+          // As it was but for the folder closed to the group.
+          ASSERT_EQ(chmod(folder.c_str(), 0770), 0);
+          EXPECT_EQ(VxRefAsItIs(data), dataBefore);
+          fs::remove(path);  // the next round's second name is the file's second again
         }
-        const std::string path = data + "/" + entry.mName;
-        const std::string folder = fs::path(path).parent_path().string();
-        ASSERT_EQ(chown(folder.c_str(), owner, kRefOrdinaryUser.mGid), 0);
-        ASSERT_EQ(chmod(folder.c_str(), 0770), 0);
-        fs::remove_all(path);
-        if (entry.mPlanted == Planted::Link) {
-          ASSERT_EQ(VxRefRunAs(kRefAnotherUser, {"/bin/ln", "-s", led, path}), 0);
-        } else {
-          ASSERT_EQ(link(led.c_str(), path.c_str()), 0);
-        }
-        const std::string before = VxRefAsItIs(targets);
-        {
-          VxRefServerProcess start(data, "", {}, !administrator);
-          EXPECT_FALSE(start.Started());
-          EXPECT_EQ(start.ExitStatus(), 1);
-          const std::string what =
-              entry.mPlanted == Planted::Link ? "a symbolic link" : "a file of 2 names (hard links)";
-          EXPECT_TRUE(Contains(start.Output(), std::string(entry.mWhat) + " " + path + " is " + what))
-              << start.Output();
-          EXPECT_TRUE(Contains(start.Output(),
-                               "The folder " + folder + " could be written by other users (mode 0770): it is 0750 now"))
-              << start.Output();
-        }
-        EXPECT_EQ(VxRefAsItIs(targets), before) << target.mOwner;
-        fs::remove(path);  // the next round's second name is the file's second again
       }
     }
   }
