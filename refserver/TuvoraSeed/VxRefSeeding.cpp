@@ -1,6 +1,10 @@
 #include "VxRefSeeding.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -20,9 +24,12 @@
 #include "VxRefAccounts.h"
 #include "VxRefCommunity.h"
 #include "VxRefDatabase.h"
+#include "VxRefDatabaseCopy.h"
 #include "VxRefFields.h"
 #include "VxRefMailDrop.h"
 #include "VxRefMailOutbox.h"
+#include "VxRefOwnFiles.h"
+#include "VxRefOwnFolders.h"
 #include "VxRefSecrets.h"
 #include "VxRefServer.h"
 #include "VxRefServices.h"
@@ -147,17 +154,28 @@ class Seeder {
 };
 
 bool Seeder::OpenServer(std::string& aError) {
-  const fs::path data = mPlan.mDataFolder;
-  std::error_code ec;
-  fs::create_directories(data / VX_REF_PUBLIC_DIR, ec);
-  if (!fs::is_directory(data / VX_REF_PUBLIC_DIR, ec)) {
-    aError = "the folder cannot be made: " + data.string();
+  // The server's data folder by the server's own rule (VxRefOwnFolders.h), and its database as the
+  // server looks at it (VxRefLookAtDatabaseFile), before anything is made there.
+  std::string taken;
+  if (VxRefTakeOwnFolder(mPlan.mDataFolder, VxRefFolderPlace::DataFolder, VxRefWhenMissing::Make, "the data folder",
+                         taken, aError) != VxRefFolderTaken::Taken) {
+    return false;
+  }
+  const fs::path data = taken;
+  std::string database;
+  if (!VxRefLookAtDatabaseFile((data / VX_REF_DATABASE_FILE).string(), database, aError)) return false;
+  for (const auto& [what, folder] :
+       {std::pair{"the public folder", VX_REF_PUBLIC_DIR}, std::pair{"the mail-drop folder", VX_REF_MAILDROP_DIR}}) {
+    if (VxRefLookAtOwnEntry(what, (data / folder).string(), true, aError) == VxRefFound::OtherEntry) return false;
+  }
+  if (::mkdir((data / VX_REF_PUBLIC_DIR).c_str(), VX_REF_FOLDER_MODE) != 0 && errno != EEXIST) {
+    aError = "the folder cannot be made: " + (data / VX_REF_PUBLIC_DIR).string() + " (" + std::strerror(errno) + ")";
     return false;
   }
   mConfig.mDataFolder = data.string();
   // Readable by the server's user only, and never reached through a link (VxRefMailDrop::Open).
   if (!mMail.Open((data / VX_REF_MAILDROP_DIR).string(), aError)) return false;
-  if (!mDb.Open((data / VX_REF_DATABASE_FILE).string(), aError, &VxRefAccounts::UpgradeSchema)) return false;
+  if (!mDb.Open(database, aError, &VxRefAccounts::UpgradeSchema)) return false;
   // The seeding mails nothing: its outbox is never sealed with a key of the server's.
   mOutbox = std::make_unique<VxRefMailOutbox>(mDb, mMail, VxRefRandomHex(VX_REF_SEAL_KEY_BYTES / 2));
   mOutbox->Open();

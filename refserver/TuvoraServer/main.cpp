@@ -59,6 +59,7 @@
 #include "VxRefFileStore.h"
 #include "VxRefDatabase.h"
 #include "VxRefDatabaseCopy.h"
+#include "VxRefOwnFolders.h"
 #include "VxRefMailDrop.h"
 #include "VxRefServer.h"
 
@@ -235,6 +236,22 @@ int main(int argc, char** argv) {
       return Usage("--copy-to copies an SQLite database (--database sqlite:<file>)");
     }
     std::string error;
+    // The data folder's own database: the data folder by the server's rule first (VxRefOwnFolders.h;
+    // the copy takes the database's folder by it in any case). One that is missing holds no database.
+    if (config.mDatabase.empty()) {
+      std::string taken;
+      switch (VxRefTakeOwnFolder(config.mDataFolder, VxRefFolderPlace::DataFolder, VxRefWhenMissing::Leave,
+                                 "the data folder", taken, error)) {
+        case VxRefFolderTaken::Refused:
+          std::cerr << "TuvoraServer: " << error << std::endl;
+          return 1;
+        case VxRefFolderTaken::Taken:
+          config.mDataFolder = taken;
+          break;
+        case VxRefFolderTaken::Missing:
+          break;
+      }
+    }
     const std::int64_t rows = VxRefCopyToPostgres(VxRefDatabaseLocation(config), copyTo, error);
     if (rows < 0) {
       std::cerr << "TuvoraServer: " << error << std::endl;

@@ -1,5 +1,6 @@
 #include "VxRefOwnFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "VxRefOwnFolders.h"
 #include "VxWriteAll.h"
 
 namespace {
@@ -75,14 +77,16 @@ VxRefFound VxRefLookAtOwnEntry(const std::string& aWhat, const std::string& aPat
   return VxRefFound::OwnEntry;
 }
 
-int VxRefOpenOwnFile(const std::string& aPath, int aFlags, mode_t aMode, std::string& aOther) {
+int VxRefOpenOwnFileAt(int aFolder, const std::string& aName, int aFlags, mode_t aMode, std::string& aOther) {
   aOther.clear();
-  const int fd = ::open(aPath.c_str(), aFlags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, aMode);
+  const int fd = ::openat(aFolder, aName.c_str(), aFlags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, aMode);
   if (fd < 0) {
     const int error = errno;
     struct stat entry {};
     // ELOOP for a link; a folder or a device that cannot be opened so says what it is as well.
-    if (error != ENOENT && ::lstat(aPath.c_str(), &entry) == 0) aOther = VxRefOtherEntry(entry, false);
+    if (error != ENOENT && ::fstatat(aFolder, aName.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0) {
+      aOther = VxRefOtherEntry(entry, false);
+    }
     errno = error;
     return -1;
   }
@@ -102,8 +106,13 @@ int VxRefOpenOwnFile(const std::string& aPath, int aFlags, mode_t aMode, std::st
   return fd;
 }
 
-bool VxRefReadOwnFile(const std::string& aPath, std::string& aBytes, std::string& aOther, uid_t* aOwner) {
-  const int fd = VxRefOpenOwnFile(aPath, O_RDONLY, 0, aOther);
+int VxRefOpenOwnFile(const std::string& aPath, int aFlags, mode_t aMode, std::string& aOther) {
+  return VxRefOpenOwnFileAt(AT_FDCWD, aPath, aFlags, aMode, aOther);
+}
+
+bool VxRefReadOwnFileAt(int aFolder, const std::string& aName, std::string& aBytes, std::string& aOther,
+                        uid_t* aOwner) {
+  const int fd = VxRefOpenOwnFileAt(aFolder, aName, O_RDONLY, 0, aOther);
   if (fd < 0) return false;
   struct stat entry {};
   bool read = ::fstat(fd, &entry) == 0;
@@ -125,6 +134,10 @@ bool VxRefReadOwnFile(const std::string& aPath, std::string& aBytes, std::string
   return read;
 }
 
+bool VxRefReadOwnFile(const std::string& aPath, std::string& aBytes, std::string& aOther, uid_t* aOwner) {
+  return VxRefReadOwnFileAt(AT_FDCWD, aPath, aBytes, aOther, aOwner);
+}
+
 int VxRefOpenFolderBelow(const std::string& aRoot, std::string_view aRelative, bool aMake) {
   int folder = ::open(aRoot.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   std::size_t at = 0;
@@ -141,7 +154,8 @@ int VxRefOpenFolderBelow(const std::string& aRoot, std::string_view aRelative, b
       error = errno;
       if (next < 0 && error == ENOENT && aMake) {
         // Made here, or by another writer meanwhile.
-        if (::mkdirat(folder, part.c_str(), 0777) == 0 || errno == EEXIST) next = OpenFolderEntry(folder, part);
+        if (::mkdirat(folder, part.c_str(), VX_REF_FOLDER_MODE) == 0 || errno == EEXIST)
+          next = OpenFolderEntry(folder, part);
         error = errno;
       }
     }
@@ -150,6 +164,31 @@ int VxRefOpenFolderBelow(const std::string& aRoot, std::string_view aRelative, b
     errno = error;
   }
   return folder;
+}
+
+bool VxRefListFolder(int aFolder, std::vector<VxRefFolderEntry>& aEntries) {
+  aEntries.clear();
+  const int listed = ::dup(aFolder);
+  DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+  if (!dir) {
+    const int error = errno;
+    if (listed >= 0) ::close(listed);
+    errno = error;
+    return false;
+  }
+  ::rewinddir(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool folder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat info {};
+      folder = ::fstatat(aFolder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+    }
+    aEntries.push_back({std::move(name), folder});
+  }
+  ::closedir(dir);
+  return true;
 }
 
 void VxRefReplaceOwnFile(int aFolder, const std::string& aName, const std::string& aDraftName, std::string_view aBytes,

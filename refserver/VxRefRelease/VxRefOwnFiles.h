@@ -1,13 +1,15 @@
-// The files and folders that the server and the release tool make, read back as their own or rewrite in
-// folders that another user may write too: the lock file beside an SQLite database, the keys, the mail
-// drop and the public folder of the data folder, and what is written below the last two. A user who may
-// write such a folder (one of a group that shares it, or the owner of a service user's folder that the
-// administrator serves) may put a symbolic link there in place of the server's own file or folder,
+// The files and folders that the server and the release tool make, read back as their own or rewrite:
+// the lock file beside an SQLite database, the keys, the mail drop and the public folder of the data
+// folder, and what is written below the last two. Their folders are taken by one rule first
+// (VxRefOwnFolders.h): no other user may write them, so nobody else can put anything there once a start
+// has taken them. What a user put there while he still could (before a start closed a folder that a
+// umask of 002 had opened to him), such as a symbolic link in place of the server's own file or folder,
 // leading to a file of the administrator's or of the server's user, or a second name (a hard link) of
-// such a file. So each is taken by its name alone: never through a symbolic link at its name, a file only
-// as a regular file of one name, a folder only as a folder; whatever is there instead is refused with
-// words that name its path and what it is. A file is written anew under a name of its own and renamed
-// over the old one, which replaces a link at that name rather than what the link leads to.
+// such a file, is refused by what follows. Each is taken by its name alone: never through a symbolic
+// link at its name, a file only as a regular file of one name, a folder only as a folder; whatever is
+// there instead is refused with words that name its path and what it is. A file is written anew under a
+// name of its own and renamed over the old one, which replaces a link at that name rather than what the
+// link leads to.
 #pragma once
 
 #include <sys/stat.h>
@@ -16,6 +18,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A descriptor that closes with the object.
 struct VxRefOwnedFd {
@@ -64,18 +67,31 @@ VxRefFound VxRefLookAtOwnEntry(const std::string& aWhat, const std::string& aPat
 // with aOther saying what is there instead (VxRefOtherEntry), or with aOther empty and errno set when it
 // cannot be opened (ENOENT: there is nothing).
 int VxRefOpenOwnFile(const std::string& aPath, int aFlags, mode_t aMode, std::string& aOther);
+// The same for the entry aName of the open folder aFolder.
+int VxRefOpenOwnFileAt(int aFolder, const std::string& aName, int aFlags, mode_t aMode, std::string& aOther);
 
 // Reads the whole file aPath, opened by VxRefOpenOwnFile; with aOwner (when given) its owner. False with
 // aOther set when something else is there, or with aOther empty and errno set when it cannot be read
 // (ENOENT: it is missing).
 bool VxRefReadOwnFile(const std::string& aPath, std::string& aBytes, std::string& aOther, uid_t* aOwner = nullptr);
+// The same for the entry aName of the open folder aFolder.
+bool VxRefReadOwnFileAt(int aFolder, const std::string& aName, std::string& aBytes, std::string& aOther,
+                        uid_t* aOwner = nullptr);
 
 // The folder aRelative (parts separated by "/") below the folder aRoot, opened part by part by its name
-// alone, each part made (with the mode 0777 less the umask) when it is missing and aMake holds; aRoot
+// alone, each part made (with VX_REF_FOLDER_MODE, VxRefOwnFolders.h) when it is missing and aMake holds; aRoot
 // itself is opened without following a link at its own name. Its descriptor, or -1 with errno (ELOOP
 // or ENOTDIR where a part is a symbolic link or no folder, ENOENT where one is missing, EINVAL for a
 // part "..").
 int VxRefOpenFolderBelow(const std::string& aRoot, std::string_view aRelative, bool aMake);
+
+// The entries of the open folder aFolder (but "." and ".."), each with whether it is a folder (never a
+// link to one); false with errno when the folder cannot be read.
+struct VxRefFolderEntry {
+  std::string mName;
+  bool mFolder = false;
+};
+bool VxRefListFolder(int aFolder, std::vector<VxRefFolderEntry>& aEntries);
 
 // Whether VxRefReplaceOwnFile flushes the folder after the rename, so that the new name is on disk
 // before it returns, or leaves that to the system.

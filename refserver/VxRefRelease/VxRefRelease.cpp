@@ -24,6 +24,7 @@
 #include "VxLog.h"
 #include "VxPathRules.h"
 #include "VxRefOwnFiles.h"
+#include "VxRefOwnFolders.h"
 #include "VxSelfUpdate.h"
 
 namespace fs = std::filesystem;
@@ -74,8 +75,7 @@ std::string FolderRefusal(const std::string& aPublicFolder, const std::string& a
 // parts, the public folder's own name included, is a symbolic link (a user who may write the data
 // folder or the public folder may have put one there): its descriptor, or -1 with the reason.
 int OpenFolderOfThePublicFolder(const std::string& aPublicFolder, const std::string& aRelative, std::string& aError) {
-  std::error_code ec;
-  fs::create_directories(aPublicFolder, ec);
+  ::mkdir(aPublicFolder.c_str(), VX_REF_FOLDER_MODE);
   const int folder = VxRefOpenFolderBelow(aPublicFolder, aRelative, true);
   if (folder < 0) aError = FolderRefusal(aPublicFolder, aRelative);
   return folder;
@@ -102,11 +102,14 @@ std::string ArchiveStem(const std::string& aName) {
 }  // namespace
 
 bool EnsureUpdateSigningKey(const std::string& aDataFolder, std::string& aError) {
-  const fs::path folder = aDataFolder;
+  std::string taken;
+  if (VxRefTakeOwnFolder(aDataFolder, VxRefFolderPlace::OutsideTheDataFolder, VxRefWhenMissing::Make,
+                         "the folder of the update key", taken, aError) != VxRefFolderTaken::Taken) {
+    return false;
+  }
+  const fs::path folder = taken;
   const fs::path signing = folder / VX_REF_SIGNING_KEY_FILE;
   const fs::path publicKey = folder / VX_REF_PUBLIC_KEY_FILE;
-  std::error_code ec;
-  fs::create_directories(folder, ec);
   // The keys are taken by their names alone, as files of the server's own (VxRefOwnFiles.h): a link
   // there (to another key of the machine, say) or another user's key is refused, not signed with.
   bool both = true;
@@ -172,7 +175,6 @@ bool PackSingleFileArchive(const fs::path& aFile, const std::string& aEntryName,
     return false;
   }
   std::error_code ec;
-  fs::create_directories(aArchive.parent_path(), ec);
   // Written to a new file of its own (never through a link of that name) and renamed over the archive.
   const fs::path temp = aArchive.string() + ".new";
   ::unlink(temp.c_str());
@@ -349,20 +351,43 @@ std::optional<std::size_t> PackLibraryArchives(const std::string& aLibraryFolder
   return packed;
 }
 
-std::optional<VxPublishedRelease> NewestPublishedRelease(const std::string& aPublicFolder) {
-  const fs::path folder = fs::path(aPublicFolder) / "update" / "manifest";
+std::optional<VxPublishedRelease> NewestPublishedRelease(const std::string& aPublicFolder, std::string& aRefusal) {
+  aRefusal.clear();
+  const std::string manifests = "update/manifest";
+  // The folder and the manifests by their names alone (VxRefOwnFiles.h): a link there is refused, never
+  // read, and so is a named pipe (which would hold the start for ever).
+  const int folder = VxRefOpenFolderBelow(aPublicFolder, manifests, false);
+  if (folder < 0) {
+    if (errno != ENOENT) aRefusal = FolderRefusal(aPublicFolder, manifests);
+    return std::nullopt;
+  }
+  const VxRefOwnedFd held(folder);
   const std::string prefix = "vx_manifest_" + std::string(VX_PLATFORM_WORD) + "_";
   std::optional<VxPublishedRelease> newest;
-  std::error_code ec;
-  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+  std::vector<VxRefFolderEntry> entries;
+  if (!VxRefListFolder(folder, entries)) return std::nullopt;
+  for (const VxRefFolderEntry& entry : entries) {
+    const std::string& name = entry.mName;
     if (name.rfind(prefix, 0) != 0 || name.size() <= prefix.size() + 5 || name.substr(name.size() - 5) != ".json")
       continue;
     const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 5);
     if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
     const std::int64_t build = std::stoll(digits);
+    const std::string path = (fs::path(aPublicFolder) / manifests / name).string();
     std::string text;
-    if (!ReadWholeFile(it->path(), text)) continue;
+    std::string other;
+    uid_t owner = 0;
+    if (!VxRefReadOwnFileAt(folder, name, text, other, &owner)) {
+      if (!other.empty()) {
+        aRefusal = VxRefNotOwnEntry("the update manifest", path, other, false);
+        return std::nullopt;
+      }
+      continue;
+    }
+    if (!VxRefOwnedByTrustedUser(owner, path)) {
+      aRefusal = VxRefOwnedByAnotherUser("the update manifest", path, owner);
+      return std::nullopt;
+    }
     try {
       const VxJson record = ParseJsonText(text).at("tuvora");
       if (!record.at("build").is_number_integer() || record.at("build").get<std::int64_t>() != build ||
@@ -378,10 +403,13 @@ std::optional<VxPublishedRelease> NewestPublishedRelease(const std::string& aPub
   return newest;
 }
 
-void AnnounceNewestRelease(const std::string& aPublicFolder, std::int64_t& aBuild, std::string& aVersion) {
-  const auto release = NewestPublishedRelease(aPublicFolder);
-  if (!release || release->mBuild <= aBuild) return;
+bool AnnounceNewestRelease(const std::string& aPublicFolder, std::int64_t& aBuild, std::string& aVersion,
+                           std::string& aError) {
+  const auto release = NewestPublishedRelease(aPublicFolder, aError);
+  if (!aError.empty()) return false;
+  if (!release || release->mBuild <= aBuild) return true;
   aBuild = release->mBuild;
   aVersion = release->mVersion;
   print_("Sign-ins announce the published version " + aVersion + " (build " + std::to_string(aBuild) + ")", "SERVER");
+  return true;
 }

@@ -28,7 +28,8 @@
 inline constexpr const char* VX_REF_SIGNING_KEY_FILE = "update_signing_key.pem";
 inline constexpr const char* VX_REF_PUBLIC_KEY_FILE = "update_public_key.pem";
 
-// Makes the update key pair in the data folder unless its signing key is there. False with the reason.
+// Makes the update key pair in the data folder (or the keys' folder) unless its signing key is there;
+// the folder is taken by the rule of VxRefOwnFolders.h (made when missing). False with the reason.
 bool EnsureUpdateSigningKey(const std::string& aDataFolder, std::string& aError);
 
 // The base64 signature of a manifest's version record with the signing key in a PEM file.
@@ -36,8 +37,8 @@ bool EnsureUpdateSigningKey(const std::string& aDataFolder, std::string& aError)
 std::string SignUpdateManifest(const VxJson& aVersionRecord, const std::string& aSigningKeyFile);
 
 // Packs one file into a 7z archive that holds it as its only entry, under aEntryName (written to a
-// temporary file and renamed). aLevel: the LZMA2 compression level 1 to 9, or 0 for the bytes stored
-// as they are. False with the reason.
+// temporary file and renamed) in the archive's folder, which must be there. aLevel: the LZMA2
+// compression level 1 to 9, or 0 for the bytes stored as they are. False with the reason.
 bool PackSingleFileArchive(const std::filesystem::path& aFile, const std::string& aEntryName,
                            const std::filesystem::path& aArchive, int aLevel, std::string& aError);
 
@@ -62,12 +63,17 @@ std::optional<std::size_t> PackLibraryArchives(const std::string& aLibraryFolder
                                                int aLevel, std::string& aError);
 
 // The newest release published in the public folder: the manifest of this platform with the highest
-// build whose record holds that build and a version text. Nothing when there is none.
+// build whose record holds that build and a version text. Nothing when there is none, or when what lies
+// at update/manifest or at a manifest's name is not a folder or a file of the server's own (a symbolic
+// link, a named pipe, another user's file: VxRefOwnFiles.h), which is never read: then with the reason
+// in aRefusal.
 struct VxPublishedRelease {
   std::int64_t mBuild = 0;
   std::string mVersion;
 };
-std::optional<VxPublishedRelease> NewestPublishedRelease(const std::string& aPublicFolder);
+std::optional<VxPublishedRelease> NewestPublishedRelease(const std::string& aPublicFolder, std::string& aRefusal);
 
 // Raises the newest version that sign-ins announce to the newest published release, if that is newer.
-void AnnounceNewestRelease(const std::string& aPublicFolder, std::int64_t& aBuild, std::string& aVersion);
+// False with NewestPublishedRelease's refusal.
+bool AnnounceNewestRelease(const std::string& aPublicFolder, std::int64_t& aBuild, std::string& aVersion,
+                           std::string& aError);

@@ -26,6 +26,11 @@
 
 namespace {
 
+// Every connection opens the file by a path without links (the server takes the database's folder by
+// the rule of VxRefOwnFolders.h and opens the file by its resolved path): SQLite then follows no link
+// at the database's name, on its way there, or at its journal, its log or its shared memory.
+constexpr int kNoLink = SQLITE_OPEN_NOFOLLOW;
+
 // The schema, one step per version: step i brings a database of version i to version i + 1. Later
 // steps add tables and columns (the community's songs, comments, likes and follows refer to users.id).
 constexpr const char* kSchemaSteps[] = {
@@ -672,11 +677,11 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Up
   }
   // A new database file is made readable by the owner only; SQLite gives its journal files the same
   // permissions.
-  const int fd = ::open(aPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const int fd = ::open(aPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd >= 0) ::close(fd);
   mPath = aPath;
   SwitchOffMemoryStatistics();
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | kNoLink;
   if (sqlite3_open_v2(aPath.c_str(), &mDb, flags, nullptr) != SQLITE_OK) {
     aError = Message(mDb, "the database " + aPath + " cannot be opened");
     Close();
@@ -784,7 +789,8 @@ void VxRefDatabase::KeepLogShort(std::int64_t aRestartBytes) {
   if (!mDb || mLogKeeper) return;  // PostgreSQL keeps its log itself
   auto keeper = std::make_unique<LogKeeper>(*this);
   keeper->mRestartBytes = std::max<std::int64_t>(aRestartBytes, LogKeeper::kPassiveBytes);
-  if (sqlite3_open_v2(mPath.c_str(), &keeper->mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(mPath.c_str(), &keeper->mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | kNoLink, nullptr) !=
+      SQLITE_OK) {
     throw VxRefDatabaseError(Message(keeper->mDb, "the checkpoints of the database cannot be set up"));
   }
   sqlite3_busy_handler(keeper->mDb, &LogKeeper::WaitForReaders, nullptr);
@@ -1034,7 +1040,7 @@ std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader(bool aBehind) {
   if (IsPostgres()) return std::make_unique<VxRefPooledReader>(NewPostgresConnection());
   // Each reader serves one thread at a time: SQLite's own locking of the connection is left out.
   sqlite3* reader = nullptr;
-  if (!mDb || sqlite3_open_v2(mPath.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+  if (!mDb || sqlite3_open_v2(mPath.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | kNoLink,
                               VxRefKeptMappingVfs()) != SQLITE_OK) {
     const std::string message = Message(reader, "a reader of the database cannot be opened");
     sqlite3_close_v2(reader);

@@ -187,7 +187,8 @@ class VxRefDatabase : public VxRefConnection {
   // Work of a schema step that SQL alone cannot do: called with the version a step brings the database
   // to, inside that step's transaction (the caller holds no lock yet; the database is not shared).
   using Upgrade = std::function<void(VxRefDatabase&, int aVersion)>;
-  // Opens (or creates) the SQLite file aPath, or connects to the PostgreSQL database aPath names
+  // Opens (or creates) the SQLite file aPath, a path without symbolic links (none is followed: give the
+  // resolved path, VxRefLookAtDatabaseFile), or connects to the PostgreSQL database aPath names
   // (VxRefIsPostgresLocation), and brings its schema up to date. False with the reason in aError.
   bool Open(const std::string& aPath, std::string& aError, const Upgrade& aUpgrade = {});
   void Close();

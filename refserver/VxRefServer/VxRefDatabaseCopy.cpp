@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -24,6 +25,7 @@
 #include "VxRefAccounts.h"
 #include "VxRefDatabase.h"
 #include "VxRefOwnFiles.h"
+#include "VxRefOwnFolders.h"
 
 namespace {
 
@@ -33,6 +35,8 @@ namespace {
 // a copy that finished from one that was cut.
 constexpr const char* kMovedMarkTable = "moved_to_postgresql";
 constexpr const char* kCopiedColumn = "copied";
+// Symbolic links followed from the database's name to its file.
+constexpr int kMostDatabaseLinks = 8;
 
 bool MarkTableHasCopiedColumn(VxRefConnection& aSqlite) {
   VxRefStatement column(aSqlite,
@@ -201,7 +205,7 @@ std::int64_t VxRefCopyToPostgres(const std::string& aSource, const std::string& 
   if (!hold.Take(aSource, VxRefDatabaseFileHold::Kind::Copying, aError)) return -1;
   VxRefDatabase source;
   VxRefDatabase target;
-  if (!source.Open(aSource, aError, &VxRefAccounts::UpgradeSchema) ||
+  if (!source.Open(hold.File(), aError, &VxRefAccounts::UpgradeSchema) ||
       !target.Open(aTarget, aError, &VxRefAccounts::UpgradeSchema)) {
     return -1;
   }
@@ -314,30 +318,25 @@ int OpenOwnUnwritableLockFile(const std::string& aLockFile, mode_t aMode, std::s
 }
 
 // Opens the lock file aLockFile of the database file aFile by its name alone (VxRefOpenOwnFile: never
-// through a symbolic link, and only a regular file of one name, since a user who may write the folder
-// may have put a link to a file of the administrator's or of this user there), made when it is missing,
-// with the permissions of LockFileMode (without the umask) and the database's group; made by the
-// administrator, it is given to the database's owner (as SQLite gives it its journals), so that every
-// user who may write the database may open its lock file, whoever started first. Its permissions and
-// owner are changed only where this start made it or where it belongs to the database's owner: so the
-// owner's start brings one made before with other permissions (an earlier version gave it the
-// database's) to the rule, also where they kept the owner from opening it, and no start changes a file
-// of another user. Opened to write, and to read where the database lets this user read it as well. -1
-// with the refusal in aError.
+// through a symbolic link, and only a regular file of one name), made when it is missing, with the
+// permissions of LockFileMode (without the umask) and the database's group, so that every user who may
+// write the database may open its lock file. Its permissions and group are changed only where this
+// start made it or where it belongs to the database's owner: so the owner's start brings one made before
+// with other permissions (an earlier version gave it the database's) to the rule, also where they kept
+// the owner from opening it. Opened to write, and to read where the database lets this user read it as
+// well. -1 with the refusal in aError.
 int OpenLockFile(const std::string& aLockFile, const std::string& aFile, std::string& aError) {
   struct stat database {};
   const bool known = ::stat(aFile.c_str(), &database) == 0;
   const mode_t mode = known ? LockFileMode(database.st_mode) : 0600;
   // A database that this start makes is this user's.
   const uid_t databaseOwner = known ? database.st_uid : ::geteuid();
-  const bool administrator = ::geteuid() == 0;
   const auto bringToRule = [&](int aFd) {
     struct stat lock {};
     if (::fstat(aFd, &lock) != 0) return;
     if ((lock.st_mode & 07777) != mode) ::fchmod(aFd, mode);
-    if (known && (lock.st_uid != database.st_uid || lock.st_gid != database.st_gid)) {
-      [[maybe_unused]] const int given =
-          ::fchown(aFd, administrator ? database.st_uid : static_cast<uid_t>(-1), database.st_gid);
+    if (known && lock.st_gid != database.st_gid) {
+      [[maybe_unused]] const int given = ::fchown(aFd, static_cast<uid_t>(-1), database.st_gid);
     }
   };
   std::string other;
@@ -469,38 +468,109 @@ std::string RefusalOf(const LockHolder& aHolder, VxRefDatabaseFileHold::Kind aKi
 
 }  // namespace
 
-bool VxRefDatabaseFileHold::Take(const std::string& aFile, Kind aKind, std::string& aError) {
-  Release();
-  // The database's name may be a symbolic link that the operator made (the lock file and SQLite's
-  // journal lie beside the file it leads to), not one of another user, who may write its folder and may
-  // have put it there to have a file elsewhere served, and a lock file and a journal made beside it.
-  struct stat name {};
-  if (::lstat(aFile.c_str(), &name) == 0 && S_ISLNK(name.st_mode) && name.st_uid != ::geteuid() && name.st_uid != 0) {
-    aError = "the database file " + aFile + " is a symbolic link of another user (user id " +
-             std::to_string(name.st_uid) +
-             "), not one of the server's user or of the administrator: a user who may write its folder may have put "
-             "it there. Name the file itself (--database sqlite:<file>)";
+bool VxRefLookAtDatabaseFile(const std::string& aFile, std::string& aResolved, std::string& aError) {
+  namespace fs = std::filesystem;
+  const uid_t me = ::geteuid();
+  std::string file = aFile;
+  for (int links = 0;; ++links) {
+    const fs::path path(file);
+    const std::string name = path.filename().string();
+    if (name.empty() || name == "." || name == "..") {
+      aError = "the database file " + aFile + " names no file";
+      return false;
+    }
+    std::string folder;
+    switch (VxRefTakeOwnFolder(path.has_parent_path() ? path.parent_path().string() : ".",
+                               VxRefFolderPlace::OutsideTheDataFolder, VxRefWhenMissing::Leave,
+                               "the folder of the database", folder, aError)) {
+      case VxRefFolderTaken::Refused:
+        return false;
+      case VxRefFolderTaken::Missing:
+        aError = "the folder of the database file " + aFile + " does not exist";
+        return false;
+      case VxRefFolderTaken::Taken:
+        break;
+    }
+    file = (fs::path(folder) / name).string();
+    struct stat entry {};
+    if (::lstat(file.c_str(), &entry) != 0) {
+      if (errno == ENOENT) break;  // the server makes it
+      aError = "the database file " + file + " cannot be looked at: " + std::strerror(errno);
+      return false;
+    }
+    if (!S_ISLNK(entry.st_mode)) {
+      // SQLite keeps the journal of a database beside the name it is opened by, and the lock file is
+      // named after it too: a second name of the file (a hard link) would have both of its own.
+      if (S_ISREG(entry.st_mode) && entry.st_nlink > 1) {
+        aError = "the database file " + aFile + " is " + VxRefOtherEntry(entry, false) +
+                 ": SQLite keeps the journal of a database beside the name it is opened by, so each name would "
+                 "get a journal and a lock file of its own, and servers on two names would corrupt the file. Give "
+                 "it one name (remove the others; a copy is made with the backup command of sqlite3, not a link)";
+        return false;
+      }
+      if (const std::string other = VxRefOtherEntry(entry, false); !other.empty()) {
+        aError = VxRefNotOwnEntry("the database file", file, other, false) +
+                 ". Remove it while no server and no copy runs on the database";
+        return false;
+      }
+      if (!VxRefOwnedByTrustedUser(entry.st_uid, file)) {
+        aError = VxRefOwnedByAnotherUser("the database file", file, entry.st_uid) +
+                 ". Give it to the server's user (chown) or remove it";
+        return false;
+      }
+      break;
+    }
+    // A link that the operator made (the lock file and SQLite's journal lie beside the file it leads
+    // to), not one of another user, who may have put it there before the folder was closed to him.
+    if (entry.st_uid != me && entry.st_uid != 0) {
+      aError = "the database file " + aFile + " is a symbolic link of another user (user id " +
+               std::to_string(entry.st_uid) +
+               "), not one of the server's user or of the administrator: a user who may write its folder may "
+               "have put it there. Name the file itself (--database sqlite:<file>)";
+      return false;
+    }
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(file.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target || links >= kMostDatabaseLinks) {
+      aError = "the database file " + aFile + " is a symbolic link that cannot be followed";
+      return false;
+    }
+    const fs::path led(std::string(target, static_cast<std::size_t>(length)));
+    file = (led.is_absolute() ? led : fs::path(folder) / led).string();
+  }
+  // What SQLite and the hold open beside it: a named pipe there would hold SQLite's open (and the start)
+  // for ever, and a link would have it write elsewhere.
+  for (const auto& [what, suffix] :
+       {std::pair{"the journal of the database", "-journal"}, std::pair{"the write-ahead log of the database", "-wal"},
+        std::pair{"the shared memory of the database", "-shm"}}) {
+    if (VxRefLookAtOwnEntry(what, file + suffix, false, aError) == VxRefFound::OtherEntry) {
+      aError += ". Remove it while no server and no copy runs on the database";
+      return false;
+    }
+  }
+  const std::string lockFile = VxRefDatabaseHoldFile(file);
+  if (VxRefLookAtOwnEntry("the lock file", lockFile, false, aError) == VxRefFound::OtherEntry) {
+    aError += ". Remove it while no server and no copy runs on the database, and the next start makes it anew";
     return false;
   }
+  aError.clear();
+  aResolved = file;
+  return true;
+}
+
+bool VxRefDatabaseFileHold::Take(const std::string& aFile, Kind aKind, std::string& aError) {
+  Release();
+  std::string file;
+  if (!VxRefLookAtDatabaseFile(aFile, file, aError)) return false;
   // One who may not write the database could neither serve nor copy it (the copy marks it): such a
   // user takes no lock of it.
-  if (::faccessat(AT_FDCWD, aFile.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+  if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
     aError = "the database is read-only: " + aFile + " (" + std::strerror(errno) +
              "): only a user who may write it may serve or copy it";
     return false;
   }
-  // SQLite keeps the journal of a database beside the name it is opened by, and the lock file is named
-  // after it too: a second name of the file (a hard link) would have both of its own.
-  struct stat file {};
-  if (::stat(aFile.c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_nlink > 1) {
-    aError = "the database file " + aFile + " is " + VxRefOtherEntry(file, false) +
-             ": SQLite keeps the journal of a database beside the name it is opened by, so each name would "
-             "get a journal and a lock file of its own, and servers on two names would corrupt the file. Give "
-             "it one name (remove the others; a copy is made with the backup command of sqlite3, not a link)";
-    return false;
-  }
-  const std::string lockFile = VxRefDatabaseHoldFile(aFile);
-  const int fd = OpenLockFile(lockFile, aFile, aError);
+  const std::string lockFile = VxRefDatabaseHoldFile(file);
+  const int fd = OpenLockFile(lockFile, file, aError);
   if (fd < 0) return false;
   const bool alone = aKind != Kind::ServingShared;
   if (::flock(fd, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
@@ -523,6 +593,7 @@ bool VxRefDatabaseFileHold::Take(const std::string& aFile, Kind aKind, std::stri
   }
   mFd = fd;
   mAlone = alone;
+  mFile = file;
   return true;
 }
 
@@ -534,6 +605,7 @@ void VxRefDatabaseFileHold::Release() {
   ::close(mFd);  // ends the lock
   mFd = -1;
   mAlone = false;
+  mFile.clear();
 }
 
 std::optional<VxRefMoveMark> VxRefMovedDatabaseMark(VxRefDatabase& aSqlite) {

@@ -17,6 +17,21 @@ class VxRefDatabase;
 // mark of a copy begun and nothing in the target: running it again finishes the move.
 std::int64_t VxRefCopyToPostgres(const std::string& aSource, const std::string& aTarget, std::string& aError);
 
+// Looks at the SQLite file aFile and at what SQLite and the hold open beside it (its journal, its
+// write-ahead log, its shared memory and the lock file) before anything opens them. The folder of the
+// file is taken by the rule of VxRefOwnFolders.h (the server's user's, which no other user may write,
+// below folders that no other user may write), so that what is looked at here stays so. A symbolic link
+// at the file's name, of the server's user or of the administrator, is followed to the file it leads
+// to, whose folder passes the rule too; one of another user (put there before the folder was closed to
+// him) is refused. Each name where something is must be a regular file of one name of the server's
+// user or of the administrator (VxRefOwnFiles.h): a link, a named pipe (whose open would hold the start
+// for ever), a device, a folder, a file of another user or a second name (a hard link) of the database
+// is refused with words that say what it is (SQLite names the journal of a database after the name it
+// is opened by, so each name of one file would get a journal and a lock file of its own). True with the
+// file's path, without links, in aResolved: the database is opened by that path (and by SQLite without
+// following any link); false with the refusal in aError.
+bool VxRefLookAtDatabaseFile(const std::string& aFile, std::string& aResolved, std::string& aError);
+
 // The hold of an SQLite file by the processes that use it, kept in a lock file beside it
 // ("<file>-servers.lock" after the file's resolved path, so that a symbolic link to it shares it;
 // locked with flock, never removed). A server started without --shared holds it alone, for as long as
@@ -27,22 +42,15 @@ std::int64_t VxRefCopyToPostgres(const std::string& aSource, const std::string& 
 // the file are started with --shared; a process that ends, however it ends, lets go of its hold with
 // it. A process that holds it alone writes what it is into the file ("server <pid>" or "copy <pid>"),
 // so that a start or a copy that is refused names what holds it (with the process id while that
-// process runs). Only a user who may write the database may take its lock (one who cannot write it
-// could neither serve nor copy it): the lock file gives each class of users (the owner, the group,
-// the others) the database's permissions when the database lets that class write it, and nothing
-// otherwise; made by the administrator, it belongs to the database's owner and group, so that a start
-// as another user locks nobody out; the start of the database's owner brings its permissions to that
-// rule, and no start changes the permissions or the owner of a lock file of another user. The lock file
-// is taken by its name alone (VxRefOwnFiles.h): a symbolic link there, a second name (a hard link) of
-// another file or anything else than a regular file is refused, so that a user who may write the
-// database's folder cannot have a file of the administrator's or of this user given away, opened to
-// others or emptied. A lock file that this user may not open (one left by an earlier version, which
-// made it 0600 for whoever started first) is named in the refusal, to be removed once while nothing runs
-// on the database, and so is one that cannot be made for want of the folder's write permission. A
-// database file of two names (hard links) is refused: SQLite names its journal after the name it is
-// opened by, so each name would get a journal and a lock file of its own. The database's name may be a
-// symbolic link of this user or of the administrator (the lock file lies beside the file it leads to),
-// not one of another user. SQLite's own locks of the database file are left as they are.
+// process runs). The file and what lies beside it are looked at first (VxRefLookAtDatabaseFile). Only a
+// user who may write the database may take its lock (one who cannot write it could neither serve nor
+// copy it): the lock file gives each class of users (the owner, the group, the others) the database's
+// permissions when the database lets that class write it, and nothing otherwise, and has the
+// database's group; the start of the database's owner brings its permissions to that rule. A lock file
+// that this user may not open (one left by an earlier version, which made it 0600 for whoever started
+// first) is named in the refusal, to be removed once while nothing runs on the database, and so is one
+// that cannot be made for want of the folder's write permission. SQLite's own locks of the database
+// file are left as they are.
 class VxRefDatabaseFileHold {
  public:
   // Serving: a server alone on the file (started without --shared); ServingShared: one of the servers
@@ -54,15 +62,17 @@ class VxRefDatabaseFileHold {
   VxRefDatabaseFileHold& operator=(const VxRefDatabaseFileHold&) = delete;
 
   // Takes the hold of the SQLite file aFile; false with the reason in aError when another process
-  // holds it otherwise (naming what holds it), when this user may not write the database, when the file
-  // has a second name or is reached through another user's link, or when the lock file cannot be made
-  // or opened, or is not a file of the server's own.
+  // holds it otherwise (naming what holds it), when VxRefLookAtDatabaseFile refuses it, when this user
+  // may not write the database, or when the lock file cannot be made or opened.
   bool Take(const std::string& aFile, Kind aKind, std::string& aError);
   void Release();
+  // The path by which the database is opened while it is held (VxRefLookAtDatabaseFile's aResolved).
+  const std::string& File() const { return mFile; }
 
  private:
   int mFd = -1;
   bool mAlone = false;  // held alone: the file names this process
+  std::string mFile;
 };
 
 // The lock file of VxRefDatabaseFileHold for the SQLite file aFile (named after its resolved path).

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "VxRefOwnFiles.h"
+#include "VxRefOwnFolders.h"
 #include "VxRefSecrets.h"
 #include "VxWriteAll.h"
 
@@ -31,8 +32,7 @@ constexpr std::size_t kDraftBytes = 8;
 int OpenFolderOf(const std::string& aRoot, const fs::path& aName, bool aMake) {
   int folder = VxRefOpenFolderBelow(aRoot, aName.parent_path().string(), aMake);
   if (folder < 0 && errno == ENOENT && aMake) {
-    std::error_code ec;
-    fs::create_directories(aRoot, ec);  // the root itself, when it is missing
+    ::mkdir(aRoot.c_str(), VX_REF_FOLDER_MODE);  // the root itself, when it is missing
     folder = VxRefOpenFolderBelow(aRoot, aName.parent_path().string(), aMake);
   }
   if (folder < 0) Fail(errno, "cannot reach the folder of " + (fs::path(aRoot) / aName).string());

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kSenderLockFile = ".sender.lock";
 constexpr std::chrono::seconds kSenderTurn{1};
 constexpr std::int64_t kSentKeptMs = 24ll * 3600 * 1000;
 constexpr int kMailsPerPass = 100;
@@ -64,7 +63,7 @@ void VxRefMailOutbox::Put(const std::string& aTo, const std::string& aSubject, c
 
 bool VxRefMailOutbox::IsSender() {
   if (mSenderLock >= 0) return true;
-  const std::string path = (std::filesystem::path(mDrop.Folder()) / kSenderLockFile).string();
+  const std::string path = (std::filesystem::path(mDrop.Folder()) / VX_REF_MAIL_SENDER_LOCK_FILE).string();
   // By its name alone (VxRefOwnFiles.h): never a file that a link there leads to.
   std::string other;
   const int fd = VxRefOpenOwnFile(path, O_RDWR | O_CREAT, 0600, other);

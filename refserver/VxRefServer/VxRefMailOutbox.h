@@ -20,6 +20,9 @@
 
 class VxRefDatabase;
 class VxRefMailDrop;
+
+// The lock file of the mail-drop folder that the sender holds.
+inline constexpr const char* VX_REF_MAIL_SENDER_LOCK_FILE = ".sender.lock";
 class VxRefPeriodicTask;
 
 class VxRefMailOutbox {

@@ -25,6 +25,7 @@
 #include "VxRefDatabase.h"
 #include "VxRefFields.h"
 #include "VxRefOwnFiles.h"
+#include "VxRefOwnFolders.h"
 #include "VxWriteAll.h"
 
 namespace {
@@ -88,15 +89,17 @@ bool VxRefCheckSecret(std::string_view aSecret, const VxRefSlowHash& aStored) {
   return CRYPTO_memcmp(again.data(), aStored.mHash.data(), kHashBytes) == 0;
 }
 
+std::string VxRefWorkSlotFile(int aSlot) { return "slot-" + std::to_string(aSlot) + ".lock"; }
+
 VxRefWorkSlots::VxRefWorkSlots(int aConcurrent, int aWaiting, const std::string& aSharedFolder)
     : mConcurrent(std::max(1, aConcurrent)), mWaitingMax(std::max(0, aWaiting)) {
   if (aSharedFolder.empty()) return;
   // The folder and its lock files are taken by their names alone (VxRefOwnFiles.h): a link that a user
   // who may write the data folder put there is never followed (its slot is never taken).
-  ::mkdir(aSharedFolder.c_str(), 0777);
+  ::mkdir(aSharedFolder.c_str(), VX_REF_FOLDER_MODE);
   const int folder = VxRefOpenFolderBelow(aSharedFolder, "", false);
   for (int i = 0; i < mConcurrent; ++i) {
-    const std::string name = "slot-" + std::to_string(i) + ".lock";
+    const std::string name = VxRefWorkSlotFile(i);
     int fd =
         folder < 0 ? -1 : ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     struct stat slot {};

@@ -47,6 +47,9 @@ bool VxRefCheckSecret(std::string_view aSecret, const VxRefSlowHash& aStored);
 // (VxRefTryLater). With aSharedFolder the bound holds for every process that names that folder
 // (several server processes of one database): a turn also holds one of aConcurrent lock files there
 // ("slot-<n>.lock", locked with flock), waiting for one while others hold them all.
+// The lock file of slot aSlot in the shared folder of VxRefWorkSlots.
+std::string VxRefWorkSlotFile(int aSlot);
+
 class VxRefWorkSlots {
  public:
   VxRefWorkSlots(int aConcurrent, int aWaiting, const std::string& aSharedFolder = "");

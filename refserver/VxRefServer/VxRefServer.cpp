@@ -38,6 +38,7 @@
 #include "VxRefMailDrop.h"
 #include "VxRefMailOutbox.h"
 #include "VxRefOwnFiles.h"
+#include "VxRefOwnFolders.h"
 #include "VxRefPeriodicTask.h"
 #include "VxRefRelease.h"
 #include "VxRefSecrets.h"
@@ -731,34 +732,97 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     aError = "no data folder is given";
     return false;
   }
-  std::error_code ec;
-  const fs::path data = mConfig.mDataFolder;
+  // The folders first, by the one rule of VxRefOwnFolders.h, before anything in them is looked at: the
+  // data folder and every folder below it (made when missing), and the keys' folder when it is another.
+  // Nobody but this user and the administrator can then rename or put anything there, so what the
+  // start looks at below stays so, and the server reaches its files by their paths from then on (the
+  // paths without links that the rule took).
+  std::string taken;
+  if (VxRefTakeOwnFolder(mConfig.mDataFolder, VxRefFolderPlace::DataFolder, VxRefWhenMissing::Make, "the data folder",
+                         taken, aError) != VxRefFolderTaken::Taken) {
+    return false;
+  }
+  mConfig.mDataFolder = taken;
+  const fs::path data = taken;
   mLibraryFolder = mConfig.mLibraryFolder.empty() ? (data / VX_REF_LIBRARY_DIR).string() : mConfig.mLibraryFolder;
   mPublicFolder = (data / VX_REF_PUBLIC_DIR).string();
   mMailFolder = (data / VX_REF_MAILDROP_DIR).string();
-  {
-    std::error_code made;
-    fs::create_directories(data, made);
-    if (!fs::is_directory(data, ec)) {
-      aError = "the folder cannot be made: " + data.string() + (made ? " (" + made.message() + ")" : "");
-      return false;
+  // The database keeps its journal beside it, and the mails and keys lie there too: the data folder
+  // itself must take new files.
+  if (::access(data.c_str(), W_OK | X_OK) != 0) {
+    std::string reason = std::strerror(errno);
+    if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    aError = "the data folder " + data.string() + " cannot be written (" + reason +
+             "): the server keeps its database, its mails and its keys there";
+    return false;
+  }
+  // The key that signs published updates and the key of the mail outbox. Processes that share a
+  // database share their keys: none makes a key of its own (nor their folder).
+  if (!mConfig.mKeysFolder.empty()) {
+    switch (VxRefTakeOwnFolder(mConfig.mKeysFolder, VxRefFolderPlace::OutsideTheDataFolder,
+                               mConfig.mSharedDatabase ? VxRefWhenMissing::Leave : VxRefWhenMissing::Make,
+                               "the keys' folder", taken, aError)) {
+      case VxRefFolderTaken::Refused:
+        return false;
+      case VxRefFolderTaken::Missing:
+        aError = "the update signing key " + (fs::path(mConfig.mKeysFolder) / VX_REF_SIGNING_KEY_FILE).string() +
+                 " is missing: every server process of a shared database needs the same one";
+        return false;
+      case VxRefFolderTaken::Taken:
+        mConfig.mKeysFolder = taken;
+        break;
     }
-    // The database keeps its journal beside it, and the mails and keys lie there too: the data folder
-    // itself must take new files.
-    if (::access(data.c_str(), W_OK | X_OK) != 0) {
-      std::string reason = std::strerror(errno);
-      if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-      aError = "the data folder " + data.string() + " cannot be written (" + reason +
-               "): the server keeps its database, its mails and its keys there";
+  }
+  const fs::path keys = mConfig.mKeysFolder.empty() ? data : fs::path(mConfig.mKeysFolder);
+  // What can be looked at without making anything comes first, and the database (opened, and made when
+  // it is missing) next: a start refused for any of them leaves the data folder as it found it, and so
+  // makes no key, lock file, mail drop or public folder. Each name that the server opens in its folders
+  // holds nothing yet or a file (or a folder) of the server's own, taken by its name alone
+  // (VxRefOwnFiles.h): never a symbolic link, a named pipe (whose open would hold the start for ever) or
+  // anything else, which a user who could write the folder before it was closed to him may have put
+  // there. SQLite's names beside the database are looked at with the database (VxRefLookAtDatabaseFile).
+  if (!mConfig.mReadReplica.empty() && !VxRefIsPostgresLocation(mConfig.mReadReplica)) {
+    aError = "a read replica is a PostgreSQL database (postgresql://...)";
+    return false;
+  }
+  struct OwnName {
+    std::string mWhat;
+    std::string mPath;
+    bool mFolder;
+    const char* mAdvice;
+  };
+  constexpr const char* kKeyAdvice = ". Put the key file itself there (not a link)";
+  constexpr const char* kRemakeAdvice = ". Remove it, and the server makes it anew";
+  std::vector<OwnName> names = {
+      {"the update signing key", (keys / VX_REF_SIGNING_KEY_FILE).string(), false, kKeyAdvice},
+      {"the update public key", (keys / VX_REF_PUBLIC_KEY_FILE).string(), false, kKeyAdvice},
+      {"the key file", (keys / VX_REF_OUTBOX_KEY_FILE).string(), false, kKeyAdvice},
+      {"the public folder", mPublicFolder, true, ". Put the folder itself there (not a link)"},
+      {"the folder of the update manifests", mPublicFolder + "/update", true, kRemakeAdvice},
+      {"the folder of the update manifests", mPublicFolder + "/update/manifest", true, kRemakeAdvice},
+      {"the mail-drop folder", mMailFolder, true, ". Remove it, and the server makes the folder anew"},
+      {"the lock file of the mail sender", mMailFolder + "/" + VX_REF_MAIL_SENDER_LOCK_FILE, false, kRemakeAdvice},
+  };
+  if (mConfig.mSharedDatabase) {
+    const std::string hashTurns = (data / VX_REF_HASH_SLOTS_DIR).string();
+    names.push_back({"the folder of the password hashes' turns", hashTurns, true,
+                     ". Remove it, and the server makes the folder anew"});
+    for (int slot = 0; slot < std::max(1, mConfig.mHashConcurrency); ++slot) {
+      names.push_back({"the lock file of a turn of the password hashes", hashTurns + "/" + VxRefWorkSlotFile(slot),
+                       false, kRemakeAdvice});
+    }
+  }
+  for (const OwnName& name : names) {
+    std::string refusal;
+    if (VxRefLookAtOwnEntry(name.mWhat, name.mPath, name.mFolder, refusal) == VxRefFound::OtherEntry) {
+      aError = refusal + name.mAdvice;
       return false;
     }
   }
-  // What can be looked at without making anything comes first, and the database (opened, and made when
-  // it is missing) next: a start refused for any of them leaves the data folder as it found it, and so
-  // makes no key, mail drop or public folder of a user who may not write the database. The files and
-  // folders of the server's own are taken by their names alone (VxRefOwnFiles.h).
-  if (!mConfig.mReadReplica.empty() && !VxRefIsPostgresLocation(mConfig.mReadReplica)) {
-    aError = "a read replica is a PostgreSQL database (postgresql://...)";
+  // The newest published release, which sign-ins announce: its manifests are files of the server's own
+  // too.
+  if (!AnnounceNewestRelease(mPublicFolder, mConfig.mVersionBuild, mConfig.mVersionText, aError)) {
+    aError += ". Remove it, and publish the release again (tvrelease publish)";
     return false;
   }
   mPacks = VxRefLoadPhraseLibrary(mLibraryFolder);
@@ -766,31 +830,16 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     aError = "the library folder " + mLibraryFolder + " holds no readable phrase pack";
     return false;
   }
-  // The key that signs published updates and the key of the mail outbox. Processes that share a
-  // database share their keys: none makes a key of its own.
-  const fs::path keys = mConfig.mKeysFolder.empty() ? data : fs::path(mConfig.mKeysFolder);
   std::string outboxKey;
   if (mConfig.mSharedDatabase) {
     const std::string signing = (keys / VX_REF_SIGNING_KEY_FILE).string();
     std::string refusal;
-    switch (VxRefLookAtOwnEntry("the update signing key", signing, false, refusal)) {
-      case VxRefFound::Nothing:
-        aError = "the update signing key " + signing +
-                 " is missing: every server process of a shared database needs the same one";
-        return false;
-      case VxRefFound::OtherEntry:
-        aError = refusal + ". Put the key file itself there (not a link)";
-        return false;
-      case VxRefFound::OwnEntry:
-        break;
-    }
-    if (!VxRefKeyFile((keys / VX_REF_OUTBOX_KEY_FILE).string(), VX_REF_SEAL_KEY_BYTES, false, outboxKey, aError)) {
+    if (VxRefLookAtOwnEntry("the update signing key", signing, false, refusal) == VxRefFound::Nothing) {
+      aError = "the update signing key " + signing +
+               " is missing: every server process of a shared database needs the same one";
       return false;
     }
-    const std::string hashTurns = (data / VX_REF_HASH_SLOTS_DIR).string();
-    if (VxRefLookAtOwnEntry("the folder of the password hashes' turns", hashTurns, true, refusal) ==
-        VxRefFound::OtherEntry) {
-      aError = refusal + ". Remove it, and the server makes the folder anew";
+    if (!VxRefKeyFile((keys / VX_REF_OUTBOX_KEY_FILE).string(), VX_REF_SEAL_KEY_BYTES, false, outboxKey, aError)) {
       return false;
     }
   }
@@ -801,7 +850,7 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   const auto hold =
       mConfig.mSharedDatabase ? VxRefDatabaseFileHold::Kind::ServingShared : VxRefDatabaseFileHold::Kind::Serving;
   if (onFile && !mDatabaseHold.Take(location, hold, aError)) return false;
-  if (!mDb.Open(location, aError, &VxRefAccounts::UpgradeSchema)) return false;
+  if (!mDb.Open(onFile ? mDatabaseHold.File() : location, aError, &VxRefAccounts::UpgradeSchema)) return false;
   if (onFile) {
     std::optional<VxRefMoveMark> moved;
     try {
@@ -851,7 +900,7 @@ bool VxRefServer::Impl::Start(std::string& aError) {
        !VxRefKeyFile((keys / VX_REF_OUTBOX_KEY_FILE).string(), VX_REF_SEAL_KEY_BYTES, true, outboxKey, aError))) {
     return false;
   }
-  if (::mkdir(mPublicFolder.c_str(), 0777) != 0) {
+  if (::mkdir(mPublicFolder.c_str(), VX_REF_FOLDER_MODE) != 0) {
     if (errno != EEXIST) {
       aError = "the folder cannot be made: " + mPublicFolder + " (" + std::strerror(errno) + ")";
       return false;
@@ -861,8 +910,6 @@ bool VxRefServer::Impl::Start(std::string& aError) {
       return false;
     }
   }
-  // The newest published release, which sign-ins announce.
-  AnnounceNewestRelease(mPublicFolder, mConfig.mVersionBuild, mConfig.mVersionText);
   if (!mMail.Open(mMailFolder, aError)) return false;
   mOutbox = std::make_unique<VxRefMailOutbox>(mDb, mMail, std::move(outboxKey));
   try {

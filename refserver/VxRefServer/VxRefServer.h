@@ -26,6 +26,10 @@
 //   hash_slots/            with mSharedDatabase: the lock files of the password hashes computed at
 //                          once by every process of the data folder (mHashConcurrency in all)
 // The keys lie in mKeysFolder when one is given; with mSharedDatabase they must be there already.
+// Every folder of it, the keys' folder and the folder of an SQLite database given elsewhere are taken
+// by the rule of VxRefOwnFolders.h at the start, before anything in them is looked at: they belong to
+// the server's user, no other user may write them or a folder above them (those of the data folder that
+// others may write lose that write), and the start is refused otherwise.
 //
 // Answers. An envelope that cannot be read gets a plain HTTP error (400, also for an HTTP/1.1 request
 // without its one "Host" header; 403 for a request text or a signature that does not check; 404 for an
@@ -261,8 +265,8 @@ class VxRefServer {
   VxRefServer(const VxRefServer&) = delete;
   VxRefServer& operator=(const VxRefServer&) = delete;
 
-  // Makes the folders, opens the database, loads the phrase library, binds and starts serving on its
-  // own thread. False with the reason in aError (nothing keeps running then). A library folder without
+  // Takes the folders (VxRefOwnFolders.h), opens the database, loads the phrase library, makes the
+  // folders and keys that are missing, binds and starts serving on its own thread. False with the reason in aError (nothing keeps running then). A library folder without
   // phrase packs is no failure: the composition services then answer VX_REF_SERVICE_FAILED.
   bool Start(std::string& aError);
   // Stops serving, waits for the requests in hand and closes the database. Within mStopBound of the

@@ -15,6 +15,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "VxLog.h"
 #include "VxLoopbackPorts.h"
@@ -223,6 +225,47 @@ TEST_F(DesktopStart, StartsTheLocalServerForTheProgramAndStopsItAfterwards) {
   const std::string fresh = ReadText(mRoot / "server" / "server.log");
   EXPECT_EQ(Count(fresh, "listening on"), 1u) << fresh;
   EXPECT_LT(fresh.size(), 64u << 10);
+}
+
+// Under a umask of 002 (the user's group may write what the user makes), on a fresh install folder and
+// on the folders that an earlier version made so: the server closes its data folder and the folders
+// below it to others before it looks at anything in them, says which and what their mode was, and
+// starts for the program.
+TEST_F(DesktopStart, UnderAUmaskOf002TheServerClosesItsFoldersToOthersAndStarts) {
+  const int port = VxFreeLoopbackPort();
+  const fs::path data = mRoot / "server";
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "the folders of an earlier version" : "a fresh install folder");
+    fs::remove_all(data);
+    fs::remove(mOut / "program.txt");
+    std::vector<fs::path> opened;
+    if (earlier) {
+      opened = {data, data / "public", data / "public" / "community"};
+      for (const fs::path& folder : opened) {
+        fs::create_directories(folder);
+        fs::permissions(folder, static_cast<fs::perms>(0775));
+      }
+    }
+    const mode_t umask = ::umask(002);
+    const int exit = WaitForExit(Launch(port));
+    ::umask(umask);
+    EXPECT_EQ(exit, 0) << ScriptOutput();
+    EXPECT_EQ(ProgramNotes(), "start answers http://127.0.0.1:" + std::to_string(port) + "\nend answers\n")
+        << ScriptOutput();
+    const std::string log = ReadText(data / "server.log");
+    if (!earlier) opened = {data};
+    for (const fs::path& folder : opened) {
+      EXPECT_TRUE(Contains(
+          log, "The folder " + folder.string() + " could be written by other users (mode 0775): it is 0755 now"))
+          << log;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(data)) {
+      if (!entry.is_directory()) continue;
+      EXPECT_EQ(
+          static_cast<unsigned>(entry.status().permissions() & (fs::perms::group_write | fs::perms::others_write)), 0u)
+          << entry.path();
+    }
+  }
 }
 
 TEST_F(DesktopStart, LeavesAServerThatAnswersOrIsConfiguredAlone) {

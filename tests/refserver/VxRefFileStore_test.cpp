@@ -163,7 +163,8 @@ TEST(RefReleaseFilesTest, APublishedReleaseWritesNothingThroughALinkInThePublicF
   request.mSigningKeyFile = keys + "/" + VX_REF_SIGNING_KEY_FILE;
   ASSERT_EQ(PublishRelease(request, error), manifest) << error;
   EXPECT_FALSE(fs::is_symlink(manifest));
-  EXPECT_EQ(NewestPublishedRelease(pub)->mBuild, 7);
+  std::string refusal;
+  EXPECT_EQ(NewestPublishedRelease(pub, refusal)->mBuild, 7);
 
   fs::remove_all(pub + "/update/files");
   fs::create_symlink(outside, pub + "/update/files");

@@ -30,6 +30,7 @@
 #include "VxRefAccounts.h"
 #include "VxRefDatabase.h"
 #include "VxRefDatabaseCopy.h"
+#include "VxRefMailOutbox.h"
 #include "VxRefPostgres.h"
 #include "VxRefRelease.h"
 #include "VxRefServerKit.h"
@@ -145,31 +146,6 @@ void MarkAsAnEarlierVersionDid(const std::string& aFile) {
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
-}
-
-// A file, a folder or a link as a test of what the server leaves alone sees it: its owner, group and
-// mode, and a file's size (with aWithBytes its bytes too, up to 4 KiB), a folder's entries (each the
-// same way, by name, without their bytes), or where a link leads; "missing" when there is nothing.
-std::string AsItIs(const std::string& aPath, bool aWithBytes = true) {
-  struct stat entry {};
-  if (lstat(aPath.c_str(), &entry) != 0) return "missing";
-  std::ostringstream text;
-  text << entry.st_uid << ":" << entry.st_gid << " " << std::oct << (entry.st_mode & 07777) << std::dec;
-  if (S_ISLNK(entry.st_mode)) {
-    text << " link to " << fs::read_symlink(aPath).string();
-  } else if (S_ISDIR(entry.st_mode)) {
-    std::vector<std::string> names;
-    for (const auto& inside : fs::directory_iterator(aPath)) names.push_back(inside.path().filename().string());
-    std::sort(names.begin(), names.end());
-    text << " folder {";
-    for (const std::string& name : names) text << " " << name << ": " << AsItIs(aPath + "/" + name, false) << ";";
-    text << " }";
-  } else {
-    text << " " << entry.st_size << " bytes";
-    std::string bytes;
-    if (aWithBytes && entry.st_size <= 4096 && ReadWholeFile(aPath, bytes)) text << " \"" << bytes << "\"";
-  }
-  return text.str();
 }
 
 // A signed POST of aData to aPath, as its bytes on the wire.
@@ -420,22 +396,23 @@ TEST_F(RefOperatorTest, CommandLineHelpAndMistakes) {
 
 TEST_F(RefOperatorTest, StartFailuresNameTheirReason) {
   VxRefTestServer running;
-  VxRefScratch scratch;
+  VxRefScratch scratch;   // the administrator's
+  VxRefScratch ordinary;  // the ordinary user's
   const std::string port = std::to_string(running.Port());
 
-  VxRefProgramRun run = VxRefRunServerProgram({"--data", OrdinaryFolder(scratch, "in-use"), "--port", port});
+  VxRefProgramRun run = VxRefRunServerProgram({"--data", scratch.Path() + "/in-use", "--port", port});
   EXPECT_EQ(run.mExit, 1);
   EXPECT_TRUE(Contains(run.mOutput, "cannot listen on 127.0.0.1:" + port + ": address already in use")) << run.mOutput;
 
   if (UnprivilegedPortStart() > 80) {
-    run = VxRefRunServerProgram({"--data", OrdinaryFolder(scratch, "low-port"), "--port", "80"}, true);
+    run = VxRefRunServerProgram({"--data", OrdinaryFolder(ordinary, "low-port"), "--port", "80"}, true);
     EXPECT_EQ(run.mExit, 1);
     EXPECT_TRUE(Contains(run.mOutput, "cannot listen on 127.0.0.1:80: permission denied")) << run.mOutput;
   }
 
   // A library that is given must hold a readable pack.
   for (const std::string& library : {scratch.Path() + "/no-such-folder", scratch.Path()}) {
-    run = VxRefRunServerProgram({"--data", OrdinaryFolder(scratch, "library"), "--library", library});
+    run = VxRefRunServerProgram({"--data", scratch.Path() + "/library", "--library", library});
     EXPECT_EQ(run.mExit, 1);
     EXPECT_TRUE(Contains(run.mOutput, "the library folder " + library + " holds no readable phrase pack"))
         << run.mOutput;
@@ -443,30 +420,31 @@ TEST_F(RefOperatorTest, StartFailuresNameTheirReason) {
 
   // A database that is neither a file nor PostgreSQL is a wrong command line; one that cannot be
   // reached is named with its reason.
-  run = VxRefRunServerProgram({"--data", OrdinaryFolder(scratch, "database"), "--database", "mysql://h/db"});
+  run = VxRefRunServerProgram({"--data", scratch.Path() + "/database", "--database", "mysql://h/db"});
   EXPECT_EQ(run.mExit, 2);
   EXPECT_TRUE(Contains(run.mOutput, "the database must be sqlite:<file> or postgresql://...")) << run.mOutput;
-  run = VxRefRunServerProgram({"--data", OrdinaryFolder(scratch, "database"), "--keys", running.DataFolder(),
-                               "--database", "postgresql://127.0.0.1:1/none?connect_timeout=2"});
+  run = VxRefRunServerProgram({"--data", scratch.Path() + "/database", "--keys", running.DataFolder(), "--database",
+                               "postgresql://127.0.0.1:1/none?connect_timeout=2"});
   EXPECT_EQ(run.mExit, 1);
   EXPECT_TRUE(Contains(run.mOutput, "the PostgreSQL database cannot be used: the database cannot be reached"))
       << run.mOutput;
   // A read replica belongs to a PostgreSQL database, and one that cannot be read stops the start.
-  run = VxRefRunServerProgram({"--data", OrdinaryFolder(scratch, "replica"), "--read-replica", "postgresql://h/db"});
+  run = VxRefRunServerProgram({"--data", scratch.Path() + "/replica", "--read-replica", "postgresql://h/db"});
   EXPECT_EQ(run.mExit, 2);
   EXPECT_TRUE(Contains(run.mOutput, "a read replica (postgresql://...) needs a PostgreSQL database")) << run.mOutput;
   if (VxRefTestsOnPostgres()) {
-    run = VxRefRunServerProgram({"--data", OrdinaryFolder(scratch, "replica"), "--keys", running.DataFolder(),
-                                 "--database", VxRefTestDatabase(running.DataFolder()), "--read-replica",
+    run = VxRefRunServerProgram({"--data", scratch.Path() + "/replica", "--keys", running.DataFolder(), "--database",
+                                 VxRefTestDatabase(running.DataFolder()), "--read-replica",
                                  "postgresql://127.0.0.1:1/none?connect_timeout=2"});
     EXPECT_EQ(run.mExit, 1);
     EXPECT_TRUE(Contains(run.mOutput, "the read replica cannot be used: the database cannot be reached"))
         << run.mOutput;
   }
 
-  // A database file the server may not write.
+  // A database file the server may not write (made by a first start, then given to the user).
   if (VxRefTestsOnPostgres()) return;
-  const std::string data = OrdinaryFolder(scratch, "read-only");
+  VxRefScratch given;
+  const std::string data = given.Path() + "/read-only";
   {
     VxRefServerConfig config = VxRefTestConfig(data);
     VxRefServer once(config);
@@ -474,7 +452,7 @@ TEST_F(RefOperatorTest, StartFailuresNameTheirReason) {
     ASSERT_TRUE(once.Start(error)) << error;
   }
   const std::string database = data + "/" + VX_REF_DATABASE_FILE;
-  VxRefGiveToOrdinaryUser(scratch.Path());
+  VxRefGiveToOrdinaryUser(given.Path());
   ASSERT_EQ(chmod(database.c_str(), 0400), 0);
   run = VxRefRunServerProgram({"--data", data}, true);
   EXPECT_EQ(run.mExit, 1);
@@ -484,9 +462,10 @@ TEST_F(RefOperatorTest, StartFailuresNameTheirReason) {
 TEST_F(RefOperatorTest, AReadOnlyDataFolderIsNamedWithItsReason) {
   VxRefScratch scratch;
   // A new folder, and one that holds the database of an earlier run (the database file itself may be
-  // written, but its journal cannot be made beside it).
-  const std::string fresh = OrdinaryFolder(scratch, "fresh");
-  const std::string used = OrdinaryFolder(scratch, "used");
+  // written, but its journal cannot be made beside it), both given to the user after that run.
+  const std::string fresh = scratch.Path() + "/fresh";
+  const std::string used = scratch.Path() + "/used";
+  fs::create_directories(fresh);
   {
     VxRefServer once(VxRefTestConfig(used));
     std::string error;
@@ -750,17 +729,19 @@ TEST_F(RefOperatorTest, TheMarkOfAnEarlierVersionSaysThatTheCopyMayNotHaveFinish
   EXPECT_EQ(anyway.Stop(), 0);
 }
 
-// The lock file of the servers of an SQLite file is made by whoever starts first. One made by the
-// administrator's start (the first start on a file from before the lock files, or after it was
-// removed) belongs to the database's owner with the database's permissions (of the classes that may
-// write it), so that the usual user starts again. One that the user may not write (as another user
-// may have made it) is named in the refusal, to be removed once; the lock file made anew then keeps a
-// copy by the user out while the user's server runs. One of the user's own that the user may not write
-// is brought to the rule.
+// The lock file of the servers of an SQLite file is the server's user's. The administrator's start on
+// the usual user's data folder is refused for the folder, and leaves the lock file as it was (it neither
+// writes its record there nor empties it at the stop), so that the usual user starts again. One that the
+// user may not write (as another user may have made it) is named in the refusal, to be removed once; the
+// lock file made anew then keeps a copy by the user out while the user's server runs. One of the user's
+// own that the user may not write is brought to the rule.
 TEST_F(RefOperatorTest, AStartAsAnotherUserLeavesALockFileThatTheUsualUserTakes) {
   VX_REF_SQLITE_ONLY();
   VxRefScratch scratch;
-  const std::string data = OrdinaryFolder(scratch);
+  ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
+  const std::string data = scratch.Path() + "/data";
+  fs::create_directories(data);
+  VxRefGiveToOrdinaryUser(data);
   const std::string database = data + "/" + VX_REF_DATABASE_FILE;
   const std::string lockFile = database + "-servers.lock";
   if (VxRefRunsAsAdministrator()) {
@@ -769,20 +750,16 @@ TEST_F(RefOperatorTest, AStartAsAnotherUserLeavesALockFileThatTheUsualUserTakes)
       ASSERT_TRUE(usual.Started()) << usual.Output();
       EXPECT_EQ(usual.Stop(), 0);
     }
-    ASSERT_TRUE(fs::remove(lockFile));
-    {
-      VxRefServerProcess administrator(data);
-      ASSERT_TRUE(administrator.Started()) << administrator.Output();
-      EXPECT_EQ(administrator.Stop(), 0);
-    }
-    struct stat lock {};
-    struct stat file {};
-    ASSERT_EQ(stat(lockFile.c_str(), &lock), 0);
-    ASSERT_EQ(stat(database.c_str(), &file), 0);
-    EXPECT_EQ(lock.st_uid, file.st_uid);
-    EXPECT_EQ(lock.st_gid, file.st_gid);
-    EXPECT_EQ(file.st_mode & 07777, 0600u) << "a database made by the server";
-    EXPECT_EQ(lock.st_mode & 07777, file.st_mode & 07777);
+    const std::string before = VxRefAsItIs(data);
+    const VxRefProgramRun administrator = VxRefRunServerProgram({"--data", data});
+    EXPECT_EQ(administrator.mExit, 1);
+    EXPECT_TRUE(Contains(administrator.mOutput,
+                         "TuvoraServer: the data folder " + data +
+                             " (owner nobody, user id 65534, mode 0755) belongs to another user than root (user id 0), "
+                             "as whom this program runs: run it as nobody, or give the folder and what lies in it to "
+                             "root (chown -R)"))
+        << administrator.mOutput;
+    EXPECT_EQ(VxRefAsItIs(data), before);
     VxRefServerProcess again(data, "", {}, true);
     ASSERT_TRUE(again.Started()) << again.Output();
     EXPECT_EQ(again.Stop(), 0);
@@ -889,8 +866,9 @@ TEST_F(RefOperatorTest, OnlyAUserWhoMayWriteADatabaseMayHoldItsLock) {
   const VxRefProgramRun copy =
       VxRefRunServerProgram({"--data", data, "--copy-to", "postgresql://127.0.0.1:1/none?connect_timeout=2"}, true);
   EXPECT_EQ(copy.mExit, 1);
-  EXPECT_TRUE(Contains(copy.mOutput, "the database is read-only: " + database +
-                                         " (Permission denied): only a user who may write it may serve or copy it"))
+  EXPECT_TRUE(Contains(copy.mOutput, "TuvoraServer: the data folder " + data +
+                                         " (owner root, user id 0, mode 0755) belongs to another user than nobody "
+                                         "(user id 65534), as whom this program runs: run it as root"))
       << copy.mOutput;
 
   ASSERT_TRUE(fs::remove(lockFile));
@@ -906,14 +884,17 @@ TEST_F(RefOperatorTest, OnlyAUserWhoMayWriteADatabaseMayHoldItsLock) {
   EXPECT_TRUE(owner.Started()) << owner.Output();
 }
 
-// A user who may write the data folder (one of the group of the server's usual user, whose folder it
-// is) puts a symbolic link where the server makes or rewrites a file or a folder of its own (the lock
-// file beside the database, the keys, the mail drop, the public folder), leading to a file or a folder
-// of the administrator's or of the usual user's. The start, as the administrator and as the usual
-// user, is refused with words that name the path and what it is, and what the link leads to keeps its
-// owner, mode and content (nor is anything made beside it). So it is with a second name (a hard link)
-// of such a file in place of the lock file, which any user may make where the system lets anyone link
-// any file, and with a link of another user in place of the database itself.
+// A user who could write the data folder (one of the group of the server's user, while an earlier
+// version left the folder open to its group) put a symbolic link where the server makes or rewrites a
+// file or a folder of its own (the lock file beside the database, the keys, the mail drop and the lock
+// file of its sender, the public folder, an update manifest), leading to a file or a folder of the
+// administrator's or of the usual user's, in a fresh data folder and in one that a first start filled.
+// The start, as the administrator in a folder of the administrator's and as the usual user in one of
+// the usual user's, closes the folder to the group first (and says so), and is then refused with words
+// that name the path and what it is; what the link leads to keeps its owner, mode and content, and the
+// data folder is left as it was (no database, lock file or key made before the refusal). So it is with
+// a second name (a hard link) of such a file in place of the lock file, which any user may make where
+// the system lets anyone link any file, and with a link of another user in place of the database itself.
 TEST_F(RefOperatorTest, AServerFileThatAnotherUserReplacedWithALinkIsNeitherFollowedNorChanged) {
   VX_REF_SQLITE_ONLY();
   if (!VxRefRunsAsAdministrator()) {
@@ -963,43 +944,66 @@ TEST_F(RefOperatorTest, AServerFileThatAnotherUserReplacedWithALinkIsNeitherFoll
       {"the mail-drop folder", VX_REF_MAILDROP_DIR, true, Planted::Link},
       {"the public folder", VX_REF_PUBLIC_DIR, true, Planted::Link},
       {"the database file", VX_REF_DATABASE_FILE, false, Planted::Link},
+      {"the lock file of the mail sender", std::string(VX_REF_MAILDROP_DIR) + "/" + VX_REF_MAIL_SENDER_LOCK_FILE, false,
+       Planted::Link},
+      {"the update manifest", "public/update/manifest/vx_manifest_" + std::string(VX_PLATFORM_WORD) + "_99.json", false,
+       Planted::Link},
   };
   int round = 0;
   for (const bool administrator : {true, false}) {
-    for (const Entry& entry : kEntries) {
-      for (const Target& target : kTargets) {
-        const std::string led = entry.mFolder ? target.mFolder : target.mFile;
-        SCOPED_TRACE(std::string(administrator ? "as the administrator, " : "as the usual user, ") + entry.mWhat +
-                     (entry.mPlanted == Planted::Link ? " a link to " : " a second name of ") + led);
-        // The usual user's data folder, which its group may write, as its first start left it.
-        const std::string data = scratch.Path() + "/data-" + std::to_string(++round);
-        fs::create_directories(data);
-        VxRefGiveToOrdinaryUser(data);
-        ASSERT_EQ(chmod(data.c_str(), 0770), 0);
-        {
-          VxRefServerProcess first(data, "", {}, true);
-          ASSERT_TRUE(first.Started()) << first.Output();
-          ASSERT_EQ(first.Stop(), 0);
+    for (const bool filled : {false, true}) {
+      for (const Entry& entry : kEntries) {
+        for (const Target& target : kTargets) {
+          const std::string led = entry.mFolder ? target.mFolder : target.mFile;
+          SCOPED_TRACE(std::string(administrator ? "as the administrator, " : "as the usual user, ") +
+                       (filled ? "a filled folder, " : "a fresh folder, ") + entry.mWhat +
+                       (entry.mPlanted == Planted::Link ? " a link to " : " a second name of ") + led);
+          // The data folder of the user who starts (fresh, or as its first start left it), and the
+          // folder of the entry opened to the group of the usual user (whose member the other user is)
+          // as an earlier version left it.
+          const std::string data = scratch.Path() + "/data-" + std::to_string(++round);
+          const uid_t owner = administrator ? 0 : kRefOrdinaryUser.mUid;
+          const std::string path = data + "/" + entry.mName;
+          const std::string folder = fs::path(path).parent_path().string();
+          fs::create_directories(data);
+          ASSERT_EQ(chown(data.c_str(), owner, kRefOrdinaryUser.mGid), 0);
+          if (filled) {
+            VxRefServerProcess first(data, "", {}, !administrator);
+            ASSERT_TRUE(first.Started()) << first.Output();
+            ASSERT_EQ(first.Stop(), 0);
+          }
+          for (fs::path made = folder; made != fs::path(data); made = made.parent_path()) {
+            fs::create_directories(made);
+            ASSERT_EQ(chown(made.c_str(), owner, kRefOrdinaryUser.mGid), 0);
+          }
+          ASSERT_EQ(chown(folder.c_str(), owner, kRefOrdinaryUser.mGid), 0);
+          ASSERT_EQ(chmod(folder.c_str(), 0770), 0);
+          fs::remove_all(path);
+          if (entry.mPlanted == Planted::Link) {
+            ASSERT_EQ(VxRefRunAs(kRefAnotherUser, {"/bin/ln", "-s", led, path}), 0);
+          } else {
+            ASSERT_EQ(link(led.c_str(), path.c_str()), 0);
+          }
+          const std::string before = VxRefAsItIs(targets);
+          const std::string dataBefore = VxRefAsItIs(data);
+          {
+            VxRefServerProcess start(data, "", {}, !administrator);
+            EXPECT_FALSE(start.Started());
+            EXPECT_EQ(start.ExitStatus(), 1);
+            const std::string what =
+                entry.mPlanted == Planted::Link ? "a symbolic link" : "a file of 2 names (hard links)";
+            EXPECT_TRUE(Contains(start.Output(), std::string(entry.mWhat) + " " + path + " is " + what))
+                << start.Output();
+            EXPECT_TRUE(Contains(start.Output(), "The folder " + folder +
+                                                     " could be written by other users (mode 0770): it is 0750 now"))
+                << start.Output();
+          }
+          EXPECT_EQ(VxRefAsItIs(targets), before) << target.mOwner;
+          // As it was but for the folder closed to the group.
+          ASSERT_EQ(chmod(folder.c_str(), 0770), 0);
+          EXPECT_EQ(VxRefAsItIs(data), dataBefore);
+          fs::remove(path);  // the next round's second name is the file's second again
         }
-        const std::string path = data + "/" + entry.mName;
-        fs::remove_all(path);
-        if (entry.mPlanted == Planted::Link) {
-          ASSERT_EQ(VxRefRunAs(kRefAnotherUser, {"/bin/ln", "-s", led, path}), 0);
-        } else {
-          ASSERT_EQ(link(led.c_str(), path.c_str()), 0);
-        }
-        const std::string before = AsItIs(targets);
-        {
-          VxRefServerProcess start(data, "", {}, !administrator);
-          EXPECT_FALSE(start.Started());
-          EXPECT_EQ(start.ExitStatus(), 1);
-          const std::string what =
-              entry.mPlanted == Planted::Link ? "a symbolic link" : "a file of 2 names (hard links)";
-          EXPECT_TRUE(Contains(start.Output(), std::string(entry.mWhat) + " " + path + " is " + what))
-              << start.Output();
-        }
-        EXPECT_EQ(AsItIs(targets), before) << target.mOwner;
-        fs::remove(path);  // the next round's second name is the file's second again
       }
     }
   }
@@ -1053,23 +1057,24 @@ TEST_F(RefOperatorTest, AnSqliteFileWithASecondNameIsRefusedWithTheReason) {
 
 // A start refused for its database makes nothing before. In a data folder that others may write (every
 // user, or the group of the database's owner), a start as another user, who may only read the
-// database of its owner (0644), is refused as read-only and leaves the folder as it found it (no lock
-// file, keys, mail drop or public folder of that user), so that the owner's start then serves it. A
-// database whose folder the user may not write (where its lock file and its journal would be made) is
-// refused with those words, and a PostgreSQL database that cannot be reached leaves the data folder
-// as it was too.
+// database of its owner (0644), is refused for the folder of another user and leaves it as it found it
+// (no lock file, keys, mail drop or public folder of that user), so that the owner's start then serves
+// it. The owner's start on a database that it may only read is refused as read-only and leaves the
+// folder as it found it too. A database whose folder the user may not write (where its lock file and
+// its journal would be made) is refused with those words, and a PostgreSQL database that cannot be
+// reached leaves the data folder as it was too.
 TEST_F(RefOperatorTest, AStartRefusedForItsDatabaseLeavesTheDataFolderAsItFoundIt) {
   {
     VxRefTestServer keys;  // whose keys a process of PostgreSQL reads
     VxRefScratch scratch;
     const std::string data = scratch.Path() + "/data";
     fs::create_directories(data);
-    const std::string before = AsItIs(data);
+    const std::string before = VxRefAsItIs(data);
     const VxRefProgramRun run = VxRefRunServerProgram(
         {"--data", data, "--keys", keys.DataFolder(), "--database", "postgresql://127.0.0.1:1/none?connect_timeout=2"});
     EXPECT_EQ(run.mExit, 1);
     EXPECT_TRUE(Contains(run.mOutput, "the PostgreSQL database cannot be used")) << run.mOutput;
-    EXPECT_EQ(AsItIs(data), before);
+    EXPECT_EQ(VxRefAsItIs(data), before);
   }
   if (VxRefTestsOnPostgres()) return;
   if (!VxRefRunsAsAdministrator()) {
@@ -1094,18 +1099,32 @@ TEST_F(RefOperatorTest, AStartRefusedForItsDatabaseLeavesTheDataFolderAsItFoundI
     }
     ASSERT_EQ(chmod(database.c_str(), 0644), 0);
     ASSERT_EQ(chmod(data.c_str(), folderMode), 0);
-    const std::string before = AsItIs(data);
+    const std::string before = VxRefAsItIs(data);
     const VxRefProgramRun other = VxRefRunServerProgramAs(kRefAnotherUser, {"--data", data});
     EXPECT_EQ(other.mExit, 1);
-    EXPECT_TRUE(Contains(other.mOutput, "the database is read-only: " + database)) << other.mOutput;
-    EXPECT_EQ(AsItIs(data), before);
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", folderMode);
+    EXPECT_TRUE(Contains(other.mOutput, "the data folder " + data + " (owner nobody, user id 65534, mode " + mode +
+                                            ") belongs to another user than user id 65533, as whom this program "
+                                            "runs: run it as nobody"))
+        << other.mOutput;
+    EXPECT_EQ(VxRefAsItIs(data), before);
     VxRefServerProcess owner(data, "", {}, true);
     EXPECT_TRUE(owner.Started()) << owner.Output();
     EXPECT_EQ(owner.Stop(), 0);
+    for (const auto& entry : fs::directory_iterator(data)) {
+      if (entry.path() != database) fs::remove_all(entry.path());
+    }
+    ASSERT_EQ(chmod(database.c_str(), 0400), 0);
+    const std::string beforeOwner = VxRefAsItIs(data);
+    const VxRefProgramRun readOnly = VxRefRunServerProgram({"--data", data}, true);
+    EXPECT_EQ(readOnly.mExit, 1);
+    EXPECT_TRUE(Contains(readOnly.mOutput, "the database is read-only: " + database)) << readOnly.mOutput;
+    EXPECT_EQ(VxRefAsItIs(data), beforeOwner);
   }
   VxRefScratch scratch;
   ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
-  const std::string closed = scratch.Path() + "/closed";  // the administrator's, 0755
+  const std::string closed = scratch.Path() + "/closed";  // the usual user's, made 0555 below
   const std::string database = closed + "/served.sqlite";
   fs::create_directories(closed);
   {
@@ -1116,11 +1135,12 @@ TEST_F(RefOperatorTest, AStartRefusedForItsDatabaseLeavesTheDataFolderAsItFoundI
     ASSERT_TRUE(once.Start(error)) << error;
   }
   ASSERT_TRUE(fs::remove(database + "-servers.lock"));
-  ASSERT_EQ(chown(database.c_str(), kRefOrdinaryUser.mUid, kRefOrdinaryUser.mGid), 0);
+  VxRefGiveToOrdinaryUser(closed);
+  ASSERT_EQ(chmod(closed.c_str(), 0555), 0);
   const std::string data = scratch.Path() + "/data";
   fs::create_directories(data);
   VxRefGiveToOrdinaryUser(data);
-  const std::string before = AsItIs(data);
+  const std::string before = VxRefAsItIs(data);
   const VxRefProgramRun run = VxRefRunServerProgram({"--data", data, "--database", "sqlite:" + database}, true);
   EXPECT_EQ(run.mExit, 1);
   EXPECT_TRUE(Contains(run.mOutput, "the lock file " + database +
@@ -1129,7 +1149,7 @@ TEST_F(RefOperatorTest, AStartRefusedForItsDatabaseLeavesTheDataFolderAsItFoundI
                                         closed + " (Permission denied)"))
       << run.mOutput;
   EXPECT_FALSE(Contains(run.mOutput, "remove it")) << run.mOutput;
-  EXPECT_EQ(AsItIs(data), before);
+  EXPECT_EQ(VxRefAsItIs(data), before);
 }
 
 // One process serves an SQLite file: a second start on it is refused unless it and every server of the

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,9 +24,11 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include "VxFileReplace.h"
 #include "VxLog.h"
 #include "VxRefAccounts.h"
 #include "VxRefPostgres.h"
+#include "VxRefRelease.h"
 #include "VxRandom.h"
 #include "VxTune.h"
 #include "VxServerWire.h"
@@ -271,6 +274,30 @@ VxRefRunningProgram::Command ServerCommand(const std::vector<std::string>& aArgs
 
 bool VxRefRunsAsAdministrator() { return geteuid() == 0; }
 
+std::string VxRefAsItIs(const std::string& aPath, bool aWithBytes) {
+  struct stat entry {};
+  if (lstat(aPath.c_str(), &entry) != 0) return "missing";
+  std::ostringstream text;
+  text << entry.st_uid << ":" << entry.st_gid << " " << std::oct << (entry.st_mode & 07777) << std::dec;
+  if (S_ISLNK(entry.st_mode)) {
+    text << " link to " << fs::read_symlink(aPath).string();
+  } else if (S_ISDIR(entry.st_mode)) {
+    std::vector<std::string> names;
+    for (const auto& inside : fs::directory_iterator(aPath)) names.push_back(inside.path().filename().string());
+    std::sort(names.begin(), names.end());
+    text << " folder {";
+    for (const std::string& name : names) text << " " << name << ": " << VxRefAsItIs(aPath + "/" + name, false) << ";";
+    text << " }";
+  } else if (S_ISFIFO(entry.st_mode)) {
+    text << " named pipe";
+  } else {
+    text << " " << entry.st_size << " bytes";
+    std::string bytes;
+    if (aWithBytes && entry.st_size <= 4096 && ReadWholeFile(aPath, bytes)) text << " \"" << bytes << "\"";
+  }
+  return text.str();
+}
+
 void VxRefGiveToOrdinaryUser(const std::string& aPath) {
   if (!VxRefRunsAsAdministrator()) return;
   if (chown(aPath.c_str(), kRefOrdinaryUser.mUid, kRefOrdinaryUser.mGid) != 0) {
@@ -353,15 +380,29 @@ VxRefProgramRun VxRefRunServerProgramAs(const VxRefTestUser& aUser, const std::v
 
 namespace {
 
-// The keys of the server processes of PostgreSQL, made once by a process on an SQLite file.
-const std::string& SharedKeysFolder() {
+// The keys of the server processes of PostgreSQL, made once by a process on an SQLite file; with
+// aOfTheOrdinaryUser a copy of them in a folder of the ordinary user's (a process takes only a keys'
+// folder of its own user: VxRefOwnFolders.h).
+const std::string& SharedKeysFolder(bool aOfTheOrdinaryUser = false) {
   static VxRefScratch folder("vxrefserver-keys");
   static const bool made = [] {
     VxRefServerProcess maker(folder.Path(), "", {"--database", "sqlite:" + folder.Path() + "/keys.sqlite"});
     return maker.Started() && maker.Stop() == 0;
   }();
   if (!made) throw std::runtime_error("the keys of the server processes cannot be made");
-  return folder.Path();
+  if (!aOfTheOrdinaryUser) return folder.Path();
+  static VxRefScratch copy("vxrefserver-keys");
+  static const bool copied = [] {
+    std::error_code ec;
+    for (const char* key : {VX_REF_SIGNING_KEY_FILE, VX_REF_PUBLIC_KEY_FILE, VX_REF_OUTBOX_KEY_FILE}) {
+      fs::copy_file(fs::path(folder.Path()) / key, fs::path(copy.Path()) / key, ec);
+      if (ec) return false;
+    }
+    VxRefGiveToOrdinaryUser(copy.Path());
+    return true;
+  }();
+  if (!copied) throw std::runtime_error("the keys of the server processes cannot be copied");
+  return copy.Path();
 }
 
 }  // namespace
@@ -377,8 +418,7 @@ VxRefServerProcess::VxRefServerProcess(const std::string& aDataFolder, const std
     // A process of PostgreSQL is one of several: it reads the keys that a first process made.
     args.insert(args.end(), {"--database", database});
     if (!given("--keys")) {
-      args.insert(args.end(), {"--keys", SharedKeysFolder()});
-      if (aAsOrdinaryUser) VxRefGiveToOrdinaryUser(SharedKeysFolder());
+      args.insert(args.end(), {"--keys", SharedKeysFolder(aAsOrdinaryUser && VxRefRunsAsAdministrator())});
     }
   }
   if (!aLibrary.empty()) {

@@ -183,6 +183,11 @@ int VxRefRunAs(const VxRefTestUser& aUser, const std::vector<std::string>& aComm
                std::chrono::seconds aWait = std::chrono::seconds(10));
 // True when this process runs as the administrator (whom no file permission stops).
 bool VxRefRunsAsAdministrator();
+// A file, a folder or a link as a test of what the server leaves alone sees it: its owner, group and
+// mode, a file's size (with aWithBytes its bytes too, up to 4 KiB), a named pipe as such, a folder's
+// entries (each the same way, by name, without their bytes), or where a link leads; "missing" when
+// there is nothing.
+std::string VxRefAsItIs(const std::string& aPath, bool aWithBytes = true);
 // Hands the folder and everything in it to the user the server program runs as with aAsOrdinaryUser.
 void VxRefGiveToOrdinaryUser(const std::string& aPath);
 

@@ -13,12 +13,14 @@
 //
 // --level: LZMA2 compression level 1 to 9, or 0 to store the bytes as they are (default 6).
 // Exit status: 0 on success, 1 when the work failed (the reason on standard error), 2 for a wrong
-// command line. A running server announces a newly published version from its next start on.
+// command line. A running server announces a newly published version from its next start on. The data
+// folder is taken as the server takes it (VxRefOwnFolders.h): run the tool as the server's user.
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <string>
 
+#include "VxRefOwnFolders.h"
 #include "VxRefRelease.h"
 #include "VxSelfUpdate.h"
 
@@ -67,13 +69,22 @@ int main(int argc, char** argv) {
     options.erase(it);
     return value;
   };
-  const std::string data = take("server-data");
-  if (data.empty()) return Usage("--server-data is required");
+  const std::string given = take("server-data");
+  if (given.empty()) return Usage("--server-data is required");
   long long level = 6;
   if (const std::string text = take("level"); !text.empty() && !ReadNumber(text, 0, 9, level)) {
     return Usage("--level must be a number from 0 to 9");
   }
+  if (command != "key" && command != "publish" && command != "library") return Usage("unknown command " + command);
+  // The server's data folder is taken by the server's own rule before anything in it is looked at
+  // (VxRefOwnFolders.h): nobody but this user and the administrator may then swap a folder below it
+  // for a link while the archives are written.
+  std::string data;
   std::string error;
+  if (VxRefTakeOwnFolder(given, VxRefFolderPlace::DataFolder, VxRefWhenMissing::Make, "the data folder", data, error) !=
+      VxRefFolderTaken::Taken) {
+    return Failed(error);
+  }
 
   if (command == "key") {
     const std::string install = take("install");
