@@ -735,7 +735,7 @@ TEST_F(RefOperatorTest, TheMarkOfAnEarlierVersionSaysThatTheCopyMayNotHaveFinish
 // user may not write (as another user may have made it) is named in the refusal, to be removed once; the
 // lock file made anew then keeps a copy by the user out while the user's server runs. One of the user's
 // own that the user may not write is brought to the rule.
-TEST_F(RefOperatorTest, AStartAsAnotherUserLeavesALockFileThatTheUsualUserTakes) {
+TEST_F(RefOperatorTest, TheLockFileIsTheUsersOwnAndAnAdministratorsStartOnItsFolderLeavesItAsItWas) {
   VX_REF_SQLITE_ONLY();
   VxRefScratch scratch;
   ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
