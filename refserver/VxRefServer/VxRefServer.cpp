@@ -419,9 +419,9 @@ void VxRefServer::Impl::Answer(httplib::Response& aRes, const Endpoint& aEndpoin
     data["retry_after"] = e.RetryAfter();
   } catch (const VxRefRefused& e) {
     data = VxRefStatus(e.Status(), e.what());
-  } catch (const VxRefDatabaseRefusedConnection&) {
-    // A database without room for the connection that the request needed: busy as well, nothing of the
-    // request was committed. The database logs its refusals once for all that follow each other.
+  } catch (const VxRefDatabaseUnreachable&) {
+    // A database that cannot be reached (stopped, restarting, without room for a connection): busy as
+    // well, nothing of the request was committed. The database logs it once for all that follow.
     data = VxRefStatus(VX_REF_TRY_LATER, kServerBusyMessage);
     data["retry_after"] = kServerBusyRetryAfter;
   } catch (const VxRefDatabaseConflict& e) {
@@ -528,6 +528,11 @@ void VxRefServer::Impl::Handle(const httplib::Request& aReq, httplib::Response& 
     } else {
       Refuse(aRes, 405, what, "only GET reaches the files");
     }
+  } catch (const VxRefDatabaseUnreachable&) {
+    // A song file whose stored name the database keeps: the server is busy, and the database logs it.
+    aRes.status = 503;
+    aRes.set_header("Retry-After", std::to_string(kServerBusyRetryAfter));
+    aRes.set_content(std::string(kServerBusyMessage) + "\n", "text/plain; charset=utf-8");
   } catch (const std::exception& e) {
     LogError("Request " + what + " failed: " + e.what(), 29340715, "SERVER");
     aRes.status = 500;
