@@ -312,16 +312,26 @@ const Endpoint* FindEndpoint(Method aMethod, std::string_view aPath, bool aPrefi
 // as many, counted across the "/" between its segments.
 constexpr std::size_t kLoggedHexRunMax = 15;
 
+// The folders of the public folder that the unsigned downloads ask for (song files, article pictures,
+// the update's manifests and archives).
+constexpr std::string_view kPublicAreas[] = {"/community/discoveries", "/community/remixes", "/articles",
+                                             "/update/manifest", "/update/files"};
+
 // The first segments of aSegments (a path split at "/") that name an area of the endpoints, such as
-// "/api" or "/api/community": a path of the log keeps them as they are.
+// "/api" or "/api/community", or of the public folder, such as "/community/discoveries": a path of the
+// log keeps them as they are.
 std::size_t KnownPrefixSegments(const std::vector<std::string_view>& aSegments) {
   std::size_t known = 0;
-  for (const Endpoint& e : kEndpoints) {
-    const std::vector<std::string_view> path = Split(e.mPath, '/');
-    std::size_t same = 0;
-    while (same + 1 < path.size() && same < aSegments.size() && path[same] == aSegments[same]) ++same;
-    known = std::max(known, same);
-  }
+  // The segments of aArea that aSegments begins with, up to aArea's last (excluded with aButLast).
+  const auto same = [&](std::string_view aArea, bool aButLast) {
+    const std::vector<std::string_view> area = Split(aArea, '/');
+    const std::size_t limit = aButLast ? area.size() - 1 : area.size();
+    std::size_t count = 0;
+    while (count < limit && count < aSegments.size() && area[count] == aSegments[count]) ++count;
+    return count;
+  };
+  for (const Endpoint& e : kEndpoints) known = std::max(known, same(e.mPath, true));
+  for (const std::string_view area : kPublicAreas) known = std::max(known, same(area, false));
   return known;
 }
 
