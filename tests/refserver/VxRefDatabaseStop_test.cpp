@@ -1,9 +1,9 @@
 // The PostgreSQL server of three server processes stopped and started again while members read,
-// comment, follow and sign in through all of them, once stopped fast (its sessions end their
-// transactions and say so) and once immediately (its processes are killed, and the start recovers):
-// meanwhile every request is answered busy, with nothing of it stored; no comment that was answered
-// stored is lost; and each process says once that the database cannot be reached and once that it is
-// reached again, for each stop.
+// comment, follow, sign in and download song files through all of them, once stopped fast (its
+// sessions end their transactions and say so) and once immediately (its processes are killed, and the
+// start recovers): meanwhile every request is answered busy, with nothing of it stored; no comment that
+// was answered stored is lost; and each process says once that the database cannot be reached and once
+// that it is reached again, for each stop.
 //
 // The database is on a PostgreSQL server of the test's own (in a temporary folder, on a free port):
 // the server that the other tests share must not be stopped under them.
@@ -84,10 +84,13 @@ struct Answered {
 
 // Members who each, from the object's start until Stop, read a song's information, its comments, the
 // activity and the newest discoveries, comment on one of the songs (a text of their own each time),
-// follow or unfollow the sharer and sign in again, one request after the other, through the process
-// that falls to them. After a busy answer a member waits a moment, as the program does.
+// follow or unfollow the sharer, sign in again and download a song's file (answered 200, or 503 while
+// the server is busy), one request after the other, through the process that falls to them. After a
+// busy answer a member waits a moment, as the program does.
 class MixedLoad {
  public:
+  static constexpr int kRequestKinds = 8;
+
   MixedLoad(const std::vector<std::unique_ptr<VxRefServerProcess>>& aServers, const std::vector<std::string>& aMembers,
             std::int64_t aSharer, const std::vector<std::int64_t>& aSongs)
       : mAnswers(aMembers.size()) {
@@ -97,45 +100,56 @@ class MixedLoad {
       mLinks.push_back(std::move(link));
     }
     for (std::size_t m = 0; m < aMembers.size(); ++m) {
-      mThreads.emplace_back([this, m, aMember = aMembers[m], aSharer, aSongs] {
+      const int port = aServers[m % aServers.size()]->Port();
+      mThreads.emplace_back([this, m, port, aMember = aMembers[m], aSharer, aSongs] {
         VxServerLink& link = *mLinks[m];
         for (std::int64_t n = 0; !mStopped; ++n) {
           const std::int64_t song = aSongs[static_cast<std::size_t>(n) % aSongs.size()];
           Answered answered;
           answered.mSent = Clock::now();
-          VxJson answer;
-          switch (n % 7) {
+          const auto signedAnswer = [&](const VxJson& aAnswer) {
+            answered.mStatus = StatusOf(aAnswer);
+            answered.mBusy = VxServerLink::IsBusyAnswer(aAnswer);
+          };
+          switch (n % kRequestKinds) {
             case 0:
-              answer = link.FetchSongInfo(1, song);
+              signedAnswer(link.FetchSongInfo(1, song));
               break;
             case 1:
               answered.mComment = aMember + " " + std::to_string(n);
-              answer = link.PostComment(1, song, aSharer, answered.mComment);
+              signedAnswer(link.PostComment(1, song, aSharer, answered.mComment));
               break;
             case 2:
-              answer = link.FetchComments(1, song);
+              signedAnswer(link.FetchComments(1, song));
               break;
             case 3:
-              answer = (n / 7) % 2 == 0 ? link.FollowUser(aSharer, 0) : link.UnfollowUser(aSharer);
+              signedAnswer((n / kRequestKinds) % 2 == 0 ? link.FollowUser(aSharer, 0) : link.UnfollowUser(aSharer));
               break;
             case 4:
-              answer = link.FetchActivity(0);
+              signedAnswer(link.FetchActivity(0));
               break;
             case 5:
-              answer = link.FetchCommunityList(VxJson{{"listType", VX_LIST_DISCOVERIES},
-                                                      {"filterType", VX_FILTER_LATEST},
-                                                      {"genre", -1},
-                                                      {"songType", 0},
-                                                      {"songUploadID", 0},
-                                                      {"userID", 0}});
+              signedAnswer(link.FetchCommunityList(VxJson{{"listType", VX_LIST_DISCOVERIES},
+                                                          {"filterType", VX_FILTER_LATEST},
+                                                          {"genre", -1},
+                                                          {"songType", 0},
+                                                          {"songUploadID", 0},
+                                                          {"userID", 0}}));
               break;
-            default:
-              answer = link.LogIn(UserIdOfName(aMember), "pw");
+            case 6:
+              signedAnswer(link.LogIn(UserIdOfName(aMember), "pw"));
               break;
+            default: {
+              // The song's file where the program downloads it (its name's last character, then its name).
+              const std::string file = "discovery_" + std::to_string(song);
+              const int status =
+                  VxRefRawGet(port, "/community/discoveries/" + file.substr(file.size() - 1) + "/" + file).mStatus;
+              answered.mStatus = status == 200 ? 0 : status;
+              answered.mBusy = status == 503;
+              break;
+            }
           }
           answered.mCame = Clock::now();
-          answered.mStatus = StatusOf(answer);
-          answered.mBusy = VxServerLink::IsBusyAnswer(answer);
           {
             const std::lock_guard lock(mLock);
             mAnswers[m].push_back(answered);
@@ -235,7 +249,8 @@ TEST(RefDatabaseStopTest, TheDatabaseStoppedAndStartedUnderLoadIsAnsweredBusyMea
   ASSERT_TRUE(load.SignedIn());
   const auto any = [](const Answered&) { return true; };
   const auto served = [](const Answered& aAnswer) { return aAnswer.mStatus == 0; };
-  ASSERT_TRUE(VxRefWaitUntil([&] { return load.EachHas(7, Clock::time_point(), served); }, std::chrono::seconds(60)));
+  ASSERT_TRUE(VxRefWaitUntil([&] { return load.EachHas(MixedLoad::kRequestKinds, Clock::time_point(), served); },
+                             std::chrono::seconds(60)));
 
   using StopMode = VxRefOwnPostgresServer::StopMode;
   const StopMode stops[] = {StopMode::Fast, StopMode::Immediate};
@@ -244,7 +259,8 @@ TEST(RefDatabaseStopTest, TheDatabaseStoppedAndStartedUnderLoadIsAnsweredBusyMea
     ASSERT_TRUE(database.Stop(stops[s]));
     // Away: every member asks each of the requests of the mix while nothing answers.
     const Clock::time_point away = Clock::now();
-    EXPECT_TRUE(VxRefWaitUntil([&] { return load.EachHas(7, away, any); }, std::chrono::seconds(60)));
+    EXPECT_TRUE(
+        VxRefWaitUntil([&] { return load.EachHas(MixedLoad::kRequestKinds, away, any); }, std::chrono::seconds(60)));
     for (const auto& server : servers) {
       EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), s + 1) << DatabaseLines(server->Output());
     }
