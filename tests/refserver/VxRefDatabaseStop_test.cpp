@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -44,13 +45,24 @@ std::vector<std::string> LinesOf(const std::string& aText, const std::string& aP
 
 std::size_t LinesWith(const std::string& aText, const std::string& aPart) { return LinesOf(aText, aPart).size(); }
 
+// The lines of the log's errors ("ERROR <site code> : ..."; not PostgreSQL's "ERROR:" in a reason that
+// a line quotes).
+std::vector<std::string> ErrorLinesOf(const std::string& aText) {
+  std::vector<std::string> errors;
+  for (const std::string& line : LinesOf(aText, "ERROR ")) {
+    const std::size_t at = line.find("ERROR ") + 6;
+    if (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at]))) errors.push_back(line);
+  }
+  return errors;
+}
+
 // What a failed check shows of a process's log: its lines about the database and its errors (a few of
 // each kind).
 std::string DatabaseLines(const std::string& aOutput) {
   std::string shown;
-  for (const std::string& part : {std::string("The database"), std::string("ERROR")}) {
-    const std::vector<std::string> lines = LinesOf(aOutput, part);
-    shown += std::to_string(lines.size()) + " lines with \"" + part + "\":\n";
+  for (const bool errors : {false, true}) {
+    const std::vector<std::string> lines = errors ? ErrorLinesOf(aOutput) : LinesOf(aOutput, "The database");
+    shown += std::to_string(lines.size()) + (errors ? " errors:\n" : " lines about the database:\n");
     for (std::size_t i = 0; i < lines.size() && i < 6; ++i) shown += "  " + lines[i].substr(0, 240) + "\n";
   }
   return shown;
@@ -318,7 +330,7 @@ TEST(RefDatabaseStopTest, TheDatabaseStoppedAndStartedUnderLoadIsAnsweredBusyMea
   const std::string logged = outputs();
   EXPECT_EQ(failed, static_cast<std::int64_t>(LinesWith(logged, "failed: " + kCommitOutcomeUnknown)))
       << DatabaseLines(logged);
-  for (const std::string& line : LinesOf(logged, "ERROR")) {
+  for (const std::string& line : ErrorLinesOf(logged)) {
     EXPECT_NE(line.find(kCommitOutcomeUnknown), std::string::npos) << line;
   }
   for (const auto& server : servers) {
