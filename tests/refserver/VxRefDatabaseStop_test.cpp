@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "VxConstants.h"
@@ -68,14 +69,16 @@ std::string DatabaseLines(const std::string& aOutput) {
   return shown;
 }
 
-// How many answers of each status, as a text ("500: 12, 1011: 3").
+// How many answers of each status and message, as a text ("500: 12, 1011 (too many ...): 3").
 template <typename Answers>
 std::string StatusCounts(const Answers& aAnswers) {
-  std::map<std::int64_t, int> counts;
-  for (const auto& answer : aAnswers) ++counts[answer.mStatus];
+  std::map<std::pair<std::int64_t, std::string>, int> counts;
+  for (const auto& answer : aAnswers) ++counts[{answer.mStatus, answer.mMessage}];
   std::string text;
-  for (const auto& [status, count] : counts)
-    text += (text.empty() ? "" : ", ") + std::to_string(status) + ": " + std::to_string(count);
+  for (const auto& [status, count] : counts) {
+    text += (text.empty() ? "" : ", ") + std::to_string(status.first) +
+            (status.second.empty() ? "" : " (" + status.second + ")") + ": " + std::to_string(count);
+  }
   return text;
 }
 
@@ -85,12 +88,13 @@ const std::string kReachedAgain = "The database is reached again";
 const std::string kCommitOutcomeUnknown = "the outcome of its commit is unknown";
 
 // One answer of the load: what was asked (a comment's text, "" for other requests), when it was sent
-// and when it came, and its status; whether it said that the server is busy.
+// and when it came, its status and message; whether it said that the server is busy.
 struct Answered {
   std::string mComment;
   Clock::time_point mSent;
   Clock::time_point mCame;
   std::int64_t mStatus = 0;
+  std::string mMessage;
   bool mBusy = false;
 };
 
@@ -122,6 +126,7 @@ class MixedLoad {
           const auto signedAnswer = [&](const VxJson& aAnswer) {
             answered.mStatus = StatusOf(aAnswer);
             answered.mBusy = VxServerLink::IsBusyAnswer(aAnswer);
+            if (answered.mStatus != 0) answered.mMessage = aAnswer.value("message", std::string());
           };
           switch (n % kRequestKinds) {
             case 0:
