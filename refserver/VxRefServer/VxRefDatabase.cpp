@@ -1083,8 +1083,8 @@ void VxRefDatabaseReach::CannotBeReached(std::int64_t aRound, const std::string&
   if (mAway) {
     ++mFailures;
   } else if (aRound == mRound) {
-    // The first failure since the database was reached: a burst begins. (A failure of a connection made
-    // before the last burst, found after it, belongs to that burst.)
+    // The first failure since the database was reached: a burst begins. (A failure of a connection, or
+    // of an attempt, of a round before, found after the burst of that round ended, belongs to it.)
     mAway = true;
     ++mRound;
     mFailures = 1;
@@ -1099,17 +1099,20 @@ void VxRefDatabaseReach::CannotBeReached(std::int64_t aRound, const std::string&
 }
 
 std::int64_t VxRefDatabaseReach::Reached(std::int64_t aRound) {
-  if (!mAway.load(std::memory_order_relaxed)) return aRound;
+  if (!mAway.load(std::memory_order_relaxed)) return mRound.load();
   const std::lock_guard lock(mLock);
-  if (!mAway || aRound != mRound) return aRound;
+  if (!mAway) return mRound;
+  // An attempt that began before the burst did tells nothing of the database now.
+  if (aRound != mRound) return aRound;
   mAway = false;
+  ++mRound;
   const auto away =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mAwaySince);
   print_("The database is reached again after " + std::to_string(away.count() / 1000) + "." +
              std::to_string(away.count() % 1000 / 100) + " s (" + std::to_string(mFailures) +
              " tries failed meanwhile)",
          "SERVER");
-  return aRound;
+  return mRound;
 }
 
 void VxRefDatabase::GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader) {

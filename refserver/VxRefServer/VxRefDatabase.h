@@ -86,11 +86,12 @@ class VxRefDatabaseCommitUnknown : public VxRefDatabaseError {
 // Whether the PostgreSQL database can be reached, as the connections of its pool find it. The first
 // failure of a burst (VxRefDatabaseUnreachable, or a commit whose outcome the end of its connection
 // made unknown) is logged ("The database cannot be reached: ..."), the others are only counted, and
-// the first new connection made after them ends the burst ("The database is reached again ..."; while
-// it cannot be reached, a turn of the database tries one each VxRefDatabase::kDatabaseRetryEvery).
-// Each burst begins a round of its own, and a failure found later of a connection made before it
-// belongs to it; once a connection was found ended, those made before it are not taken again
-// (whatever ended one, a stop or a restart of the server, may have ended them all).
+// the first new connection whose attempt began after them ends the burst ("The database is reached
+// again ..."; while it cannot be reached, a turn of the database tries one each
+// VxRefDatabase::kDatabaseRetryEvery). The beginning and the end of a burst each begin a round: a
+// failure found later of a connection made, or of an attempt begun, in an earlier round belongs to the
+// burst of that round, and begins none. Once a connection was found ended, those made before it are
+// not taken again (whatever ended one, a stop or a restart of the server, may have ended them all).
 class VxRefDatabaseReach {
  public:
   bool Away() const { return mAway.load(std::memory_order_relaxed); }
@@ -100,7 +101,7 @@ class VxRefDatabaseReach {
   // connection of aRound ended (true), for aReason.
   void CannotBeReached(std::int64_t aRound, const std::string& aReason, bool aConnectionEnded);
   // A new connection was made, whose attempt began in aRound: the end of the burst, when the attempt
-  // began after the burst did. The connection's round (aRound).
+  // began after the burst did. The connection's round.
   std::int64_t Reached(std::int64_t aRound);
   // Whether a connection of the pool was found ended after the connections of aRound were made.
   bool EndedSince(std::int64_t aRound) const { return aRound < mEndedRound.load(std::memory_order_relaxed); }
