@@ -129,6 +129,9 @@ void VxRefCommunity::NotifyFollowersOf(std::int64_t aAnnouncement) {
   }
   try {
     VxRefNotifyFollowers(mDb, mFeedNumbering, aAnnouncement);
+  } catch (const VxRefDatabaseUnreachable&) {
+    // The share is stored (as below); the database logs that it cannot be reached.
+    mFeedNumbering.NumberNewEntries();
   } catch (const VxRefDatabaseError& e) {
     // The share is stored, and its answer says so: a client told otherwise would share it again.
     LogError("The followers of a share were not all notified (the server's turn goes on with them): " +

@@ -673,6 +673,8 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Up
       Close();
       return false;
     }
+    mDatabaseReturn = std::make_unique<VxRefPeriodicTask>("The return of the database", kDatabaseRetryEvery,
+                                                          [this] { TryDatabaseAgain(); });
     return true;
   }
   // A new database file is made readable by the owner only; SQLite gives its journal files the same
@@ -820,6 +822,7 @@ std::int64_t VxRefDatabase::LogBytes() const {
 }
 
 void VxRefDatabase::Close() {
+  mDatabaseReturn.reset();
   mReplicaReturn.reset();
   if (mLogKeeper) {
     mLogKeeper.reset();
@@ -1060,24 +1063,62 @@ std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader(bool aBehind) {
 }
 
 std::unique_ptr<VxRefPgConnection> VxRefDatabase::NewPostgresConnection() {
+  const std::int64_t round = mReach.Round();
   std::unique_ptr<VxRefPgConnection> connection;
   try {
     connection = std::make_unique<VxRefPgConnection>(mUrl);
-  } catch (const VxRefDatabaseRefusedConnection& e) {
-    if (mConnectionsRefused++ == 0) {
-      print_red(std::string("The database refused a new connection: the requests that need one are answered busy "
-                            "until it takes one again (") +
-                    e.what() + ")",
-                "SERVER");
-    }
+  } catch (const VxRefDatabaseUnreachable& e) {
+    mReach.CannotBeReached(round, e.what(), false);
     throw;
   }
-  if (mConnectionsRefused.load(std::memory_order_relaxed) > 0) {
-    if (const std::int64_t refused = mConnectionsRefused.exchange(0); refused > 0) {
-      print_("The database takes new connections again (" + std::to_string(refused) + " refused before)", "SERVER");
-    }
-  }
+  connection->WatchedBy(mReach, mReach.Reached(round));
   return connection;
+}
+
+void VxRefDatabase::TryDatabaseAgain() {
+  if (!mReach.Away()) return;
+  try {
+    GiveBackReader(std::make_unique<VxRefPooledReader>(NewPostgresConnection()));
+  } catch (const VxRefDatabaseError&) {
+    // Still away (counted by mReach): the next turn tries again.
+  }
+}
+
+void VxRefDatabaseReach::CannotBeReached(std::int64_t aRound, const std::string& aReason, bool aConnectionEnded) {
+  const std::lock_guard lock(mLock);
+  if (mAway) {
+    ++mFailures;
+  } else if (aRound == mRound) {
+    // The first failure since the database was reached: a burst begins. (A failure of a connection, or
+    // of an attempt, of a round before, found after the burst of that round ended, belongs to it.)
+    mAway = true;
+    ++mRound;
+    mFailures = 1;
+    mAwaySince = std::chrono::steady_clock::now();
+    print_red(
+        "The database cannot be reached: the requests that need it are answered busy until it is reached "
+        "again (" +
+            aReason + ")",
+        "SERVER");
+  }
+  if (aConnectionEnded) mEndedRound = mRound.load();
+}
+
+std::int64_t VxRefDatabaseReach::Reached(std::int64_t aRound) {
+  if (!mAway.load(std::memory_order_relaxed)) return mRound.load();
+  const std::lock_guard lock(mLock);
+  if (!mAway) return mRound;
+  // An attempt that began before the burst did tells nothing of the database now.
+  if (aRound != mRound) return aRound;
+  mAway = false;
+  ++mRound;
+  const auto away =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mAwaySince);
+  print_("The database is reached again after " + std::to_string(away.count() / 1000) + "." +
+             std::to_string(away.count() % 1000 / 100) + " s (" + std::to_string(mFailures) +
+             " tries failed meanwhile)",
+         "SERVER");
+  return mRound;
 }
 
 void VxRefDatabase::GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader) {
@@ -1381,7 +1422,7 @@ void VxRefTransaction::SqliteWaitsEnd::Set(std::optional<std::chrono::steady_clo
 
 VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKind,
                                    std::optional<std::chrono::steady_clock::time_point> aLockWaitsEnd)
-    : mDb(aDb) {
+    : mDb(aDb), mKind(aKind) {
   const std::optional<std::chrono::steady_clock::time_point> end =
       aKind == VxRefTransactionKind::Schema ? std::nullopt : LockWaitsEndOf(aLockWaitsEnd);
   if (!mDb.IsPostgres()) {
@@ -1433,6 +1474,13 @@ VxRefTransaction::~VxRefTransaction() {
 }
 
 void VxRefTransaction::Commit() {
-  End("COMMIT");
+  try {
+    End("COMMIT");
+  } catch (const VxRefDatabaseCommitUnknown& e) {
+    if (mKind == VxRefTransactionKind::AfterCommit || mKind == VxRefTransactionKind::Redone) {
+      throw VxRefDatabaseUnreachable(e.what());
+    }
+    throw;
+  }
   mDone = true;
 }

@@ -62,14 +62,57 @@ class VxRefDatabaseDuplicate : public VxRefDatabaseError {
   using VxRefDatabaseError::VxRefDatabaseError;
 };
 
-// A new connection that the PostgreSQL server refused for want of room: it has as many as it takes
-// ("too many clients", a role's or a database's connection limit) or takes none now (it starts up or
-// shuts down). The database is busy, not broken: the request that needed the connection is answered
-// busy, with nothing of it stored, and no unit tries again for it (each try would be one more
-// connection that a server without room refuses).
-class VxRefDatabaseRefusedConnection : public VxRefDatabaseConflict {
+// A database that cannot be reached (PostgreSQL): a new connection that its server refused or that
+// could not be made (the server is stopped, starts up, shuts down or recovers; it has as many
+// connections as it takes: "too many clients", a role's or a database's connection limit; its host
+// does not answer within the connect time-out), or a connection of the pool that ended (a stop or a
+// restart of the server ended it) before the unit that took it sent its COMMIT, or with the server's
+// error in answer to it. Nothing of the unit was stored. The database is away, not broken: the request is answered busy, no unit tries again for
+// it (each try would be one more connection that the server refuses), and the log says it once for
+// the failures that follow each other (VxRefDatabaseReach).
+class VxRefDatabaseUnreachable : public VxRefDatabaseConflict {
  public:
   using VxRefDatabaseConflict::VxRefDatabaseConflict;
+};
+
+// A unit whose connection ended after its COMMIT was sent and before its answer came: whether the
+// database stored it is unknown. It is not tried again (it may be stored), and its request is answered
+// as a failure of the server, never as busy, which would say that nothing of it was stored.
+class VxRefDatabaseCommitUnknown : public VxRefDatabaseError {
+ public:
+  using VxRefDatabaseError::VxRefDatabaseError;
+};
+
+// Whether the PostgreSQL database can be reached, as the connections of its pool find it. The first
+// failure of a burst (VxRefDatabaseUnreachable, or a commit whose outcome the end of its connection
+// made unknown) is logged ("The database cannot be reached: ..."), the others are only counted, and
+// the first new connection whose attempt began after them ends the burst ("The database is reached
+// again ..."; while it cannot be reached, a turn of the database tries one each
+// VxRefDatabase::kDatabaseRetryEvery). The beginning and the end of a burst each begin a round: a
+// failure found later of a connection made, or of an attempt begun, in an earlier round belongs to the
+// burst of that round, and begins none. Once a connection was found ended, those made before it are
+// not taken again (whatever ended one, a stop or a restart of the server, may have ended them all).
+class VxRefDatabaseReach {
+ public:
+  bool Away() const { return mAway.load(std::memory_order_relaxed); }
+  // The round of the connections whose attempts begin now.
+  std::int64_t Round() const { return mRound.load(std::memory_order_relaxed); }
+  // A connection attempt that began in aRound failed (aConnectionEnded false), or a statement found a
+  // connection of aRound ended (true), for aReason.
+  void CannotBeReached(std::int64_t aRound, const std::string& aReason, bool aConnectionEnded);
+  // A new connection was made, whose attempt began in aRound: the end of the burst, when the attempt
+  // began after the burst did. The connection's round.
+  std::int64_t Reached(std::int64_t aRound);
+  // Whether a connection of the pool was found ended after the connections of aRound were made.
+  bool EndedSince(std::int64_t aRound) const { return aRound < mEndedRound.load(std::memory_order_relaxed); }
+
+ private:
+  std::mutex mLock;
+  std::atomic<bool> mAway{false};
+  std::atomic<std::int64_t> mRound{0};
+  std::atomic<std::int64_t> mEndedRound{0};  // the round in which a connection was last found ended
+  std::int64_t mFailures = 0;                // of the burst
+  std::chrono::steady_clock::time_point mAwaySince;
 };
 
 // True when aLocation names a PostgreSQL database ("postgresql://..." or "postgres://...") rather than
@@ -240,8 +283,8 @@ class VxRefDatabase : public VxRefConnection {
   // has one try that waits for no lock of another session or connection; on SQLite it still waits for
   // the writer's turn behind this process's other writes, up to kTurnAfterDeadline (so that a share's
   // notifications, whose steps take turns with the other writes, are not left for the next start on a
-  // busy server). A unit that the database refuses a connection (VxRefDatabaseRefusedConnection) is not
-  // tried again.
+  // busy server). A unit that cannot reach the database (VxRefDatabaseUnreachable), or whose commit's
+  // outcome is unknown (VxRefDatabaseCommitUnknown), is not tried again.
   template <typename Unit>
   auto Write(Unit&& aUnit, VxRefTransactionKind aKind = VxRefTransactionKind::Write);
   static constexpr std::chrono::seconds kWriteRetryTime{5};
@@ -284,6 +327,10 @@ class VxRefDatabase : public VxRefConnection {
   template <typename ReadUnit>
   auto ReadBehind(ReadUnit&& aRead);
   static constexpr std::chrono::seconds kReplicaRetryEvery{1};
+  // While the database (PostgreSQL) cannot be reached, a thread of the database (not a unit) tries a
+  // new connection this often, so that the log says when it is reached again without a request
+  // (VxRefDatabaseReach); the connection made joins the pool.
+  static constexpr std::chrono::seconds kDatabaseRetryEvery{1};
   static constexpr std::chrono::seconds kReplicaAnswerWait{3};
   // Readers kept open while idle (16 unless set): as many as the threads that read at once, so that
   // none is opened and closed per request.
@@ -320,8 +367,8 @@ class VxRefDatabase : public VxRefConnection {
   // The tries of a unit of the request that this thread serves reached the request's deadline: its
   // later units have no time of their own (TriesEnd).
   static void TriesReachedRequestDeadline();
-  // The connections of PostgreSQL that the pool opens: a refusal for want of room is logged once for
-  // the refusals that follow it, until the database takes a connection again (then that is logged).
+  // The connections of PostgreSQL that the pool opens, each of the round of mReach in which it was
+  // made: one that cannot be made counts in mReach, and one made ends a burst of failures.
   std::unique_ptr<VxRefPgConnection> NewPostgresConnection();
   // The writer's turn, waited for until aUntil at most on SQLite (none: as long as it takes).
   VxRefWriteTurn LockBy(std::optional<std::chrono::steady_clock::time_point> aUntil);
@@ -335,6 +382,8 @@ class VxRefDatabase : public VxRefConnection {
   // The replica cannot be reached (aReason); or it answers again, read through aReader.
   void ReplicaAway(const std::string& aReason);
   void ReplicaReached(std::unique_ptr<VxRefPooledReader> aReader);
+  // The turn of mDatabaseReturn: a database that cannot be reached is tried again.
+  void TryDatabaseAgain();
   // The turn of mReplicaReturn: a replica that is away is tried again.
   void TryReplicaAgain();
   void GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader);
@@ -344,8 +393,8 @@ class VxRefDatabase : public VxRefConnection {
   std::atomic<bool> mClockReading{false};
   std::timed_mutex mMutex;
   std::atomic<std::int64_t> mWritersWaiting{0};
-  std::atomic<std::int64_t> mWaitsEnded{0};          // of writers that took the lock, or gave up waiting for it
-  std::atomic<std::int64_t> mConnectionsRefused{0};  // new ones since the database last took one
+  std::atomic<std::int64_t> mWaitsEnded{0};  // of writers that took the lock, or gave up waiting for it
+  VxRefDatabaseReach mReach;                 // of PostgreSQL: whether it can be reached
   std::string mPath;
   std::string mUrl;  // of a PostgreSQL database
   const VxRefBackEnd* mBackEnd;
@@ -358,9 +407,10 @@ class VxRefDatabase : public VxRefConnection {
                                                                  // back before Close
   std::string mReplicaUrl;                                       // of a read replica
   std::vector<std::unique_ptr<VxRefPooledReader>> mIdleReplicaReaders;
-  bool mReplicaAway = false;                          // it cannot be reached: the units of
-                                                      // ReadBehind read on the database
-  std::unique_ptr<VxRefPeriodicTask> mReplicaReturn;  // tries it again while it is away
+  bool mReplicaAway = false;                           // it cannot be reached: the units of
+                                                       // ReadBehind read on the database
+  std::unique_ptr<VxRefPeriodicTask> mReplicaReturn;   // tries it again while it is away
+  std::unique_ptr<VxRefPeriodicTask> mDatabaseReturn;  // tries the database while it cannot be reached
   std::size_t mIdleReadersKept = 16;
 };
 
@@ -467,6 +517,9 @@ class VxRefTransaction {
   ~VxRefTransaction();
   VxRefTransaction(const VxRefTransaction&) = delete;
   VxRefTransaction& operator=(const VxRefTransaction&) = delete;
+  // On PostgreSQL a commit whose outcome the end of its connection made unknown fails as
+  // VxRefDatabaseCommitUnknown; in work that the server does again by itself (AfterCommit, Redone),
+  // whose next turn goes on from whatever the database holds, as VxRefDatabaseUnreachable.
   void Commit();
 
  private:
@@ -482,6 +535,7 @@ class VxRefTransaction {
   // request's deadline: what the transaction did is committed, however late, or rolled back.
   void End(std::string_view aSql);
   VxRefDatabase& mDb;
+  VxRefTransactionKind mKind;
   SqliteWaitsEnd mSqliteWaitsEnd;
   bool mDone = false;
 };
@@ -516,7 +570,7 @@ auto VxRefDatabase::Write(Unit&& aUnit, VxRefTransactionKind aKind) {
       const VxRefWriteTurn turn = LockBy(turnBy);
       VxRefTransaction transaction(*this, aKind, giveUp);
       return aUnit(transaction);
-    } catch (const VxRefDatabaseRefusedConnection&) {
+    } catch (const VxRefDatabaseUnreachable&) {
       throw;
     } catch (const VxRefDatabaseConflict&) {
       if (std::chrono::steady_clock::now() >= giveUp) {

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "VxLog.h"
+#include "VxRefDatabase.h"
 
 VxRefPeriodicTask::VxRefPeriodicTask(std::string aName, std::chrono::milliseconds aInterval,
                                      std::function<void()> aWork)
@@ -32,6 +33,8 @@ void VxRefPeriodicTask::Run() {
     lock.unlock();
     try {
       mWork();
+    } catch (const VxRefDatabaseUnreachable&) {
+      // The database logs that it cannot be reached; the next turn tries again.
     } catch (const std::exception& e) {
       LogError(mName + " failed: " + e.what(), 62815093, "SERVER");
     }

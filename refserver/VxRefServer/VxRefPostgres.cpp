@@ -33,13 +33,22 @@ bool IsConflict(std::string_view aState) {
 // A unique key that another row holds.
 constexpr std::string_view kUniqueViolation = "23505";
 
+// The states of a connection that the server ends or refuses for no fault of the client's: class 08
+// (a connection exception), 53 (insufficient resources; 53300: "too many clients", a role's or a
+// database's limit, the places kept for others) and 57P (an operator's: 57P01 and 57P02, the server
+// stops; 57P03, it starts up, shuts down or recovers).
+bool EndsOrRefusesTheConnection(std::string_view aState) {
+  return aState.starts_with("08") || aState.starts_with("53") || aState.starts_with("57P");
+}
+
 // Why a connection attempt failed, from libpq's message (with the server's SQLSTATEs in it): the reason
-// as the server and libpq said it, and whether the server refused it for want of room: it has as many
-// connections as it takes (53300: "too many clients", a role's or a database's limit, the places kept
-// for others) or takes none now (57P03: it starts up, shuts down or recovers).
+// as the server and libpq said it, and whether the server cannot be reached: libpq could not make the
+// connection or it ended (no state: the server is stopped, its host does not answer), or the server
+// refused it for want of room or while it starts up, shuts down or recovers (EndsOrRefusesTheConnection).
+// Any other state is the server's refusal of this client (a password, a user, a database).
 struct ConnectionRefusal {
   std::string mReason;
-  bool mForWantOfRoom = false;
+  bool mUnreachable = true;
 };
 
 ConnectionRefusal RefusalOf(std::string_view aMessage) {
@@ -61,7 +70,7 @@ ConnectionRefusal RefusalOf(std::string_view aMessage) {
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); })) {
         continue;
       }
-      if (state == "53300" || state == "57P03") refusal.mForWantOfRoom = true;
+      if (!EndsOrRefusesTheConnection(state)) refusal.mUnreachable = false;
       text.erase(code, 7);
       break;
     }
@@ -90,14 +99,30 @@ std::optional<std::chrono::steady_clock::time_point> ConnectAttemptEnd(PGconn* a
   return end;
 }
 
-[[noreturn]] void Fail(PGconn* aConn, PGresult* aResult, const std::string& aWhat) {
-  std::string reason = aResult ? PQresultErrorMessage(aResult) : PQerrorMessage(aConn);
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
-  const std::string state(StateOf(aResult));
-  PQclear(aResult);
-  if (IsConflict(state)) throw VxRefDatabaseConflict(aWhat + ": " + reason);
-  if (state == kUniqueViolation) throw VxRefDatabaseDuplicate(aWhat + ": " + reason);
-  throw VxRefDatabaseError(aWhat + ": " + reason);
+// Whether aText holds the word aWord (in any case, not as a part of a longer name).
+bool HoldsWord(std::string_view aText, std::string_view aWord) {
+  const auto namePart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (std::size_t at = 0; at + aWord.size() <= aText.size(); ++at) {
+    const bool same = std::equal(
+        aWord.begin(), aWord.end(), aText.begin() + static_cast<std::ptrdiff_t>(at), [](char aLeft, char aRight) {
+          return std::toupper(static_cast<unsigned char>(aLeft)) == std::toupper(static_cast<unsigned char>(aRight));
+        });
+    if (same && (at == 0 || !namePart(aText[at - 1])) &&
+        (at + aWord.size() == aText.size() || !namePart(aText[at + aWord.size()]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The first word of aText (after blanks), in upper case.
+std::string FirstWord(std::string_view aText) {
+  std::string word;
+  for (std::size_t at = aText.find_first_not_of(" \t\n");
+       at < aText.size() && std::isalpha(static_cast<unsigned char>(aText[at])); ++at) {
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(aText[at])));
+  }
+  return word;
 }
 
 // "?N" as "$N", a bare "?" numbered after the highest number so far (as SQLite numbers it); quoted
@@ -186,7 +211,7 @@ VxRefPgConnection::VxRefPgConnection(const std::string& aUrl, std::optional<Dead
     if (!WaitForSocket(step == PGRES_POLLING_READING ? POLLIN : POLLOUT, waitsEnd)) {
       PQfinish(mConn);
       mConn = nullptr;
-      throw VxRefDatabaseError("the database cannot be reached: its server did not answer in time");
+      throw VxRefDatabaseUnreachable("the database cannot be reached: its server did not answer in time");
     }
     step = PQconnectPoll(mConn);
   }
@@ -194,15 +219,23 @@ VxRefPgConnection::VxRefPgConnection(const std::string& aUrl, std::optional<Dead
     const ConnectionRefusal refusal = RefusalOf(PQerrorMessage(mConn));
     PQfinish(mConn);
     mConn = nullptr;
-    if (refusal.mForWantOfRoom) {
-      throw VxRefDatabaseRefusedConnection("the database cannot be reached: " + refusal.mReason);
-    }
+    if (refusal.mUnreachable) throw VxRefDatabaseUnreachable("the database cannot be reached: " + refusal.mReason);
     throw VxRefDatabaseError("the database cannot be reached: " + refusal.mReason);
   }
   PQsetErrorVerbosity(mConn, PQERRORS_DEFAULT);
-  // Notices (an IF NOT EXISTS that found its table) are not the server's log.
-  PQsetNoticeProcessor(
-      mConn, [](void*, const char*) {}, nullptr);
+  // Notices (an IF NOT EXISTS that found its table) are not the server's log. libpq hands on as a
+  // notice too the error with which the server ends a connection that is between two statements (a
+  // stop, an ended session): it is kept, since the connection ends with it.
+  PQsetNoticeReceiver(
+      mConn,
+      [](void* aConnection, const PGresult* aNotice) {
+        const char* severity = PQresultErrorField(aNotice, PG_DIAG_SEVERITY_NONLOCALIZED);
+        if (!severity || (std::string_view(severity) != "FATAL" && std::string_view(severity) != "PANIC")) return;
+        std::string& endedBy = static_cast<VxRefPgConnection*>(aConnection)->mEndedBy;
+        endedBy = PQresultErrorMessage(aNotice);
+        while (!endedBy.empty() && (endedBy.back() == '\n' || endedBy.back() == ' ')) endedBy.pop_back();
+      },
+      this);
   AnswerBy(mAnswerBy);
 }
 
@@ -247,6 +280,10 @@ void VxRefPgConnection::CheckNotDropped() const {
 
 void VxRefPgConnection::CheckMaySend() const {
   CheckNotDropped();
+  // Ended by the server (a statement before found it so): nothing is sent, so nothing more commits.
+  if (PQstatus(mConn) == CONNECTION_BAD) {
+    throw VxRefDatabaseUnreachable("the database cannot be reached: its server ended the connection");
+  }
   if (mCancelAt && std::chrono::steady_clock::now() >= *mCancelAt) {
     throw VxRefDatabaseConflict("a statement was not begun: the time of its lock waits had ended");
   }
@@ -308,11 +345,67 @@ PGresult* VxRefPgConnection::Answer(int aSent) {
     }
     PGresult* result = PQgetResult(mConn);
     if (!result) break;
-    PQclear(last);
-    last = result;
+    // The server's error stays the answer when libpq then finds the connection ended (as PQexec keeps it).
+    if (last && PQresultStatus(last) == PGRES_FATAL_ERROR && PQresultStatus(result) == PGRES_FATAL_ERROR) {
+      PQclear(result);
+    } else {
+      PQclear(last);
+      last = result;
+    }
     if (PQstatus(mConn) == CONNECTION_BAD) break;
   }
   return last;
+}
+
+void VxRefPgConnection::WatchedBy(VxRefDatabaseReach& aReach, std::int64_t aRound) {
+  mReach = &aReach;
+  mRound = aRound;
+}
+
+bool VxRefPgConnection::MayCommit(std::string_view aText, bool aStatements) const {
+  if (aStatements && HoldsWord(aText, "COMMIT")) return true;
+  if (InTransaction()) return false;
+  const std::string first = FirstWord(aText);
+  return first != "BEGIN" && first != "SELECT" && first != "ROLLBACK";
+}
+
+void VxRefPgConnection::CheckNotEndedBeforeCommit() {
+  // Nothing is owed between two statements: what arrived is the server's error that ends the
+  // connection (kept in mEndedBy) and its close, or a notice.
+  for (pollfd waiting{PQsocket(mConn), POLLIN, 0}; mEndedBy.empty() && poll(&waiting, 1, 0) > 0;) {
+    if (!PQconsumeInput(mConn) || PQstatus(mConn) == CONNECTION_BAD) break;
+  }
+  if (mEndedBy.empty() && PQstatus(mConn) != CONNECTION_BAD) return;
+  const std::string reason = !mEndedBy.empty() ? mEndedBy : std::string(PQerrorMessage(mConn));
+  const std::string what = "the database cannot be reached: its server ended the connection (" + reason + ")";
+  if (mReach) mReach->CannotBeReached(mRound, what, true);
+  throw VxRefDatabaseUnreachable(what);
+}
+
+void VxRefPgConnection::Fail(PGresult* aResult, const std::string& aWhat, bool aMayHaveCommitted) {
+  std::string reason = aResult ? PQresultErrorMessage(aResult) : PQerrorMessage(mConn);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+  const std::string state(StateOf(aResult));
+  const bool answered = aResult != nullptr;
+  PQclear(aResult);
+  if (PQstatus(mConn) == CONNECTION_BAD) {
+    // The connection ended (the server stops or restarts). Nothing is committed where what may commit
+    // was not sent whole (no result), or where the server answered it with an error of its own (with
+    // its state, as a stop or an ended session sends: the transaction ends without its commit);
+    // otherwise whether the commit sent was made is unknown.
+    const bool unknown = aMayHaveCommitted && answered && state.empty();
+    const std::string what =
+        unknown ? "the outcome of its commit is unknown: the connection to the database ended after the commit was "
+                  "sent (" +
+                      reason + ")"
+                : "the database cannot be reached: its server ended the connection (" + reason + ")";
+    if (mReach) mReach->CannotBeReached(mRound, what, true);
+    if (unknown) throw VxRefDatabaseCommitUnknown(what);
+    throw VxRefDatabaseUnreachable(what);
+  }
+  if (IsConflict(state)) throw VxRefDatabaseConflict(aWhat + ": " + reason);
+  if (state == kUniqueViolation) throw VxRefDatabaseDuplicate(aWhat + ": " + reason);
+  throw VxRefDatabaseError(aWhat + ": " + reason);
 }
 
 void VxRefPgConnection::Exec(std::string_view aSql) {
@@ -322,9 +415,11 @@ void VxRefPgConnection::Exec(std::string_view aSql) {
   const bool asWritten = LeftAsWritten(aSql);
   const std::string written = asWritten ? std::string(aSql) : std::string();
   const char* text = asWritten ? written.c_str() : Mapped(aSql).c_str();
+  const bool mayCommit = MayCommit(text, true);
+  if (mayCommit) CheckNotEndedBeforeCommit();
   PGresult* result = WaitsItself() ? Answer(PQsendQuery(mConn, text)) : PQexec(mConn, text);
   const ExecStatusType status = PQresultStatus(result);
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(mConn, result, "database statement failed");
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(result, "database statement failed", mayCommit);
   mChanges = std::atoi(PQcmdTuples(result));
   PQclear(result);
 }
@@ -333,6 +428,7 @@ bool VxRefPgConnection::InTransaction() const { return PQtransactionStatus(mConn
 
 bool VxRefPgConnection::Usable() const {
   if (mDropped || PQstatus(mConn) != CONNECTION_OK) return false;
+  if (mReach && mReach->EndedSince(mRound)) return false;
   // Between transactions nothing is owed: input (or the end of the connection) means the server
   // ended it.
   pollfd idle{PQsocket(mConn), POLLIN, 0};
@@ -357,7 +453,7 @@ const std::string& VxRefPgConnection::Prepared(const std::string& aText, const s
   const auto* types = reinterpret_cast<const Oid*>(aTypes.data());
   PGresult* result = WaitsItself() ? Answer(PQsendPrepare(mConn, name.c_str(), aText.c_str(), count, types))
                                    : PQprepare(mConn, name.c_str(), aText.c_str(), count, types);
-  if (PQresultStatus(result) != PGRES_COMMAND_OK) Fail(mConn, result, "a statement cannot be prepared");
+  if (PQresultStatus(result) != PGRES_COMMAND_OK) Fail(result, "a statement cannot be prepared");
   PQclear(result);
   return mPrepared.emplace(std::move(key), std::move(name)).first->second;
 }
@@ -411,6 +507,8 @@ bool VxRefPgStatement::Step() {
     }
     const std::string& name = mConn.Prepared(mText, types);
     mConn.CheckMaySend();
+    const bool mayCommit = mConn.MayCommit(mText, false);
+    if (mayCommit) mConn.CheckNotEndedBeforeCommit();
     mRan = true;
     PGconn* const conn = mConn.mConn;
     const auto count = static_cast<int>(values.size());
@@ -422,7 +520,7 @@ bool VxRefPgStatement::Step() {
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       PGresult* failed = mResult;
       mResult = nullptr;
-      Fail(mConn.mConn, failed, "a statement failed");
+      mConn.Fail(failed, "a statement failed", mayCommit);
     }
     mConn.mChanges = std::atoi(PQcmdTuples(mResult));
   }

@@ -30,9 +30,12 @@ std::string VxRefPostgresText(std::string_view aSqliteText);
 class VxRefPgConnection {
  public:
   using Deadline = std::chrono::steady_clock::time_point;
-  // Connects to aUrl ("postgresql://..."); VxRefDatabaseError with the server's reason otherwise. With
-  // aAnswerBy the attempt ends at that time (a host may take the connection and never answer it) and
-  // the statements that follow must be answered by then (AnswerBy).
+  // Connects to aUrl ("postgresql://..."); otherwise VxRefDatabaseUnreachable where the server cannot be
+  // reached (libpq could not make the connection or it ended: the server is stopped, its host does not
+  // answer in time; or the server refused it for want of room, or while it starts up, shuts down or
+  // recovers), else VxRefDatabaseError with the server's reason (a password, user or database it
+  // refuses). With aAnswerBy the attempt ends at that time (a host may take the connection and never
+  // answer it) and the statements that follow must be answered by then (AnswerBy).
   explicit VxRefPgConnection(const std::string& aUrl, std::optional<Deadline> aAnswerBy = std::nullopt);
   // How long a connection attempt without aAnswerBy waits for the database server when aUrl names no
   // bound of its own.
@@ -48,9 +51,13 @@ class VxRefPgConnection {
   bool InTransaction() const;
   // False for a connection that is lost: it failed, or the server ended it (as a restart of the
   // server does) or sent something while it waited between transactions, which only an ending
-  // server does, or it was dropped for an answer that did not come in time. A pool keeps only usable
-  // connections.
+  // server does, or it was dropped for an answer that did not come in time; and for one of a pool made
+  // before another connection of the pool was found ended (WatchedBy), which whatever ended that one
+  // may have ended too. A pool keeps only usable connections.
   bool Usable() const;
+  // A connection of a database's pool, made in aRound of aReach: a statement that finds it ended tells
+  // aReach (VxRefDatabaseReach::CannotBeReached).
+  void WatchedBy(VxRefDatabaseReach& aReach, std::int64_t aRound);
   // The time by which the database server must have answered each statement from now on, whatever
   // holds it up (none: no bound of this side). This side keeps it, waiting for the answer without
   // blocking: a server that is paused or cut off (whose host still takes the packets) or that waits
@@ -86,15 +93,33 @@ class VxRefPgConnection {
   bool WaitForSocket(short aEvents, std::optional<Deadline> aUntil) const;
   // Fails as VxRefDatabaseError when the connection was dropped.
   void CheckNotDropped() const;
-  // Before a statement is sent: CheckNotDropped, and VxRefDatabaseConflict once mCancelAt has passed.
+  // Before a statement is sent: CheckNotDropped, VxRefDatabaseUnreachable when the server ended the
+  // connection (nothing more is sent), and VxRefDatabaseConflict once mCancelAt has passed.
   void CheckMaySend() const;
+  // The failure of a statement (aResult, none: the connection's own message): VxRefDatabaseUnreachable
+  // where it found the connection ended and aMayHaveCommitted is false, VxRefDatabaseCommitUnknown where
+  // it is true (each told to the pool's VxRefDatabaseReach), else as the server's state says.
+  [[noreturn]] void Fail(pg_result* aResult, const std::string& aWhat, bool aMayHaveCommitted = false);
+  // Whether aText, sent now, may commit something: it is sent outside a transaction and begins none
+  // (nor is it a SELECT or a ROLLBACK), or it holds a COMMIT, where it may hold several statements
+  // (aStatements; a prepared statement is one).
+  bool MayCommit(std::string_view aText, bool aStatements) const;
+  // Before what may commit is sent: VxRefDatabaseUnreachable (told to the pool's VxRefDatabaseReach)
+  // when the end of the connection has arrived already (the server's word why, or its close), so that
+  // nothing is sent and nothing commits. (Sent into a connection that its server closed, it would make
+  // the system reset the connection, and with it what arrived before: the answer would not say that
+  // the commit was not made.)
+  void CheckNotEndedBeforeCommit();
   // Asks the database server to cancel what the connection runs now.
   void SendCancel();
   void Drop();
   pg_conn* mConn = nullptr;
   std::optional<Deadline> mAnswerBy;
   std::optional<Deadline> mCancelAt;
-  bool mDropped = false;                                   // for an answer that did not come in time
+  bool mDropped = false;                 // for an answer that did not come in time
+  VxRefDatabaseReach* mReach = nullptr;  // of the pool it is one of, and its round
+  std::int64_t mRound = 0;
+  std::string mEndedBy;  // the server's error that ended the connection between two statements
   std::unordered_map<std::string, std::string> mPrepared;  // text and types -> statement name
   // SQLite's text -> PostgreSQL's text
   std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> mMapped;

@@ -84,6 +84,13 @@ NumberingEnd RunNumbering(VxRefDatabase& aDb, const std::vector<std::int64_t>& a
     const VxRefWriteTurn turn = aDb.Lock();
     aDb.Exec(numbering);
     return NumberingEnd::Numbered;
+  } catch (const VxRefDatabaseUnreachable&) {
+    // The writes themselves are committed: their entries wait for the next numbering. The database
+    // logs that it cannot be reached.
+    return NumberingEnd::Failed;
+  } catch (const VxRefDatabaseCommitUnknown&) {
+    // The same, whether this numbering committed or not: the next one numbers what still waits.
+    return NumberingEnd::Failed;
   } catch (const VxRefDatabaseConflict&) {
     // The writes themselves are committed: their entries wait for the server's turn (or, when the
     // request's deadline ended the wait, for the next numbering).
@@ -299,6 +306,8 @@ class VxRefPostgresOperations final : public VxRefBackEnd {
           "UPDATE users SET score = users.score + taken.points FROM taken WHERE users.id = taken.user_id");
       for (const LoggedScore& score : logged) add.Reset().Bind(1, score.mRow).Bind(2, score.mMember).Run();
       transaction.Commit();
+    } catch (const VxRefDatabaseUnreachable&) {
+      // The scores wait in the log for the server's turn; the database logs that it cannot be reached.
     } catch (const VxRefDatabaseError& e) {
       LogError(std::string("A member's new score waits for the server's turn: ") + e.what(), 29340718, "SERVER");
     }

@@ -313,16 +313,26 @@ const Endpoint* FindEndpoint(Method aMethod, std::string_view aPath, bool aPrefi
 // as many, counted across the "/" between its segments.
 constexpr std::size_t kLoggedHexRunMax = 15;
 
+// The folders of the public folder that the unsigned downloads ask for (song files, article pictures,
+// the update's manifests and archives).
+constexpr std::string_view kPublicAreas[] = {"/community/discoveries", "/community/remixes", "/articles",
+                                             "/update/manifest", "/update/files"};
+
 // The first segments of aSegments (a path split at "/") that name an area of the endpoints, such as
-// "/api" or "/api/community": a path of the log keeps them as they are.
+// "/api" or "/api/community", or of the public folder, such as "/community/discoveries": a path of the
+// log keeps them as they are.
 std::size_t KnownPrefixSegments(const std::vector<std::string_view>& aSegments) {
   std::size_t known = 0;
-  for (const Endpoint& e : kEndpoints) {
-    const std::vector<std::string_view> path = Split(e.mPath, '/');
-    std::size_t same = 0;
-    while (same + 1 < path.size() && same < aSegments.size() && path[same] == aSegments[same]) ++same;
-    known = std::max(known, same);
-  }
+  // The segments of aArea that aSegments begins with, up to aArea's last (excluded with aButLast).
+  const auto same = [&](std::string_view aArea, bool aButLast) {
+    const std::vector<std::string_view> area = Split(aArea, '/');
+    const std::size_t limit = aButLast ? area.size() - 1 : area.size();
+    std::size_t count = 0;
+    while (count < limit && count < aSegments.size() && area[count] == aSegments[count]) ++count;
+    return count;
+  };
+  for (const Endpoint& e : kEndpoints) known = std::max(known, same(e.mPath, true));
+  for (const std::string_view area : kPublicAreas) known = std::max(known, same(area, false));
   return known;
 }
 
@@ -421,9 +431,9 @@ void VxRefServer::Impl::Answer(httplib::Response& aRes, const Endpoint& aEndpoin
   } catch (const VxRefRefused& e) {
     data = VxRefStatus(e.Status(), e.what());
     for (const auto& [key, value] : e.Fields().items()) data[key] = value;
-  } catch (const VxRefDatabaseRefusedConnection&) {
-    // A database without room for the connection that the request needed: busy as well, nothing of the
-    // request was committed. The database logs its refusals once for all that follow each other.
+  } catch (const VxRefDatabaseUnreachable&) {
+    // A database that cannot be reached (stopped, restarting, without room for a connection): busy as
+    // well, nothing of the request was committed. The database logs it once for all that follow.
     data = VxRefStatus(VX_REF_TRY_LATER, kServerBusyMessage);
     data["retry_after"] = kServerBusyRetryAfter;
   } catch (const VxRefDatabaseConflict& e) {
@@ -530,6 +540,11 @@ void VxRefServer::Impl::Handle(const httplib::Request& aReq, httplib::Response& 
     } else {
       Refuse(aRes, 405, what, "only GET reaches the files");
     }
+  } catch (const VxRefDatabaseUnreachable&) {
+    // A song file whose stored name the database keeps: the server is busy, and the database logs it.
+    aRes.status = 503;
+    aRes.set_header("Retry-After", std::to_string(kServerBusyRetryAfter));
+    aRes.set_content(std::string(kServerBusyMessage) + "\n", "text/plain; charset=utf-8");
   } catch (const std::exception& e) {
     LogError("Request " + what + " failed: " + e.what(), 29340715, "SERVER");
     aRes.status = 500;

@@ -178,13 +178,16 @@ TEST(RefServerEnvelope, EnvelopesThatCannotBeReadGetHttpErrors) {
 
 // A path that names no endpoint is logged up to its first segment that may be a secret: a session
 // token (64 hexadecimal characters) whole or split over segments of any length (its hexadecimal
-// characters are counted in a row across "/"), or any long or unusual segment.
+// characters are counted in a row across "/"), or any long or unusual segment. The areas of the
+// endpoints and of the public folder are kept, and count for nothing: a token under the song files
+// is cut as one under /api/ is.
 TEST(RefServerEnvelope, UnknownPathsAreLoggedUpToTheirFirstSegmentThatMayBeASecret) {
   VxRefTestServer server;
   const std::string half = "0123456789abcdef0123456789abcdef";
   struct Case {
     std::string mPath;
     std::string mLogged;
+    bool mFile = false;  // a POST to the public folder's files (refused 405), else a GET of /api/ (404)
   };
   std::vector<Case> cases = {
       {"/api/no/such/endpoint", "/api/no/such/endpoint"},
@@ -207,6 +210,10 @@ TEST(RefServerEnvelope, UnknownPathsAreLoggedUpToTheirFirstSegmentThatMayBeASecr
       {"/api/x/b915d90276fd589../cc76ed0c9e73946../a40f1e8d2b7c5a3../end", "/api/x/b915d90276fd589../..."},
       {"/api/x/b915d90276fd589ggg/cc76ed0c9e73946ggg/end", "/api/x/b915d90276fd589ggg/..."},
       {"/api/x/one%20two/end", "/api/x/..."},
+      // The song files' area and a name the program sends are logged whole; a token after the segment
+      // of a name's last character is not.
+      {"/community/discoveries/1/discovery_1", "/community/discoveries/1/discovery_1", true},
+      {"/community/discoveries/a/b0b8cfc5//6d1e8f2a//93c04b7e//a1d2c3e4/", "/community/discoveries/...", true},
   };
   // A token cut into pieces, each piece followed by a joiner (none: the pieces alone), so many pieces to
   // a segment (0: all in one), in either case (the joiners too), under any path: nothing of it is logged.
@@ -215,7 +222,7 @@ TEST(RefServerEnvelope, UnknownPathsAreLoggedUpToTheirFirstSegmentThatMayBeASecr
     std::string mJoiner;
     std::size_t mPiecesPerSegment;
   };
-  std::vector<Shape> shapes = {{8, "", 1}, {12, "", 1}, {15, "", 1}};
+  std::vector<Shape> shapes = {{8, "", 1}, {12, "", 1}, {15, "", 1}, {8, "/", 1}};
   for (const std::string joiner : {".", "-", "_", "g", "x"}) {
     for (const std::size_t length : {8, 15}) {
       for (const std::size_t perSegment : {1, 2, 0}) shapes.push_back({length, joiner, perSegment});
@@ -235,11 +242,22 @@ TEST(RefServerEnvelope, UnknownPathsAreLoggedUpToTheirFirstSegmentThatMayBeASecr
     }
     for (const std::string& cased : {path, upperCase(path)}) {
       for (const std::string area : {"/api/x", "/api/community"}) cases.push_back({area + cased, area + "/..."});
+      for (const std::string area :
+           {"/community/discoveries", "/community/remixes", "/articles", "/update/manifest", "/update/files"}) {
+        cases.push_back({area + cased, area + "/...", true});
+      }
     }
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mPath);
     LogCapture log;
+    if (c.mFile) {
+      EXPECT_EQ(VxRefRawPost(server.Port(), c.mPath, "x").mStatus, 405);
+      EXPECT_NE(log.Text().find("Refused POST " + c.mLogged + ": only GET reaches the files (405)\n"),
+                std::string::npos)
+          << log.Text();
+      continue;
+    }
     EXPECT_EQ(VxRefRawGet(server.Port(), c.mPath).mStatus, 404);
     EXPECT_NE(log.Text().find("Refused GET " + c.mLogged + ": unknown endpoint (404)\n"), std::string::npos)
         << log.Text();

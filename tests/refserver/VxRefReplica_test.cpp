@@ -13,17 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
-#include <pwd.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,8 +32,6 @@
 #include "VxRefServerKit.h"
 #include "VxToolbox.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
@@ -49,109 +41,6 @@ std::size_t Occurrences(const std::string& aText, const std::string& aPart) {
   for (std::size_t at = aText.find(aPart); at != std::string::npos; at = aText.find(aPart, at + 1)) ++count;
   return count;
 }
-
-// A port that nothing listens on now.
-int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  int port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  close(fd);
-  return port;
-}
-
-// A PostgreSQL server of the test's own: made in a temporary folder (as the user postgres when the test
-// runs as the administrator, whom PostgreSQL refuses), started on a free loopback port, stopped and
-// removed with the object.
-class OwnPostgresServer {
- public:
-  OwnPostgresServer() {
-    std::error_code ec;
-    std::vector<fs::path> versions;
-    for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", ec)) versions.push_back(entry.path());
-    std::sort(versions.begin(), versions.end(), [](const fs::path& aLeft, const fs::path& aRight) {
-      return std::atoi(aLeft.filename().c_str()) < std::atoi(aRight.filename().c_str());
-    });
-    if (versions.empty() || !fs::exists(versions.back() / "bin" / "initdb")) return;
-    mBin = (versions.back() / "bin").string();
-    if (VxRefRunsAsAdministrator()) {
-      const passwd* postgres = getpwnam("postgres");
-      if (!postgres || chown(mFolder.Path().c_str(), postgres->pw_uid, postgres->pw_gid) != 0) return;
-      mAs = "runuser -u postgres -- ";
-    }
-    if (!Run("initdb -D '" + Data() + "' -A trust -U postgres --no-sync > /dev/null 2>&1")) return;
-    for (int tries = 0; tries < 10 && mPort == 0; ++tries) {
-      mPort = FreePort();
-      if (!Start()) mPort = 0;
-    }
-  }
-  ~OwnPostgresServer() { Stop(); }
-  OwnPostgresServer(const OwnPostgresServer&) = delete;
-  OwnPostgresServer& operator=(const OwnPostgresServer&) = delete;
-
-  bool Started() const { return mPort > 0; }
-  std::string Url() const { return "postgresql://postgres@127.0.0.1:" + std::to_string(mPort) + "/postgres"; }
-  bool Start() {
-    return Run("pg_ctl -D '" + Data() + "' -w -l '" + mFolder.Path() + "/log' -o \"-p " + std::to_string(mPort) +
-               " -k '" + mFolder.Path() + "' -c listen_addresses=127.0.0.1 -c fsync=off\" start > /dev/null 2>&1");
-  }
-  bool Stop() {
-    Resume();
-    return mPort > 0 && Run("pg_ctl -D '" + Data() + "' -m fast -w stop > /dev/null 2>&1");
-  }
-
-  // Stops every process of the server (SIGSTOP): the first, which starts the others, before them, so
-  // that it starts no other meanwhile. Resume (or the end of the object) continues them.
-  bool Pause() {
-    std::ifstream pidFile(Data() + "/postmaster.pid");
-    pid_t first = 0;
-    if (!(pidFile >> first) || first <= 0 || kill(first, SIGSTOP) != 0) return false;
-    mPaused.push_back(first);
-    for (const pid_t child : ChildrenOf(first)) {
-      if (kill(child, SIGSTOP) == 0) mPaused.push_back(child);
-    }
-    return true;
-  }
-  void Resume() {
-    for (const pid_t paused : mPaused) kill(paused, SIGCONT);
-    mPaused.clear();
-  }
-
- private:
-  std::string Data() const { return mFolder.Path() + "/data"; }
-  bool Run(const std::string& aCommand) const { return std::system((mAs + mBin + "/" + aCommand).c_str()) == 0; }
-  static std::vector<pid_t> ChildrenOf(pid_t aParent) {
-    std::vector<pid_t> children;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
-      const pid_t pid = std::atoi(entry.path().filename().c_str());
-      std::ifstream stat(entry.path() / "stat");
-      std::string line;
-      if (pid <= 0 || !std::getline(stat, line)) continue;
-      // "pid (name) state parent ...": the name may hold spaces and parentheses, the last ")" ends it.
-      const std::size_t nameEnd = line.rfind(')');
-      if (nameEnd == std::string::npos) continue;
-      char state = 0;
-      pid_t parent = 0;
-      if (std::sscanf(line.c_str() + nameEnd + 1, " %c %d", &state, &parent) == 2 && parent == aParent) {
-        children.push_back(pid);
-      }
-    }
-    return children;
-  }
-
-  VxRefScratch mFolder{"vxrefserver-replica"};
-  std::string mBin;
-  std::string mAs;
-  int mPort = 0;
-  std::vector<pid_t> mPaused;
-};
 
 // What a member reads of the community, with the status of each answer and how long it took: the
 // newest discoveries (their ids), the song's information (its title), its comments, the activity, the
@@ -203,7 +92,7 @@ class RefReadReplicaStopTest : public ::testing::Test {
   void SetUp() override {
     if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a read replica is a PostgreSQL database";
     VxRefQuietLog();
-    mReplica = std::make_unique<OwnPostgresServer>();
+    mReplica = std::make_unique<VxRefOwnPostgresServer>();
     ASSERT_TRUE(mReplica->Started()) << "no PostgreSQL server of the test's own";
     VxRefDatabase schema;
     std::string error;
@@ -224,7 +113,7 @@ class RefReadReplicaStopTest : public ::testing::Test {
     aSong = shared["new_id"].get<std::int64_t>();
   }
 
-  std::unique_ptr<OwnPostgresServer> mReplica;
+  std::unique_ptr<VxRefOwnPostgresServer> mReplica;
 };
 
 // How a replica stops answering: its processes paused (a frozen host, or a network that drops the
@@ -237,7 +126,7 @@ enum class Silence { Paused, PausedAfterItsSessionsEnded, TableLocked };
 // midway: no paused server outlives it).
 class SilencedReplica {
  public:
-  SilencedReplica(OwnPostgresServer& aReplica, Silence aHow) : mReplica(aReplica) {
+  SilencedReplica(VxRefOwnPostgresServer& aReplica, Silence aHow) : mReplica(aReplica) {
     if (aHow == Silence::PausedAfterItsSessionsEnded) {
       VxRefPgConnection(mReplica.Url())
           .Exec(
@@ -264,7 +153,7 @@ class SilencedReplica {
   }
 
  private:
-  OwnPostgresServer& mReplica;
+  VxRefOwnPostgresServer& mReplica;
   std::unique_ptr<VxRefPgConnection> mHolder;
   bool mSilent = false;
 };

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -177,6 +179,110 @@ VxRefScratch::~VxRefScratch() {
   DropTestDatabase(mPath);
   std::error_code ec;
   fs::remove_all(mPath, ec);
+}
+
+// ---- A PostgreSQL server of the test's own ----
+
+namespace {
+
+// A loopback port that nothing listens on now.
+int FreeLoopbackPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  int port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  close(fd);
+  return port;
+}
+
+std::vector<pid_t> ChildrenOf(pid_t aParent) {
+  std::vector<pid_t> children;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const pid_t pid = std::atoi(entry.path().filename().c_str());
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (pid <= 0 || !std::getline(stat, line)) continue;
+    // "pid (name) state parent ...": the name may hold spaces and parentheses, the last ")" ends it.
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos) continue;
+    char state = 0;
+    pid_t parent = 0;
+    if (std::sscanf(line.c_str() + nameEnd + 1, " %c %d", &state, &parent) == 2 && parent == aParent) {
+      children.push_back(pid);
+    }
+  }
+  return children;
+}
+
+}  // namespace
+
+VxRefOwnPostgresServer::VxRefOwnPostgresServer() {
+  std::error_code ec;
+  std::vector<fs::path> versions;
+  for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", ec)) versions.push_back(entry.path());
+  std::sort(versions.begin(), versions.end(), [](const fs::path& aLeft, const fs::path& aRight) {
+    return std::atoi(aLeft.filename().c_str()) < std::atoi(aRight.filename().c_str());
+  });
+  if (versions.empty() || !fs::exists(versions.back() / "bin" / "initdb")) return;
+  mBin = (versions.back() / "bin").string();
+  if (VxRefRunsAsAdministrator()) {
+    const passwd* postgres = getpwnam("postgres");
+    if (!postgres || chown(mFolder.Path().c_str(), postgres->pw_uid, postgres->pw_gid) != 0) return;
+    mAs = "runuser -u postgres -- ";
+  }
+  if (!Run("initdb -D '" + Data() + "' -A trust -U postgres --no-sync > /dev/null 2>&1")) return;
+  for (int tries = 0; tries < 10 && mPort == 0; ++tries) {
+    mPort = FreeLoopbackPort();
+    if (!Start()) mPort = 0;
+  }
+}
+
+VxRefOwnPostgresServer::~VxRefOwnPostgresServer() { Stop(); }
+
+std::string VxRefOwnPostgresServer::Url() const {
+  return "postgresql://postgres@127.0.0.1:" + std::to_string(mPort) + "/postgres";
+}
+
+bool VxRefOwnPostgresServer::Start() {
+  // Room for the connections of a few server processes (each opens up to its workers and 4).
+  return Run("pg_ctl -D '" + Data() + "' -w -l '" + mFolder.Path() + "/log' -o \"-p " + std::to_string(mPort) +
+             " -k '" + mFolder.Path() +
+             "' -c listen_addresses=127.0.0.1 -c max_connections=400 -c fsync=off\" start > /dev/null 2>&1");
+}
+
+bool VxRefOwnPostgresServer::Stop(StopMode aMode) {
+  Resume();
+  const std::string mode = aMode == StopMode::Immediate ? "immediate" : "fast";
+  return mPort > 0 && Run("pg_ctl -D '" + Data() + "' -m " + mode + " -w stop > /dev/null 2>&1");
+}
+
+bool VxRefOwnPostgresServer::Pause() {
+  std::ifstream pidFile(Data() + "/postmaster.pid");
+  pid_t first = 0;
+  if (!(pidFile >> first) || first <= 0 || kill(first, SIGSTOP) != 0) return false;
+  mPaused.push_back(first);
+  for (const pid_t child : ChildrenOf(first)) {
+    if (kill(child, SIGSTOP) == 0) mPaused.push_back(child);
+  }
+  return true;
+}
+
+void VxRefOwnPostgresServer::Resume() {
+  for (const pid_t paused : mPaused) kill(paused, SIGCONT);
+  mPaused.clear();
+}
+
+std::string VxRefOwnPostgresServer::Data() const { return mFolder.Path() + "/data"; }
+
+bool VxRefOwnPostgresServer::Run(const std::string& aCommand) const {
+  return std::system((mAs + mBin + "/" + aCommand).c_str()) == 0;
 }
 
 // ---- In this process ----

@@ -58,6 +58,40 @@ class VxRefScratch {
   std::string mPath;
 };
 
+// A PostgreSQL server of the test's own: made in a temporary folder (as the user postgres when the test
+// runs as the administrator, whom PostgreSQL refuses), started on a free loopback port, stopped and
+// removed with the object. Not Started when this machine has no PostgreSQL programs (or they fail).
+class VxRefOwnPostgresServer {
+ public:
+  VxRefOwnPostgresServer();
+  ~VxRefOwnPostgresServer();
+  VxRefOwnPostgresServer(const VxRefOwnPostgresServer&) = delete;
+  VxRefOwnPostgresServer& operator=(const VxRefOwnPostgresServer&) = delete;
+
+  bool Started() const { return mPort > 0; }
+  // Its database "postgres" as the user postgres.
+  std::string Url() const;
+  // pg_ctl's start and stop, each waited for; a stop ends the server's sessions at once (Fast: each
+  // ends its transaction and says so to its client) or kills its processes (Immediate: the next start
+  // recovers from its log, as after a crash).
+  enum class StopMode { Fast, Immediate };
+  bool Start();
+  bool Stop(StopMode aMode = StopMode::Fast);
+  // Stops every process of the server (SIGSTOP): the first, which starts the others, before them, so
+  // that it starts no other meanwhile. Resume (or the end of the object) continues them.
+  bool Pause();
+  void Resume();
+
+ private:
+  std::string Data() const;
+  bool Run(const std::string& aCommand) const;
+  VxRefScratch mFolder{"vxrefserver-postgres"};
+  std::string mBin;
+  std::string mAs;
+  int mPort = 0;
+  std::vector<pid_t> mPaused;
+};
+
 // The settings of a test server in aDataFolder: the test texts, a free loopback port, and few hash
 // rounds (they keep tests of many registrations quick; the default is the real count).
 VxRefServerConfig VxRefTestConfig(const std::string& aDataFolder, int aHashRounds = 1000);

@@ -1,0 +1,346 @@
+// The PostgreSQL server of three server processes stopped and started again while members read,
+// comment, follow, sign in and download song files through all of them, once stopped fast (its
+// sessions end their transactions and say so) and once immediately (its processes are killed, and the
+// start recovers): meanwhile every request is answered busy, with nothing of it stored; no comment that
+// was answered stored is lost; and each process says once that the database cannot be reached and once
+// that it is reached again, for each stop.
+//
+// The database is on a PostgreSQL server of the test's own (in a temporary folder, on a free port):
+// the server that the other tests share must not be stopped under them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "VxConstants.h"
+#include "VxRefPostgres.h"
+#include "VxRefServerKit.h"
+#include "VxToolbox.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
+
+std::vector<std::string> LinesOf(const std::string& aText, const std::string& aPart) {
+  std::vector<std::string> found;
+  std::istringstream lines(aText);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(aPart) != std::string::npos) found.push_back(line);
+  }
+  return found;
+}
+
+std::size_t LinesWith(const std::string& aText, const std::string& aPart) { return LinesOf(aText, aPart).size(); }
+
+// The lines of the log's errors ("ERROR <site code> : ..."; not PostgreSQL's "ERROR:" in a reason that
+// a line quotes).
+std::vector<std::string> ErrorLinesOf(const std::string& aText) {
+  std::vector<std::string> errors;
+  for (const std::string& line : LinesOf(aText, "ERROR ")) {
+    const std::size_t at = line.find("ERROR ") + 6;
+    if (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at]))) errors.push_back(line);
+  }
+  return errors;
+}
+
+// What a failed check shows of a process's log: its lines about the database and its errors (a few of
+// each kind).
+std::string DatabaseLines(const std::string& aOutput) {
+  std::string shown;
+  for (const bool errors : {false, true}) {
+    const std::vector<std::string> lines = errors ? ErrorLinesOf(aOutput) : LinesOf(aOutput, "The database");
+    shown += std::to_string(lines.size()) + (errors ? " errors:\n" : " lines about the database:\n");
+    for (std::size_t i = 0; i < lines.size() && i < 6; ++i) shown += "  " + lines[i].substr(0, 240) + "\n";
+  }
+  return shown;
+}
+
+// How many answers of each status and message, as a text ("500: 12, 1011 (too many ...): 3").
+template <typename Answers>
+std::string StatusCounts(const Answers& aAnswers) {
+  std::map<std::pair<std::int64_t, std::string>, int> counts;
+  for (const auto& answer : aAnswers) ++counts[{answer.mStatus, answer.mMessage}];
+  std::string text;
+  for (const auto& [status, count] : counts) {
+    text += (text.empty() ? "" : ", ") + std::to_string(status.first) +
+            (status.second.empty() ? "" : " (" + status.second + ")") + ": " + std::to_string(count);
+  }
+  return text;
+}
+
+const std::string kCannotBeReached = "The database cannot be reached";
+const std::string kReachedAgain = "The database is reached again";
+// The one failure of the server that a stop may bring: a commit whose answer the stop cut off.
+const std::string kCommitOutcomeUnknown = "the outcome of its commit is unknown";
+
+// One answer of the load: what was asked (a comment's text, "" for other requests), when it was sent
+// and when it came, its status and message; whether it said that the server is busy.
+struct Answered {
+  std::string mComment;
+  Clock::time_point mSent;
+  Clock::time_point mCame;
+  std::int64_t mStatus = 0;
+  std::string mMessage;
+  bool mBusy = false;
+};
+
+// Members who each, from the object's start until Stop, read a song's information, its comments, the
+// activity and the newest discoveries, comment on one of the songs (a text of their own each time),
+// follow or unfollow the sharer, sign in again and download a song's file (answered 200, or 503 while
+// the server is busy), one request after the other, through the process that falls to them. After a
+// busy answer a member waits a moment, as the program does.
+class MixedLoad {
+ public:
+  static constexpr int kRequestKinds = 8;
+
+  MixedLoad(const std::vector<std::unique_ptr<VxRefServerProcess>>& aServers, const std::vector<std::string>& aMembers,
+            std::int64_t aSharer, const std::vector<std::int64_t>& aSongs)
+      : mAnswers(aMembers.size()) {
+    for (std::size_t m = 0; m < aMembers.size(); ++m) {
+      auto link = std::make_unique<VxServerLink>(aServers[m % aServers.size()]->ClientConfig());
+      mSignedIn = mSignedIn && StatusOf(link->LogIn(UserIdOfName(aMembers[m]), "pw")) == 0;
+      mLinks.push_back(std::move(link));
+    }
+    for (std::size_t m = 0; m < aMembers.size(); ++m) {
+      const int port = aServers[m % aServers.size()]->Port();
+      mThreads.emplace_back([this, m, port, aMember = aMembers[m], aSharer, aSongs] {
+        VxServerLink& link = *mLinks[m];
+        for (std::int64_t n = 0; !mStopped; ++n) {
+          const std::int64_t song = aSongs[static_cast<std::size_t>(n) % aSongs.size()];
+          Answered answered;
+          answered.mSent = Clock::now();
+          const auto signedAnswer = [&](const VxJson& aAnswer) {
+            answered.mStatus = StatusOf(aAnswer);
+            answered.mBusy = VxServerLink::IsBusyAnswer(aAnswer);
+            if (answered.mStatus != 0) answered.mMessage = aAnswer.value("message", std::string());
+          };
+          switch (n % kRequestKinds) {
+            case 0:
+              signedAnswer(link.FetchSongInfo(1, song));
+              break;
+            case 1:
+              answered.mComment = aMember + " " + std::to_string(n);
+              signedAnswer(link.PostComment(1, song, aSharer, answered.mComment));
+              break;
+            case 2:
+              signedAnswer(link.FetchComments(1, song));
+              break;
+            case 3:
+              signedAnswer((n / kRequestKinds) % 2 == 0 ? link.FollowUser(aSharer, 0) : link.UnfollowUser(aSharer));
+              break;
+            case 4:
+              signedAnswer(link.FetchActivity(0));
+              break;
+            case 5:
+              signedAnswer(link.FetchCommunityList(VxJson{{"listType", VX_LIST_DISCOVERIES},
+                                                          {"filterType", VX_FILTER_LATEST},
+                                                          {"genre", -1},
+                                                          {"songType", 0},
+                                                          {"songUploadID", 0},
+                                                          {"userID", 0}}));
+              break;
+            case 6:
+              signedAnswer(link.LogIn(UserIdOfName(aMember), "pw"));
+              break;
+            default: {
+              // The song's file where the program downloads it (its name's last character, then its name).
+              const std::string file = "discovery_" + std::to_string(song);
+              const int status =
+                  VxRefRawGet(port, "/community/discoveries/" + file.substr(file.size() - 1) + "/" + file).mStatus;
+              answered.mStatus = status == 200 ? 0 : status;
+              answered.mBusy = status == 503;
+              break;
+            }
+          }
+          answered.mCame = Clock::now();
+          {
+            const std::lock_guard lock(mLock);
+            mAnswers[m].push_back(answered);
+          }
+          if (answered.mBusy) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+      });
+    }
+  }
+  ~MixedLoad() { Stop(); }
+  MixedLoad(const MixedLoad&) = delete;
+  MixedLoad& operator=(const MixedLoad&) = delete;
+
+  bool SignedIn() const { return mSignedIn; }
+  void Stop() {
+    mStopped = true;
+    for (std::thread& thread : mThreads) {
+      if (thread.joinable()) thread.join();
+    }
+  }
+  // Whether every member has aCount answers to requests sent from aSince on that meet aWanted.
+  template <typename Wanted>
+  bool EachHas(std::size_t aCount, Clock::time_point aSince, Wanted aWanted) const {
+    const std::lock_guard lock(mLock);
+    return std::all_of(mAnswers.begin(), mAnswers.end(), [&](const std::vector<Answered>& aOfMember) {
+      return static_cast<std::size_t>(std::count_if(aOfMember.begin(), aOfMember.end(), [&](const Answered& aAnswer) {
+               return aAnswer.mSent >= aSince && aWanted(aAnswer);
+             })) >= aCount;
+    });
+  }
+  // Every answer so far (of the members in turn).
+  std::vector<Answered> Answers() const {
+    const std::lock_guard lock(mLock);
+    std::vector<Answered> all;
+    for (const std::vector<Answered>& ofMember : mAnswers) all.insert(all.end(), ofMember.begin(), ofMember.end());
+    return all;
+  }
+
+ private:
+  mutable std::mutex mLock;
+  std::vector<std::vector<Answered>> mAnswers;
+  std::vector<std::unique_ptr<VxServerLink>> mLinks;
+  bool mSignedIn = true;
+  std::atomic<bool> mStopped{false};
+  std::vector<std::thread> mThreads;  // the last member: they start once the others are made
+};
+
+}  // namespace
+
+TEST(RefDatabaseStopTest, TheDatabaseStoppedAndStartedUnderLoadIsAnsweredBusyMeanwhileAndLosesNothingAcknowledged) {
+  // One run is enough: the database is the test's own either way.
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a PostgreSQL server stopped and started";
+  VxRefQuietLog();
+  VxRefOwnPostgresServer database;
+  if (!database.Started()) GTEST_SKIP() << "no PostgreSQL server of the test's own (its programs are missing)";
+
+  // The members and the songs, by a server in this process (which makes the keys that the processes read).
+  VxRefScratch data("vxrefserver-stopped-database");
+  constexpr int kMembers = 12;
+  std::vector<std::string> members;
+  members.reserve(kMembers);
+  for (int m = 0; m < kMembers; ++m) members.push_back("member" + std::to_string(m));
+  std::vector<std::int64_t> songs;
+  {
+    VxRefServerConfig config = VxRefTestConfig(data.Path());
+    config.mDatabase = database.Url();
+    VxRefServer setup(config);
+    std::string error;
+    ASSERT_TRUE(setup.Start(error)) << error;
+    VxServerLink ann(VxRefClientConfig(setup.Port()));
+    ASSERT_EQ(VxRefRegisterAndSignIn(ann, setup.MailDropFolder(), "ann", "ann@example.org", "pw"), 0);
+    for (int s = 0; s < 6; ++s) {
+      const std::string title = "Song " + std::to_string(s);
+      const VxJson shared = ann.UploadCommunitySong(VxRefDiscoveryShare(7000 + s, title, VxRefTitledSongFile(title)));
+      ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+      songs.push_back(shared["new_id"].get<std::int64_t>());
+    }
+    for (const std::string& name : members) {
+      VxServerLink link(VxRefClientConfig(setup.Port()));
+      ASSERT_EQ(VxRefRegisterAndSignIn(link, setup.MailDropFolder(), name, name + "@example.org", "pw"), 0) << name;
+    }
+    setup.Stop();
+  }
+  std::vector<std::unique_ptr<VxRefServerProcess>> servers;
+  for (int p = 0; p < 3; ++p) {
+    servers.push_back(
+        std::make_unique<VxRefServerProcess>(data.Path(), "", std::vector<std::string>{"--database", database.Url()}));
+    ASSERT_TRUE(servers.back()->Started()) << servers.back()->Output();
+  }
+  const auto outputs = [&] {
+    std::string all;
+    for (const auto& server : servers) all += server->Output();
+    return all;
+  };
+
+  MixedLoad load(servers, members, UserIdOfName("ann"), songs);
+  ASSERT_TRUE(load.SignedIn());
+  const auto any = [](const Answered&) { return true; };
+  const auto served = [](const Answered& aAnswer) { return aAnswer.mStatus == 0; };
+  ASSERT_TRUE(VxRefWaitUntil([&] { return load.EachHas(MixedLoad::kRequestKinds, Clock::time_point(), served); },
+                             std::chrono::seconds(60)));
+
+  using StopMode = VxRefOwnPostgresServer::StopMode;
+  const StopMode stops[] = {StopMode::Fast, StopMode::Immediate};
+  for (std::size_t s = 0; s < std::size(stops); ++s) {
+    SCOPED_TRACE(stops[s] == StopMode::Fast ? "stopped fast" : "stopped immediately");
+    ASSERT_TRUE(database.Stop(stops[s]));
+    // Away: every member asks each of the requests of the mix while nothing answers.
+    const Clock::time_point away = Clock::now();
+    EXPECT_TRUE(
+        VxRefWaitUntil([&] { return load.EachHas(MixedLoad::kRequestKinds, away, any); }, std::chrono::seconds(60)));
+    for (const auto& server : servers) {
+      EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), s + 1) << DatabaseLines(server->Output());
+    }
+    // Back: each member is served again.
+    const Clock::time_point starting = Clock::now();
+    ASSERT_TRUE(database.Start());
+    const Clock::time_point back = Clock::now();
+    EXPECT_TRUE(VxRefWaitUntil([&] { return load.EachHas(1, back, served); }, std::chrono::seconds(60)));
+    for (const auto& server : servers) {
+      EXPECT_TRUE(VxRefWaitUntil([&] { return LinesWith(server->Output(), kReachedAgain) == s + 1; }))
+          << DatabaseLines(server->Output());
+    }
+    std::vector<Answered> notBusy;
+    for (const Answered& answer : load.Answers()) {
+      if (answer.mSent >= away && answer.mCame < starting && !answer.mBusy) notBusy.push_back(answer);
+    }
+    EXPECT_TRUE(notBusy.empty()) << "answered while the database was away, not busy: " << StatusCounts(notBusy);
+  }
+  load.Stop();
+
+  // Every answer is stored or busy; a comment answered stored is there, and one answered busy is not.
+  // (A failure of the server is allowed only for a commit whose answer a stop cut off: the log says so.)
+  VxRefPgConnection reader(database.Url());
+  std::set<std::string> comments;
+  {
+    VxRefPgStatement all(reader, "SELECT comment FROM comments");
+    while (all.Step()) comments.insert(all.Text(0));
+  }
+  std::vector<Answered> other;
+  std::vector<std::string> lost;
+  std::vector<std::string> storedWhenBusy;
+  std::int64_t stored = 0;
+  std::int64_t busy = 0;
+  std::int64_t failed = 0;
+  for (const Answered& answer : load.Answers()) {
+    if (answer.mStatus == 500) {
+      ++failed;
+      continue;
+    }
+    if (answer.mStatus != 0 && !answer.mBusy) other.push_back(answer);
+    if (answer.mComment.empty()) continue;
+    if (answer.mStatus == 0) {
+      ++stored;
+      if (comments.count(answer.mComment) == 0) lost.push_back(answer.mComment);
+    } else if (answer.mBusy) {
+      ++busy;
+      if (comments.count(answer.mComment) > 0) storedWhenBusy.push_back(answer.mComment);
+    }
+  }
+  EXPECT_TRUE(other.empty()) << "neither stored nor busy: " << StatusCounts(other);
+  EXPECT_EQ(lost, std::vector<std::string>{}) << "comments answered stored, and lost";
+  EXPECT_EQ(storedWhenBusy, std::vector<std::string>{}) << "comments answered busy, and stored";
+  EXPECT_GT(stored, 0);
+  EXPECT_GT(busy, 0);
+  const std::string logged = outputs();
+  EXPECT_EQ(failed, static_cast<std::int64_t>(LinesWith(logged, "failed: " + kCommitOutcomeUnknown)))
+      << DatabaseLines(logged);
+  for (const std::string& line : ErrorLinesOf(logged)) {
+    EXPECT_NE(line.find(kCommitOutcomeUnknown), std::string::npos) << line;
+  }
+  for (const auto& server : servers) {
+    EXPECT_EQ(server->Stop(), 0);
+    EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), std::size(stops)) << DatabaseLines(server->Output());
+    EXPECT_EQ(LinesWith(server->Output(), kReachedAgain), std::size(stops)) << DatabaseLines(server->Output());
+  }
+}
