@@ -67,9 +67,9 @@ class VxRefDatabaseDuplicate : public VxRefDatabaseError {
 // connections as it takes: "too many clients", a role's or a database's connection limit; its host
 // does not answer within the connect time-out), or a connection of the pool that ended (a stop or a
 // restart of the server ended it) before the unit that took it sent its COMMIT, or with the server's
-// error in answer to it. Nothing of the unit was stored. The database is away, not broken: the request is answered busy, no unit tries again for
-// it (each try would be one more connection that the server refuses), and the log says it once for
-// the failures that follow each other (VxRefDatabaseReach).
+// error in answer to it. Nothing of the unit was stored. The database is away, not broken: the request
+// is answered busy, no unit tries again for it (each try would be one more connection that the server
+// refuses), and the log says it once for the failures that follow each other (VxRefDatabaseReach).
 class VxRefDatabaseUnreachable : public VxRefDatabaseConflict {
  public:
   using VxRefDatabaseConflict::VxRefDatabaseConflict;

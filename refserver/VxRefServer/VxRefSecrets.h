@@ -41,15 +41,15 @@ VxRefSlowHash VxRefHashSecret(std::string_view aSecret, int aRounds);
 // True when the secret gives the stored hash (compared in constant time).
 bool VxRefCheckSecret(std::string_view aSecret, const VxRefSlowHash& aStored);
 
+// The lock file of slot aSlot in the shared folder of VxRefWorkSlots ("slot-<n>.lock").
+std::string VxRefWorkSlotFile(int aSlot);
+
 // Bounds slow work done at once (password hashes; song files unpacked and checked), so that a flood of
 // log-ins or uploads cannot take every processor, every worker or the memory: at most aConcurrent
 // callers work, at most aWaiting callers wait for a turn, and a caller beyond that is refused at once
 // (VxRefTryLater). With aSharedFolder the bound holds for every process that names that folder
 // (several server processes of one database): a turn also holds one of aConcurrent lock files there
-// ("slot-<n>.lock", locked with flock), waiting for one while others hold them all.
-// The lock file of slot aSlot in the shared folder of VxRefWorkSlots.
-std::string VxRefWorkSlotFile(int aSlot);
-
+// (VxRefWorkSlotFile, locked with flock), waiting for one while others hold them all.
 class VxRefWorkSlots {
  public:
   VxRefWorkSlots(int aConcurrent, int aWaiting, const std::string& aSharedFolder = "");

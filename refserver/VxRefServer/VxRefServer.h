@@ -266,8 +266,9 @@ class VxRefServer {
   VxRefServer& operator=(const VxRefServer&) = delete;
 
   // Takes the folders (VxRefOwnFolders.h), opens the database, loads the phrase library, makes the
-  // folders and keys that are missing, binds and starts serving on its own thread. False with the reason in aError (nothing keeps running then). A library folder without
-  // phrase packs is no failure: the composition services then answer VX_REF_SERVICE_FAILED.
+  // folders and keys that are missing, binds and starts serving on its own thread. False with the
+  // reason in aError (nothing keeps running then). A library folder without phrase packs is no
+  // failure: the composition services then answer VX_REF_SERVICE_FAILED.
   bool Start(std::string& aError);
   // Stops serving, waits for the requests in hand and closes the database. Within mStopBound of the
   // call: then every connection that is not being served closes, the work of a stop that is left

@@ -199,10 +199,7 @@ std::optional<std::string> VxAccountLimitText(const VxJson& aAnswer, VxAccountWa
     return std::nullopt;
   }
   if (status != VX_SERVER_TRY_LATER || VxServerLink::IsBusyAnswer(aAnswer)) return std::nullopt;
-  std::optional<std::int64_t> seconds;
-  const auto retryAfter = aAnswer.find("retry_after");
-  if (retryAfter != aAnswer.end() && retryAfter->is_number_integer()) seconds = retryAfter->get<std::int64_t>();
-  return VxAccountWaitText(aWait, seconds, aReceived);
+  return VxAccountWaitText(aWait, WholeNumber(aAnswer.value("retry_after", VxJson())), aReceived);
 }
 
 std::int64_t VxServerLink::GetUserId() const {

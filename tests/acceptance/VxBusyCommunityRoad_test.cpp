@@ -101,6 +101,17 @@ class BusyCommunityRoad : public ::testing::Test {
     return button ? button->text().toStdString() : std::string("(no button)");
   }
 
+  // A new start of the program, logged in, shows the discovery in the second row (of aId, with aLikes
+  // likes on the server) as one the member has not liked.
+  void ExpectNotLikedAfterARestart(std::int64_t aId, std::int64_t aLikes) {
+    auto again = StartLoggedIn();
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(again->Engine().GetUserStore()->IsDiscoveryLiked(aId));
+    ASSERT_EQ(OpenDiscovery(*again, 1), aId);
+    EXPECT_EQ(Caption(*again, VX_WIDGET_DISCOVERY_LIKE_BUTTON), "Like");
+    EXPECT_EQ(again->Label(VX_WIDGET_DISCOVERY_LIKES).toStdString(), Counted(aLikes, " Like", " Likes"));
+  }
+
   static VxAcceptanceServer* sServer;
   VxEngineDataFolder mData;
 };
@@ -183,12 +194,7 @@ TEST_F(BusyCommunityRoad, APlayAndALikeThatABusyServerNeverStoresAreTakenBack) {
   }
 
   // After a restart the member's likes hold nothing of it: the song can be liked.
-  auto again = StartLoggedIn();
-  if (HasFatalFailure()) return;
-  EXPECT_FALSE(again->Engine().GetUserStore()->IsDiscoveryLiked(id));
-  ASSERT_EQ(OpenDiscovery(*again, 1), id);
-  EXPECT_EQ(Caption(*again, VX_WIDGET_DISCOVERY_LIKE_BUTTON), "Like");
-  EXPECT_EQ(again->Label(VX_WIDGET_DISCOVERY_LIKES).toStdString(), Counted(likes, " Like", " Likes"));
+  ExpectNotLikedAfterARestart(id, likes);
 }
 
 // A like whose answer has not come when the program closes (the server answers it busy, and the close
@@ -213,10 +219,5 @@ TEST_F(BusyCommunityRoad, ALikeWithoutItsAnswerAtTheCloseIsNotKept) {
         << "the like reached the server";
   }
   sServer->AnswerBusy(false);
-  auto again = StartLoggedIn();
-  if (HasFatalFailure()) return;
-  EXPECT_FALSE(again->Engine().GetUserStore()->IsDiscoveryLiked(id));
-  ASSERT_EQ(OpenDiscovery(*again, 1), id);
-  EXPECT_EQ(Caption(*again, VX_WIDGET_DISCOVERY_LIKE_BUTTON), "Like");
-  EXPECT_EQ(again->Label(VX_WIDGET_DISCOVERY_LIKES).toStdString(), Counted(likes, " Like", " Likes"));
+  ExpectNotLikedAfterARestart(id, likes);
 }

@@ -46,12 +46,6 @@ std::int64_t IntIn(const VxJson& aData, const char* aKey, std::int64_t aFallback
   return VxRecordInt(aData, aKey).value_or(aFallback);
 }
 
-// The JSON dictionary a task handed back (an empty dictionary for anything else).
-VxJson ResultDictionary(const VxTaskRecord& aRecord) {
-  if (const auto* json = std::any_cast<VxJson>(&aRecord.mResult); json && json->is_object()) return *json;
-  return VxJson::object();
-}
-
 // The result code of one answer of a result: the server client's code (VX_SERVER_BUSY for a busy
 // server), the failure of a worker that raised, or aMissing when the answer is not there.
 std::int64_t AnswerCodeIn(const VxTaskRecord& aRecord, const VxJson& aResult, const char* aKey, std::int64_t aMissing) {
@@ -208,7 +202,7 @@ void VxCommunityBrowse::ShowSongList(int aKind, bool aForce) {
 
 void VxCommunityBrowse::OnSongListArrived(const VxTaskRecord& aRecord) {
   CloseWait(VX_TASK_DOWNLOAD_SONG_LIST);
-  const VxJson result = ResultDictionary(aRecord);
+  const VxJson result = TaskDictionaryOf(aRecord.mResult);
   std::int64_t code = VX_SONG_LIST_NO_ANSWER;
   if (result.contains("serverResponse")) {
     code = AnswerCodeIn(aRecord, result, "serverResponse", VX_SONG_LIST_NO_ANSWER);
@@ -458,12 +452,10 @@ void VxCommunityBrowse::ShowActivityLists() {
 
 void VxCommunityBrowse::OnActivityListsArrived(const VxTaskRecord& aRecord) {
   CloseWait(VX_TASK_ACTIVITY_LIST);
-  const VxJson result = ResultDictionary(aRecord);
+  const VxJson result = TaskDictionaryOf(aRecord.mResult);
   // What was asked for: the echo, or the task's own data when the worker handed nothing back.
   VxJson asked = result.value("listInfo", VxJson::object());
-  if (asked.empty()) {
-    if (const auto* data = std::any_cast<VxJson>(&aRecord.mData); data && data->is_object()) asked = *data;
-  }
+  if (asked.empty()) asked = TaskDictionaryOf(aRecord.mData);
   const bool activity = asked.contains("get_activity");
   const bool notifications = asked.contains("get_notifications");
   std::int64_t activityCode = 0;
@@ -548,7 +540,7 @@ void VxCommunityBrowse::OnNotificationsCleared(const VxTaskRecord& aRecord) {
   if (const auto failure = TaskFailureOf(aRecord.mResult)) {
     code = failure->mCode;
   } else {
-    code = VxServerLink::ResultCodeTellingBusy(ResultDictionary(aRecord));
+    code = VxServerLink::ResultCodeTellingBusy(TaskDictionaryOf(aRecord.mResult));
   }
   if (code > 0) {
     ReportFailure("Unable to clear list at this time!", code);
@@ -595,7 +587,7 @@ void VxCommunityBrowse::OpenSongInItsList(const VxJson& aSong) {
 
 void VxCommunityBrowse::OnSongInfoArrived(const VxTaskRecord& aRecord) {
   CloseWait(VX_TASK_SONG_INFO);
-  const VxJson result = ResultDictionary(aRecord);
+  const VxJson result = TaskDictionaryOf(aRecord.mResult);
   const std::int64_t code = AnswerCodeIn(aRecord, result, "serverResponse", VX_SONG_INFO_NO_ANSWER);
   if (code > 0) {
     ReportFailure("Unable to download song info from the server!", code);
@@ -645,7 +637,7 @@ void VxCommunityBrowse::ShowArtists(bool aForce) {
 
 void VxCommunityBrowse::OnArtistListArrived(const VxTaskRecord& aRecord) {
   CloseWait(VX_TASK_DOWNLOAD_USER_LIST);
-  const VxJson result = ResultDictionary(aRecord);
+  const VxJson result = TaskDictionaryOf(aRecord.mResult);
   const std::int64_t code = AnswerCodeIn(aRecord, result, "serverResponse", VX_USER_LIST_NO_ANSWER);
   if (code > 0) {
     ReportFailure("Unable to download user list from the server!", code);
@@ -871,7 +863,7 @@ void VxCommunityBrowse::UnfollowShownArtist() {
 
 void VxCommunityBrowse::OnArtistFollowed(const VxTaskRecord& aRecord) {
   CloseWait(VX_TASK_FOLLOW_USER);
-  const VxJson result = ResultDictionary(aRecord);
+  const VxJson result = TaskDictionaryOf(aRecord.mResult);
   const std::int64_t code = AnswerCodeIn(aRecord, result, "serverResponse", VX_FOLLOW_NO_ANSWER);
   if (code > 0) {
     ReportFailure("Unable to follow user at this time!", code);
@@ -898,7 +890,7 @@ void VxCommunityBrowse::OnArtistFollowed(const VxTaskRecord& aRecord) {
 
 void VxCommunityBrowse::OnArtistUnfollowed(const VxTaskRecord& aRecord) {
   CloseWait(VX_TASK_UNFOLLOW_USER);
-  const VxJson result = ResultDictionary(aRecord);
+  const VxJson result = TaskDictionaryOf(aRecord.mResult);
   const std::int64_t code = AnswerCodeIn(aRecord, result, "serverResponse", VX_UNFOLLOW_NO_ANSWER);
   if (code > 0) {
     ReportFailure("Unable to unfollow user at this time!", code);

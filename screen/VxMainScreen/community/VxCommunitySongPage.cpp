@@ -229,12 +229,6 @@ std::int64_t WriteResultCode(const VxTaskRecord& aRecord, std::int64_t aMissing)
   return answer ? VxServerLink::ResultCodeTellingBusy(*answer) : aMissing;
 }
 
-// The dictionary a task was queued with (an empty one for anything else).
-VxJson RequestOf(const VxTaskRecord& aRecord) {
-  const auto* request = std::any_cast<VxJson>(&aRecord.mData);
-  return request && request->is_object() ? *request : VxJson::object();
-}
-
 // Whether a page's counters show a song's plays and likes: an unlisted discovery shows none on the
 // discoveries page.
 bool ShowsCounters(int aKind, const VxJson& aSong) {
@@ -785,7 +779,7 @@ void VxCommunitySongPage::LikeSelected(int aKind) {
 
 void VxCommunitySongPage::OnLikeAnswered(const VxTaskRecord& aRecord) {
   const std::int64_t code = WriteResultCode(aRecord, VX_LIKE_NO_ANSWER);
-  const VxJson song = RequestOf(aRecord);
+  const VxJson song = TaskDictionaryOf(aRecord.mData);
   const std::int64_t type = IntOf(song, "type");
   const std::int64_t id = IntOf(song, "id");
   mLikesAwaitingAnswer.erase({type, id});
@@ -811,7 +805,7 @@ void VxCommunitySongPage::OnLikeAnswered(const VxTaskRecord& aRecord) {
 void VxCommunitySongPage::OnPlayAnswered(const VxTaskRecord& aRecord) {
   const std::int64_t code = WriteResultCode(aRecord, VX_PLAY_NO_ANSWER);
   if (code == 0) return;
-  const VxJson event = RequestOf(aRecord);
+  const VxJson event = TaskDictionaryOf(aRecord.mData);
   const std::int64_t type = IntOf(event, "song_type");
   const std::int64_t id = IntOf(event, "id");
   // The server counted no play: the counters go back to what it holds. The song plays all the same,

@@ -114,6 +114,11 @@ std::optional<std::int64_t> TaskNumberOf(const VxTaskValue& aValue) {
   return std::nullopt;
 }
 
+VxJson TaskDictionaryOf(const VxTaskValue& aValue) {
+  if (const auto* json = std::any_cast<VxJson>(&aValue); json && json->is_object()) return *json;
+  return VxJson::object();
+}
+
 std::string TaskValueLogText(const VxTaskValue& aValue) {
   if (!aValue.has_value()) return "null";
   if (const auto number = TaskNumberOf(aValue)) return std::to_string(*number);

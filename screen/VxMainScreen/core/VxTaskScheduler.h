@@ -57,6 +57,8 @@
 #include <string>
 #include <thread>
 
+#include "VxJsonText.h"
+
 // ---- Site codes of the scheduler's reports ----
 inline constexpr std::int64_t VX_SITE_TASK_UNKNOWN_CODE = 40618837;   // queued code without a worker
 inline constexpr std::int64_t VX_SITE_TASK_WORKER_FAILED = 73390518;  // a worker raised an error
@@ -90,6 +92,8 @@ struct VxTaskRecord {
 std::optional<VxTaskFailure> TaskFailureOf(const VxTaskValue& aValue);
 // A whole-number result (int or int64), if it is one.
 std::optional<std::int64_t> TaskNumberOf(const VxTaskValue& aValue);
+// The JSON dictionary a value holds (a task's data or result), or an empty one for anything else.
+VxJson TaskDictionaryOf(const VxTaskValue& aValue);
 // The text form of a value in the log ("null" for empty).
 std::string TaskValueLogText(const VxTaskValue& aValue);
 // {"task": <code>, "data": <data>, "result": <result>}

@@ -28,12 +28,6 @@ namespace {
 // Site code of a share request that asks for an information edit of a remix.
 constexpr std::int64_t VX_SITE_SHARE_INFO_ONLY_KIND = 78774954;
 
-// The dictionary a task was queued with (an empty one for anything else).
-VxJson RequestOf(const VxTaskValue& aData) {
-  if (const auto* json = std::any_cast<VxJson>(&aData); json && json->is_object()) return *json;
-  return VxJson::object();
-}
-
 std::int64_t IntIn(const VxJson& aData, const char* aKey, std::int64_t aFallback = 0) {
   const auto found = aData.find(aKey);
   return found != aData.end() && found->is_number_integer() ? found->get<std::int64_t>() : aFallback;
@@ -74,11 +68,11 @@ VxJson UploadFields(VxCommunitySongPort& aCommunity, const std::shared_ptr<const
 }  // namespace
 
 VxTaskValue VxServerTasks::CheckCommunitySongWorker(const VxTaskValue& aData, std::stop_token) {
-  return mCommunitySongPort.CheckCommunitySong(RequestOf(aData));
+  return mCommunitySongPort.CheckCommunitySong(TaskDictionaryOf(aData));
 }
 
 VxTaskValue VxServerTasks::ShareSongWorker(const VxTaskValue& aData, std::stop_token) {
-  const VxJson request = RequestOf(aData);
+  const VxJson request = TaskDictionaryOf(aData);
   VxJson result{{"songInfo", request}, {"response", VxJson::object()}};
   const std::shared_ptr<const VxTune> song = mSongPort.GetCurrentSong();
   const std::shared_ptr<const VxTune> copy = mSongPort.GetCurrentSongCopy();
@@ -124,7 +118,7 @@ VxTaskValue VxServerTasks::ShareSongWorker(const VxTaskValue& aData, std::stop_t
 }
 
 VxTaskValue VxServerTasks::DownloadSongFileWorker(const VxTaskValue& aData, std::stop_token) {
-  const VxJson request = RequestOf(aData);
+  const VxJson request = TaskDictionaryOf(aData);
   const VxJson song = SongIn(request, "songInfo");
   auto [code, blob] = mCommunitySongPort.DownloadCommunitySong(IntIn(request, "songType"), TextIn(song, "songfile"));
   return VxJson{{"serverResponse", VxJson::array({code, VxJson::binary(std::move(blob))})}, {"songInfo", request}};
@@ -138,26 +132,26 @@ VxJson VxServerTasks::SendAgainWhileBusy(const std::function<VxJson()>& aSend, c
 }
 
 VxTaskValue VxServerTasks::SendCommunityEventWorker(const VxTaskValue& aData, std::stop_token aStop) {
-  const VxJson event = RequestOf(aData);
+  const VxJson event = TaskDictionaryOf(aData);
   return SendAgainWhileBusy([&] { return mCommunitySongPort.SendCommunityEvent(event); }, aStop);
 }
 
 VxTaskValue VxServerTasks::PostCommentWorker(const VxTaskValue& aData, std::stop_token) {
-  const VxJson request = RequestOf(aData);
+  const VxJson request = TaskDictionaryOf(aData);
   const VxJson answer = mCommunitySongPort.PostComment(IntIn(request, "songType"), IntIn(request, "uploadID"),
                                                        IntIn(request, "uploaderID"), TextIn(request, "comment"));
   return VxJson{{"serverResponse", answer}, {"commentInfo", request}};
 }
 
 VxTaskValue VxServerTasks::FetchCommentsWorker(const VxTaskValue& aData, std::stop_token) {
-  const VxJson request = RequestOf(aData);
+  const VxJson request = TaskDictionaryOf(aData);
   const VxJson song = SongIn(request, "songInfo");
   const VxJson answer = mCommunitySongPort.FetchComments(IntIn(song, "type"), IntIn(song, "id"));
   return VxJson{{"serverResponse", answer}, {"songDefs", request}};
 }
 
 VxTaskValue VxServerTasks::LikeSongWorker(const VxTaskValue& aData, std::stop_token aStop) {
-  const VxJson song = RequestOf(aData);
+  const VxJson song = TaskDictionaryOf(aData);
   const std::int64_t now =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const std::int64_t sinceLastLike = now - mFollowsAndLikes.GetLastLike();

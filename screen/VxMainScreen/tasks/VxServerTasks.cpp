@@ -25,12 +25,6 @@
 
 namespace {
 
-// A dictionary the task was queued with (an empty one for anything else).
-VxJson DictionaryOf(const VxTaskValue& aData) {
-  if (const auto* json = std::any_cast<VxJson>(&aData); json && json->is_object()) return *json;
-  return VxJson::object();
-}
-
 // A whole number of a dictionary, or the fallback.
 std::int64_t NumberIn(const VxJson& aData, const char* aKey, std::int64_t aFallback) {
   const auto found = aData.find(aKey);
@@ -95,7 +89,7 @@ VxTaskValue VxServerTasks::UploadProfileWorker(const VxTaskValue&, std::stop_tok
 
 VxTaskValue VxServerTasks::ComposeCatalogueSongWorker(const VxTaskValue& aData, std::stop_token aStop) {
   if (!PauseUnlessStopped(VX_COMPOSE_PAUSE, aStop)) return static_cast<std::int64_t>(VX_TASK_WORKER_FAILED);
-  const VxJson data = DictionaryOf(aData);
+  const VxJson data = TaskDictionaryOf(aData);
   const int code = mCataloguePort.ComposeCatalogueSong(NumberIn(data, "album", -1), NumberIn(data, "song", -1));
   if (code > 0) ReportError("Error while selecting Tuvora song", code, "COMPOSER");
   return static_cast<std::int64_t>(code);
@@ -106,7 +100,7 @@ VxTaskValue VxServerTasks::FetchAlbumPackWorker(const VxTaskValue&, std::stop_to
 }
 
 VxTaskValue VxServerTasks::DrawGenreAlbumPackWorker(const VxTaskValue& aData, std::stop_token) {
-  const VxJson data = DictionaryOf(aData);
+  const VxJson data = TaskDictionaryOf(aData);
   return static_cast<std::int64_t>(
       mCataloguePort.DrawGenreCatalogue(NumberIn(data, "genre", -1), NumberIn(data, "quant", 0)));
 }
