@@ -154,20 +154,29 @@ class Seeder {
 };
 
 bool Seeder::OpenServer(std::string& aError) {
-  // The server's data folder by the server's own rule (VxRefOwnFolders.h), and its database as the
-  // server looks at it (VxRefLookAtDatabaseFile), before anything is made there.
+  // The server's data folder by the server's own rule (VxRefOwnFolders.h), with its database as the
+  // server looks at it (VxRefLookAtDatabaseFile) and the folders the seeding writes in, all judged
+  // before anything is changed or made there.
+  const auto lookAtNames = [](const std::string& aData) {
+    std::string refusal;
+    std::string database;
+    if (!VxRefLookAtDatabaseFile((fs::path(aData) / VX_REF_DATABASE_FILE).string(), database, refusal)) return refusal;
+    for (const auto& [what, folder] :
+         {std::pair{"the public folder", VX_REF_PUBLIC_DIR}, std::pair{"the mail-drop folder", VX_REF_MAILDROP_DIR}}) {
+      if (VxRefLookAtOwnEntry(what, (fs::path(aData) / folder).string(), true, refusal) == VxRefFound::OtherEntry) {
+        return refusal;
+      }
+    }
+    return std::string();
+  };
   std::string taken;
   if (VxRefTakeOwnFolder(mPlan.mDataFolder, VxRefFolderPlace::DataFolder, VxRefWhenMissing::Make, "the data folder",
-                         taken, aError) != VxRefFolderTaken::Taken) {
+                         taken, aError, lookAtNames) != VxRefFolderTaken::Taken) {
     return false;
   }
   const fs::path data = taken;
   std::string database;
   if (!VxRefLookAtDatabaseFile((data / VX_REF_DATABASE_FILE).string(), database, aError)) return false;
-  for (const auto& [what, folder] :
-       {std::pair{"the public folder", VX_REF_PUBLIC_DIR}, std::pair{"the mail-drop folder", VX_REF_MAILDROP_DIR}}) {
-    if (VxRefLookAtOwnEntry(what, (data / folder).string(), true, aError) == VxRefFound::OtherEntry) return false;
-  }
   if (::mkdir((data / VX_REF_PUBLIC_DIR).c_str(), VX_REF_FOLDER_MODE) != 0 && errno != EEXIST) {
     aError = "the folder cannot be made: " + (data / VX_REF_PUBLIC_DIR).string() + " (" + std::strerror(errno) + ")";
     return false;

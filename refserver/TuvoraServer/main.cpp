@@ -237,11 +237,18 @@ int main(int argc, char** argv) {
     }
     std::string error;
     // The data folder's own database: the data folder by the server's rule first (VxRefOwnFolders.h;
-    // the copy takes the database's folder by it in any case). One that is missing holds no database.
+    // the copy takes the database's folder by it in any case), with the database and what lies beside it
+    // judged before anything is changed there. One that is missing holds no database.
     if (config.mDatabase.empty()) {
       std::string taken;
+      const auto lookAtDatabase = [](const std::string& aData) {
+        std::string refusal;
+        std::string resolved;
+        VxRefLookAtDatabaseFile((std::filesystem::path(aData) / VX_REF_DATABASE_FILE).string(), resolved, refusal);
+        return refusal;
+      };
       switch (VxRefTakeOwnFolder(config.mDataFolder, VxRefFolderPlace::DataFolder, VxRefWhenMissing::Leave,
-                                 "the data folder", taken, error)) {
+                                 "the data folder", taken, error, lookAtDatabase)) {
         case VxRefFolderTaken::Refused:
           std::cerr << "TuvoraServer: " << error << std::endl;
           return 1;

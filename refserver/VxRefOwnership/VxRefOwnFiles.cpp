@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -19,9 +20,39 @@ namespace {
   throw std::system_error(aError, std::generic_category(), aWhat);
 }
 
-// Opens the entry aName of the open folder aFolder as a folder, by its name alone.
-int OpenFolderEntry(int aFolder, const std::string& aName) {
-  return ::openat(aFolder, aName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// Why the open folder aFd at aPath may not be reached as one of the server's own (VxRefOpenFolderBelow),
+// or "".
+std::string NotOwnFolder(int aFd, const std::string& aPath) {
+  struct stat info {};
+  if (::fstat(aFd, &info) != 0) return "the folder " + aPath + " cannot be looked at: " + std::strerror(errno);
+  if (info.st_uid != ::geteuid() && info.st_uid != 0) {
+    return "the folder " + VxRefDescribed(aPath, info) + " belongs to another user than " +
+           VxRefUserNamed(::geteuid()) + " and the administrator";
+  }
+  if ((info.st_mode & VX_REF_OTHERS_WRITE) != 0 && !VxRefAboutToBeClosed(info)) {
+    return "the folder " + VxRefDescribed(aPath, info) + " may be written by other users";
+  }
+  return "";
+}
+
+// Opens the entry aName (at aPath) of the open folder aFolder as a folder, by its name alone, where it
+// is one of the server's own: -1 with errno, and with aRefusal for EPERM.
+int OpenOwnFolderEntry(int aFolder, const std::string& aName, const std::string& aPath, std::string& aRefusal) {
+  const int fd = ::openat(aFolder, aName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    struct stat entry {};
+    if (error == ELOOP && ::fstatat(aFolder, aName.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0) {
+      aRefusal = "the folder " + aPath + " is a symbolic link, not a folder of the server's own";
+    }
+    errno = error;
+    return -1;
+  }
+  aRefusal = NotOwnFolder(fd, aPath);
+  if (aRefusal.empty()) return fd;
+  ::close(fd);
+  errno = EPERM;
+  return -1;
 }
 
 }  // namespace
@@ -72,6 +103,13 @@ VxRefFound VxRefLookAtOwnEntry(const std::string& aWhat, const std::string& aPat
   }
   if (!VxRefOwnedByTrustedUser(entry.st_uid, aPath)) {
     aRefusal = VxRefOwnedByAnotherUser(aWhat, aPath, entry.st_uid);
+    return VxRefFound::OtherEntry;
+  }
+  // One that others may write loses that write at the start, which only its owner can take.
+  if ((entry.st_mode & VX_REF_OTHERS_WRITE) != 0 && entry.st_uid != ::geteuid()) {
+    aRefusal = aWhat + " " + VxRefDescribed(aPath, entry) + " may be written by other users, and " +
+               VxRefUserNamed(::geteuid()) +
+               ", as whom this program runs, cannot take their write away: take it (chmod go-w " + aPath + ")";
     return VxRefFound::OtherEntry;
   }
   return VxRefFound::OwnEntry;
@@ -138,8 +176,18 @@ bool VxRefReadOwnFile(const std::string& aPath, std::string& aBytes, std::string
   return VxRefReadOwnFileAt(AT_FDCWD, aPath, aBytes, aOther, aOwner);
 }
 
-int VxRefOpenFolderBelow(const std::string& aRoot, std::string_view aRelative, bool aMake) {
+int VxRefOpenOwnFolderBelow(const std::string& aRoot, std::string_view aRelative, bool aMake, std::string& aRefusal) {
+  aRefusal.clear();
   int folder = ::open(aRoot.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder >= 0) {
+    aRefusal = NotOwnFolder(folder, aRoot);
+    if (!aRefusal.empty()) {
+      ::close(folder);
+      folder = -1;
+      errno = EPERM;
+    }
+  }
+  std::string path = aRoot;
   std::size_t at = 0;
   while (folder >= 0 && at < aRelative.size()) {
     std::size_t end = aRelative.find('/', at);
@@ -147,15 +195,16 @@ int VxRefOpenFolderBelow(const std::string& aRoot, std::string_view aRelative, b
     const std::string part(aRelative.substr(at, end - at));
     at = end + 1;
     if (part.empty() || part == ".") continue;
+    path += "/" + part;
     int next = -1;
     int error = EINVAL;
     if (part != "..") {
-      next = OpenFolderEntry(folder, part);
+      next = OpenOwnFolderEntry(folder, part, path, aRefusal);
       error = errno;
       if (next < 0 && error == ENOENT && aMake) {
         // Made here, or by another writer meanwhile.
         if (::mkdirat(folder, part.c_str(), VX_REF_FOLDER_MODE) == 0 || errno == EEXIST)
-          next = OpenFolderEntry(folder, part);
+          next = OpenOwnFolderEntry(folder, part, path, aRefusal);
         error = errno;
       }
     }
@@ -164,6 +213,71 @@ int VxRefOpenFolderBelow(const std::string& aRoot, std::string_view aRelative, b
     errno = error;
   }
   return folder;
+}
+
+int VxRefOpenFolderBelow(const std::string& aRoot, std::string_view aRelative, bool aMake) {
+  std::string refusal;
+  return VxRefOpenOwnFolderBelow(aRoot, aRelative, aMake, refusal);
+}
+
+int VxRefOpenOwnFolderAt(int aFolder, const std::string& aName) {
+  std::string refusal;
+  return OpenOwnFolderEntry(aFolder, aName, aName, refusal);
+}
+
+int VxRefOpenOwnFileBelow(const std::string& aRoot, std::string_view aRelative, std::string& aRefusal) {
+  aRefusal.clear();
+  const std::size_t slash = aRelative.rfind('/');
+  const std::string name(slash == std::string_view::npos ? aRelative : aRelative.substr(slash + 1));
+  const std::string path = aRoot + "/" + std::string(aRelative);
+  const int folder = VxRefOpenOwnFolderBelow(
+      aRoot, slash == std::string_view::npos ? std::string_view() : aRelative.substr(0, slash), false, aRefusal);
+  if (folder < 0) return -1;
+  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  int error = errno;
+  struct stat info {};
+  if (fd < 0 && error != ENOENT && ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    // A link, or what this user may not open: whose it is says why.
+    bool othersMayWrite = false;
+    aRefusal = VxRefNotOwnFile(path, info, othersMayWrite);
+    if (aRefusal.empty()) aRefusal = "the file " + path + " is " + VxRefOtherEntry(info, false);
+    error = EPERM;
+  }
+  ::close(folder);
+  if (fd < 0) {
+    errno = error;
+    return -1;
+  }
+  bool othersMayWrite = false;
+  if (::fstat(fd, &info) != 0) {
+    aRefusal = "the file " + path + " cannot be looked at: " + std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;  // a folder of the server's own: no file is there
+    return -1;
+  } else if (!S_ISREG(info.st_mode)) {
+    aRefusal = "the file " + path + " is " + VxRefOtherEntry(info, false) + ", not a regular file";
+  } else {
+    aRefusal = VxRefNotOwnFile(path, info, othersMayWrite);
+  }
+  if (aRefusal.empty() && othersMayWrite) VxRefTakeOthersWrite(fd, path, info, aRefusal);
+  if (aRefusal.empty()) return fd;
+  ::close(fd);
+  errno = EPERM;
+  return -1;
+}
+
+bool VxRefCloseOwnFile(const std::string& aPath, std::string& aRefusal) {
+  aRefusal.clear();
+  const int fd = ::open(aPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return true;
+  const VxRefOwnedFd held(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+      (info.st_mode & VX_REF_OTHERS_WRITE) == 0) {
+    return true;
+  }
+  return VxRefTakeOthersWrite(fd, aPath, info, aRefusal);
 }
 
 bool VxRefListFolder(int aFolder, std::vector<VxRefFolderEntry>& aEntries) {

@@ -178,7 +178,9 @@ bool PackSingleFileArchive(const fs::path& aFile, const std::string& aEntryName,
   // Written to a new file of its own (never through a link of that name) and renamed over the archive.
   const fs::path temp = aArchive.string() + ".new";
   ::unlink(temp.c_str());
-  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // Readable by every client's server, written by its owner only, whatever the umask.
+  if (out >= 0) ::fchmod(out, 0644);
   if (out < 0) {
     aError = "the archive " + aArchive.string() + " cannot be written: " + std::strerror(errno);
     ::close(in);

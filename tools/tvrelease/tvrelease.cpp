@@ -15,11 +15,14 @@
 // Exit status: 0 on success, 1 when the work failed (the reason on standard error), 2 for a wrong
 // command line. A running server announces a newly published version from its next start on. The data
 // folder is taken as the server takes it (VxRefOwnFolders.h): run the tool as the server's user.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <string>
 
+#include "VxRefOwnFiles.h"
 #include "VxRefOwnFolders.h"
 #include "VxRefRelease.h"
 #include "VxSelfUpdate.h"
@@ -79,9 +82,22 @@ int main(int argc, char** argv) {
   // The server's data folder is taken by the server's own rule before anything in it is looked at
   // (VxRefOwnFolders.h): nobody but this user and the administrator may then swap a folder below it
   // for a link while the archives are written.
+  // The key pair that key and publish use is judged with the folders, before anything is changed there.
+  const auto lookAtKeys = [](const std::string& aData) {
+    std::string refusal;
+    for (const auto& [what, name] : {std::pair{"the update signing key", VX_REF_SIGNING_KEY_FILE},
+                                     std::pair{"the update public key", VX_REF_PUBLIC_KEY_FILE}}) {
+      if (VxRefLookAtOwnEntry(what, (fs::path(aData) / name).string(), false, refusal) == VxRefFound::OtherEntry) {
+        return refusal +
+               ". Put the key file itself there (not a link), or remove both files of the key pair for a new one";
+      }
+    }
+    return std::string();
+  };
   std::string data;
   std::string error;
-  if (VxRefTakeOwnFolder(given, VxRefFolderPlace::DataFolder, VxRefWhenMissing::Make, "the data folder", data, error) !=
+  if (VxRefTakeOwnFolder(given, VxRefFolderPlace::DataFolder, VxRefWhenMissing::Make, "the data folder", data, error,
+                         command == "library" ? VxRefNamesCheck() : VxRefNamesCheck(lookAtKeys)) !=
       VxRefFolderTaken::Taken) {
     return Failed(error);
   }
@@ -92,7 +108,13 @@ int main(int argc, char** argv) {
     if (!EnsureUpdateSigningKey(data, error)) return Failed(error);
     if (!install.empty()) {
       std::error_code ec;
-      fs::create_directories(install, ec);
+      // The folders that are missing, made without the write of others whatever the umask (the copy
+      // takes the key's mode).
+      fs::path made;
+      for (const fs::path& part : fs::absolute(install, ec)) {
+        made /= part;
+        ::mkdir(made.c_str(), VX_REF_FOLDER_MODE);
+      }
       fs::copy_file(fs::path(data) / VX_REF_PUBLIC_KEY_FILE, fs::path(install) / VX_UPDATE_KEY_FILE,
                     fs::copy_options::overwrite_existing, ec);
       if (ec) return Failed("the public key cannot be copied into " + install + ": " + ec.message());
