@@ -35,24 +35,67 @@ std::string NotOwnFolder(int aFd, const std::string& aPath) {
   return "";
 }
 
-// Opens the entry aName (at aPath) of the open folder aFolder as a folder, by its name alone, where it
-// is one of the server's own: -1 with errno, and with aRefusal for EPERM.
-int OpenOwnFolderEntry(int aFolder, const std::string& aName, const std::string& aPath, std::string& aRefusal) {
-  const int fd = ::openat(aFolder, aName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// Opens the entry aName of the open folder aFolder as a folder, by its name alone, where it is one of
+// the server's own: -1 with errno, and with aRefusal (naming the folder by aPath(), made only then) for
+// EPERM and for a symbolic link (ELOOP).
+template <typename PathOf>
+int OpenOwnFolderEntry(int aFolder, const char* aName, const PathOf& aPath, std::string& aRefusal) {
+  const int fd = ::openat(aFolder, aName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
     struct stat entry {};
-    if (error == ELOOP && ::fstatat(aFolder, aName.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0) {
-      aRefusal = "the folder " + aPath + " is a symbolic link, not a folder of the server's own";
+    if (error == ELOOP && ::fstatat(aFolder, aName, &entry, AT_SYMLINK_NOFOLLOW) == 0) {
+      aRefusal = "the folder " + aPath() + " is a symbolic link, not a folder of the server's own";
     }
     errno = error;
     return -1;
   }
-  aRefusal = NotOwnFolder(fd, aPath);
-  if (aRefusal.empty()) return fd;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && (info.st_uid == ::geteuid() || info.st_uid == 0) &&
+      ((info.st_mode & VX_REF_OTHERS_WRITE) == 0 || VxRefAboutToBeClosed(info))) {
+    return fd;
+  }
+  aRefusal = NotOwnFolder(fd, aPath());
+  if (aRefusal.empty()) return fd;  // closed meanwhile
   ::close(fd);
   errno = EPERM;
   return -1;
+}
+
+// The folder aRelative below the open folder aFrom (at aFromPath; closed here where aOwnsFrom holds),
+// opened part by part as VxRefOpenFolderBelow opens them: its descriptor, or -1 with errno (and
+// aRefusal).
+int OpenOwnFoldersBelow(int aFrom, bool aOwnsFrom, const std::string& aFromPath, std::string_view aRelative, bool aMake,
+                        std::string& aRefusal) {
+  int folder = aFrom;
+  bool owned = aOwnsFrom;
+  std::size_t at = 0;
+  while (at < aRelative.size()) {
+    std::size_t end = aRelative.find('/', at);
+    if (end == std::string_view::npos) end = aRelative.size();
+    const std::string part(aRelative.substr(at, end - at));
+    at = end + 1;
+    if (part.empty() || part == ".") continue;
+    const auto path = [&] { return aFromPath + "/" + std::string(aRelative.substr(0, end)); };
+    int next = -1;
+    int error = EINVAL;
+    if (part != "..") {
+      next = OpenOwnFolderEntry(folder, part.c_str(), path, aRefusal);
+      error = errno;
+      if (next < 0 && error == ENOENT && aMake) {
+        // Made here, or by another writer meanwhile.
+        if (::mkdirat(folder, part.c_str(), VX_REF_FOLDER_MODE) == 0 || errno == EEXIST)
+          next = OpenOwnFolderEntry(folder, part.c_str(), path, aRefusal);
+        error = errno;
+      }
+    }
+    if (owned) ::close(folder);
+    folder = next;
+    owned = true;
+    errno = error;
+    if (folder < 0) return -1;
+  }
+  return owned ? folder : ::dup(folder);
 }
 
 }  // namespace
@@ -178,41 +221,15 @@ bool VxRefReadOwnFile(const std::string& aPath, std::string& aBytes, std::string
 
 int VxRefOpenOwnFolderBelow(const std::string& aRoot, std::string_view aRelative, bool aMake, std::string& aRefusal) {
   aRefusal.clear();
-  int folder = ::open(aRoot.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (folder >= 0) {
-    aRefusal = NotOwnFolder(folder, aRoot);
-    if (!aRefusal.empty()) {
-      ::close(folder);
-      folder = -1;
-      errno = EPERM;
-    }
+  const int root = ::open(aRoot.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (root < 0) return -1;
+  aRefusal = NotOwnFolder(root, aRoot);
+  if (!aRefusal.empty()) {
+    ::close(root);
+    errno = EPERM;
+    return -1;
   }
-  std::string path = aRoot;
-  std::size_t at = 0;
-  while (folder >= 0 && at < aRelative.size()) {
-    std::size_t end = aRelative.find('/', at);
-    if (end == std::string_view::npos) end = aRelative.size();
-    const std::string part(aRelative.substr(at, end - at));
-    at = end + 1;
-    if (part.empty() || part == ".") continue;
-    path += "/" + part;
-    int next = -1;
-    int error = EINVAL;
-    if (part != "..") {
-      next = OpenOwnFolderEntry(folder, part, path, aRefusal);
-      error = errno;
-      if (next < 0 && error == ENOENT && aMake) {
-        // Made here, or by another writer meanwhile.
-        if (::mkdirat(folder, part.c_str(), VX_REF_FOLDER_MODE) == 0 || errno == EEXIST)
-          next = OpenOwnFolderEntry(folder, part, path, aRefusal);
-        error = errno;
-      }
-    }
-    ::close(folder);
-    folder = next;
-    errno = error;
-  }
-  return folder;
+  return OpenOwnFoldersBelow(root, true, aRoot, aRelative, aMake, aRefusal);
 }
 
 int VxRefOpenFolderBelow(const std::string& aRoot, std::string_view aRelative, bool aMake) {
@@ -222,25 +239,29 @@ int VxRefOpenFolderBelow(const std::string& aRoot, std::string_view aRelative, b
 
 int VxRefOpenOwnFolderAt(int aFolder, const std::string& aName) {
   std::string refusal;
-  return OpenOwnFolderEntry(aFolder, aName, aName, refusal);
+  return OpenOwnFolderEntry(
+      aFolder, aName.c_str(), [&] { return aName; }, refusal);
 }
 
-int VxRefOpenOwnFileBelow(const std::string& aRoot, std::string_view aRelative, std::string& aRefusal) {
+std::string VxRefNotOwnRoot(int aRoot, const std::string& aRootPath) { return NotOwnFolder(aRoot, aRootPath); }
+
+int VxRefOpenOwnFileBelow(int aRoot, const std::string& aRootPath, std::string_view aRelative, struct stat& aInfo,
+                          std::string& aRefusal) {
   aRefusal.clear();
   const std::size_t slash = aRelative.rfind('/');
   const std::string name(slash == std::string_view::npos ? aRelative : aRelative.substr(slash + 1));
-  const std::string path = aRoot + "/" + std::string(aRelative);
-  const int folder = VxRefOpenOwnFolderBelow(
-      aRoot, slash == std::string_view::npos ? std::string_view() : aRelative.substr(0, slash), false, aRefusal);
+  const auto path = [&] { return aRootPath + "/" + std::string(aRelative); };
+  const int folder = OpenOwnFoldersBelow(
+      aRoot, false, aRootPath, slash == std::string_view::npos ? std::string_view() : aRelative.substr(0, slash), false,
+      aRefusal);
   if (folder < 0) return -1;
   const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   int error = errno;
-  struct stat info {};
-  if (fd < 0 && error != ENOENT && ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+  if (fd < 0 && error != ENOENT && ::fstatat(folder, name.c_str(), &aInfo, AT_SYMLINK_NOFOLLOW) == 0) {
     // A link, or what this user may not open: whose it is says why.
     bool othersMayWrite = false;
-    aRefusal = VxRefNotOwnFile(path, info, othersMayWrite);
-    if (aRefusal.empty()) aRefusal = "the file " + path + " is " + VxRefOtherEntry(info, false);
+    aRefusal = VxRefNotOwnFile(path(), aInfo, othersMayWrite);
+    if (aRefusal.empty()) aRefusal = "the file " + path() + " is " + VxRefOtherEntry(aInfo, false);
     error = EPERM;
   }
   ::close(folder);
@@ -248,23 +269,39 @@ int VxRefOpenOwnFileBelow(const std::string& aRoot, std::string_view aRelative, 
     errno = error;
     return -1;
   }
-  bool othersMayWrite = false;
-  if (::fstat(fd, &info) != 0) {
-    aRefusal = "the file " + path + " cannot be looked at: " + std::strerror(errno);
-  } else if (S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &aInfo) != 0) {
+    aRefusal = "the file " + path() + " cannot be looked at: " + std::strerror(errno);
+  } else if (S_ISDIR(aInfo.st_mode)) {
     ::close(fd);
     errno = EISDIR;  // a folder of the server's own: no file is there
     return -1;
-  } else if (!S_ISREG(info.st_mode)) {
-    aRefusal = "the file " + path + " is " + VxRefOtherEntry(info, false) + ", not a regular file";
-  } else {
-    aRefusal = VxRefNotOwnFile(path, info, othersMayWrite);
+  } else if (!S_ISREG(aInfo.st_mode)) {
+    aRefusal = "the file " + path() + " is " + VxRefOtherEntry(aInfo, false) + ", not a regular file";
+  } else if ((aInfo.st_uid != ::geteuid() && aInfo.st_uid != 0) || (aInfo.st_mode & VX_REF_OTHERS_WRITE) != 0) {
+    bool othersMayWrite = false;
+    aRefusal = VxRefNotOwnFile(path(), aInfo, othersMayWrite);
+    if (aRefusal.empty() && othersMayWrite && VxRefTakeOthersWrite(fd, path(), aInfo, aRefusal)) {
+      aInfo.st_mode &= ~VX_REF_OTHERS_WRITE;
+    }
   }
-  if (aRefusal.empty() && othersMayWrite) VxRefTakeOthersWrite(fd, path, info, aRefusal);
   if (aRefusal.empty()) return fd;
   ::close(fd);
   errno = EPERM;
   return -1;
+}
+
+int VxRefOpenOwnFileBelow(const std::string& aRoot, std::string_view aRelative, std::string& aRefusal) {
+  aRefusal.clear();
+  const int root = ::open(aRoot.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (root < 0) return -1;
+  const VxRefOwnedFd held(root);
+  aRefusal = NotOwnFolder(root, aRoot);
+  if (!aRefusal.empty()) {
+    errno = EPERM;
+    return -1;
+  }
+  struct stat info {};
+  return VxRefOpenOwnFileBelow(root, aRoot, aRelative, info, aRefusal);
 }
 
 bool VxRefCloseOwnFile(const std::string& aPath, std::string& aRefusal) {

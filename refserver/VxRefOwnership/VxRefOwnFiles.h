@@ -100,6 +100,13 @@ int VxRefOpenOwnFolderAt(int aFolder, const std::string& aName);
 // writes through: a folder or a file of another user, one that others may write and that this user
 // cannot close, a link or anything but a regular file.
 int VxRefOpenOwnFileBelow(const std::string& aRoot, std::string_view aRelative, std::string& aRefusal);
+// The same below the open folder aRoot (at aRootPath, taken by the caller as VxRefNotOwnRoot takes it),
+// with what fstat says of the file in aInfo.
+int VxRefOpenOwnFileBelow(int aRoot, const std::string& aRootPath, std::string_view aRelative, struct stat& aInfo,
+                          std::string& aRefusal);
+// Why the open folder aRoot at aRootPath may not be the root of VxRefOpenOwnFileBelow (VxRefOpenFolderBelow's
+// rule), or "".
+std::string VxRefNotOwnRoot(int aRoot, const std::string& aRootPath);
 
 // Takes the write of others from the file aPath where it is a regular file of this user (reached without
 // a link at its name), as a start does for the files of its folders (VxRefTakeOthersWrite): true when

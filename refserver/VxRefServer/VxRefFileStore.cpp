@@ -70,7 +70,17 @@ bool IsHex(std::string_view aText, std::size_t aLength) {
 
 }  // namespace
 
-VxRefFileStore::VxRefFileStore(std::string aRoot) : mRoot(std::move(aRoot)) {}
+VxRefFileStore::VxRefFileStore(std::string aRoot) : mRoot(std::move(aRoot)) {
+  mRootFd = ::open(mRoot.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (mRootFd >= 0 && !VxRefNotOwnRoot(mRootFd, mRoot).empty()) {
+    ::close(mRootFd);
+    mRootFd = -1;
+  }
+}
+
+VxRefFileStore::~VxRefFileStore() {
+  if (mRootFd >= 0) ::close(mRootFd);
+}
 
 std::string VxRefFileStore::PathOf(std::string_view aName) const { return (fs::path(mRoot) / aName).string(); }
 
@@ -107,9 +117,18 @@ void VxRefFileStore::Remove(const std::string& aName) const {
   ::close(folder);
 }
 
-int VxRefFileStore::OpenToRead(std::string_view aName) const {
+int VxRefFileStore::OpenToRead(std::string_view aName, struct stat& aInfo) const {
   std::string refusal;
-  const int fd = VxRefOpenOwnFileBelow(mRoot, aName, refusal);
+  int fd = -1;
+  if (mRootFd >= 0) {
+    fd = VxRefOpenOwnFileBelow(mRootFd, mRoot, aName, aInfo, refusal);
+  } else {
+    fd = VxRefOpenOwnFileBelow(mRoot, aName, refusal);
+    if (fd >= 0 && ::fstat(fd, &aInfo) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
   if (fd < 0 && !refusal.empty()) {
     std::lock_guard lock(mRefusedLock);
     if (mRefused.insert(PathOf(aName)).second) print_red("Never served: " + refusal, "SERVER");

@@ -32,9 +32,14 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
+
 class VxRefFileStore {
  public:
   explicit VxRefFileStore(std::string aRoot);
+  ~VxRefFileStore();
+  VxRefFileStore(const VxRefFileStore&) = delete;
+  VxRefFileStore& operator=(const VxRefFileStore&) = delete;
   const std::string& Root() const { return mRoot; }
   // The path of a file of the store by its name (a path relative to the root).
   std::string PathOf(std::string_view aName) const;
@@ -45,9 +50,10 @@ class VxRefFileStore {
   void Replace(const std::string& aName, std::span<const std::uint8_t> aBytes) const;
   // Removes the file aName when it is there.
   void Remove(const std::string& aName) const;
-  // Opens the file aName to read it (VxRefOpenOwnFileBelow): its descriptor, or -1 when nothing is
-  // there or what is there is never served (logged once for each file).
-  int OpenToRead(std::string_view aName) const;
+  // Opens the file aName to read it (VxRefOpenOwnFileBelow), with what fstat says of it in aInfo: its
+  // descriptor, or -1 when nothing is there or what is there is never served (logged once for each
+  // file).
+  int OpenToRead(std::string_view aName, struct stat& aInfo) const;
 
   // Removes the files AddUnique made in aFolder that aNamed does not name (by their name) and the
   // drafts there, of both only those last changed more than aMinAge ago: a younger one may belong to
@@ -57,6 +63,7 @@ class VxRefFileStore {
 
  private:
   std::string mRoot;
+  int mRootFd = -1;  // the root, where it was there when the store was made: the downloads read below it
   mutable std::mutex mRefusedLock;
   mutable std::set<std::string> mRefused;  // the files never served, logged once each
 };

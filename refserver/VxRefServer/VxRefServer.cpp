@@ -703,10 +703,9 @@ void VxRefServer::Impl::ServeFile(const httplib::Request& aReq, httplib::Respons
   // as a file of the server's own in folders of its own (VxRefFileStore::OpenToRead).
   const std::optional<std::string> stored = mCommunity->StoredSongFile(name.string());
   const fs::path file = stored ? fs::path(*stored) : name;
-  const int fd = file.empty() ? -1 : mFiles->OpenToRead(file.string());
   struct stat info {};
-  if (fd < 0 || ::fstat(fd, &info) != 0) {
-    if (fd >= 0) ::close(fd);
+  const int fd = file.empty() ? -1 : mFiles->OpenToRead(file.string(), info);
+  if (fd < 0) {
     aRes.status = 404;
     aRes.set_content("no such file\n", "text/plain; charset=utf-8");
     return;
