@@ -168,7 +168,7 @@ class DataFolderWalk {
   bool Judge(const struct stat& aInfo, std::string& aRefusal) {
     mKnown.insert(IdOf(aInfo));
     if ((aInfo.st_mode & VX_REF_OTHERS_WRITE) != 0) mOpen.push_back({"", IdOf(aInfo), true});
-    return JudgeBelow(mData, "", aInfo, aRefusal);
+    return WalkBelow(Step::Judge, mData, "", aInfo, aRefusal);
   }
   const std::string& FileRefusal() const { return mFileRefusal; }
   // Whether the folder of aId is one that the judgement took (and that the closing closes).
@@ -188,13 +188,18 @@ class DataFolderWalk {
         return false;
       }
       const VxRefOwnedFd held(fd);
-      if ((info.st_mode & VX_REF_OTHERS_WRITE) != 0 && !VxRefTakeOthersWrite(fd, path, info, aRefusal)) return false;
-      if (entry.mFolder && !CloseBelow(fd, entry.mRelative, aRefusal)) return false;
+      if (!entry.mFolder) {
+        if ((info.st_mode & VX_REF_OTHERS_WRITE) != 0 && !VxRefTakeOthersWrite(fd, path, info, aRefusal)) return false;
+        continue;
+      }
+      if ((info.st_mode & VX_REF_OTHERS_WRITE) != 0 && !CloseFolder(fd, path, info, aRefusal)) return false;
+      if (!WalkBelow(Step::Close, fd, entry.mRelative, info, aRefusal)) return false;
     }
     return true;
   }
 
  private:
+  enum class Step { Judge, Close };
   struct OpenEntry {
     std::string mRelative;  // "" for the data folder itself
     EntryId mId;
@@ -256,9 +261,14 @@ class DataFolderWalk {
     return false;
   }
 
-  // Judges what lies in the open folder aFolder (at aRelative, as opened: aInfo), folders below it too;
-  // what others may write is noted for the closing. False with the refusal of a folder.
-  bool JudgeBelow(int aFolder, const std::string& aRelative, const struct stat& aInfo, std::string& aRefusal) {
+  // Walks what lies in the open folder aFolder (at aRelative, as fstat saw it: aInfo), the folders below
+  // it too. Judging, it changes nothing: the first file refused is kept for FileRefusal, and what others
+  // may write is noted for the closing. Closing (aFolder was closed to others before aInfo was taken),
+  // whatever the judgement did not see there is judged and closed at once, a folder read only after
+  // that. False with the refusal of a folder (of anything, closing).
+  bool WalkBelow(Step aStep, int aFolder, const std::string& aRelative, const struct stat& aInfo,
+                 std::string& aRefusal) {
+    const bool closing = aStep == Step::Close;
     std::vector<VxRefFolderEntry> entries;
     if (!Entries(aFolder, aRelative, aInfo, entries, aRefusal)) return false;
     for (const VxRefFolderEntry& entry : entries) {
@@ -270,8 +280,13 @@ class DataFolderWalk {
         if (::fstatat(aFolder, entry.mName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         bool othersMayWrite = false;
         std::string refusal = VxRefNotOwnFile(path, info, othersMayWrite);
+        if (!refusal.empty() && closing) {
+          aRefusal = std::move(refusal);
+          return false;
+        }
         if (!refusal.empty() && mFileRefusal.empty()) mFileRefusal = std::move(refusal);
-        if (othersMayWrite) mOpen.push_back({relative, IdOf(info), false});
+        if (othersMayWrite && !closing) mOpen.push_back({relative, IdOf(info), false});
+        if (othersMayWrite && closing && !CloseFile(aFolder, entry.mName, path, aRefusal)) return false;
         continue;
       }
       const int fd = OpenFolder(aFolder, entry.mName, path, info, aRefusal);
@@ -281,57 +296,33 @@ class DataFolderWalk {
       bool othersMayWrite = false;
       aRefusal = OwnRefusal("the folder", path, info, othersMayWrite);
       if (!aRefusal.empty()) return false;
-      // A folder mounted below itself (or elsewhere in the data folder too) is walked once.
+      // A folder judged already (one mounted below itself, or elsewhere in the data folder too, or one
+      // that the judgement saw here) is walked once, and closed in its own turn.
       if (!mKnown.insert(IdOf(info)).second) continue;
-      if (othersMayWrite) mOpen.push_back({relative, IdOf(info), true});
-      if (!JudgeBelow(fd, relative, info, aRefusal)) return false;
+      if (othersMayWrite && !closing) mOpen.push_back({relative, IdOf(info), true});
+      if (othersMayWrite && closing && !CloseFolder(fd, path, info, aRefusal)) return false;
+      if (!WalkBelow(aStep, fd, relative, info, aRefusal)) return false;
     }
     return true;
   }
 
-  // Reads the open folder aFolder (at aRelative) again now that no other user may change it, and closes
-  // and judges whatever the judgement did not see there: a folder made since, and what lies in it, is
-  // judged, closed when it is this user's, and read after that. False with the refusal.
-  bool CloseBelow(int aFolder, const std::string& aRelative, std::string& aRefusal) {
-    struct stat closed {};
-    if (::fstat(aFolder, &closed) != 0) {
-      aRefusal = "the folder " + PathOf(aRelative) + " of the data folder cannot be looked at: " + std::strerror(errno);
-      return false;
-    }
-    std::vector<VxRefFolderEntry> entries;
-    if (!Entries(aFolder, aRelative, closed, entries, aRefusal)) return false;
-    for (const VxRefFolderEntry& entry : entries) {
-      const std::string relative = JoinedRelative(aRelative, entry.mName);
-      const std::string path = PathOf(relative);
-      struct stat info {};
-      if (!entry.mFolder) {
-        if (::fstatat(aFolder, entry.mName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        bool othersMayWrite = false;
-        aRefusal = VxRefNotOwnFile(path, info, othersMayWrite);
-        if (!aRefusal.empty()) return false;
-        if (othersMayWrite) {
-          const int fd = ::openat(aFolder, entry.mName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-          if (fd < 0) continue;  // removed meanwhile (by this user or the administrator)
-          const VxRefOwnedFd held(fd);
-          if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && !VxRefTakeOthersWrite(fd, path, info, aRefusal)) {
-            return false;
-          }
-        }
-        continue;
-      }
-      const int fd = OpenFolder(aFolder, entry.mName, path, info, aRefusal);
-      if (fd < 0 && aRefusal.empty()) continue;
-      if (fd < 0) return false;
-      const VxRefOwnedFd held(fd);
-      if (mKnown.count(IdOf(info)) != 0) continue;  // judged, and closed in its own turn where it was open
-      bool othersMayWrite = false;
-      aRefusal = OwnRefusal("the folder", path, info, othersMayWrite);
-      if (!aRefusal.empty()) return false;
-      mKnown.insert(IdOf(info));
-      if (othersMayWrite && !VxRefTakeOthersWrite(fd, path, info, aRefusal)) return false;
-      if (!CloseBelow(fd, relative, aRefusal)) return false;
-    }
-    return true;
+  // Takes the write of others from the folder aPath (open as aFd, as fstat saw it: aInfo, which then
+  // holds what fstat says of it once closed). False with the refusal.
+  static bool CloseFolder(int aFd, const std::string& aPath, struct stat& aInfo, std::string& aRefusal) {
+    if (!VxRefTakeOthersWrite(aFd, aPath, aInfo, aRefusal)) return false;
+    if (::fstat(aFd, &aInfo) == 0) return true;
+    aRefusal = "the folder " + aPath + " of the data folder cannot be looked at: " + std::strerror(errno);
+    return false;
+  }
+
+  // Takes the write of others from the file aName (at aPath) of the open folder aFolder, where it is
+  // still a regular file (gone meanwhile: nothing to take). False with the refusal.
+  static bool CloseFile(int aFolder, const std::string& aName, const std::string& aPath, std::string& aRefusal) {
+    const int fd = ::openat(aFolder, aName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return true;
+    const VxRefOwnedFd held(fd);
+    struct stat info {};
+    return ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || VxRefTakeOthersWrite(fd, aPath, info, aRefusal);
   }
 
   int mData;

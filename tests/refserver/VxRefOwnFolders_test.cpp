@@ -92,7 +92,7 @@ bool Exchange(const std::string& aOne, const std::string& aOther) {
 // Killed with the object.
 class AnotherUsersLoop {
  public:
-  AnotherUsersLoop(const VxRefTestUser& aUser, std::function<long()> aRound) {
+  AnotherUsersLoop(const VxRefTestUser& aUser, const std::function<long()>& aRound) {
     void* shared = mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) throw std::runtime_error("no shared memory for the other user's loop");
     mChanges = new (shared) std::atomic<long>(0);
@@ -137,6 +137,17 @@ std::function<long()> SwapNames(std::vector<std::pair<std::string, std::string>>
     return swapped;
   };
 }
+
+// The other user's process that exchanges pairs of names again and again, in their order, until it is
+// stopped: what he does to have the server open his link in place of its file or his folder in place
+// of its own, in the moment between its look and its use.
+class NameSwapper : public AnotherUsersLoop {
+ public:
+  NameSwapper(const VxRefTestUser& aUser, std::vector<std::pair<std::string, std::string>> aPairs)
+      : AnotherUsersLoop(aUser, SwapNames(std::move(aPairs))) {}
+  long Swaps() const { return Changes(); }
+  bool SwapsAgain() const { return ChangesAgain(); }
+};
 
 // The other user makes a folder at each of the paths, opens it to everyone and removes it again.
 std::function<long()> MakeAndRemoveFolders(std::vector<std::string> aFolders) {
@@ -311,12 +322,12 @@ TEST_F(RefOwnFoldersTest, TheDatabaseSwappedWithLinksDuringTheStartsReachesNothi
         pairs.emplace_back(database, link);
         pairs.emplace_back(database, link);
       }
-      const AnotherUsersLoop swapper(kRefAnotherUser, SwapNames(pairs));
+      NameSwapper swapper(kRefAnotherUser, pairs);
       for (int start = 0; start < kStarts; ++start) {
         SCOPED_TRACE(start);
         ASSERT_NO_FATAL_FAILURE(putBack());
         ASSERT_NO_FATAL_FAILURE(OpenToTheGroup(data, user));
-        ASSERT_TRUE(swapper.ChangesAgain()) << "the other user exchanges the names while the folder is open to him";
+        ASSERT_TRUE(swapper.SwapsAgain()) << "the other user exchanges the names while the folder is open to him";
         VxRefServerProcess server(data, "", {}, !user.mAdministrator);
         EXPECT_FALSE(server.Started());
         EXPECT_EQ(server.ExitStatus(), 1) << "a start ends at once:\n" << server.Output();
@@ -356,27 +367,13 @@ TEST_F(RefOwnFoldersTest, ThePublicFolderAndTheMailDropOfARunningServerCannotBeS
     ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
     const std::string data = scratch.Path() + "/data";
     const std::string mail = data + "/" + VX_REF_MAILDROP_DIR;
-    const std::vector<std::uint8_t> file = VxRefTitledSongFile("the server's song");
-    std::string songfile;
-    {
-      VxRefServerProcess first(data);
-      ASSERT_TRUE(first.Started()) << first.Output();
-      VxServerLink link(first.ClientConfig());
-      ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "ann", "ann@example.org", "Passw0rd-ann"), 0);
-      const VxJson share = link.UploadCommunitySong(VxRefDiscoveryShare(9401, "Kept", file));
-      ASSERT_EQ(VxServerLink::ResultCode(share), 0) << share.dump();
-      const VxJson info = link.FetchSongInfo(1, share.value("new_id", std::int64_t{0}));
-      ASSERT_EQ(info.value("result", VxJson::array()).size(), 1u) << info.dump();
-      songfile = info["result"][0].value("songfile", "");
-      ASSERT_FALSE(songfile.empty()) << info.dump();
-      ASSERT_EQ(first.Stop(), 0);
-    }
-    if (!user.mAdministrator) VxRefGiveToOrdinaryUser(data);
+    const SharedSong song = ShareASong(data, user);
+    ASSERT_FALSE(song.mDownload.empty());
     ASSERT_NO_FATAL_FAILURE(OpenToTheGroup(data, user));
     VxRefServerProcess server(data, "", {}, !user.mAdministrator);
     ASSERT_TRUE(server.Started()) << server.Output();
-    const std::string download = "/community/discoveries/" + songfile.substr(songfile.size() - 1) + "/" + songfile;
-    const std::string bytes(file.begin(), file.end());
+    const std::string& download = song.mDownload;
+    const std::string& bytes = song.mBytes;
     ASSERT_EQ(VxRefRawGet(server.Port(), download).mBody, bytes);
     struct stat dropBefore {};
     ASSERT_EQ(stat(mail.c_str(), &dropBefore), 0);
@@ -458,7 +455,7 @@ TEST_F(RefOwnFoldersTest, AReleasePublishedWhileAnotherUserSwapsItsFoldersWrites
     ASSERT_EQ(VxRefRunAs(kRefAnotherUser, {"/bin/ln", "-s", his, elsewhere}), 0);
     const std::string hisBefore = VxRefAsItIs(his);
     {
-      const AnotherUsersLoop swapper(kRefAnotherUser, SwapNames({{update, elsewhere}, {update, elsewhere}}));
+      NameSwapper swapper(kRefAnotherUser, {{update, elsewhere}, {update, elsewhere}});
       for (int build = 2; build < 2 + kPublishes; ++build) {
         SCOPED_TRACE(build);
         struct stat entry {};
@@ -466,7 +463,7 @@ TEST_F(RefOwnFoldersTest, AReleasePublishedWhileAnotherUserSwapsItsFoldersWrites
           ASSERT_TRUE(Exchange(update, elsewhere));
         }
         ASSERT_NO_FATAL_FAILURE(openBoth());
-        ASSERT_TRUE(swapper.ChangesAgain());
+        ASSERT_TRUE(swapper.SwapsAgain());
         const VxRefProgramRun run = publish(build);
         EXPECT_EQ(run.mExit, 1) << run.mOutput;
         bool namesHisLink = false;
