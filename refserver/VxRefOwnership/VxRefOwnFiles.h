@@ -9,7 +9,9 @@
 // link at its name, a file only as a regular file of one name, a folder only as a folder; whatever is
 // there instead is refused with words that name its path and what it is. A file is written anew under a
 // name of its own and renamed over the old one, which replaces a link at that name rather than what the
-// link leads to.
+// link leads to. The files that a start does not list (the file store's song files, VxRefOwnFolders.h)
+// are looked at where they are used: each folder on the way and the file itself as one of this user or
+// the administrator that no other user may write (VxRefOpenOwnFileBelow).
 #pragma once
 
 #include <sys/stat.h>

@@ -269,9 +269,13 @@ class DataFolderWalk {
   bool WalkBelow(Step aStep, int aFolder, const std::string& aRelative, const struct stat& aInfo,
                  std::string& aRefusal) {
     const bool closing = aStep == Step::Close;
+    // The song files are the store's to look at, where it uses them (a folder read there because the
+    // file system does not count its folders holds thousands).
+    const bool songFiles = AmongTheSongFiles(aRelative);
     std::vector<VxRefFolderEntry> entries;
     if (!Entries(aFolder, aRelative, aInfo, entries, aRefusal)) return false;
     for (const VxRefFolderEntry& entry : entries) {
+      if (!entry.mFolder && songFiles) continue;
       const std::string relative = JoinedRelative(aRelative, entry.mName);
       const std::string path = PathOf(relative);
       struct stat info {};

@@ -24,9 +24,9 @@
 // is read only after that write is taken from it, so that a folder that another user made in it in the
 // moment before is found, and refused. (What another user changes in a folder in the moment between
 // its judgement and its closing, while he still may, is refused after the closing; the folders stay
-// closed then.) The folders of the file store's song files (VX_REF_SONG_FILES_FOLDER) that hold no
-// folder are not read: the store looks at each of those files where it reaches it (VxRefOwnFiles.h) and
-// never serves or writes through one of another user. Outside the data folder, everything else is
+// closed then.) The files among the file store's song files (VX_REF_SONG_FILES_FOLDER) are not judged,
+// and the folders there that hold no folder are not even read: the store looks at each of those files
+// where it reaches it (VxRefOwnFiles.h) and never serves or writes through one of another user. Outside the data folder, everything else is
 // refused, with the same words: a folder outside the data folder that others may write, and a folder
 // above that another user may write.
 //
@@ -46,8 +46,9 @@ inline constexpr mode_t VX_REF_FOLDER_MODE = 0755;
 inline constexpr mode_t VX_REF_OTHERS_WRITE = S_IWGRP | S_IWOTH;
 
 // The folder of the data folder that holds the file store's song files, thousands to a folder: the
-// walk of the data folder reads none of the folders there that hold no folder (on the file systems whose
-// links count a folder's folders), since the store looks at each of those files as it reaches it.
+// walk of the data folder judges its folders but none of its files, and reads none of the folders there
+// that hold no folder (on the file systems whose links count a folder's folders), since the store looks
+// at each of those files as it reaches it.
 inline constexpr const char* VX_REF_SONG_FILES_FOLDER = "public/community";
 
 // Where a folder lies: the data folder (it and every folder below it are taken, and those that others
