@@ -24,6 +24,7 @@
 // (VX_REF_FOLDER_MODE).
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -32,9 +33,11 @@
 inline constexpr mode_t VX_REF_FOLDER_MODE = 0755;
 
 // Where a folder lies: the data folder (it and every folder below it are taken, and those that others
-// may write lose that write), or a folder of its own outside it (the keys', an SQLite database's:
-// refused where others may write it).
-enum class VxRefFolderPlace { DataFolder, OutsideTheDataFolder };
+// may write lose that write), a folder of its own outside it (the keys', an SQLite database's:
+// refused where others may write it), or a folder outside it that the program only reads (the content
+// library, a version folder to publish: VxRefReadFolders.h), which may belong to the administrator
+// too and is refused where others may write it.
+enum class VxRefFolderPlace { DataFolder, OutsideTheDataFolder, ReadOutsideTheDataFolder };
 
 // What to do where the folder is missing: make it (and the folders above it that are missing, with
 // VX_REF_FOLDER_MODE), or leave it missing.
@@ -48,3 +51,8 @@ enum class VxRefFolderTaken { Taken, Missing, Refused };
 // folder above that is there passed the rule). Refused: with the reason in aRefusal.
 VxRefFolderTaken VxRefTakeOwnFolder(const std::string& aFolder, VxRefFolderPlace aPlace, VxRefWhenMissing aWhenMissing,
                                     const std::string& aWhat, std::string& aPath, std::string& aRefusal);
+
+// A folder or file as the refusals name it: "/srv/data (owner nobody, user id 65534, mode 0755)".
+std::string VxRefDescribed(const std::string& aPath, const struct stat& aInfo);
+// A user as the refusals name him: "nobody (user id 65534)", or "user id 1234" for one without a name.
+std::string VxRefUserNamed(uid_t aUser);

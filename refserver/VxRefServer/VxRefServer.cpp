@@ -39,6 +39,7 @@
 #include "VxRefMailOutbox.h"
 #include "VxRefOwnFiles.h"
 #include "VxRefOwnFolders.h"
+#include "VxRefReadFolders.h"
 #include "VxRefPeriodicTask.h"
 #include "VxRefRelease.h"
 #include "VxRefSecrets.h"
@@ -789,6 +790,20 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     }
   }
   const fs::path keys = mConfig.mKeysFolder.empty() ? data : fs::path(mConfig.mKeysFolder);
+  // The content library, whose phrase notes the composition service reads by their paths while it
+  // serves: it and everything in it by the rule for the folders read (VxRefReadFolders.h), so that no
+  // other user can put a link or a file of his there, nor change one, and nothing is read through a
+  // link he left there. The data folder's own library may be missing (the server then composes
+  // nothing).
+  switch (VxRefTakeReadFolder(mLibraryFolder, VxRefReadReach::EverythingBelow, "the library folder", taken, aError)) {
+    case VxRefFolderTaken::Refused:
+      return false;
+    case VxRefFolderTaken::Missing:
+      break;
+    case VxRefFolderTaken::Taken:
+      mLibraryFolder = taken;
+      break;
+  }
   // What can be looked at without making anything comes first, and the database (opened, and made when
   // it is missing) next: a start refused for any of them leaves the data folder as it found it, and so
   // makes no key, lock file, mail drop or public folder. Each name that the server opens in its folders
