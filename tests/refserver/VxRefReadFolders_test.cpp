@@ -485,7 +485,8 @@ TEST_F(RefReadFoldersTest, EveryReleasePublishedWhileItsFilesChangeHasArchivesTh
         struct stat info {};
         if (fstat(aFile, &info) == 0 && info.st_ino == fileInode) c.mAtOpen(aFile, ++opens, file, hisLink);
       });
-      ASSERT_EQ(gate.Reason(), "");
+      // fanotify's permission events need the administrator and a kernel built with them.
+      if (!gate.Reason().empty()) GTEST_SKIP() << gate.Reason();
       for (int build = 1; build <= kPublishes; ++build) {
         SCOPED_TRACE(build);
         // The real file at its name again, with bytes of this build (so that it is packed anew).
