@@ -105,10 +105,10 @@ std::string AboveRefusal(const OpenFolder& aAbove, const std::string& aWhat, con
 // belongs to this user and others may write it, aOthersMayWrite is set: the caller takes their write
 // away (in the data folder) or refuses it (outside).
 std::string OwnRefusal(const std::string& aWhat, const std::string& aPath, const struct stat& aInfo,
-                       bool& aOthersMayWrite) {
+                       bool& aOthersMayWrite, bool aAdministratorsToo = false) {
   const uid_t me = ::geteuid();
   aOthersMayWrite = false;
-  if (aInfo.st_uid != me) {
+  if (aInfo.st_uid != me && !(aAdministratorsToo && aInfo.st_uid == 0)) {
     return aWhat + " " + VxRefDescribed(aPath, aInfo) + " belongs to another user than " + VxRefUserNamed(me) +
            ", as whom this program runs: run it as " + RunAs(aInfo.st_uid) +
            ", or give the folder and what lies in it to " + RunAs(me) + " (chown -R)";
@@ -435,10 +435,12 @@ VxRefFolderTaken VxRefTakeOwnFolder(const std::string& aFolder, VxRefFolderPlace
   }
   const OpenFolder& folder = chain.mFolders.back();
   bool othersMayWrite = false;
-  if (std::string refusal = OwnRefusal(aWhat, folder.mPath, folder.mAsOpened, othersMayWrite); !refusal.empty()) {
+  if (std::string refusal = OwnRefusal(aWhat, folder.mPath, folder.mAsOpened, othersMayWrite,
+                                       aPlace == VxRefFolderPlace::ReadOutsideTheDataFolder);
+      !refusal.empty()) {
     return refuse(std::move(refusal));
   }
-  if (othersMayWrite && aPlace == VxRefFolderPlace::OutsideTheDataFolder && !VxRefAboutToBeClosed(folder.mAsOpened)) {
+  if (othersMayWrite && aPlace != VxRefFolderPlace::DataFolder && !VxRefAboutToBeClosed(folder.mAsOpened)) {
     return refuse(aWhat + " " + VxRefDescribed(folder.mPath, folder.mAsOpened) +
                   " may be written by other users: take their write away (chmod go-w " + folder.mPath +
                   "; mode 0755, or 0750 with a group that may read it)");

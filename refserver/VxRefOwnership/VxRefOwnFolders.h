@@ -52,9 +52,11 @@ inline constexpr mode_t VX_REF_OTHERS_WRITE = S_IWGRP | S_IWOTH;
 inline constexpr const char* VX_REF_SONG_FILES_FOLDER = "public/community";
 
 // Where a folder lies: the data folder (it and every folder below it are taken, and those that others
-// may write lose that write), or a folder of its own outside it (the keys', an SQLite database's:
-// refused where others may write it).
-enum class VxRefFolderPlace { DataFolder, OutsideTheDataFolder };
+// may write lose that write), a folder of its own outside it (the keys', an SQLite database's:
+// refused where others may write it), or a folder outside it that the program only reads (the content
+// library, a version folder to publish: VxRefReadFolders.h), which may belong to the administrator
+// too and is refused where others may write it.
+enum class VxRefFolderPlace { DataFolder, OutsideTheDataFolder, ReadOutsideTheDataFolder };
 
 // What to do where the folder is missing: make it (and the folders above it that are missing, with
 // VX_REF_FOLDER_MODE), or leave it missing.

@@ -39,6 +39,7 @@
 #include "VxRefMailOutbox.h"
 #include "VxRefOwnFiles.h"
 #include "VxRefOwnFolders.h"
+#include "VxRefReadFolders.h"
 #include "VxRefPeriodicTask.h"
 #include "VxRefRelease.h"
 #include "VxRefSecrets.h"
@@ -176,6 +177,10 @@ struct VxRefServer::Impl {
   // What the start looks at of the names it opens in and beside the data folder aData (the folder as
   // taken) before it changes anything there: "" or the refusal (VxRefNamesCheck, VxRefOwnFolders.h).
   std::string LookAtOwnNames(const fs::path& aData) const;
+  // The content library of the data folder aData: the one given, else the data folder's own.
+  std::string LibraryFolderOf(const fs::path& aData) const {
+    return mConfig.mLibraryFolder.empty() ? (aData / VX_REF_LIBRARY_DIR).string() : mConfig.mLibraryFolder;
+  }
   void Stop();
   void Handle(const httplib::Request& aReq, httplib::Response& aRes, const PostBody* aBody);
   void HandlePost(const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader& aReader);
@@ -736,6 +741,7 @@ std::string VxRefDatabaseLocation(const VxRefServerConfig& aConfig) {
 }
 
 std::string VxRefServer::Impl::LookAtOwnNames(const fs::path& aData) const {
+  std::string refusal;
   // The database keeps its journal beside it, and the mails and keys lie there too: the data folder
   // itself must take new files.
   if (::access(aData.c_str(), W_OK | X_OK) != 0) {
@@ -746,7 +752,6 @@ std::string VxRefServer::Impl::LookAtOwnNames(const fs::path& aData) const {
   }
   // The keys' folder, when it is another (made later where it is missing and the server makes keys).
   // Processes that share a database share their keys: none makes a key of its own (nor their folder).
-  std::string refusal;
   std::optional<fs::path> keys = aData;
   if (!mConfig.mKeysFolder.empty()) {
     std::string taken;
@@ -826,7 +831,9 @@ std::string VxRefServer::Impl::LookAtOwnNames(const fs::path& aData) const {
   const std::string location = VxRefDatabaseLocation(taken);
   std::string resolved;
   if (!VxRefIsPostgresLocation(location) && !VxRefLookAtDatabaseFile(location, resolved, refusal)) return refusal;
-  return "";
+  // A library outside the data folder by the rule for the folders read, so that a start refused for it
+  // changes nothing either.
+  return VxRefJudgeReadFolderOutside(LibraryFolderOf(aData), aData.string(), "the library folder");
 }
 
 bool VxRefServer::Impl::Start(std::string& aError) {
@@ -854,7 +861,7 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   }
   mConfig.mDataFolder = taken;
   const fs::path data = taken;
-  mLibraryFolder = mConfig.mLibraryFolder.empty() ? (data / VX_REF_LIBRARY_DIR).string() : mConfig.mLibraryFolder;
+  mLibraryFolder = LibraryFolderOf(data);
   mPublicFolder = (data / VX_REF_PUBLIC_DIR).string();
   mMailFolder = (data / VX_REF_MAILDROP_DIR).string();
   // The key that signs published updates and the key of the mail outbox, in the keys' folder when it
@@ -875,6 +882,21 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     }
   }
   const fs::path keys = mConfig.mKeysFolder.empty() ? data : fs::path(mConfig.mKeysFolder);
+  // The content library, whose phrase notes the composition service reads by their paths while it
+  // serves: it and everything in it by the rule for the folders read (VxRefReadFolders.h), so that no
+  // other user can put a link or a file of his there, nor change one, and nothing is read through a
+  // link he left there (one outside the data folder was judged with the data folder's names already,
+  // one inside it with the data folder). The data folder's own library may be missing (the server then
+  // composes nothing).
+  switch (VxRefTakeReadFolder(mLibraryFolder, VxRefReadReach::EverythingBelow, "the library folder", taken, aError)) {
+    case VxRefFolderTaken::Refused:
+      return false;
+    case VxRefFolderTaken::Missing:
+      break;
+    case VxRefFolderTaken::Taken:
+      mLibraryFolder = taken;
+      break;
+  }
   // The keys lose the write of others as the files of the data folder did (those there did with it).
   for (const char* key : {VX_REF_SIGNING_KEY_FILE, VX_REF_PUBLIC_KEY_FILE, VX_REF_OUTBOX_KEY_FILE}) {
     if (!VxRefCloseOwnFile((keys / key).string(), aError)) return false;

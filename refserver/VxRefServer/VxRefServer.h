@@ -136,11 +136,12 @@ struct VxRefServerConfig {
   // lag behind the writes by the replica's delay; sessions, share checks and writes use the database.
   std::string mReadReplica;
   std::string mLibraryFolder;         // phrase packs; empty: the data folder's "library" (given: it
-                                      // must hold a readable pack, else the server does not start)
+                                      // must hold a readable pack, else the server does not start);
+                                      // read by the rule of VxRefReadFolders.h
   std::string mListen = "127.0.0.1";  // address to listen on
   int mPort = 0;                      // 0: a free port
-  std::string mCertFile;              // PEM certificate and key: HTTPS when both are given
-  std::string mKeyFile;
+  std::string mCertFile;              // PEM certificate and key: HTTPS when both are given; read by
+  std::string mKeyFile;               // the rule of VxRefReadFolders.h
   std::string mSigningText = VxSigningText();
   std::string mCheckText = VxCheckText();
   std::size_t mMaxBody = VX_REF_MAX_BODY;  // every endpoint but the song upload
