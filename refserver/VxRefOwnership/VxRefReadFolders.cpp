@@ -143,7 +143,8 @@ std::string VxRefJudgeReadFolderOutside(const std::string& aFolder, const std::s
   // Which rule takes it: its links followed as far as it exists (a link of another user's there is
   // judged by the rule when it is taken).
   std::error_code error;
-  const std::filesystem::path path = std::filesystem::weakly_canonical(std::filesystem::absolute(aFolder, error), error);
+  const std::filesystem::path path =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(aFolder, error), error);
   const std::filesystem::path data(aData);
   if (!error && std::mismatch(data.begin(), data.end(), path.begin(), path.end()).first == data.end()) return "";
   std::string taken;
