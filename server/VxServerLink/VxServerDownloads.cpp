@@ -87,8 +87,7 @@ std::pair<int, VxJson> VxServerLink::DownloadUpdateManifest(std::int64_t aBuild)
   }
 }
 
-std::pair<int, std::optional<std::vector<std::uint8_t>>> VxServerLink::DownloadCommunitySong(std::int64_t aSongType,
-                                                                                             const std::string& aName) {
+VxSongFileReply VxServerLink::DownloadCommunitySong(std::int64_t aSongType, const std::string& aName) {
   std::lock_guard lock(mRequestLock);
   std::string folder;
   if (aSongType == VX_SONG_KIND_DISCOVERY) {
@@ -96,14 +95,19 @@ std::pair<int, std::optional<std::vector<std::uint8_t>>> VxServerLink::DownloadC
   } else if (aSongType == VX_SONG_KIND_REMIX) {
     folder = "remixes";
   } else {
-    return {VX_DOWNLOAD_SONG_KIND, std::nullopt};
+    return {VX_DOWNLOAD_SONG_KIND, std::nullopt, std::nullopt};
   }
   // An empty name has no last character: no address can be formed.
-  if (aName.empty()) return {VX_SERVER_REQUEST_FAILED, std::nullopt};
+  if (aName.empty()) return {VX_SERVER_REQUEST_FAILED, std::nullopt, std::nullopt};
   // The name comes from a server list: each part is escaped so that it stays one path segment.
   const VxServerReply reply =
       Fetch(mConfig.mBaseAddress + "/community/" + folder + "/" + Segment(LastCharacter(aName)) + "/" + Segment(aName));
-  if (reply.mError != 0) return {reply.mError, std::nullopt};
-  if (reply.mStatus != 200) return {VX_DOWNLOAD_SONG_STATUS, std::nullopt};
-  return {0, std::vector<std::uint8_t>(reply.mBody.begin(), reply.mBody.end())};
+  if (reply.mError != 0) return {reply.mError, std::nullopt, std::nullopt};
+  if (reply.mStatus == VX_HTTP_SERVICE_UNAVAILABLE) {
+    std::optional<std::int64_t> wait;
+    if (reply.mRetryAfterSeconds > 0) wait = reply.mRetryAfterSeconds;
+    return {VX_SERVER_BUSY, std::nullopt, wait};
+  }
+  if (reply.mStatus != 200) return {VX_DOWNLOAD_SONG_STATUS, std::nullopt, std::nullopt};
+  return {0, std::vector<std::uint8_t>(reply.mBody.begin(), reply.mBody.end()), std::nullopt};
 }
