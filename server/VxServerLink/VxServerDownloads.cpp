@@ -56,8 +56,9 @@ int VxServerLink::DownloadFile(const std::string& aRemotePath, const std::string
   const std::string name = slash == std::string::npos ? aRemotePath : aRemotePath.substr(slash + 1);
   if (!IsPlainFileName(name)) return VX_DOWNLOAD_FILE_WRITE;
   try {
-    // Written to a temporary file and renamed: an existing file is replaced whole or not at all.
-    WriteFileReplacing(aFolder + "/" + name, reply.mBody);
+    // Written to a temporary file and renamed: an existing file is replaced whole or not at all. The
+    // folders it goes to are the program's own (a news picture of the data folder).
+    WriteFileReplacing(aFolder + "/" + name, reply.mBody, VxFileWriters::OwnerOnly);
   } catch (const std::exception&) {
     return VX_DOWNLOAD_FILE_WRITE;
   }
