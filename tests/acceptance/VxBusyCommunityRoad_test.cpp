@@ -307,7 +307,9 @@ TEST_F(BusyCommunityRoad, ACloseWhileABusyLikeWaitsSendsNothingMoreAndEndsAtOnce
 TEST_F(BusyCommunityRoad, ASongFileOfAServerWhoseDatabaseIsAwayIsAskedForAgain) {
   auto program = StartLoggedIn();
   if (HasFatalFailure()) return;
-  ASSERT_GT(OpenDiscovery(*program, 0), 0);
+  // Not the first discovery: its play is counted by another test (one play per member and song in 30
+  // minutes), in whichever order they run.
+  ASSERT_GT(OpenDiscovery(*program, 2), 0);
   std::size_t files = sServer->SongFilesAskedFor().size();
   sServer->AnswerSongFilesBusy(1);
   program->Press(VX_WIDGET_DISCOVERY_FIRST_ACTION);
