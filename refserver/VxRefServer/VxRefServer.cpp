@@ -692,6 +692,7 @@ void VxRefServer::Impl::HandleApi(const httplib::Request& aReq, httplib::Respons
 }
 
 void VxRefServer::Impl::ServeFile(const httplib::Request& aReq, httplib::Response& aRes, std::string_view aPath) {
+  if (mConfig.mBeforeFileServed) mConfig.mBeforeFileServed(aPath);
   const std::string what = aReq.method + " " + LoggedPath(aPath);
   const std::string_view rest = aPath.empty() ? aPath : aPath.substr(1);
   fs::path name;

@@ -253,6 +253,10 @@ struct VxRefServerConfig {
   // for the connection's next request: with the client's address. Tests hold the worker there, as a
   // busy processor does; empty: nothing.
   std::function<void(std::string_view aClientAddress)> mAfterAnswerSent;
+  // Called before a file of the public folder is looked up (a song file, a news picture, an update
+  // file), with the path asked for. Tests see when a file is asked for, or answer it as a server whose
+  // database cannot be reached does (VxRefDatabaseUnreachable: 503 with "Retry-After"); empty: nothing.
+  std::function<void(std::string_view aPath)> mBeforeFileServed;
 };
 
 // What VxRefDatabase::Open takes for the database of aConfig: the SQLite file (that of "sqlite:<file>",

@@ -182,7 +182,8 @@ TEST_F(RefConcurrentWritesTest, RacingUploadsTakeIdsAndFilesOfTheirOwn) {
     const VxJson info = mAnn->FetchSongInfo(1, id);
     ASSERT_EQ(info["result"].size(), 1u) << JsonPayloadText(info);
     EXPECT_EQ(info["result"][0]["title"], "Own " + std::to_string(c));
-    const auto [code, bytes] = mAnn->DownloadCommunitySong(1, info["result"][0]["songfile"].get<std::string>());
+    const auto [code, bytes, retryAfter] =
+        mAnn->DownloadCommunitySong(1, info["result"][0]["songfile"].get<std::string>());
     EXPECT_EQ(code, 0);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, files[c]);

@@ -169,6 +169,32 @@ std::string VxRefTestDatabaseLocation(const std::string& aDataFolder) {
 
 // ---- Folders ----
 
+VxRefHeldForWrites::VxRefHeldForWrites(const std::string& aDataFolder, const std::string& aPostgresHold) {
+  if (VxRefTestsOnPostgres()) {
+    mPostgres = std::make_unique<VxRefPgConnection>(VxRefTestDatabase(aDataFolder));
+    mPostgres->Exec("BEGIN; " + aPostgresHold);
+    mHolds = true;
+    return;
+  }
+  const std::string path = (std::filesystem::path(aDataFolder) / VX_REF_DATABASE_FILE).string();
+  if (sqlite3_open_v2(path.c_str(), &mSqlite, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return;
+  sqlite3_busy_timeout(mSqlite, 5000);
+  mHolds = sqlite3_exec(mSqlite, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+VxRefHeldForWrites::~VxRefHeldForWrites() { Release(); }
+
+void VxRefHeldForWrites::Release() {
+  if (mPostgres) mPostgres->Exec("ROLLBACK");
+  mPostgres.reset();
+  if (mSqlite) {
+    sqlite3_exec(mSqlite, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(mSqlite);
+    mSqlite = nullptr;
+  }
+  mHolds = false;
+}
+
 VxRefScratch::VxRefScratch(const std::string& aPrefix) {
   std::string pattern = (fs::temp_directory_path() / (aPrefix + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");

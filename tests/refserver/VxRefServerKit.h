@@ -45,6 +45,26 @@ std::string VxRefDatabaseOnServer(const std::string& aUrl, const std::string& aN
     if (VxRefTestsOnPostgres()) GTEST_SKIP() << "a test of the SQLite file"; \
   } while (false)
 
+class VxRefPgConnection;
+
+// Holds, from a session of the test's own (a process other than the servers'), what the server's writes
+// wait for: on PostgreSQL what aPostgresHold locks, in a transaction; on SQLite the file's write lock
+// (BEGIN IMMEDIATE), as an operator's sqlite3 or a backup takes it. Let go with Release or the object.
+class VxRefHeldForWrites {
+ public:
+  VxRefHeldForWrites(const std::string& aDataFolder, const std::string& aPostgresHold);
+  ~VxRefHeldForWrites();
+  VxRefHeldForWrites(const VxRefHeldForWrites&) = delete;
+  VxRefHeldForWrites& operator=(const VxRefHeldForWrites&) = delete;
+  bool Holds() const { return mHolds; }
+  void Release();
+
+ private:
+  std::unique_ptr<VxRefPgConnection> mPostgres;
+  struct sqlite3* mSqlite = nullptr;
+  bool mHolds = false;
+};
+
 // A fresh folder below the system's temporary folder, removed with the object.
 class VxRefScratch {
  public:
