@@ -3,10 +3,12 @@
 // sessions end their transactions and say so) and once immediately (its processes are killed, and the
 // start recovers): meanwhile every request is answered busy, with nothing of it stored; no comment that
 // was answered stored is lost; and each process says once that the database cannot be reached and once
-// that it is reached again, for each stop.
+// that it is reached again, for each stop. The same load while the database's host falls silent (a
+// relay of the test's own passes nothing) is answered busy within the program's time-out.
 //
-// The database is on a PostgreSQL server of the test's own (in a temporary folder, on a free port):
-// the server that the other tests share must not be stopped under them.
+// The stopped database is on a PostgreSQL server of the test's own (in a temporary folder, on a free
+// port): the server that the other tests share must not be stopped under them. The silent one is the
+// shared server's, reached through the relay.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -197,12 +200,17 @@ class MixedLoad {
              })) >= aCount;
     });
   }
-  // Every answer so far (of the members in turn).
+  // Every answer so far (of the members in turn), and by member.
   std::vector<Answered> Answers() const {
-    const std::lock_guard lock(mLock);
     std::vector<Answered> all;
-    for (const std::vector<Answered>& ofMember : mAnswers) all.insert(all.end(), ofMember.begin(), ofMember.end());
+    for (const std::vector<Answered>& ofMember : AnswersByMember()) {
+      all.insert(all.end(), ofMember.begin(), ofMember.end());
+    }
     return all;
+  }
+  std::vector<std::vector<Answered>> AnswersByMember() const {
+    const std::lock_guard lock(mLock);
+    return mAnswers;
   }
 
  private:
@@ -342,5 +350,150 @@ TEST(RefDatabaseStopTest, TheDatabaseStoppedAndStartedUnderLoadIsAnsweredBusyMea
     EXPECT_EQ(server->Stop(), 0);
     EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), std::size(stops)) << DatabaseLines(server->Output());
     EXPECT_EQ(LinesWith(server->Output(), kReachedAgain), std::size(stops)) << DatabaseLines(server->Output());
+  }
+}
+
+// The host of the database of three server processes falls silent for 16 seconds under the same load:
+// the processes reach the database through a relay of the test's own, which keeps every connection
+// open and passes nothing meanwhile, as a paused host or a network that drops the packets (the
+// system there still takes the connections and what is sent, so that no failure of a connection ends
+// a wait, and libpq's cancel, a connection of its own, is held as well). Every request is answered
+// within the program's time-out of its sending: busy while the host is silent, with nothing of it
+// stored (a failure of the server only for a commit whose answer the silence held, which the log
+// says); each process says once that the database cannot be reached and once that it is reached
+// again, and every member is served again within 2 seconds after the relay speaks again.
+TEST(RefSilentDatabaseTest, AHostThatFallsSilentUnderLoadHoldsNoRequestPastTheProgramsTimeOut) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a PostgreSQL server behind a relay";
+  VxRefQuietLog();
+  VxRefScratch data("vxrefserver-silent-database");
+  constexpr int kMembers = 12;
+  std::vector<std::string> members;
+  members.reserve(kMembers);
+  for (int m = 0; m < kMembers; ++m) members.push_back("member" + std::to_string(m));
+  std::vector<std::int64_t> songs;
+  {
+    VxRefServer setup(VxRefTestConfig(data.Path()));
+    std::string error;
+    ASSERT_TRUE(setup.Start(error)) << error;
+    VxServerLink ann(VxRefClientConfig(setup.Port()));
+    ASSERT_EQ(VxRefRegisterAndSignIn(ann, setup.MailDropFolder(), "ann", "ann@example.org", "pw"), 0);
+    for (int s = 0; s < 6; ++s) {
+      const std::string title = "Song " + std::to_string(s);
+      const VxJson shared = ann.UploadCommunitySong(VxRefDiscoveryShare(7100 + s, title, VxRefTitledSongFile(title)));
+      ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+      songs.push_back(shared["new_id"].get<std::int64_t>());
+    }
+    for (const std::string& name : members) {
+      VxServerLink link(VxRefClientConfig(setup.Port()));
+      ASSERT_EQ(VxRefRegisterAndSignIn(link, setup.MailDropFolder(), name, name + "@example.org", "pw"), 0) << name;
+    }
+    setup.Stop();
+  }
+  VxRefDatabaseRelay relay(VxRefTestDatabase(data.Path()));
+  ASSERT_GT(relay.Port(), 0);
+  std::vector<std::unique_ptr<VxRefServerProcess>> servers;
+  for (int p = 0; p < 3; ++p) {
+    servers.push_back(
+        std::make_unique<VxRefServerProcess>(data.Path(), "", std::vector<std::string>{"--database", relay.Url()}));
+    ASSERT_TRUE(servers.back()->Started()) << servers.back()->Output();
+  }
+
+  MixedLoad load(servers, members, UserIdOfName("ann"), songs);
+  ASSERT_TRUE(load.SignedIn());
+  const auto any = [](const Answered&) { return true; };
+  const auto served = [](const Answered& aAnswer) { return aAnswer.mStatus == 0; };
+  ASSERT_TRUE(VxRefWaitUntil([&] { return load.EachHas(MixedLoad::kRequestKinds, Clock::time_point(), served); },
+                             std::chrono::seconds(60)));
+
+  // Silent: every member asks each of the requests of the mix, and some of them more than once.
+  constexpr auto kSilence = std::chrono::seconds(16);
+  relay.FallSilent();
+  const Clock::time_point silent = Clock::now();
+  std::this_thread::sleep_until(silent + kSilence);
+  EXPECT_TRUE(load.EachHas(MixedLoad::kRequestKinds, silent, any));
+  for (const auto& server : servers) {
+    EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), 1u) << DatabaseLines(server->Output());
+  }
+
+  // Speaking again: each member is served within 2 seconds, and each process says that the database is
+  // reached again.
+  relay.Speak();
+  const Clock::time_point spoke = Clock::now();
+  EXPECT_TRUE(VxRefWaitUntil([&] { return load.EachHas(1, spoke, served); }, std::chrono::seconds(60)));
+  for (const auto& server : servers) {
+    EXPECT_TRUE(VxRefWaitUntil([&] { return LinesWith(server->Output(), kReachedAgain) == 1; }))
+        << DatabaseLines(server->Output());
+  }
+  load.Stop();
+
+  // Each answer within the client's time-out of its sending; busy while the database was silent; and
+  // each member's first answer that served it after the silence within 2 seconds of its end.
+  constexpr auto kClientTimeOut = std::chrono::seconds(VX_SERVER_TIMEOUT_SECONDS);
+  std::vector<Answered> late;
+  std::vector<Answered> notBusy;
+  const std::vector<std::vector<Answered>> byMember = load.AnswersByMember();
+  for (std::size_t m = 0; m < byMember.size(); ++m) {
+    std::optional<Clock::duration> servedAfter;
+    for (const Answered& answer : byMember[m]) {
+      if (answer.mCame - answer.mSent >= kClientTimeOut) late.push_back(answer);
+      if (answer.mSent >= silent && answer.mCame < spoke && !answer.mBusy && answer.mStatus != 500) {
+        notBusy.push_back(answer);
+      }
+      if (!servedAfter && answer.mStatus == 0 && answer.mCame >= spoke) servedAfter = answer.mCame - spoke;
+    }
+    ASSERT_TRUE(servedAfter) << "member " << m;
+    EXPECT_LE(*servedAfter, std::chrono::seconds(2))
+        << "member " << m << " served again "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(*servedAfter).count() << " ms after the relay spoke";
+  }
+  EXPECT_TRUE(late.empty()) << late.size() << " answered after the client's time-out: " << StatusCounts(late);
+  EXPECT_TRUE(notBusy.empty()) << "answered while the database was silent, not busy: " << StatusCounts(notBusy);
+  const std::vector<Answered> answers = load.Answers();
+
+  // Every answer is stored or busy; a comment answered stored is there, and one answered busy is not.
+  // (A failure of the server is allowed only for a commit whose answer the silence held: the log says so.)
+  VxRefPgConnection reader(VxRefTestDatabase(data.Path()));
+  std::set<std::string> comments;
+  {
+    VxRefPgStatement all(reader, "SELECT comment FROM comments");
+    while (all.Step()) comments.insert(all.Text(0));
+  }
+  std::vector<Answered> other;
+  std::vector<std::string> lost;
+  std::vector<std::string> storedWhenBusy;
+  std::int64_t stored = 0;
+  std::int64_t busy = 0;
+  std::int64_t failed = 0;
+  for (const Answered& answer : answers) {
+    if (answer.mStatus == 500) {
+      ++failed;
+      continue;
+    }
+    if (answer.mStatus != 0 && !answer.mBusy) other.push_back(answer);
+    if (answer.mComment.empty()) continue;
+    if (answer.mStatus == 0) {
+      ++stored;
+      if (comments.count(answer.mComment) == 0) lost.push_back(answer.mComment);
+    } else if (answer.mBusy) {
+      ++busy;
+      if (comments.count(answer.mComment) > 0) storedWhenBusy.push_back(answer.mComment);
+    }
+  }
+  EXPECT_TRUE(other.empty()) << "neither stored nor busy: " << StatusCounts(other);
+  EXPECT_EQ(lost, std::vector<std::string>{}) << "comments answered stored, and lost";
+  EXPECT_EQ(storedWhenBusy, std::vector<std::string>{}) << "comments answered busy, and stored";
+  EXPECT_GT(stored, 0);
+  EXPECT_GT(busy, 0);
+  std::string logged;
+  for (const auto& server : servers) logged += server->Output();
+  EXPECT_EQ(failed, static_cast<std::int64_t>(LinesWith(logged, "failed: " + kCommitOutcomeUnknown)))
+      << DatabaseLines(logged);
+  for (const std::string& line : ErrorLinesOf(logged)) {
+    EXPECT_NE(line.find(kCommitOutcomeUnknown), std::string::npos) << line;
+  }
+  for (const auto& server : servers) {
+    EXPECT_EQ(server->Stop(), 0);
+    EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), 1u) << DatabaseLines(server->Output());
+    EXPECT_EQ(LinesWith(server->Output(), kReachedAgain), 1u) << DatabaseLines(server->Output());
   }
 }
