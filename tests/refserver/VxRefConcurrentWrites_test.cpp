@@ -750,6 +750,132 @@ TEST(RefEndedConnectionTest, AWriteWhoseConnectionEndsIsAnsweredBusyOnlyWhenItsC
   }
 }
 
+// Each wait of a request on a database whose host falls silent (a relay that keeps the connections
+// open and passes nothing: libpq's cancel, a connection of its own, is held too) ends a moment after
+// the request's deadline: a read, a statement of a write (nothing of it is stored), a write's COMMIT
+// (a failure of the server: whether it was stored is unknown) and the new connection that a request
+// needs. The log says once that the database cannot be reached, a request after it is answered busy
+// at once (it waits for no connection attempt of its own), and once the host answers again the
+// database's own turn reaches it and it serves.
+TEST(RefSilentDatabaseTest, EachWaitOfARequestEndsByItsDeadlineWhenTheHostFallsSilent) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "connections of PostgreSQL";
+  using Clock = std::chrono::steady_clock;
+  enum class Held { Read, WriteStatement, Commit, NewConnection };
+  struct Case {
+    const char* mName;
+    Held mHeld;
+  };
+  const Case cases[] = {
+      {"a read on a connection of the pool", Held::Read},
+      {"a statement of a write", Held::WriteStatement},
+      {"the commit of a write", Held::Commit},
+      {"a read that needs a new connection", Held::NewConnection},
+  };
+  // The request has this much of its time left as it begins; each wait ends a moment after that.
+  constexpr auto kLeft = std::chrono::seconds(1);
+  const auto bound =
+      kLeft + VxRefDatabase::kCancelAfterDeadline + VxRefPgConnection::kCancelAnswerWait + std::chrono::seconds(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    const LoggedLines log;
+    const VxRefScratch data;
+    VxRefDatabaseRelay relay(VxRefTestDatabase(data.Path()));
+    VxRefDatabase db;
+    std::string error;
+    ASSERT_TRUE(db.Open(relay.Url(), error)) << error;
+    db.Exec("CREATE TABLE held (n BIGINT PRIMARY KEY)");
+    const auto rowsHeld = [&db] {
+      auto reader = db.Read();
+      VxRefStatement count(reader, "SELECT COUNT(*) FROM held");
+      return count.Step() ? count.Int(0) : -1;
+    };
+    // The pool keeps the connection of a read; a reader outside the request holds it where the request
+    // needs a new one.
+    ASSERT_EQ(rowsHeld(), 0);
+    std::optional<VxRefReader> holder;
+    if (c.mHeld == Held::NewConnection) holder.emplace(db);
+    // However the server waits, the relay speaks again after a while (or once the case ended), so
+    // that no run holds the test.
+    struct SpeaksAgain {
+      explicit SpeaksAgain(VxRefDatabaseRelay& aRelay)
+          : mThread([&aRelay, ended = mEnded.get_future()] {
+              ended.wait_for(std::chrono::seconds(30));
+              aRelay.Speak();
+            }) {}
+      ~SpeaksAgain() { Now(); }
+      void Now() {
+        if (!mThread.joinable()) return;
+        mEnded.set_value();
+        mThread.join();
+      }
+      std::promise<void> mEnded;
+      std::thread mThread;
+    } speaksAgain(relay);
+    if (c.mHeld != Held::WriteStatement && c.mHeld != Held::Commit) relay.FallSilent();
+    const auto start = Clock::now();
+    bool busy = false;
+    bool outcomeUnknown = false;
+    bool busyAtOnce = false;
+    {
+      const VxRefRequestWaitedForWorker request(VxRefDatabase::kWriteRetryTime - kLeft);
+      try {
+        if (c.mHeld == Held::Read || c.mHeld == Held::NewConnection) {
+          rowsHeld();
+        } else {
+          db.Write(
+              [&](VxRefTransaction& aTransaction) {
+                if (c.mHeld == Held::WriteStatement) relay.FallSilent();
+                db.Exec("INSERT INTO held VALUES (1)");
+                if (c.mHeld == Held::Commit) relay.FallSilent();
+                aTransaction.Commit();
+              },
+              VxRefTransactionKind::LockedRows);
+        }
+        ADD_FAILURE() << "answered";
+      } catch (const VxRefDatabaseUnreachable&) {
+        busy = true;
+      } catch (const VxRefDatabaseCommitUnknown&) {
+        outcomeUnknown = true;
+      } catch (const VxRefDatabaseError& e) {
+        ADD_FAILURE() << e.what();
+      }
+    }
+    const Clock::duration took = Clock::now() - start;
+    {
+      const VxRefRequestWaitedForWorker next(Clock::duration::zero());
+      const auto asked = Clock::now();
+      try {
+        rowsHeld();
+      } catch (const VxRefDatabaseUnreachable&) {
+        busyAtOnce = Clock::now() - asked < VxRefPgConnection::kCancelAnswerWait;
+      } catch (const VxRefDatabaseError& e) {
+        ADD_FAILURE() << e.what();
+      }
+    }
+    const std::ptrdiff_t cannotBeReached = log.With("The database cannot be reached");
+    speaksAgain.Now();
+    EXPECT_EQ(busy, c.mHeld != Held::Commit);
+    EXPECT_EQ(outcomeUnknown, c.mHeld == Held::Commit);
+    EXPECT_LT(took, bound) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    EXPECT_TRUE(busyAtOnce);
+    EXPECT_EQ(cannotBeReached, 1);
+
+    // Answering again, the database is reached by its own turn, and serves; a write held before its
+    // commit stored nothing.
+    EXPECT_TRUE(VxRefWaitUntil([&] { return log.With("The database is reached again") == 1; }));
+    holder.reset();
+    {
+      const VxRefRequestWaitedForWorker request(Clock::duration::zero());
+      const std::int64_t rows = rowsHeld();
+      EXPECT_GE(rows, 0);
+      if (c.mHeld != Held::Commit) {
+        EXPECT_EQ(rows, 0);
+      }
+    }
+    EXPECT_EQ(log.With("The database cannot be reached"), 1);
+  }
+}
+
 // Writes that add activity entries, many at once (side by side on PostgreSQL), each holding its
 // transaction open a moment after it wrote its entry, while a reader pages the activity asking only
 // for the entries after the newest it saw: none of the writes runs twice, and the reader sees every

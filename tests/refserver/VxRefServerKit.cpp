@@ -328,6 +328,11 @@ std::string VxRefDatabaseRelay::Url() const {
          "host=127.0.0.1&port=" + std::to_string(mListenPort);
 }
 
+void VxRefDatabaseRelay::FallSilent() {
+  mSilent = true;
+  while (!mHoldsStill && !mStop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 bool VxRefDatabaseRelay::Relays(int aPort) const {
   const std::lock_guard lock(mPortsLock);
   return mPorts.count(aPort) > 0;
@@ -382,9 +387,11 @@ void VxRefDatabaseRelay::Relay() {
       12);
   while (!mStop) {
     if (mSilent) {
+      mHoldsStill = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       continue;
     }
+    mHoldsStill = false;
     std::vector<pollfd> watched{{mListener, POLLIN, 0}};
     for (const Pair& pair : mPairs) {
       watched.push_back({pair.mServer, POLLIN, 0});

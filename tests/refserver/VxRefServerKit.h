@@ -117,7 +117,8 @@ class VxRefDatabaseRelay {
   // session there) is cut once it has passed its next COMMIT on.
   void CutAtTheCommitOf(int aPort) { mCutPort = aPort; }
   bool Cut() const { return mCut; }
-  void FallSilent() { mSilent = true; }
+  // Nothing passes once FallSilent has returned.
+  void FallSilent();
   void Speak() { mSilent = false; }
 
  private:
@@ -139,6 +140,7 @@ class VxRefDatabaseRelay {
   std::atomic<int> mCutPort{-1};
   std::atomic<bool> mCut{false};
   std::atomic<bool> mSilent{false};
+  std::atomic<bool> mHoldsStill{false};  // the relay's thread has seen mSilent
   std::atomic<bool> mStop{false};
   std::thread mThread;  // the last member: it starts once the others are made
 };
