@@ -222,93 +222,40 @@ class MixedLoad {
   std::vector<std::thread> mThreads;  // the last member: they start once the others are made
 };
 
-}  // namespace
+// Which answers of the load count: any, and those that served the request.
+bool AnyAnswer(const Answered&) { return true; }
+bool Served(const Answered& aAnswer) { return aAnswer.mStatus == 0; }
 
-TEST(RefDatabaseStopTest, TheDatabaseStoppedAndStartedUnderLoadIsAnsweredBusyMeanwhileAndLosesNothingAcknowledged) {
-  // One run is enough: the database is the test's own either way.
-  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a PostgreSQL server stopped and started";
-  VxRefQuietLog();
-  VxRefOwnPostgresServer database;
-  if (!database.Started()) GTEST_SKIP() << "no PostgreSQL server of the test's own (its programs are missing)";
-
-  // The members and the songs, by a server in this process (which makes the keys that the processes read).
-  VxRefScratch data("vxrefserver-stopped-database");
+// The community of the load, made by a server in this process on aConfig (which makes the keys that
+// the processes read): ann with 6 songs (aSongs) and 12 members (aMembers), each signed up.
+void MakeTheCommunityOfTheLoad(const VxRefServerConfig& aConfig, std::vector<std::string>& aMembers,
+                               std::vector<std::int64_t>& aSongs) {
   constexpr int kMembers = 12;
-  std::vector<std::string> members;
-  members.reserve(kMembers);
-  for (int m = 0; m < kMembers; ++m) members.push_back("member" + std::to_string(m));
-  std::vector<std::int64_t> songs;
-  {
-    VxRefServerConfig config = VxRefTestConfig(data.Path());
-    config.mDatabase = database.Url();
-    VxRefServer setup(config);
-    std::string error;
-    ASSERT_TRUE(setup.Start(error)) << error;
-    VxServerLink ann(VxRefClientConfig(setup.Port()));
-    ASSERT_EQ(VxRefRegisterAndSignIn(ann, setup.MailDropFolder(), "ann", "ann@example.org", "pw"), 0);
-    for (int s = 0; s < 6; ++s) {
-      const std::string title = "Song " + std::to_string(s);
-      const VxJson shared = ann.UploadCommunitySong(VxRefDiscoveryShare(7000 + s, title, VxRefTitledSongFile(title)));
-      ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
-      songs.push_back(shared["new_id"].get<std::int64_t>());
-    }
-    for (const std::string& name : members) {
-      VxServerLink link(VxRefClientConfig(setup.Port()));
-      ASSERT_EQ(VxRefRegisterAndSignIn(link, setup.MailDropFolder(), name, name + "@example.org", "pw"), 0) << name;
-    }
-    setup.Stop();
+  for (int m = 0; m < kMembers; ++m) aMembers.push_back("member" + std::to_string(m));
+  VxRefServer setup(aConfig);
+  std::string error;
+  ASSERT_TRUE(setup.Start(error)) << error;
+  VxServerLink ann(VxRefClientConfig(setup.Port()));
+  ASSERT_EQ(VxRefRegisterAndSignIn(ann, setup.MailDropFolder(), "ann", "ann@example.org", "pw"), 0);
+  for (int s = 0; s < 6; ++s) {
+    const std::string title = "Song " + std::to_string(s);
+    const VxJson shared = ann.UploadCommunitySong(VxRefDiscoveryShare(7000 + s, title, VxRefTitledSongFile(title)));
+    ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+    aSongs.push_back(shared["new_id"].get<std::int64_t>());
   }
-  std::vector<std::unique_ptr<VxRefServerProcess>> servers;
-  for (int p = 0; p < 3; ++p) {
-    servers.push_back(
-        std::make_unique<VxRefServerProcess>(data.Path(), "", std::vector<std::string>{"--database", database.Url()}));
-    ASSERT_TRUE(servers.back()->Started()) << servers.back()->Output();
+  for (const std::string& name : aMembers) {
+    VxServerLink link(VxRefClientConfig(setup.Port()));
+    ASSERT_EQ(VxRefRegisterAndSignIn(link, setup.MailDropFolder(), name, name + "@example.org", "pw"), 0) << name;
   }
-  const auto outputs = [&] {
-    std::string all;
-    for (const auto& server : servers) all += server->Output();
-    return all;
-  };
+  setup.Stop();
+}
 
-  MixedLoad load(servers, members, UserIdOfName("ann"), songs);
-  ASSERT_TRUE(load.SignedIn());
-  const auto any = [](const Answered&) { return true; };
-  const auto served = [](const Answered& aAnswer) { return aAnswer.mStatus == 0; };
-  ASSERT_TRUE(VxRefWaitUntil([&] { return load.EachHas(MixedLoad::kRequestKinds, Clock::time_point(), served); },
-                             std::chrono::seconds(60)));
-
-  using StopMode = VxRefOwnPostgresServer::StopMode;
-  const StopMode stops[] = {StopMode::Fast, StopMode::Immediate};
-  for (std::size_t s = 0; s < std::size(stops); ++s) {
-    SCOPED_TRACE(stops[s] == StopMode::Fast ? "stopped fast" : "stopped immediately");
-    ASSERT_TRUE(database.Stop(stops[s]));
-    // Away: every member asks each of the requests of the mix while nothing answers.
-    const Clock::time_point away = Clock::now();
-    EXPECT_TRUE(
-        VxRefWaitUntil([&] { return load.EachHas(MixedLoad::kRequestKinds, away, any); }, std::chrono::seconds(60)));
-    for (const auto& server : servers) {
-      EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), s + 1) << DatabaseLines(server->Output());
-    }
-    // Back: each member is served again.
-    const Clock::time_point starting = Clock::now();
-    ASSERT_TRUE(database.Start());
-    const Clock::time_point back = Clock::now();
-    EXPECT_TRUE(VxRefWaitUntil([&] { return load.EachHas(1, back, served); }, std::chrono::seconds(60)));
-    for (const auto& server : servers) {
-      EXPECT_TRUE(VxRefWaitUntil([&] { return LinesWith(server->Output(), kReachedAgain) == s + 1; }))
-          << DatabaseLines(server->Output());
-    }
-    std::vector<Answered> notBusy;
-    for (const Answered& answer : load.Answers()) {
-      if (answer.mSent >= away && answer.mCame < starting && !answer.mBusy) notBusy.push_back(answer);
-    }
-    EXPECT_TRUE(notBusy.empty()) << "answered while the database was away, not busy: " << StatusCounts(notBusy);
-  }
-  load.Stop();
-
-  // Every answer is stored or busy; a comment answered stored is there, and one answered busy is not.
-  // (A failure of the server is allowed only for a commit whose answer a stop cut off: the log says so.)
-  VxRefPgConnection reader(database.Url());
+// Every answer is stored or busy: a comment answered stored is in the database of aDatabaseUrl, and one
+// answered busy is not. A failure of the server is allowed only for a commit whose answer the database
+// never gave, each logged so in aLogged (what every process wrote), which holds no other error.
+void ExpectEachAnswerStoredOrBusy(const std::vector<Answered>& aAnswers, const std::string& aDatabaseUrl,
+                                  const std::string& aLogged) {
+  VxRefPgConnection reader(aDatabaseUrl);
   std::set<std::string> comments;
   {
     VxRefPgStatement all(reader, "SELECT comment FROM comments");
@@ -320,7 +267,7 @@ TEST(RefDatabaseStopTest, TheDatabaseStoppedAndStartedUnderLoadIsAnsweredBusyMea
   std::int64_t stored = 0;
   std::int64_t busy = 0;
   std::int64_t failed = 0;
-  for (const Answered& answer : load.Answers()) {
+  for (const Answered& answer : aAnswers) {
     if (answer.mStatus == 500) {
       ++failed;
       continue;
@@ -340,12 +287,77 @@ TEST(RefDatabaseStopTest, TheDatabaseStoppedAndStartedUnderLoadIsAnsweredBusyMea
   EXPECT_EQ(storedWhenBusy, std::vector<std::string>{}) << "comments answered busy, and stored";
   EXPECT_GT(stored, 0);
   EXPECT_GT(busy, 0);
-  const std::string logged = outputs();
-  EXPECT_EQ(failed, static_cast<std::int64_t>(LinesWith(logged, "failed: " + kCommitOutcomeUnknown)))
-      << DatabaseLines(logged);
-  for (const std::string& line : ErrorLinesOf(logged)) {
+  EXPECT_EQ(failed, static_cast<std::int64_t>(LinesWith(aLogged, "failed: " + kCommitOutcomeUnknown)))
+      << DatabaseLines(aLogged);
+  for (const std::string& line : ErrorLinesOf(aLogged)) {
     EXPECT_NE(line.find(kCommitOutcomeUnknown), std::string::npos) << line;
   }
+}
+
+}  // namespace
+
+TEST(RefDatabaseStopTest, TheDatabaseStoppedAndStartedUnderLoadIsAnsweredBusyMeanwhileAndLosesNothingAcknowledged) {
+  // One run is enough: the database is the test's own either way.
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a PostgreSQL server stopped and started";
+  VxRefQuietLog();
+  VxRefOwnPostgresServer database;
+  if (!database.Started()) GTEST_SKIP() << "no PostgreSQL server of the test's own (its programs are missing)";
+
+  VxRefScratch data("vxrefserver-stopped-database");
+  VxRefServerConfig config = VxRefTestConfig(data.Path());
+  config.mDatabase = database.Url();
+  std::vector<std::string> members;
+  std::vector<std::int64_t> songs;
+  ASSERT_NO_FATAL_FAILURE(MakeTheCommunityOfTheLoad(config, members, songs));
+  std::vector<std::unique_ptr<VxRefServerProcess>> servers;
+  for (int p = 0; p < 3; ++p) {
+    servers.push_back(
+        std::make_unique<VxRefServerProcess>(data.Path(), "", std::vector<std::string>{"--database", database.Url()}));
+    ASSERT_TRUE(servers.back()->Started()) << servers.back()->Output();
+  }
+  const auto outputs = [&] {
+    std::string all;
+    for (const auto& server : servers) all += server->Output();
+    return all;
+  };
+
+  MixedLoad load(servers, members, UserIdOfName("ann"), songs);
+  ASSERT_TRUE(load.SignedIn());
+  ASSERT_TRUE(VxRefWaitUntil([&] { return load.EachHas(MixedLoad::kRequestKinds, Clock::time_point(), Served); },
+                             std::chrono::seconds(60)));
+
+  using StopMode = VxRefOwnPostgresServer::StopMode;
+  const StopMode stops[] = {StopMode::Fast, StopMode::Immediate};
+  for (std::size_t s = 0; s < std::size(stops); ++s) {
+    SCOPED_TRACE(stops[s] == StopMode::Fast ? "stopped fast" : "stopped immediately");
+    ASSERT_TRUE(database.Stop(stops[s]));
+    // Away: every member asks each of the requests of the mix while nothing answers.
+    const Clock::time_point away = Clock::now();
+    EXPECT_TRUE(VxRefWaitUntil([&] { return load.EachHas(MixedLoad::kRequestKinds, away, AnyAnswer); },
+                               std::chrono::seconds(60)));
+    for (const auto& server : servers) {
+      EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), s + 1) << DatabaseLines(server->Output());
+    }
+    // Back: each member is served again.
+    const Clock::time_point starting = Clock::now();
+    ASSERT_TRUE(database.Start());
+    const Clock::time_point back = Clock::now();
+    EXPECT_TRUE(VxRefWaitUntil([&] { return load.EachHas(1, back, Served); }, std::chrono::seconds(60)));
+    for (const auto& server : servers) {
+      EXPECT_TRUE(VxRefWaitUntil([&] { return LinesWith(server->Output(), kReachedAgain) == s + 1; }))
+          << DatabaseLines(server->Output());
+    }
+    std::vector<Answered> notBusy;
+    for (const Answered& answer : load.Answers()) {
+      if (answer.mSent >= away && answer.mCame < starting && !answer.mBusy) notBusy.push_back(answer);
+    }
+    EXPECT_TRUE(notBusy.empty()) << "answered while the database was away, not busy: " << StatusCounts(notBusy);
+  }
+  load.Stop();
+
+  // Every answer is stored or busy (a failure of the server only for a commit whose answer a stop cut
+  // off).
+  ExpectEachAnswerStoredOrBusy(load.Answers(), database.Url(), outputs());
   for (const auto& server : servers) {
     EXPECT_EQ(server->Stop(), 0);
     EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), std::size(stops)) << DatabaseLines(server->Output());
@@ -366,29 +378,9 @@ TEST(RefSilentDatabaseTest, AHostThatFallsSilentUnderLoadHoldsNoRequestPastThePr
   if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a PostgreSQL server behind a relay";
   VxRefQuietLog();
   VxRefScratch data("vxrefserver-silent-database");
-  constexpr int kMembers = 12;
   std::vector<std::string> members;
-  members.reserve(kMembers);
-  for (int m = 0; m < kMembers; ++m) members.push_back("member" + std::to_string(m));
   std::vector<std::int64_t> songs;
-  {
-    VxRefServer setup(VxRefTestConfig(data.Path()));
-    std::string error;
-    ASSERT_TRUE(setup.Start(error)) << error;
-    VxServerLink ann(VxRefClientConfig(setup.Port()));
-    ASSERT_EQ(VxRefRegisterAndSignIn(ann, setup.MailDropFolder(), "ann", "ann@example.org", "pw"), 0);
-    for (int s = 0; s < 6; ++s) {
-      const std::string title = "Song " + std::to_string(s);
-      const VxJson shared = ann.UploadCommunitySong(VxRefDiscoveryShare(7100 + s, title, VxRefTitledSongFile(title)));
-      ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
-      songs.push_back(shared["new_id"].get<std::int64_t>());
-    }
-    for (const std::string& name : members) {
-      VxServerLink link(VxRefClientConfig(setup.Port()));
-      ASSERT_EQ(VxRefRegisterAndSignIn(link, setup.MailDropFolder(), name, name + "@example.org", "pw"), 0) << name;
-    }
-    setup.Stop();
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeTheCommunityOfTheLoad(VxRefTestConfig(data.Path()), members, songs));
   VxRefDatabaseRelay relay(VxRefTestDatabase(data.Path()));
   ASSERT_GT(relay.Port(), 0);
   std::vector<std::unique_ptr<VxRefServerProcess>> servers;
@@ -400,9 +392,7 @@ TEST(RefSilentDatabaseTest, AHostThatFallsSilentUnderLoadHoldsNoRequestPastThePr
 
   MixedLoad load(servers, members, UserIdOfName("ann"), songs);
   ASSERT_TRUE(load.SignedIn());
-  const auto any = [](const Answered&) { return true; };
-  const auto served = [](const Answered& aAnswer) { return aAnswer.mStatus == 0; };
-  ASSERT_TRUE(VxRefWaitUntil([&] { return load.EachHas(MixedLoad::kRequestKinds, Clock::time_point(), served); },
+  ASSERT_TRUE(VxRefWaitUntil([&] { return load.EachHas(MixedLoad::kRequestKinds, Clock::time_point(), Served); },
                              std::chrono::seconds(60)));
 
   // Silent: every member asks each of the requests of the mix, and some of them more than once.
@@ -410,7 +400,7 @@ TEST(RefSilentDatabaseTest, AHostThatFallsSilentUnderLoadHoldsNoRequestPastThePr
   relay.FallSilent();
   const Clock::time_point silent = Clock::now();
   std::this_thread::sleep_until(silent + kSilence);
-  EXPECT_TRUE(load.EachHas(MixedLoad::kRequestKinds, silent, any));
+  EXPECT_TRUE(load.EachHas(MixedLoad::kRequestKinds, silent, AnyAnswer));
   for (const auto& server : servers) {
     EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), 1u) << DatabaseLines(server->Output());
   }
@@ -419,7 +409,7 @@ TEST(RefSilentDatabaseTest, AHostThatFallsSilentUnderLoadHoldsNoRequestPastThePr
   // reached again.
   relay.Speak();
   const Clock::time_point spoke = Clock::now();
-  EXPECT_TRUE(VxRefWaitUntil([&] { return load.EachHas(1, spoke, served); }, std::chrono::seconds(60)));
+  EXPECT_TRUE(VxRefWaitUntil([&] { return load.EachHas(1, spoke, Served); }, std::chrono::seconds(60)));
   for (const auto& server : servers) {
     EXPECT_TRUE(VxRefWaitUntil([&] { return LinesWith(server->Output(), kReachedAgain) == 1; }))
         << DatabaseLines(server->Output());
@@ -448,49 +438,12 @@ TEST(RefSilentDatabaseTest, AHostThatFallsSilentUnderLoadHoldsNoRequestPastThePr
   }
   EXPECT_TRUE(late.empty()) << late.size() << " answered after the client's time-out: " << StatusCounts(late);
   EXPECT_TRUE(notBusy.empty()) << "answered while the database was silent, not busy: " << StatusCounts(notBusy);
-  const std::vector<Answered> answers = load.Answers();
 
-  // Every answer is stored or busy; a comment answered stored is there, and one answered busy is not.
-  // (A failure of the server is allowed only for a commit whose answer the silence held: the log says so.)
-  VxRefPgConnection reader(VxRefTestDatabase(data.Path()));
-  std::set<std::string> comments;
-  {
-    VxRefPgStatement all(reader, "SELECT comment FROM comments");
-    while (all.Step()) comments.insert(all.Text(0));
-  }
-  std::vector<Answered> other;
-  std::vector<std::string> lost;
-  std::vector<std::string> storedWhenBusy;
-  std::int64_t stored = 0;
-  std::int64_t busy = 0;
-  std::int64_t failed = 0;
-  for (const Answered& answer : answers) {
-    if (answer.mStatus == 500) {
-      ++failed;
-      continue;
-    }
-    if (answer.mStatus != 0 && !answer.mBusy) other.push_back(answer);
-    if (answer.mComment.empty()) continue;
-    if (answer.mStatus == 0) {
-      ++stored;
-      if (comments.count(answer.mComment) == 0) lost.push_back(answer.mComment);
-    } else if (answer.mBusy) {
-      ++busy;
-      if (comments.count(answer.mComment) > 0) storedWhenBusy.push_back(answer.mComment);
-    }
-  }
-  EXPECT_TRUE(other.empty()) << "neither stored nor busy: " << StatusCounts(other);
-  EXPECT_EQ(lost, std::vector<std::string>{}) << "comments answered stored, and lost";
-  EXPECT_EQ(storedWhenBusy, std::vector<std::string>{}) << "comments answered busy, and stored";
-  EXPECT_GT(stored, 0);
-  EXPECT_GT(busy, 0);
+  // Every answer is stored or busy (a failure of the server only for a commit whose answer the silence
+  // held).
   std::string logged;
   for (const auto& server : servers) logged += server->Output();
-  EXPECT_EQ(failed, static_cast<std::int64_t>(LinesWith(logged, "failed: " + kCommitOutcomeUnknown)))
-      << DatabaseLines(logged);
-  for (const std::string& line : ErrorLinesOf(logged)) {
-    EXPECT_NE(line.find(kCommitOutcomeUnknown), std::string::npos) << line;
-  }
+  ExpectEachAnswerStoredOrBusy(load.Answers(), VxRefTestDatabase(data.Path()), logged);
   for (const auto& server : servers) {
     EXPECT_EQ(server->Stop(), 0);
     EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), 1u) << DatabaseLines(server->Output());
