@@ -4,11 +4,12 @@
 // start recovers): meanwhile every request is answered busy, with nothing of it stored; no comment that
 // was answered stored is lost; and each process says once that the database cannot be reached and once
 // that it is reached again, for each stop. The same load while the database's host falls silent (a
-// relay of the test's own passes nothing) is answered busy within the program's time-out.
+// relay of the test's own passes nothing, or the database's server is paused) is answered busy within
+// the program's time-out.
 //
-// The stopped database is on a PostgreSQL server of the test's own (in a temporary folder, on a free
-// port): the server that the other tests share must not be stopped under them. The silent one is the
-// shared server's, reached through the relay.
+// The stopped and the paused database are on a PostgreSQL server of the test's own (in a temporary
+// folder, on a free port): the server that the other tests share must not be stopped under them. The
+// one behind the relay is the shared server's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -365,88 +366,120 @@ TEST(RefDatabaseStopTest, TheDatabaseStoppedAndStartedUnderLoadIsAnsweredBusyMea
   }
 }
 
-// The host of the database of three server processes falls silent for 16 seconds under the same load:
-// the processes reach the database through a relay of the test's own, which keeps every connection
-// open and passes nothing meanwhile, as a paused host or a network that drops the packets (the
-// system there still takes the connections and what is sent, so that no failure of a connection ends
-// a wait, and libpq's cancel, a connection of its own, is held as well). Every request is answered
-// within the program's time-out of its sending: busy while the host is silent, with nothing of it
-// stored (a failure of the server only for a commit whose answer the silence held, which the log
-// says); each process says once that the database cannot be reached and once that it is reached
-// again, and every member is served again within 2 seconds after the relay speaks again.
+// The host of the database of three server processes falls silent for 16 seconds under the same load,
+// as a host that is paused or whose network drops the packets: the system there still takes the
+// connections and what is sent, so that no failure of a connection ends a wait (libpq's cancel, a
+// connection of its own, is held as well). Either a relay of the test's own between the processes and
+// the database keeps every connection open and passes nothing, or the test's own PostgreSQL server is
+// paused (SIGSTOP, every process of it). Every request is answered within the program's time-out of
+// its sending: busy while the host is silent, with nothing of it stored (a failure of the server only
+// for a commit whose answer the silence held, which the log says); each process says once that the
+// database cannot be reached and once that it is reached again, and every member is served again
+// within 2 seconds after the host answers again.
 TEST(RefSilentDatabaseTest, AHostThatFallsSilentUnderLoadHoldsNoRequestPastTheProgramsTimeOut) {
-  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a PostgreSQL server behind a relay";
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a PostgreSQL server that falls silent";
   VxRefQuietLog();
-  VxRefScratch data("vxrefserver-silent-database");
-  std::vector<std::string> members;
-  std::vector<std::int64_t> songs;
-  ASSERT_NO_FATAL_FAILURE(MakeTheCommunityOfTheLoad(VxRefTestConfig(data.Path()), members, songs));
-  VxRefDatabaseRelay relay(VxRefTestDatabase(data.Path()));
-  ASSERT_GT(relay.Port(), 0);
-  std::vector<std::unique_ptr<VxRefServerProcess>> servers;
-  for (int p = 0; p < 3; ++p) {
-    servers.push_back(
-        std::make_unique<VxRefServerProcess>(data.Path(), "", std::vector<std::string>{"--database", relay.Url()}));
-    ASSERT_TRUE(servers.back()->Started()) << servers.back()->Output();
-  }
-
-  MixedLoad load(servers, members, UserIdOfName("ann"), songs);
-  ASSERT_TRUE(load.SignedIn());
-  ASSERT_TRUE(VxRefWaitUntil([&] { return load.EachHas(MixedLoad::kRequestKinds, Clock::time_point(), Served); },
-                             std::chrono::seconds(60)));
-
-  // Silent: every member asks each of the requests of the mix, and some of them more than once.
-  constexpr auto kSilence = std::chrono::seconds(16);
-  relay.FallSilent();
-  const Clock::time_point silent = Clock::now();
-  std::this_thread::sleep_until(silent + kSilence);
-  EXPECT_TRUE(load.EachHas(MixedLoad::kRequestKinds, silent, AnyAnswer));
-  for (const auto& server : servers) {
-    EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), 1u) << DatabaseLines(server->Output());
-  }
-
-  // Speaking again: each member is served within 2 seconds, and each process says that the database is
-  // reached again.
-  relay.Speak();
-  const Clock::time_point spoke = Clock::now();
-  EXPECT_TRUE(VxRefWaitUntil([&] { return load.EachHas(1, spoke, Served); }, std::chrono::seconds(60)));
-  for (const auto& server : servers) {
-    EXPECT_TRUE(VxRefWaitUntil([&] { return LinesWith(server->Output(), kReachedAgain) == 1; }))
-        << DatabaseLines(server->Output());
-  }
-  load.Stop();
-
-  // Each answer within the client's time-out of its sending; busy while the database was silent; and
-  // each member's first answer that served it after the silence within 2 seconds of its end.
-  constexpr auto kClientTimeOut = std::chrono::seconds(VX_SERVER_TIMEOUT_SECONDS);
-  std::vector<Answered> late;
-  std::vector<Answered> notBusy;
-  const std::vector<std::vector<Answered>> byMember = load.AnswersByMember();
-  for (std::size_t m = 0; m < byMember.size(); ++m) {
-    std::optional<Clock::duration> servedAfter;
-    for (const Answered& answer : byMember[m]) {
-      if (answer.mCame - answer.mSent >= kClientTimeOut) late.push_back(answer);
-      if (answer.mSent >= silent && answer.mCame < spoke && !answer.mBusy && answer.mStatus != 500) {
-        notBusy.push_back(answer);
-      }
-      if (!servedAfter && answer.mStatus == 0 && answer.mCame >= spoke) servedAfter = answer.mCame - spoke;
+  enum class Silence { RelayPassesNothing, ServerPaused };
+  struct Case {
+    const char* mName;
+    Silence mSilence;
+  };
+  const Case cases[] = {
+      {"a relay that passes nothing", Silence::RelayPassesNothing},
+      {"the database's server paused", Silence::ServerPaused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    VxRefScratch data("vxrefserver-silent-database");
+    VxRefServerConfig config = VxRefTestConfig(data.Path());
+    std::unique_ptr<VxRefOwnPostgresServer> own;
+    std::unique_ptr<VxRefDatabaseRelay> relay;
+    if (c.mSilence == Silence::ServerPaused) {
+      own = std::make_unique<VxRefOwnPostgresServer>();
+      ASSERT_TRUE(own->Started()) << "no PostgreSQL server of the test's own";
+      config.mDatabase = own->Url();
+    } else {
+      relay = std::make_unique<VxRefDatabaseRelay>(config.mDatabase);
+      ASSERT_GT(relay->Port(), 0);
     }
-    ASSERT_TRUE(servedAfter) << "member " << m;
-    EXPECT_LE(*servedAfter, std::chrono::seconds(2))
-        << "member " << m << " served again "
-        << std::chrono::duration_cast<std::chrono::milliseconds>(*servedAfter).count() << " ms after the relay spoke";
-  }
-  EXPECT_TRUE(late.empty()) << late.size() << " answered after the client's time-out: " << StatusCounts(late);
-  EXPECT_TRUE(notBusy.empty()) << "answered while the database was silent, not busy: " << StatusCounts(notBusy);
+    std::vector<std::string> members;
+    std::vector<std::int64_t> songs;
+    ASSERT_NO_FATAL_FAILURE(MakeTheCommunityOfTheLoad(config, members, songs));
+    std::vector<std::unique_ptr<VxRefServerProcess>> servers;
+    for (int p = 0; p < 3; ++p) {
+      const std::string database = relay ? relay->Url() : config.mDatabase;
+      servers.push_back(
+          std::make_unique<VxRefServerProcess>(data.Path(), "", std::vector<std::string>{"--database", database}));
+      ASSERT_TRUE(servers.back()->Started()) << servers.back()->Output();
+    }
 
-  // Every answer is stored or busy (a failure of the server only for a commit whose answer the silence
-  // held).
-  std::string logged;
-  for (const auto& server : servers) logged += server->Output();
-  ExpectEachAnswerStoredOrBusy(load.Answers(), VxRefTestDatabase(data.Path()), logged);
-  for (const auto& server : servers) {
-    EXPECT_EQ(server->Stop(), 0);
-    EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), 1u) << DatabaseLines(server->Output());
-    EXPECT_EQ(LinesWith(server->Output(), kReachedAgain), 1u) << DatabaseLines(server->Output());
+    MixedLoad load(servers, members, UserIdOfName("ann"), songs);
+    ASSERT_TRUE(load.SignedIn());
+    ASSERT_TRUE(VxRefWaitUntil([&] { return load.EachHas(MixedLoad::kRequestKinds, Clock::time_point(), Served); },
+                               std::chrono::seconds(60)));
+
+    // Silent: every member asks each of the requests of the mix, and some of them more than once.
+    constexpr auto kSilence = std::chrono::seconds(16);
+    if (relay) {
+      relay->FallSilent();
+    } else {
+      ASSERT_TRUE(own->Pause());
+    }
+    const Clock::time_point silent = Clock::now();
+    std::this_thread::sleep_until(silent + kSilence);
+    EXPECT_TRUE(load.EachHas(MixedLoad::kRequestKinds, silent, AnyAnswer));
+    for (const auto& server : servers) {
+      EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), 1u) << DatabaseLines(server->Output());
+    }
+
+    // Answering again: each member is served within 2 seconds, and each process says that the database
+    // is reached again.
+    if (relay) {
+      relay->Speak();
+    } else {
+      own->Resume();
+    }
+    const Clock::time_point spoke = Clock::now();
+    EXPECT_TRUE(VxRefWaitUntil([&] { return load.EachHas(1, spoke, Served); }, std::chrono::seconds(60)));
+    for (const auto& server : servers) {
+      EXPECT_TRUE(VxRefWaitUntil([&] { return LinesWith(server->Output(), kReachedAgain) == 1; }))
+          << DatabaseLines(server->Output());
+    }
+    load.Stop();
+
+    // Each answer within the client's time-out of its sending; busy while the database was silent; and
+    // each member's first answer that served it after the silence within 2 seconds of its end.
+    constexpr auto kClientTimeOut = std::chrono::seconds(VX_SERVER_TIMEOUT_SECONDS);
+    std::vector<Answered> late;
+    std::vector<Answered> notBusy;
+    const std::vector<std::vector<Answered>> byMember = load.AnswersByMember();
+    for (std::size_t m = 0; m < byMember.size(); ++m) {
+      std::optional<Clock::duration> servedAfter;
+      for (const Answered& answer : byMember[m]) {
+        if (answer.mCame - answer.mSent >= kClientTimeOut) late.push_back(answer);
+        if (answer.mSent >= silent && answer.mCame < spoke && !answer.mBusy && answer.mStatus != 500) {
+          notBusy.push_back(answer);
+        }
+        if (!servedAfter && answer.mStatus == 0 && answer.mCame >= spoke) servedAfter = answer.mCame - spoke;
+      }
+      ASSERT_TRUE(servedAfter) << "member " << m;
+      EXPECT_LE(*servedAfter, std::chrono::seconds(2))
+          << "member " << m << " served again "
+          << std::chrono::duration_cast<std::chrono::milliseconds>(*servedAfter).count()
+          << " ms after the host answered again";
+    }
+    EXPECT_TRUE(late.empty()) << late.size() << " answered after the client's time-out: " << StatusCounts(late);
+    EXPECT_TRUE(notBusy.empty()) << "answered while the database was silent, not busy: " << StatusCounts(notBusy);
+
+    // Every answer is stored or busy (a failure of the server only for a commit whose answer the silence
+    // held).
+    std::string logged;
+    for (const auto& server : servers) logged += server->Output();
+    ExpectEachAnswerStoredOrBusy(load.Answers(), config.mDatabase, logged);
+    for (const auto& server : servers) {
+      EXPECT_EQ(server->Stop(), 0);
+      EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), 1u) << DatabaseLines(server->Output());
+      EXPECT_EQ(LinesWith(server->Output(), kReachedAgain), 1u) << DatabaseLines(server->Output());
+    }
   }
 }
