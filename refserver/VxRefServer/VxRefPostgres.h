@@ -46,7 +46,7 @@ class VxRefPgConnection {
   explicit VxRefPgConnection(const std::string& aUrl, std::optional<Deadline> aAnswerBy = std::nullopt);
   static constexpr std::chrono::seconds kConnectWait{5};
   static constexpr std::chrono::seconds kKeepaliveIdle{5};
-  static constexpr std::chrono::seconds kUnacknowledgedWait{5};
+  static constexpr std::chrono::seconds kUnacknowledgedWait{10};
   ~VxRefPgConnection();
   VxRefPgConnection(const VxRefPgConnection&) = delete;
   VxRefPgConnection& operator=(const VxRefPgConnection&) = delete;
