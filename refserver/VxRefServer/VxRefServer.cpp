@@ -544,12 +544,16 @@ void VxRefServer::Impl::Handle(const httplib::Request& aReq, httplib::Response& 
     if (path.rfind("/api/", 0) == 0) {
       HandleApi(aReq, aRes, path, aBody);
     } else if (aReq.method == "GET" || aReq.method == "HEAD") {
+      // A song file's stored name is read in the database within the request's deadline, as every other
+      // request's reads: counted from its arrival.
+      const VxRefRequestWaitedForWorker waited(VxRefServedRequestWaitedForWorker());
       ServeFile(aReq, aRes, path);
     } else {
       Refuse(aRes, 405, what, "only GET reaches the files");
     }
-  } catch (const VxRefDatabaseUnreachable&) {
-    // A song file whose stored name the database keeps: the server is busy, and the database logs it.
+  } catch (const VxRefDatabaseConflict&) {
+    // A song file whose stored name the database keeps: the server is busy (the database cannot be
+    // reached, which it logs, or its read waited until the request's deadline).
     aRes.status = 503;
     aRes.set_header("Retry-After", std::to_string(kServerBusyRetryAfter));
     aRes.set_content(std::string(kServerBusyMessage) + "\n", "text/plain; charset=utf-8");
