@@ -36,7 +36,7 @@ struct Files {
     VxFileToPack download;
     download.mPath = (folder / "download.so").string();
     download.mFd = ::open(download.mPath.c_str(), O_RDONLY | O_CLOEXEC);
-    ::fstat(download.mFd, &download.mInfo);
+    ::fstat(download.mFd, &download.mAsOpened);
     std::string error;
     PackSingleFileArchive(download, "download.so", folder / "stored.7z", 0, error);
     PackSingleFileArchive(download, "download.so", folder / "lzma.7z", 6, error);

@@ -192,12 +192,12 @@ bool PackSingleFileArchive(const VxFileToPack& aFile, const std::string& aEntryN
     archive_entry_set_pathname(entry.get(), aEntryName.c_str());
     archive_entry_set_filetype(entry.get(), AE_IFREG);
     archive_entry_set_perm(entry.get(), 0644);
-    archive_entry_set_size(entry.get(), aFile.mInfo.st_size);
-    archive_entry_set_mtime(entry.get(), aFile.mInfo.st_mtime, 0);
+    archive_entry_set_size(entry.get(), aFile.mAsOpened.st_size);
+    archive_entry_set_mtime(entry.get(), aFile.mAsOpened.st_mtime, 0);
     ok = archive_write_header(writer.get(), entry.get()) == ARCHIVE_OK;
     // The bytes of the descriptor, digested as they are packed: the archive holds exactly what they are.
     VxFileDigest packed(aFile.mDigest != nullptr);
-    const auto size = static_cast<std::uint64_t>(aFile.mInfo.st_size);
+    const auto size = static_cast<std::uint64_t>(aFile.mAsOpened.st_size);
     bool written = true;
     const bool read = ok && VxRefReadFromTheStart(aFile.mFd, [&](std::string_view aBlock) {
                         packed.Add(aBlock.data(), aBlock.size());
@@ -286,7 +286,7 @@ std::optional<std::string> PublishRelease(const VxReleaseRequest& aRequest, std:
     VxFileToPack toPack;
     toPack.mPath = (fs::path(root) / relative).string();
     toPack.mFd = VxRefOpenReadFileAt(folderFd, folderPath, name, "the file of the version folder", O_RDONLY,
-                                     toPack.mInfo, aError);
+                                     toPack.mAsOpened, aError);
     if (toPack.mFd < 0) {
       if (aError.empty()) aError = "the file " + toPack.mPath + " cannot be read: " + std::strerror(errno);
       return std::nullopt;
@@ -317,7 +317,7 @@ std::optional<std::string> PublishRelease(const VxReleaseRequest& aRequest, std:
     entry["archive"] = archive;
     entry["sha256"] = sha256;
     entry["size"] = digest.Size();
-    entry["executable"] = (toPack.mInfo.st_mode & S_IXUSR) != 0;
+    entry["executable"] = (toPack.mAsOpened.st_mode & S_IXUSR) != 0;
     entries.push_back(std::move(entry));
   }
 
@@ -381,7 +381,7 @@ std::optional<std::size_t> PackLibraryArchives(const std::string& aLibraryFolder
     if (std::find(files.begin(), files.end(), name) == files.end()) continue;
     VxFileToPack toPack;
     toPack.mPath = (fs::path(library) / name).string();
-    toPack.mFd = VxRefOpenReadFileAt(folder, library, name, "the library file", O_RDONLY, toPack.mInfo, aError);
+    toPack.mFd = VxRefOpenReadFileAt(folder, library, name, "the library file", O_RDONLY, toPack.mAsOpened, aError);
     if (toPack.mFd < 0) {
       if (aError.empty()) aError = "the library file " + toPack.mPath + " cannot be read: " + std::strerror(errno);
       return std::nullopt;
@@ -390,7 +390,7 @@ std::optional<std::size_t> PackLibraryArchives(const std::string& aLibraryFolder
     // Kept where its archive was made after the file was last written.
     const fs::path archive = archives / (name + ".7z");
     struct stat made {};
-    const struct timespec& written = toPack.mInfo.st_mtim;
+    const struct timespec& written = toPack.mAsOpened.st_mtim;
     if (::stat(archive.c_str(), &made) == 0 && S_ISREG(made.st_mode) &&
         (made.st_mtim.tv_sec != written.tv_sec ? made.st_mtim.tv_sec > written.tv_sec
                                                : made.st_mtim.tv_nsec >= written.tv_nsec)) {

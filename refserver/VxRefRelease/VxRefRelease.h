@@ -44,7 +44,7 @@ std::string SignUpdateManifest(const VxJson& aVersionRecord, const std::string& 
 // that what is packed is the file that was looked at (VxRefReadFolders.h).
 struct VxFileToPack {
   int mFd = -1;
-  struct stat mInfo {};                   // what fstat said of it (its size and time go into the archive)
+  struct stat mAsOpened {};               // what fstat said of it (its size and time go into the archive)
   std::string mPath;                      // for the words only
   const VxFileDigest* mDigest = nullptr;  // when given: the bytes packed must have its SHA-256 and size
 };
