@@ -287,7 +287,7 @@ bool VxAppShell::OnCloseRequest() {
     }
     // The log-out waits for the server (bounded by its time-out): the window goes first.
     mScreens->hide();
-    mMainScreen->Session().LogOut();
+    mMainScreen->Core().EndSessionForExit();
   });
   return keepOpen;
 }

@@ -1,12 +1,17 @@
 // Window placement.
 #include "VxWindowPlacement.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+
+#include "VxOwnFiles.h"
 
 VxWindowGeometry FirstRunGeometry(int aScreenWidthPixels, int aScreenHeightPixels, double aDensity) {
   const double density = aDensity > 0.0 ? aDensity : 1.0;
@@ -82,6 +87,10 @@ std::optional<VxWindowGeometry> ReadKeptGeometry(const std::string& aIniPath) {
 }
 
 bool WriteKeptGeometry(const std::string& aIniPath, const VxWindowGeometry& aGeometry) {
+  // A file of the program's data folder (VxOwnFiles.h): made, or its mode mended, before the toolkit
+  // writes it, whose replacement takes over the bits of the file it replaces.
+  const int own = VxOpenOwnFile(aIniPath, O_RDONLY);
+  if (own >= 0) ::close(own);
   QSettings settings(QString::fromStdString(aIniPath), QSettings::IniFormat);
   settings.beginGroup(VX_GUI_SETTINGS_GROUP);
   settings.setValue("left", QString::number(aGeometry.mLeft));

@@ -176,11 +176,8 @@ class Program {
     return true;
   }
 
-  // No task waits, runs or has a result for its handler.
-  bool IsIdle() {
-    VxTaskScheduler& tasks = Screen().Core().Tasks();
-    return !tasks.HasPendingTasks() && !tasks.HasRunningTask() && !tasks.HasFinishedTask();
-  }
+  // No task waits, runs, has a result for its handler or waits to be queued again.
+  bool IsIdle() { return Screen().Core().Tasks().IsIdle(); }
 
  private:
   static std::array<std::unique_ptr<Program>, 2>& Programs() {

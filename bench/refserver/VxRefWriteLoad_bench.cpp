@@ -923,8 +923,9 @@ Lost LostOf(const Acknowledged& aDone, const std::string& aDatabase, const VxSer
       for (std::size_t i = next++; i < uploads.size(); i = next++) {
         const VxJson info = link.FetchSongInfo(1, uploads[i]);
         const VxJson found = info.value("result", VxJson::array());
-        const auto [code, bytes] = found.size() == 1 ? link.DownloadCommunitySong(1, found[0].value("songfile", ""))
-                                                     : std::pair<int, std::optional<std::vector<std::uint8_t>>>{-1, {}};
+        const auto [code, bytes, retryAfter] = found.size() == 1
+                                                   ? link.DownloadCommunitySong(1, found[0].value("songfile", ""))
+                                                   : VxSongFileReply{-1, {}, {}};
         if (code != 0 || !bytes || *bytes != SmallSongFile()) ++missing;
       }
     });

@@ -4,6 +4,8 @@
 // and LZMA2-compressed. Each over a 64 MiB file (the archives 16 MiB), warm in the page cache.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,9 +33,14 @@ struct Files {
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((gen() % 7 == 0) ? gen() : i % 64);
     std::ofstream(folder / "installed.so", std::ios::binary) << bytes;
     std::ofstream(folder / "download.so", std::ios::binary) << bytes.substr(0, 16u << 20);
+    VxFileToPack download;
+    download.mPath = (folder / "download.so").string();
+    download.mFd = ::open(download.mPath.c_str(), O_RDONLY | O_CLOEXEC);
+    ::fstat(download.mFd, &download.mAsOpened);
     std::string error;
-    PackSingleFileArchive(folder / "download.so", "download.so", folder / "stored.7z", 0, error);
-    PackSingleFileArchive(folder / "download.so", "download.so", folder / "lzma.7z", 6, error);
+    PackSingleFileArchive(download, "download.so", folder / "stored.7z", 0, error);
+    PackSingleFileArchive(download, "download.so", folder / "lzma.7z", 6, error);
+    ::close(download.mFd);
   }
   ~Files() {
     std::error_code ec;

@@ -1,5 +1,8 @@
 #include "VxLog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -10,6 +13,7 @@
 
 #include "VxBlankA.h"
 #include "VxConstants.h"
+#include "VxOwnFiles.h"
 
 namespace {
 
@@ -278,8 +282,13 @@ bool OpenSessionLog(const std::string& aFolder) {
   std::lock_guard<std::mutex> guard(state.lock);
   const auto now = NowLocked(state);
   const std::string path = aFolder + "/log_" + FormatLocal(now, "%Y%m%d_%H%M%S") + ".txt";
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (!file) return false;
+  // A file of the program's own folders (VxOwnFiles.h).
+  const int fd = VxOpenOwnFile(path, O_WRONLY | O_TRUNC);
+  std::FILE* file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+  if (!file) {
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
   if (state.sessionFile) std::fclose(state.sessionFile);
   state.sessionFile = file;
   const std::string head = "Session started at " + FormatLocal(now, "%Y-%m-%d, %H:%M:%S") + "\n\n";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "VxLog.h"
+#include "VxOwnFiles.h"
 #include "VxWriteAll.h"
 
 namespace fs = std::filesystem;
@@ -96,7 +97,7 @@ bool StartRunLog(const std::string& aFolder) {
   std::lock_guard<std::mutex> guard(gRunLock);
   gRunFolder = aFolder;
   std::error_code ec;
-  fs::create_directories(aFolder, ec);
+  VxMakeOwnFolders(aFolder, ec);
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
@@ -104,7 +105,7 @@ bool StartRunLog(const std::string& aFolder) {
   std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &tm);
   const std::string path =
       aFolder + "/" + kRunLogPrefix + stamp + "_" + std::to_string(static_cast<long>(::getpid())) + ".txt";
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = VxOpenOwnFile(path, O_WRONLY | O_TRUNC);
   if (fd < 0) return false;
   if (gRunFd >= 0) ::close(gRunFd);
   gRunFd = fd;

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "VxOwnFiles.h"
+
 namespace {
 
 template <class TBuffer>
@@ -56,7 +58,7 @@ bool IsTemporaryName(std::string_view aName) {
 
 }  // namespace
 
-VxReplacingFile::VxReplacingFile(const std::string& aTarget) : mTarget(aTarget) {
+VxReplacingFile::VxReplacingFile(const std::string& aTarget, VxFileWriters aWriters) : mTarget(aTarget) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::is_symlink(mTarget, ec)) {
@@ -70,7 +72,8 @@ VxReplacingFile::VxReplacingFile(const std::string& aTarget) : mTarget(aTarget) 
 
   for (int attempt = 0; attempt < 100 && mFd < 0; ++attempt) {
     mPath = (mFolder / ("." + mTarget.filename().string() + std::string(kTempMark) + RandomSuffix())).string();
-    const int fd = ::open(mPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(mPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          aWriters == VxFileWriters::OwnerOnly ? VX_OWN_FILE_MODE : 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       Fail(errno, "cannot create a file in " + mFolder.string());
@@ -87,7 +90,8 @@ VxReplacingFile::VxReplacingFile(const std::string& aTarget) : mTarget(aTarget) 
     mFd = fd;
   }
   if (mFd < 0) Fail(EEXIST, "cannot create a temporary file in " + mFolder.string());
-  if (hadFile && ::fchmod(mFd, old.st_mode & 07777) != 0) {
+  const mode_t kept = old.st_mode & 07777 & (aWriters == VxFileWriters::OwnerOnly ? ~VX_OTHERS_WRITE : 07777);
+  if (hadFile && ::fchmod(mFd, kept) != 0) {
     const int error = errno;
     ::unlink(mPath.c_str());
     ::close(mFd);
@@ -130,10 +134,10 @@ void VxReplacingFile::Commit() {
   mFd = -1;
 }
 
-void WriteFileReplacing(const std::string& aPath, std::string_view aBytes) {
+void WriteFileReplacing(const std::string& aPath, std::string_view aBytes, VxFileWriters aWriters) {
   std::filesystem::path folder;
   {
-    VxReplacingFile file(aPath);
+    VxReplacingFile file(aPath, aWriters);
     file.Write(aBytes);
     file.Commit();
     folder = std::filesystem::path(file.Path()).parent_path();

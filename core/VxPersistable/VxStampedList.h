@@ -8,6 +8,7 @@
 // function so that tests can move time by hand.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -107,6 +108,21 @@ inline void VxAddToNumber(VxJson& aRecord, const char* aKey, std::int64_t aChang
     sum = aChange > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
   }
   value = sum;
+}
+
+// Takes aAmount (0 or more) from a number held under a key, stopping at 0: a count that is taken back
+// never goes below nothing. A number already below 0 stays as it is; nothing changes when the key is
+// missing or holds no number.
+inline void VxSubtractDownToZero(VxJson& aRecord, const char* aKey, std::int64_t aAmount) {
+  if (!VxCanAddToNumber(aRecord, aKey)) return;
+  VxJson& value = aRecord[aKey];
+  if (value.is_number_float()) {
+    const double old = value.get<double>();
+    if (old > 0.0) value = std::max(0.0, old - static_cast<double>(aAmount));
+    return;
+  }
+  const std::int64_t old = *VxRecordInt(aRecord, aKey);
+  if (old > 0) value = old > aAmount ? old - aAmount : 0;
 }
 
 // One stored list with its time stamp, selection and displayed flag. kSelectCode and kRecordCode are

@@ -14,6 +14,7 @@
 
 #include "VxCommunityHub.h"
 #include "VxJsonText.h"
+#include "VxServerLink.h"
 
 class VxTune;
 
@@ -52,9 +53,9 @@ class VxCommunitySongPort {
   // The song blob of the current song or its copy as an upload sends it (worker).
   virtual std::vector<std::uint8_t> SongBlob(const std::shared_ptr<const VxTune>& aSong) = 0;
   virtual VxJson EditCommunitySong(const VxJson& aFields) = 0;
-  // The song file of a community song: (0, bytes) or (a code above 0, nothing).
-  virtual std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t aSongType,
-                                                                          const std::string& aFileName) = 0;
+  // The song file of a community song: 0 with its bytes, or a code above 0 without (VX_SERVER_BUSY for a
+  // server too busy for it, with the wait it named).
+  virtual VxSongFileReply DownloadCommunitySong(std::int64_t aSongType, const std::string& aFileName) = 0;
   virtual VxJson SendCommunityEvent(const VxJson& aEvent) = 0;
   virtual VxJson PostComment(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUploaderId,
                              const std::string& aComment) = 0;

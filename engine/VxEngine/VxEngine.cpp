@@ -1,6 +1,7 @@
 // The engine object: construction, accessors, start-up and the installation identifier.
 #include "VxEngine.h"
 #include "VxFileReplace.h"
+#include "VxOwnFiles.h"
 #include "VxCommunityHub.h"
 
 #include <fcntl.h>
@@ -219,8 +220,7 @@ int VxEngine::PrepareDataFolder(const std::string& aDataFolder) {
   const fs::path folder(aDataFolder);
   for (const char* name : {VX_ENGINE_LOGS_DIR, VX_ENGINE_LIBRARY_DIR}) {
     if (!fs::is_directory(folder / name, ec)) {
-      fs::create_directories(folder / name, ec);
-      if (ec) {
+      if (!VxMakeOwnFolders(folder / name, ec)) {
         ReportError("Unable to create the folder " + (folder / name).string() + ": " + ec.message(),
                     VX_ENGINE_DATA_FOLDER_FAILED, "SESSION");
         return VX_ENGINE_DATA_FOLDER_FAILED;

@@ -412,8 +412,7 @@ class VxEngine : public VxPersistable,
   VxJson UploadCommunitySong(const VxJson& aFields) override;
   std::vector<std::uint8_t> SongBlob(const std::shared_ptr<const VxTune>& aSong) override;
   VxJson EditCommunitySong(const VxJson& aFields) override;
-  std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t aSongType,
-                                                                  const std::string& aFileName) override;
+  VxSongFileReply DownloadCommunitySong(std::int64_t aSongType, const std::string& aFileName) override;
   VxJson SendCommunityEvent(const VxJson& aEvent) override;
   VxJson PostComment(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUploaderId,
                      const std::string& aComment) override;

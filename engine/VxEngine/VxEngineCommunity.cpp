@@ -98,11 +98,10 @@ std::vector<std::uint8_t> VxEngine::SongBlob(const std::shared_ptr<const VxTune>
 
 VxJson VxEngine::EditCommunitySong(const VxJson& aFields) { return mServerLink->EditCommunitySong(aFields); }
 
-std::pair<int, std::vector<std::uint8_t>> VxEngine::DownloadCommunitySong(std::int64_t aSongType,
-                                                                          const std::string& aFileName) {
-  auto [code, bytes] = mServerLink->DownloadCommunitySong(aSongType, aFileName);
-  if (code == 0 && !bytes) code = VX_DOWNLOAD_SONG_STATUS;
-  return {code, code == 0 ? std::move(*bytes) : std::vector<std::uint8_t>()};
+VxSongFileReply VxEngine::DownloadCommunitySong(std::int64_t aSongType, const std::string& aFileName) {
+  VxSongFileReply reply = mServerLink->DownloadCommunitySong(aSongType, aFileName);
+  if (reply.mCode == 0 && !reply.mBytes) reply.mCode = VX_DOWNLOAD_SONG_STATUS;
+  return reply;
 }
 
 VxJson VxEngine::SendCommunityEvent(const VxJson& aEvent) { return mServerLink->SendCommunityEvent(aEvent); }

@@ -29,14 +29,22 @@ constexpr const char* kLogFile = "logs/launcher.log";
 void Log(const std::string& aText) {
   std::fprintf(stderr, "TuvoraStarter: %s\n", aText.c_str());
   ::mkdir(kLogFolder, 0755);
-  if (FILE* log = std::fopen(kLogFile, "a")) {
-    char stamp[32] = "";
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-    std::fprintf(log, "%s %s\n", stamp, aText.c_str());
-    std::fclose(log);
+  // A file of the install folder: never with the write of the group or of others, whatever the umask
+  // (as the program's own files, VxOwnFiles.h; the launcher links no module).
+  const int fd = ::open(kLogFile, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  struct stat info {};
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && (info.st_mode & 0022) != 0) ::fchmod(fd, info.st_mode & 07755);
+  FILE* log = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+  if (!log) {
+    if (fd >= 0) ::close(fd);
+    return;
   }
+  char stamp[32] = "";
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+  std::fprintf(log, "%s %s\n", stamp, aText.c_str());
+  std::fclose(log);
 }
 
 // The first line of the version file; false when the file cannot be read.

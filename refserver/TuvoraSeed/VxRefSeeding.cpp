@@ -30,6 +30,7 @@
 #include "VxRefMailOutbox.h"
 #include "VxRefOwnFiles.h"
 #include "VxRefOwnFolders.h"
+#include "VxRefReadFolders.h"
 #include "VxRefSecrets.h"
 #include "VxRefServer.h"
 #include "VxRefServices.h"
@@ -132,6 +133,7 @@ class Seeder {
   VxPcg64 mRandom;
   std::int64_t mNow = 0;
 
+  std::string mLibrary;  // the library folder, taken (OpenServer)
   VxRefServerConfig mConfig;
   VxRefDatabase mDb;
   VxRefMailDrop mMail;
@@ -154,20 +156,42 @@ class Seeder {
 };
 
 bool Seeder::OpenServer(std::string& aError) {
-  // The server's data folder by the server's own rule (VxRefOwnFolders.h), and its database as the
-  // server looks at it (VxRefLookAtDatabaseFile), before anything is made there.
+  // The server's data folder by the server's own rule (VxRefOwnFolders.h), with its database as the
+  // server looks at it (VxRefLookAtDatabaseFile), the folders the seeding writes in and the library it
+  // reads, all judged before anything is changed or made there.
+  const auto lookAtNames = [this](const std::string& aData) {
+    std::string refusal;
+    std::string database;
+    if (!VxRefLookAtDatabaseFile((fs::path(aData) / VX_REF_DATABASE_FILE).string(), database, refusal)) return refusal;
+    for (const auto& [what, folder] :
+         {std::pair{"the public folder", VX_REF_PUBLIC_DIR}, std::pair{"the mail-drop folder", VX_REF_MAILDROP_DIR}}) {
+      if (VxRefLookAtOwnEntry(what, (fs::path(aData) / folder).string(), true, refusal) == VxRefFound::OtherEntry) {
+        return refusal;
+      }
+    }
+    return VxRefJudgeReadFolderOutside(mPlan.mLibraryFolder, aData, "the library folder");
+  };
   std::string taken;
   if (VxRefTakeOwnFolder(mPlan.mDataFolder, VxRefFolderPlace::DataFolder, VxRefWhenMissing::Make, "the data folder",
-                         taken, aError) != VxRefFolderTaken::Taken) {
+                         taken, aError, lookAtNames) != VxRefFolderTaken::Taken) {
     return false;
   }
   const fs::path data = taken;
+  // The content library and everything in it by the rule for the folders read (VxRefReadFolders.h),
+  // before anything is made in the data folder: the songs composed from it are published to everyone,
+  // so nothing there is another user's or read through his link.
+  switch (VxRefTakeReadFolder(mPlan.mLibraryFolder, VxRefReadReach::EverythingBelow, "the library folder", mLibrary,
+                              aError)) {
+    case VxRefFolderTaken::Refused:
+      return false;
+    case VxRefFolderTaken::Missing:
+      aError = "the library folder " + mPlan.mLibraryFolder + " does not exist";
+      return false;
+    case VxRefFolderTaken::Taken:
+      break;
+  }
   std::string database;
   if (!VxRefLookAtDatabaseFile((data / VX_REF_DATABASE_FILE).string(), database, aError)) return false;
-  for (const auto& [what, folder] :
-       {std::pair{"the public folder", VX_REF_PUBLIC_DIR}, std::pair{"the mail-drop folder", VX_REF_MAILDROP_DIR}}) {
-    if (VxRefLookAtOwnEntry(what, (data / folder).string(), true, aError) == VxRefFound::OtherEntry) return false;
-  }
   if (::mkdir((data / VX_REF_PUBLIC_DIR).c_str(), VX_REF_FOLDER_MODE) != 0 && errno != EEXIST) {
     aError = "the folder cannot be made: " + (data / VX_REF_PUBLIC_DIR).string() + " (" + std::strerror(errno) + ")";
     return false;
@@ -190,7 +214,7 @@ bool Seeder::OpenServer(std::string& aError) {
 }
 
 bool Seeder::OpenLibrary(std::string& aError) {
-  const std::string& folder = mPlan.mLibraryFolder;
+  const std::string& folder = mLibrary;
   mShelf = std::make_shared<VxMediaShelf>();
   mShelf->SetFolder(folder);
   if (const int status = mShelf->OpenLibraries(); status != 0) {

@@ -37,21 +37,22 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <cerrno>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <iostream>
-#include <iterator>
 #include <mutex>
 #include <span>
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "VxLog.h"
@@ -59,8 +60,10 @@
 #include "VxRefFileStore.h"
 #include "VxRefDatabase.h"
 #include "VxRefDatabaseCopy.h"
-#include "VxRefOwnFolders.h"
 #include "VxRefMailDrop.h"
+#include "VxRefOwnFiles.h"
+#include "VxRefOwnFolders.h"
+#include "VxRefReadFolders.h"
 #include "VxRefServer.h"
 
 namespace fs = std::filesystem;
@@ -139,19 +142,50 @@ bool ReadPort(const std::string& aText, int& aPort) {
 }
 
 // Adds the articles of the file and copies their pictures; false with a message on standard error.
+// The news file and the pictures beside it are read by the rule for the files read (VxRefReadFolders.h):
+// the pictures are served to everyone, so none is read through a link, nor is another user's file.
 bool ImportNews(VxRefServer& aRefServer, const std::string& aFile) {
+  const fs::path given(aFile);
+  const std::string name = given.filename().string();
+  std::string folder;
+  std::string error;
+  const VxRefFolderTaken taken =
+      VxRefTakeReadFolder(given.parent_path().empty() ? "." : given.parent_path().string(),
+                          VxRefReadReach::TheFolderAlone, "the folder of the news file", folder, error);
+  if (taken != VxRefFolderTaken::Taken) {
+    std::cerr << "TuvoraServer: the news file cannot be read: "
+              << (taken == VxRefFolderTaken::Missing ? "cannot open " + aFile : error) << "\n";
+    return false;
+  }
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folderFd < 0) {
+    std::cerr << "TuvoraServer: the news file cannot be read: cannot open " << folder << "\n";
+    return false;
+  }
+  const VxRefOwnedFd heldFolder(folderFd);
+  // The bytes of the file aName of the news file's folder; Missing where nothing is there, Refused with
+  // the reason in error.
+  enum class Got { Read, Missing, Refused };
+  const auto read = [&](const std::string& aName, const std::string& aWhat, std::string& aBytes) {
+    if (VxRefReadWholeReadFileAt(folderFd, folder, aName, aWhat, aBytes, error)) return Got::Read;
+    return error.empty() ? Got::Missing : Got::Refused;
+  };
   VxJson articles;
   try {
-    std::ifstream in(aFile, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + aFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    articles = ParseJsonText(text.str());
+    std::string text;
+    switch (name.empty() ? Got::Missing : read(name, "the news file", text)) {
+      case Got::Missing:
+        throw std::runtime_error("cannot open " + aFile);
+      case Got::Refused:
+        throw std::runtime_error(error);
+      case Got::Read:
+        break;
+    }
+    articles = ParseJsonText(text);
   } catch (const std::exception& e) {
     std::cerr << "TuvoraServer: the news file cannot be read: " << e.what() << "\n";
     return false;
   }
-  std::string error;
   const std::int64_t added = aRefServer.AddArticles(articles, error);
   if (added < 0) {
     std::cerr << "TuvoraServer: the news file is refused: " << error << "\n";
@@ -159,19 +193,21 @@ bool ImportNews(VxRefServer& aRefServer, const std::string& aFile) {
   }
   // A picture replaces the one of its name at once: a download gets the old one or the new one, whole.
   const VxRefFileStore files(aRefServer.PublicFolder());
-  std::error_code ec;
   for (const VxJson& article : articles) {
-    const std::string name = article.at("image_name").get<std::string>();
-    const fs::path source = fs::path(aFile).parent_path() / name;
-    if (name.empty() || !fs::is_regular_file(source, ec)) continue;
+    const std::string image = article.at("image_name").get<std::string>();
+    if (image.empty()) continue;
+    std::string bytes;
+    const Got got = read(image, "the picture of an article", bytes);
+    if (got == Got::Missing) continue;
+    if (got == Got::Refused) {
+      std::cerr << "TuvoraServer: the picture " << image << " cannot be copied: " << error << "\n";
+      continue;
+    }
     try {
-      std::ifstream in(source, std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (!in && !in.eof()) throw std::runtime_error("cannot read " + source.string());
-      files.Replace((fs::path("articles") / name).string(),
+      files.Replace((fs::path("articles") / image).string(),
                     std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     } catch (const std::exception& e) {
-      std::cerr << "TuvoraServer: the picture " << name << " cannot be copied: " << e.what() << "\n";
+      std::cerr << "TuvoraServer: the picture " << image << " cannot be copied: " << e.what() << "\n";
     }
   }
   std::cout << "imported " << added << " articles" << std::endl;
@@ -237,11 +273,18 @@ int main(int argc, char** argv) {
     }
     std::string error;
     // The data folder's own database: the data folder by the server's rule first (VxRefOwnFolders.h;
-    // the copy takes the database's folder by it in any case). One that is missing holds no database.
+    // the copy takes the database's folder by it in any case), with the database and what lies beside it
+    // judged before anything is changed there. One that is missing holds no database.
     if (config.mDatabase.empty()) {
       std::string taken;
+      const auto lookAtDatabase = [](const std::string& aData) {
+        std::string refusal;
+        std::string resolved;
+        VxRefLookAtDatabaseFile((std::filesystem::path(aData) / VX_REF_DATABASE_FILE).string(), resolved, refusal);
+        return refusal;
+      };
       switch (VxRefTakeOwnFolder(config.mDataFolder, VxRefFolderPlace::DataFolder, VxRefWhenMissing::Leave,
-                                 "the data folder", taken, error)) {
+                                 "the data folder", taken, error, lookAtDatabase)) {
         case VxRefFolderTaken::Refused:
           std::cerr << "TuvoraServer: " << error << std::endl;
           return 1;

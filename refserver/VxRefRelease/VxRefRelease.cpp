@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -20,18 +19,16 @@
 
 #include "VxConstants.h"
 #include "VxFileDigest.h"
-#include "VxFileReplace.h"
 #include "VxLog.h"
 #include "VxPathRules.h"
 #include "VxRefOwnFiles.h"
 #include "VxRefOwnFolders.h"
+#include "VxRefReadFolders.h"
 #include "VxSelfUpdate.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::size_t kBlock = 65536;
 
 std::string ManifestName(std::int64_t aBuild) {
   return "vx_manifest_" + std::string(VX_PLATFORM_WORD) + "_" + std::to_string(aBuild) + ".json";
@@ -165,23 +162,18 @@ std::string SignUpdateManifest(const VxJson& aVersionRecord, const std::string& 
   return text;
 }
 
-bool PackSingleFileArchive(const fs::path& aFile, const std::string& aEntryName, const fs::path& aArchive, int aLevel,
-                           std::string& aError) {
-  const int in = ::open(aFile.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat info {};
-  if (in < 0 || ::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
-    if (in >= 0) ::close(in);
-    aError = "the file " + aFile.string() + " cannot be read";
-    return false;
-  }
+bool PackSingleFileArchive(const VxFileToPack& aFile, const std::string& aEntryName, const fs::path& aArchive,
+                           int aLevel, std::string& aError) {
+  aError.clear();
   std::error_code ec;
   // Written to a new file of its own (never through a link of that name) and renamed over the archive.
   const fs::path temp = aArchive.string() + ".new";
   ::unlink(temp.c_str());
-  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // Readable by every client's server, written by its owner only, whatever the umask.
+  if (out >= 0) ::fchmod(out, 0644);
   if (out < 0) {
     aError = "the archive " + aArchive.string() + " cannot be written: " + std::strerror(errno);
-    ::close(in);
     return false;
   }
   std::unique_ptr<archive, decltype(&archive_write_free)> writer(archive_write_new(), archive_write_free);
@@ -194,30 +186,41 @@ bool PackSingleFileArchive(const fs::path& aFile, const std::string& aEntryName,
             (clamped == 0 ||
              archive_write_set_format_option(writer.get(), "7zip", "compression-level", level.c_str()) == ARCHIVE_OK) &&
             archive_write_open_fd(writer.get(), out) == ARCHIVE_OK;
+  bool changed = false;
   if (ok) {
     std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(), archive_entry_free);
     archive_entry_set_pathname(entry.get(), aEntryName.c_str());
     archive_entry_set_filetype(entry.get(), AE_IFREG);
     archive_entry_set_perm(entry.get(), 0644);
-    archive_entry_set_size(entry.get(), info.st_size);
-    archive_entry_set_mtime(entry.get(), info.st_mtime, 0);
+    archive_entry_set_size(entry.get(), aFile.mAsOpened.st_size);
+    archive_entry_set_mtime(entry.get(), aFile.mAsOpened.st_mtime, 0);
     ok = archive_write_header(writer.get(), entry.get()) == ARCHIVE_OK;
-    std::vector<char> buffer(kBlock);
-    while (ok) {
-      const ssize_t got = ::read(in, buffer.data(), buffer.size());
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        ok = got == 0;
-        break;
-      }
-      ok = archive_write_data(writer.get(), buffer.data(), static_cast<std::size_t>(got)) == got;
-    }
+    // The bytes of the descriptor, digested as they are packed: the archive holds exactly what they are.
+    VxFileDigest packed(aFile.mDigest != nullptr);
+    const auto size = static_cast<std::uint64_t>(aFile.mAsOpened.st_size);
+    bool written = true;
+    const bool read = ok && VxRefReadFromTheStart(aFile.mFd, [&](std::string_view aBlock) {
+                        packed.Add(aBlock.data(), aBlock.size());
+                        if (packed.Size() > size) return false;
+                        written = archive_write_data(writer.get(), aBlock.data(), aBlock.size()) ==
+                                  static_cast<la_ssize_t>(aBlock.size());
+                        return written;
+                      });
+    if (ok && !read) aError = "the file " + aFile.mPath + " cannot be read: " + std::strerror(errno);
+    changed = ok && read && written &&
+              (packed.Size() != size || (aFile.mDigest && (packed.Size() != aFile.mDigest->Size() ||
+                                                           packed.Sha256Text() != aFile.mDigest->Sha256Text())));
+    ok = ok && read && written && !changed;
     ok = archive_write_close(writer.get()) == ARCHIVE_OK && ok;
   }
-  if (!ok)
-    aError = "packing " + aFile.string() + " failed: " +
+  if (changed && aError.empty()) {
+    aError = "the file " + aFile.mPath +
+             " changed while it was packed, so that its archive would not hold the bytes that were looked at: "
+             "pack it again once nothing writes it";
+  } else if (!ok && aError.empty()) {
+    aError = "packing " + aFile.mPath + " failed: " +
              (writer && archive_error_string(writer.get()) ? archive_error_string(writer.get()) : "no archive writer");
-  ::close(in);
+  }
   writer.reset();
   ok = ::fsync(out) == 0 && ok;
   ::close(out);
@@ -233,11 +236,20 @@ bool PackSingleFileArchive(const fs::path& aFile, const std::string& aEntryName,
 }
 
 std::optional<std::string> PublishRelease(const VxReleaseRequest& aRequest, std::string& aError) {
-  const fs::path root = aRequest.mVersionFolder;
-  std::error_code ec;
-  if (!fs::is_directory(root, ec)) {
-    aError = "the version folder " + root.string() + " does not exist";
-    return std::nullopt;
+  // The version folder and everything below it by the rule for the folders read (VxRefReadFolders.h),
+  // before anything is packed: then nobody but this user and the administrator can put, swap or change
+  // a file there while it is published.
+  std::string root;
+  std::vector<std::string> files;
+  switch (VxRefTakeReadFolder(aRequest.mVersionFolder, VxRefReadReach::EverythingBelow, "the version folder", root,
+                              aError, &files)) {
+    case VxRefFolderTaken::Missing:
+      aError = "the version folder " + aRequest.mVersionFolder + " does not exist";
+      return std::nullopt;
+    case VxRefFolderTaken::Refused:
+      return std::nullopt;
+    case VxRefFolderTaken::Taken:
+      break;
   }
   if (!IsVersionFolderName(aRequest.mVersion)) {
     aError = "the version text \"" + aRequest.mVersion + "\" cannot name a version folder";
@@ -247,47 +259,56 @@ std::optional<std::string> PublishRelease(const VxReleaseRequest& aRequest, std:
     aError = "the build number must be above 0";
     return std::nullopt;
   }
-  // Every regular file, in name order so that a version always gives the same manifest.
-  std::vector<fs::path> files;
-  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    const fs::file_status status = it->symlink_status(ec);
-    if (fs::is_symlink(status)) {
-      aError = "the version folder holds a link: " + it->path().string();
+  for (const std::string& file : files) {
+    const fs::path relative = file;
+    if (!IsPlainFileName(relative.filename().string()) || !FolderBelow("/", relative.parent_path().string())) {
+      aError = "the file " + file + " has no plain name";
       return std::nullopt;
     }
-    if (fs::is_regular_file(status)) files.push_back(it->path());
   }
-  if (ec) {
-    aError = "the version folder cannot be read: " + ec.message();
-    return std::nullopt;
-  }
-  std::sort(files.begin(), files.end());
 
   const fs::path archives = fs::path(aRequest.mPublicFolder) / "update" / "files";
   if (!FolderOfThePublicFolder(aRequest.mPublicFolder, "update/files", aError)) return std::nullopt;
   VxJson entries = VxJson::array();
-  for (const fs::path& file : files) {
-    const fs::path relative = file.lexically_relative(root);
+  // Every file in the order of its path, so that a version always gives the same manifest; each opened
+  // once, from its folder's descriptor, by its name alone.
+  for (const std::string& file : files) {
+    const fs::path relative = file;
     const std::string name = relative.filename().string();
     const std::string folder = relative.parent_path().string();
-    if (!IsPlainFileName(name) || !FolderBelow("/", folder)) {
-      aError = "the file " + relative.string() + " has no plain name";
+    const std::string folderPath = folder.empty() ? root : (fs::path(root) / folder).string();
+    const int folderFd = VxRefOpenFolderBelow(root, folder, false);
+    if (folderFd < 0) {
+      aError = "the folder " + folderPath + " of the version folder cannot be opened: " + std::strerror(errno);
       return std::nullopt;
     }
+    const VxRefOwnedFd heldFolder(folderFd);
+    VxFileToPack toPack;
+    toPack.mPath = (fs::path(root) / relative).string();
+    toPack.mFd = VxRefOpenReadFileAt(folderFd, folderPath, name, "the file of the version folder", O_RDONLY,
+                                     toPack.mAsOpened, aError);
+    if (toPack.mFd < 0) {
+      if (aError.empty()) aError = "the file " + toPack.mPath + " cannot be read: " + std::strerror(errno);
+      return std::nullopt;
+    }
+    const VxRefOwnedFd held(toPack.mFd);
     VxFileDigest digest;
-    if (const int error = DigestFile(file, digest); error != 0) {
-      aError = "the file " + file.string() + " cannot be read: " + std::strerror(error);
+    if (!VxRefReadFromTheStart(toPack.mFd, [&](std::string_view aBlock) {
+          digest.Add(aBlock.data(), aBlock.size());
+          return true;
+        })) {
+      aError = "the file " + toPack.mPath + " cannot be read: " + std::strerror(errno);
       return std::nullopt;
     }
     const std::string sha256 = digest.Sha256Text();
     const std::string archive = ArchiveStem(name) + "-" + sha256.substr(0, 16);
     const fs::path archivePath = archives / (archive + ".7z");
+    std::error_code ec;
+    toPack.mDigest = &digest;
     if (!fs::is_regular_file(archivePath, ec) &&
-        !PackSingleFileArchive(file, name, archivePath, aRequest.mLevel, aError)) {
+        !PackSingleFileArchive(toPack, name, archivePath, aRequest.mLevel, aError)) {
       return std::nullopt;
     }
-    const auto perms = fs::status(file, ec).permissions();
     VxJson entry = VxJson::object();
     entry["subdir"] =
         folder.empty() ? std::string(VX_VERSION_PLACEHOLDER) : std::string(VX_VERSION_PLACEHOLDER) + "/" + folder;
@@ -296,7 +317,7 @@ std::optional<std::string> PublishRelease(const VxReleaseRequest& aRequest, std:
     entry["archive"] = archive;
     entry["sha256"] = sha256;
     entry["size"] = digest.Size();
-    entry["executable"] = (perms & fs::perms::owner_exec) != fs::perms::none;
+    entry["executable"] = (toPack.mAsOpened.st_mode & S_IXUSR) != 0;
     entries.push_back(std::move(entry));
   }
 
@@ -332,20 +353,52 @@ std::optional<std::string> PublishRelease(const VxReleaseRequest& aRequest, std:
 
 std::optional<std::size_t> PackLibraryArchives(const std::string& aLibraryFolder, const std::string& aPublicFolder,
                                                int aLevel, std::string& aError) {
+  // The library folder and everything in it as the server takes them (VxRefReadFolders.h), before
+  // anything is packed: a file there that may not be read refuses the run, and no archive is made.
+  std::string library;
+  std::vector<std::string> files;
+  switch (VxRefTakeReadFolder(aLibraryFolder, VxRefReadReach::EverythingBelow, "the library folder", library, aError,
+                              &files)) {
+    case VxRefFolderTaken::Missing:
+      aError = "the library folder " + aLibraryFolder + " does not exist";
+      return std::nullopt;
+    case VxRefFolderTaken::Refused:
+      return std::nullopt;
+    case VxRefFolderTaken::Taken:
+      break;
+  }
+  const int folder = ::open(library.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) {
+    aError = "the library folder " + library + " cannot be opened: " + std::strerror(errno);
+    return std::nullopt;
+  }
+  const VxRefOwnedFd held(folder);
   const fs::path archives = fs::path(aPublicFolder) / "library";
   bool folderMade = false;
   std::size_t packed = 0;
   for (const VxCatalogueRecord& record : VX_LIBRARY_CATALOGUE) {
     const std::string name(record.mFile);
-    const fs::path file = fs::path(aLibraryFolder) / name;
+    if (std::find(files.begin(), files.end(), name) == files.end()) continue;
+    VxFileToPack toPack;
+    toPack.mPath = (fs::path(library) / name).string();
+    toPack.mFd = VxRefOpenReadFileAt(folder, library, name, "the library file", O_RDONLY, toPack.mAsOpened, aError);
+    if (toPack.mFd < 0) {
+      if (aError.empty()) aError = "the library file " + toPack.mPath + " cannot be read: " + std::strerror(errno);
+      return std::nullopt;
+    }
+    const VxRefOwnedFd heldFile(toPack.mFd);
+    // Kept where its archive was made after the file was last written.
     const fs::path archive = archives / (name + ".7z");
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) continue;
-    const auto fileTime = fs::last_write_time(file, ec);
-    if (fs::is_regular_file(archive, ec) && !ec && fs::last_write_time(archive, ec) >= fileTime && !ec) continue;
+    struct stat made {};
+    const struct timespec& written = toPack.mAsOpened.st_mtim;
+    if (::stat(archive.c_str(), &made) == 0 && S_ISREG(made.st_mode) &&
+        (made.st_mtim.tv_sec != written.tv_sec ? made.st_mtim.tv_sec > written.tv_sec
+                                               : made.st_mtim.tv_nsec >= written.tv_nsec)) {
+      continue;
+    }
     if (!folderMade && !FolderOfThePublicFolder(aPublicFolder, "library", aError)) return std::nullopt;
     folderMade = true;
-    if (!PackSingleFileArchive(file, name, archive, aLevel, aError)) return std::nullopt;
+    if (!PackSingleFileArchive(toPack, name, archive, aLevel, aError)) return std::nullopt;
     ++packed;
   }
   return packed;

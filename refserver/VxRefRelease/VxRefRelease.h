@@ -17,6 +17,8 @@
 // newest published release as the newest version at sign-in.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +26,8 @@
 #include <string>
 
 #include "VxJsonText.h"
+
+class VxFileDigest;
 
 inline constexpr const char* VX_REF_SIGNING_KEY_FILE = "update_signing_key.pem";
 inline constexpr const char* VX_REF_PUBLIC_KEY_FILE = "update_public_key.pem";
@@ -36,10 +40,21 @@ bool EnsureUpdateSigningKey(const std::string& aDataFolder, std::string& aError)
 // Raises std::runtime_error when the key cannot be read or used.
 std::string SignUpdateManifest(const VxJson& aVersionRecord, const std::string& aSigningKeyFile);
 
+// A file to pack, open: it is read from its start by its descriptor alone, never by its path again, so
+// that what is packed is the file that was looked at (VxRefReadFolders.h).
+struct VxFileToPack {
+  int mFd = -1;
+  struct stat mAsOpened {};               // what fstat said of it (its size and time go into the archive)
+  std::string mPath;                      // for the words only
+  const VxFileDigest* mDigest = nullptr;  // when given: the bytes packed must have its SHA-256 and size
+};
+
 // Packs one file into a 7z archive that holds it as its only entry, under aEntryName (written to a
 // temporary file and renamed) in the archive's folder, which must be there. aLevel: the LZMA2
-// compression level 1 to 9, or 0 for the bytes stored as they are. False with the reason.
-bool PackSingleFileArchive(const std::filesystem::path& aFile, const std::string& aEntryName,
+// compression level 1 to 9, or 0 for the bytes stored as they are. False with the reason, and nothing
+// written, also where the file changed while it was packed (its bytes are no longer the size fstat
+// said, or not those of aFile.mDigest).
+bool PackSingleFileArchive(const VxFileToPack& aFile, const std::string& aEntryName,
                            const std::filesystem::path& aArchive, int aLevel, std::string& aError);
 
 struct VxReleaseRequest {
@@ -51,13 +66,18 @@ struct VxReleaseRequest {
   int mLevel = 6;
 };
 
-// Publishes a version: packs each file of the version folder (links are refused) into update/files
-// (archives already there are kept) and writes the signed manifest of the build. Returns the
-// manifest's path, or nothing with the reason.
+// Publishes a version: packs each file of the version folder into update/files (archives already there
+// are kept) and writes the signed manifest of the build. The version folder and everything in it are
+// taken by the rule of VxRefReadFolders.h (a link, another user's file, a folder that others may write
+// are refused before anything is packed), and each file is opened once: its digest in the manifest and
+// its archive come from that one descriptor. Returns the manifest's path, or nothing with the reason.
 std::optional<std::string> PublishRelease(const VxReleaseRequest& aRequest, std::string& aError);
 
 // Packs every library catalogue file present in the library folder into library/<file>.7z of the
-// public folder, unless its archive is newer than the file. The number of archives made, or nothing
+// public folder, unless its archive is newer than the file. The library folder and everything in it
+// are taken by the rule of VxRefReadFolders.h, as the server takes them: what may not be read (a link,
+// another user's file, one that others may write) refuses the whole run before anything is packed, and
+// each file is packed from the descriptor it was opened as. The number of archives made, or nothing
 // with the reason.
 std::optional<std::size_t> PackLibraryArchives(const std::string& aLibraryFolder, const std::string& aPublicFolder,
                                                int aLevel, std::string& aError);

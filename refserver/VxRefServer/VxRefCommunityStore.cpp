@@ -214,6 +214,10 @@ void VxRefTrimNotificationsOfEach(VxRefDatabase& aDb, const std::set<std::int64_
       }
       VxRefTrimNotifications(aDb, member);
       transaction.Commit();
+    } catch (const VxRefDatabaseUnreachable&) {
+      // The members' next trims take them up; the database logs that it cannot be reached (no turn
+      // of theirs is held).
+      return;
     } catch (const VxRefDatabaseConflict&) {
       // Held for as long as a trim may wait (not only until the request's deadline).
       if (end < began + VX_REF_AFTER_COMMIT_LOCK_WAIT) continue;

@@ -413,6 +413,19 @@ std::optional<std::chrono::steady_clock::time_point> ReadsCancelledAt() {
   return now < end ? end : now + VxRefDatabase::kCancelAfterDeadline;
 }
 
+// When the PostgreSQL database must have answered what a unit of the request that this thread serves
+// sends (the unit begins now, its statements cancelled at aCancelAt): kCancelAnswerWait after the
+// cancel, or, for a unit that is not cancelled (work after a commit past the request's deadline),
+// after kCancelAfterDeadline from now. So a host that answers nothing holds no statement of a request
+// past its deadline and a moment, the connection attempt that a unit begins with included. None
+// outside a request.
+std::optional<std::chrono::steady_clock::time_point> RequestAnswerTime(
+    std::optional<std::chrono::steady_clock::time_point> aCancelAt) {
+  if (!tRequestDeadline) return std::nullopt;
+  const auto cancel = aCancelAt ? *aCancelAt : std::chrono::steady_clock::now() + VxRefDatabase::kCancelAfterDeadline;
+  return cancel + VxRefPgConnection::kCancelAnswerWait;
+}
+
 // How long a statement of SQLite waits, in short naps, for a lock of the file that another connection
 // holds (the busy handler of every connection but the log keeper's; aTries counts the naps of this
 // wait): until the end of the lock waits of its transaction, else until its request's deadline, else
@@ -556,10 +569,15 @@ VxRefWriteTurn VxRefDatabase::Lock() { return LockBy(RequestDeadline()); }
 
 VxRefWriteTurn VxRefDatabase::LockBy(std::optional<std::chrono::steady_clock::time_point> aUntil) {
   if (IsPostgres()) {
-    tLentConnections.push_back({this, TakeReader()});
+    std::optional<std::chrono::steady_clock::time_point> cancelAt;
     if (tRequestDeadline && std::chrono::steady_clock::now() < *tRequestDeadline) {
-      tLentConnections.back().mConnection->mPg->CancelAt(*tRequestDeadline + kCancelAfterDeadline);
+      cancelAt = *tRequestDeadline + kCancelAfterDeadline;
     }
+    const std::optional<std::chrono::steady_clock::time_point> answerBy = RequestAnswerTime(cancelAt);
+    tLentConnections.push_back({this, TakeReader(false, answerBy)});
+    VxRefPgConnection& lent = *tLentConnections.back().mConnection->mPg;
+    lent.CancelAt(cancelAt);
+    lent.AnswerBy(answerBy);
     return VxRefWriteTurn(this);
   }
   ++mWritersWaiting;
@@ -583,11 +601,10 @@ void VxRefDatabase::GiveBackLent() {
   if (lent == tLentConnections.end()) return;
   std::unique_ptr<VxRefPooledReader> connection = std::move(lent->mConnection);
   tLentConnections.erase(lent);
-  connection->mPg->CancelAt(std::nullopt);
   // A transaction left open (its owner failed before it ended it) ends here.
   if (connection->mPg->InTransaction()) {
     try {
-      connection->mPg->Exec("ROLLBACK");
+      connection->mPg->ExecEnd("ROLLBACK");
     } catch (const VxRefDatabaseError&) {
       return;
     }
@@ -1027,9 +1044,16 @@ void VxRefDatabase::KeepIdleReaders(std::size_t aCount) {
   mIdleReadersKept = aCount;
 }
 
-std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader(bool aBehind) {
+std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader(
+    bool aBehind, std::optional<std::chrono::steady_clock::time_point> aAttemptEnds) {
   if (aBehind) {
     if (std::unique_ptr<VxRefPooledReader> replica = TakeReplicaReader()) return replica;
+  }
+  // A database that does not answer would hold each request for as long as its bound: while it is
+  // so, the requests are answered busy at once, and the turn of mDatabaseReturn tries it.
+  if (IsPostgres() && tRequestDeadline && mReach.Silent()) {
+    throw VxRefDatabaseSilent(
+        "the database cannot be reached: its server did not answer in time, and is tried again by the server's turn");
   }
   {
     std::lock_guard lock(mReadersLock);
@@ -1040,7 +1064,7 @@ std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader(bool aBehind) {
       if (!reader->mPg || reader->mPg->Usable()) return reader;
     }
   }
-  if (IsPostgres()) return std::make_unique<VxRefPooledReader>(NewPostgresConnection());
+  if (IsPostgres()) return std::make_unique<VxRefPooledReader>(NewPostgresConnection(aAttemptEnds));
   // Each reader serves one thread at a time: SQLite's own locking of the connection is left out.
   sqlite3* reader = nullptr;
   if (!mDb || sqlite3_open_v2(mPath.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | kNoLink,
@@ -1062,13 +1086,17 @@ std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader(bool aBehind) {
   return std::make_unique<VxRefPooledReader>(reader);
 }
 
-std::unique_ptr<VxRefPgConnection> VxRefDatabase::NewPostgresConnection() {
+std::unique_ptr<VxRefPgConnection> VxRefDatabase::NewPostgresConnection(
+    std::optional<std::chrono::steady_clock::time_point> aAttemptEnds) {
   const std::int64_t round = mReach.Round();
   std::unique_ptr<VxRefPgConnection> connection;
   try {
-    connection = std::make_unique<VxRefPgConnection>(mUrl);
+    connection = std::make_unique<VxRefPgConnection>(mUrl, aAttemptEnds);
+  } catch (const VxRefDatabaseSilent& e) {
+    mReach.CannotBeReached(round, e.what(), VxRefDatabaseFailure::Silent);
+    throw;
   } catch (const VxRefDatabaseUnreachable& e) {
-    mReach.CannotBeReached(round, e.what(), false);
+    mReach.CannotBeReached(round, e.what(), VxRefDatabaseFailure::AttemptFailed);
     throw;
   }
   connection->WatchedBy(mReach, mReach.Reached(round));
@@ -1076,7 +1104,7 @@ std::unique_ptr<VxRefPgConnection> VxRefDatabase::NewPostgresConnection() {
 }
 
 void VxRefDatabase::TryDatabaseAgain() {
-  if (!mReach.Away()) return;
+  if (!mReach.NeedsAnAttempt()) return;
   try {
     GiveBackReader(std::make_unique<VxRefPooledReader>(NewPostgresConnection()));
   } catch (const VxRefDatabaseError&) {
@@ -1084,13 +1112,24 @@ void VxRefDatabase::TryDatabaseAgain() {
   }
 }
 
-void VxRefDatabaseReach::CannotBeReached(std::int64_t aRound, const std::string& aReason, bool aConnectionEnded) {
+void VxRefDatabaseReach::CannotBeReached(std::int64_t aRound, const std::string& aReason, VxRefDatabaseFailure aHow) {
   const std::lock_guard lock(mLock);
+  const bool ofThisRound = aRound == mRound;
   if (mAway) {
     ++mFailures;
-  } else if (aRound == mRound) {
-    // The first failure since the database was reached: a burst begins. (A failure of a connection, or
-    // of an attempt, of a round before, found after the burst of that round ended, belongs to it.)
+  } else if (ofThisRound && aHow == VxRefDatabaseFailure::ConnectionEnded) {
+    // A connection of the database as it was reached last ended: whether the database answers is for
+    // the next attempt to tell (one that began before tells nothing of it).
+    mEndedUnchecked = true;
+    mEndedReason = aReason;
+    ++mRound;
+  } else if (ofThisRound) {
+    // The first failure since the database was reached (or since a connection of it ended): a burst
+    // begins. (A failure of a connection, or of an attempt, of a round before, found after the burst
+    // of that round ended, belongs to it.)
+    std::string reason = aReason;
+    if (mEndedUnchecked) reason += "; before it, " + mEndedReason;
+    mEndedUnchecked = false;
     mAway = true;
     ++mRound;
     mFailures = 1;
@@ -1098,20 +1137,32 @@ void VxRefDatabaseReach::CannotBeReached(std::int64_t aRound, const std::string&
     print_red(
         "The database cannot be reached: the requests that need it are answered busy until it is reached "
         "again (" +
-            aReason + ")",
+            reason + ")",
         "SERVER");
   }
-  if (aConnectionEnded) mEndedRound = mRound.load();
+  if (aHow != VxRefDatabaseFailure::AttemptFailed) mEndedRound = mRound.load();
+  // The latest failure of the burst tells how the database answers now (one of a round before tells
+  // nothing of it).
+  if (mAway && ofThisRound) mSilent = aHow == VxRefDatabaseFailure::Silent;
 }
 
 std::int64_t VxRefDatabaseReach::Reached(std::int64_t aRound) {
-  if (!mAway.load(std::memory_order_relaxed)) return mRound.load();
+  if (!NeedsAnAttempt()) return mRound.load();
   const std::lock_guard lock(mLock);
-  if (!mAway) return mRound;
-  // An attempt that began before the burst did tells nothing of the database now.
+  if (!mAway && !mEndedUnchecked) return mRound;
+  // An attempt that began before the burst did (or before the connection ended) tells nothing of the
+  // database now.
   if (aRound != mRound) return aRound;
-  mAway = false;
   ++mRound;
+  if (mEndedUnchecked) {
+    mEndedUnchecked = false;
+    print_("The database ended a connection of this server and answers new ones: " + mEndedReason +
+               " (the request on it was answered busy, or as failed where the outcome of its commit is unknown)",
+           "SERVER");
+    return mRound;
+  }
+  mAway = false;
+  mSilent = false;
   const auto away =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mAwaySince);
   print_("The database is reached again after " + std::to_string(away.count() / 1000) + "." +
@@ -1131,14 +1182,20 @@ void VxRefDatabase::GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader) {
   if (idle.size() < mIdleReadersKept) idle.push_back(std::move(aReader));
 }
 
-VxRefReader::VxRefReader(VxRefDatabase& aDb, Kind aKind) : mPool(aDb), mReader(aDb.TakeReader(aKind == Kind::Behind)) {
+VxRefReader::VxRefReader(VxRefDatabase& aDb, Kind aKind)
+    : mPool(aDb), mReader(aDb.TakeReader(aKind == Kind::Behind, RequestAnswerTime(ReadsCancelledAt()))) {
   for (;;) {
     mDb = mReader->mDb;
     mStatements = mReader->mStatements.get();
     mPg = mReader->mPg.get();
-    // Inside a request each statement on the database ends by its deadline, cancelled by this side (on
-    // the replica each unit has kReplicaAnswerWait instead).
-    if (mPg && !mReader->mOnReplica) mPg->CancelAt(ReadsCancelledAt());
+    // Inside a request each statement on the database ends by its deadline, cancelled by this side, and
+    // is answered a moment after it or the connection is dropped (on the replica each unit has
+    // kReplicaAnswerWait instead).
+    if (mPg && !mReader->mOnReplica) {
+      const std::optional<std::chrono::steady_clock::time_point> cancelAt = ReadsCancelledAt();
+      mPg->CancelAt(cancelAt);
+      mPg->AnswerBy(RequestAnswerTime(cancelAt));
+    }
     // SQLite begins and ends a transaction in the process (nothing to spare): the one SELECT is in one too.
     mInTransaction = !mPg || aKind != Kind::OneSelect;
     if (!mInTransaction) break;
@@ -1157,7 +1214,7 @@ VxRefReader::VxRefReader(VxRefDatabase& aDb, Kind aKind) : mPool(aDb), mReader(a
       if (!onReplica) throw;
       // A connection of the replica that failed as its unit began: the unit reads on the database.
       mPool.ReplicaAway(e.what());
-      mReader = mPool.TakeReader();
+      mReader = mPool.TakeReader(false, RequestAnswerTime(ReadsCancelledAt()));
     }
   }
   mSelectsOnly = aKind == Kind::OneSelect;
@@ -1171,10 +1228,14 @@ VxRefReader::~VxRefReader() {
   // A read transaction ends without changes; a reader whose transaction cannot end is not reused.
   bool ended = false;
   const bool lostBefore = ReplicaLost();  // and said so (ReadBehind)
-  if (mPg) mPg->CancelAt(std::nullopt);   // the end waits for nothing, however late
   try {
     mSelectsOnly = false;
-    if (mInTransaction) VxRefRunControl(*this, "COMMIT");
+    // The end waits for nothing and is not cancelled, however late.
+    if (mInTransaction && mPg) {
+      mPg->ExecEnd("COMMIT");
+    } else if (mInTransaction) {
+      VxRefRunControl(*this, "COMMIT");
+    }
     ended = true;
   } catch (const VxRefDatabaseError& e) {
     ended = mPg ? !mPg->InTransaction() : sqlite3_get_autocommit(mDb) != 0;
@@ -1451,16 +1512,11 @@ VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKin
 }
 
 void VxRefTransaction::End(std::string_view aSql) {
-  VxRefPgConnection* const pg = mDb.IsPostgres() ? mDb.PostgresLink() : nullptr;
-  const std::optional<VxRefPgConnection::Deadline> cancelAt = pg ? pg->CancelTime() : std::nullopt;
-  if (pg) pg->CancelAt(std::nullopt);
-  try {
+  if (VxRefPgConnection* const pg = mDb.IsPostgres() ? mDb.PostgresLink() : nullptr) {
+    pg->ExecEnd(aSql);
+  } else {
     VxRefRunControl(mDb, aSql);
-  } catch (...) {
-    if (pg) pg->CancelAt(cancelAt);
-    throw;
   }
-  if (pg) pg->CancelAt(cancelAt);
 }
 
 VxRefTransaction::~VxRefTransaction() {

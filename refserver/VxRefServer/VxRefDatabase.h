@@ -67,12 +67,24 @@ class VxRefDatabaseDuplicate : public VxRefDatabaseError {
 // connections as it takes: "too many clients", a role's or a database's connection limit; its host
 // does not answer within the connect time-out), or a connection of the pool that ended (a stop or a
 // restart of the server ended it) before the unit that took it sent its COMMIT, or with the server's
-// error in answer to it. Nothing of the unit was stored. The database is away, not broken: the request
-// is answered busy, no unit tries again for it (each try would be one more connection that the server
-// refuses), and the log says it once for the failures that follow each other (VxRefDatabaseReach).
+// error in answer to it, or that its server did not answer in time (VxRefDatabaseSilent). Nothing of
+// the unit was stored. The database is away, not broken: the request is answered busy, no unit tries
+// again for it (each try would be one more connection that the server refuses), and the log says it
+// once for the failures that follow each other (VxRefDatabaseReach).
 class VxRefDatabaseUnreachable : public VxRefDatabaseConflict {
  public:
   using VxRefDatabaseConflict::VxRefDatabaseConflict;
+};
+
+// A database whose server did not answer in time (PostgreSQL): a connection attempt that got no
+// answer within its bound, or a statement of a request that was not answered by the request's
+// deadline and a moment (nor its cancel), as a host that is paused or whose network drops the packets
+// answers nothing while its system still takes the connections and what is sent. The connection was
+// dropped. Until a new connection is made (the database's own turn tries one each second), the
+// requests that need one fail so at once (each attempt would hold its request as long).
+class VxRefDatabaseSilent : public VxRefDatabaseUnreachable {
+ public:
+  using VxRefDatabaseUnreachable::VxRefDatabaseUnreachable;
 };
 
 // A unit whose connection ended after its COMMIT was sent and before its answer came: whether the
@@ -83,25 +95,48 @@ class VxRefDatabaseCommitUnknown : public VxRefDatabaseError {
   using VxRefDatabaseError::VxRefDatabaseError;
 };
 
+// How a connection of the PostgreSQL database's pool, or an attempt at one, failed
+// (VxRefDatabaseReach::CannotBeReached): an attempt that the server refused or that could not be made;
+// a connection that its server ended (its word why, or its close: a stop, a restart, an ended
+// session); or a connection attempt or a statement that the server did not answer in time.
+enum class VxRefDatabaseFailure { AttemptFailed, ConnectionEnded, Silent };
+
 // Whether the PostgreSQL database can be reached, as the connections of its pool find it. The first
-// failure of a burst (VxRefDatabaseUnreachable, or a commit whose outcome the end of its connection
-// made unknown) is logged ("The database cannot be reached: ..."), the others are only counted, and
-// the first new connection whose attempt began after them ends the burst ("The database is reached
-// again ..."; while it cannot be reached, a turn of the database tries one each
-// VxRefDatabase::kDatabaseRetryEvery). The beginning and the end of a burst each begin a round: a
-// failure found later of a connection made, or of an attempt begun, in an earlier round belongs to the
-// burst of that round, and begins none. Once a connection was found ended, those made before it are
-// not taken again (whatever ended one, a stop or a restart of the server, may have ended them all).
+// failure of a burst (an attempt that failed, a server that did not answer in time, or a commit whose
+// outcome the end of its connection made unknown) is logged ("The database cannot be reached: ..."),
+// the others are only counted, and the first new connection whose attempt began after them ends the
+// burst ("The database is reached again ..."; while it cannot be reached, a turn of the database tries
+// one each VxRefDatabase::kDatabaseRetryEvery). A connection that its server ended begins no burst by
+// itself: a database that is up ends a session now and then (an operator's pg_terminate_backend, a
+// session's time-out), and a stop or a restart ends them all. The next connection attempt that begins
+// after it tells which: made, the log says that the database ended a connection and answers new ones
+// ("The database ended a connection of this server and answers new ones: ..."); failed, the burst
+// begins, the reason of the ended connection with it. The beginning and the end of a burst, and of
+// such a wait for an attempt, each begin a round: a failure found later of a connection made, or of an
+// attempt begun, in an earlier round belongs to the burst of that round, and begins none. Once a
+// connection was found ended, or not answering, those made before it are not taken again (whatever
+// ended one, a stop or a restart of the server, may have ended them all; a host that does not answer
+// one answers none).
 class VxRefDatabaseReach {
  public:
-  bool Away() const { return mAway.load(std::memory_order_relaxed); }
+  // Whether the database cannot be reached, or a connection of it ended and no attempt has told since
+  // whether it answers: a turn of the database tries a new connection then.
+  bool NeedsAnAttempt() const {
+    return mAway.load(std::memory_order_relaxed) || mEndedUnchecked.load(std::memory_order_relaxed);
+  }
   // The round of the connections whose attempts begin now.
   std::int64_t Round() const { return mRound.load(std::memory_order_relaxed); }
-  // A connection attempt that began in aRound failed (aConnectionEnded false), or a statement found a
-  // connection of aRound ended (true), for aReason.
-  void CannotBeReached(std::int64_t aRound, const std::string& aReason, bool aConnectionEnded);
-  // A new connection was made, whose attempt began in aRound: the end of the burst, when the attempt
-  // began after the burst did. The connection's round.
+  // Whether the database cannot be reached, and the latest failure found was one of silence: an
+  // attempt or a statement that its server did not answer in time. Then a request that needs a new
+  // connection is answered busy at once (each attempt would hold it for as long as its bound), and the
+  // turn of the database tries one each second.
+  bool Silent() const { return mSilent.load(std::memory_order_relaxed); }
+  // A connection attempt that began in aRound failed, or a statement found a connection of aRound
+  // ended or not answering (aHow), for aReason.
+  void CannotBeReached(std::int64_t aRound, const std::string& aReason, VxRefDatabaseFailure aHow);
+  // A new connection was made, whose attempt began in aRound: the end of the burst (or of the wait for
+  // an attempt after an ended connection), when the attempt began after the burst did. The
+  // connection's round.
   std::int64_t Reached(std::int64_t aRound);
   // Whether a connection of the pool was found ended after the connections of aRound were made.
   bool EndedSince(std::int64_t aRound) const { return aRound < mEndedRound.load(std::memory_order_relaxed); }
@@ -109,9 +144,12 @@ class VxRefDatabaseReach {
  private:
   std::mutex mLock;
   std::atomic<bool> mAway{false};
+  std::atomic<bool> mEndedUnchecked{false};  // a connection ended, and no attempt has begun and ended since
+  std::atomic<bool> mSilent{false};          // away, the latest failure one of silence
   std::atomic<std::int64_t> mRound{0};
   std::atomic<std::int64_t> mEndedRound{0};  // the round in which a connection was last found ended
   std::int64_t mFailures = 0;                // of the burst
+  std::string mEndedReason;                  // of the connection that ended, while unchecked
   std::chrono::steady_clock::time_point mAwaySince;
 };
 
@@ -206,7 +244,12 @@ enum class VxRefTransactionKind { Write, Schema, AfterCommit, Redone, LockedRows
 // with less than kTurnAfterDeadline left, or after the deadline, has kTurnAfterDeadline from its
 // beginning for its waits, and that is the request's deadline from then on (VxRefDatabase::TriesEnd).
 // A request whose wait reached the deadline (the wait for a worker, or the tries of a unit) has none
-// left.
+// left. On PostgreSQL what a request waits for also ends when the database does not answer at all (a
+// host that is paused or cut off ends none of its own waits): every statement of a request, its
+// COMMIT and a new connection that a unit of it needs are answered a moment after its deadline, or the
+// connection is dropped (VxRefDatabaseSilent; VxRefPgConnection::AnswerBy), so that a request as a
+// whole is answered within the client's time-out; and while the database does not answer, a request
+// that needs a new connection is answered busy at once.
 class VxRefRequestWaitedForWorker {
  public:
   explicit VxRefRequestWaitedForWorker(std::chrono::steady_clock::duration aWaited);
@@ -245,7 +288,13 @@ class VxRefDatabase : public VxRefConnection {
   // statement of a request's turn taken before its deadline that still runs kCancelAfterDeadline after
   // it is cancelled, and one begun then fails at once (VxRefDatabaseConflict; the end of a transaction
   // excepted): a statement that began after others of its unit waited ends with the request's time,
-  // not with what the time-outs that the database counts from its own start leave it.
+  // not with what the time-outs that the database counts from its own start leave it. Each statement
+  // of the turn must be answered kCancelAnswerWait after its cancel (a turn taken past the deadline,
+  // whose statements are not cancelled: kCancelAfterDeadline and kCancelAnswerWait after it begins),
+  // its end kCancelAnswerWait after it is sent at least, and a new connection that it needs within the
+  // same time (VxRefPgConnection::AnswerBy): else the connection is dropped and the statement fails as
+  // VxRefDatabaseSilent (VxRefDatabaseCommitUnknown for a COMMIT), and the database counts as not
+  // reached (VxRefDatabaseReach).
   VxRefWriteTurn Lock();
   static constexpr std::chrono::milliseconds kCancelAfterDeadline{100};
   // The deadline of the request that this thread serves (VxRefRequestWaitedForWorker); none outside a
@@ -299,9 +348,10 @@ class VxRefDatabase : public VxRefConnection {
   // PostgreSQL a statement that still runs then (a table that another session holds whole) is
   // cancelled by this side, which costs nothing before (no round trip of its own), and one begun after
   // it fails at once, each as VxRefDatabaseConflict; past a deadline that a wait of the request reached,
-  // a unit's statements have kCancelAfterDeadline from its beginning. On SQLite a wait for the file's
-  // lock ends by the deadline (and waits for nothing past it). The end of the unit waits for nothing
-  // and is not cancelled.
+  // a unit's statements have kCancelAfterDeadline from its beginning. Each statement must be answered
+  // kCancelAnswerWait after its cancel, as in Lock. On SQLite a wait for the file's lock ends by the
+  // deadline (and waits for nothing past it). The end of the unit waits for nothing and is not
+  // cancelled.
   VxRefReader Read();
   // A reader for one SELECT (nothing else is taken), whose waits end as those of Read: on PostgreSQL
   // without a transaction around it (the statement reads one snapshot of its own), which spares the
@@ -327,9 +377,10 @@ class VxRefDatabase : public VxRefConnection {
   template <typename ReadUnit>
   auto ReadBehind(ReadUnit&& aRead);
   static constexpr std::chrono::seconds kReplicaRetryEvery{1};
-  // While the database (PostgreSQL) cannot be reached, a thread of the database (not a unit) tries a
-  // new connection this often, so that the log says when it is reached again without a request
-  // (VxRefDatabaseReach); the connection made joins the pool.
+  // While the database (PostgreSQL) cannot be reached, or once a connection of it ended, a thread of
+  // the database (not a unit) tries a new connection this often, so that the log says when it is
+  // reached again (or that it answers) without a request (VxRefDatabaseReach); the connection made
+  // joins the pool.
   static constexpr std::chrono::seconds kDatabaseRetryEvery{1};
   static constexpr std::chrono::seconds kReplicaAnswerWait{3};
   // Readers kept open while idle (16 unless set): as many as the threads that read at once, so that
@@ -368,14 +419,22 @@ class VxRefDatabase : public VxRefConnection {
   // later units have no time of their own (TriesEnd).
   static void TriesReachedRequestDeadline();
   // The connections of PostgreSQL that the pool opens, each of the round of mReach in which it was
-  // made: one that cannot be made counts in mReach, and one made ends a burst of failures.
-  std::unique_ptr<VxRefPgConnection> NewPostgresConnection();
+  // made: one that cannot be made counts in mReach, and one made ends a burst of failures. Its attempt
+  // ends by aAttemptEnds at the latest (inside a request, the time by which the request's unit must be
+  // answered).
+  std::unique_ptr<VxRefPgConnection> NewPostgresConnection(
+      std::optional<std::chrono::steady_clock::time_point> aAttemptEnds = std::nullopt);
   // The writer's turn, waited for until aUntil at most on SQLite (none: as long as it takes).
   VxRefWriteTurn LockBy(std::optional<std::chrono::steady_clock::time_point> aUntil);
   // The connection lent to this thread's writer, else the database's own.
   VxRefPgConnection* LentOrOwn() const;
   void GiveBackLent();
-  std::unique_ptr<VxRefPooledReader> TakeReader(bool aBehind = false);
+  // A connection of the pool (of the replica with aBehind, while it is there), a new one made when none
+  // is idle (its attempt ending by aAttemptEnds at the latest). Inside a request, while the database
+  // cannot be reached for want of an answer (VxRefDatabaseReach::Silent), none of the database:
+  // VxRefDatabaseSilent at once.
+  std::unique_ptr<VxRefPooledReader> TakeReader(
+      bool aBehind = false, std::optional<std::chrono::steady_clock::time_point> aAttemptEnds = std::nullopt);
   // A reader of the read replica that answers within kReplicaAnswerWait from now, or none when there
   // is none or it cannot be reached (ReadBehind).
   std::unique_ptr<VxRefPooledReader> TakeReplicaReader();

@@ -281,17 +281,12 @@ std::string VxRefDatabaseHoldFile(const std::string& aFile) {
 
 namespace {
 
-// The permissions of the lock file of a database with aDatabase's: for each class of users (the owner,
-// the group, the others) the database's when the database lets that class write it, else none; so the
-// lock file gives nobody more than the database does, and a user who may only read the database
-// cannot open it, let alone lock it.
-mode_t LockFileMode(mode_t aDatabase) {
-  mode_t mode = 0;
-  for (const int shift : {6, 3, 0}) {
-    if ((aDatabase & (S_IWOTH << shift)) != 0) mode |= aDatabase & (static_cast<mode_t>(S_IROTH | S_IWOTH) << shift);
-  }
-  return mode;
-}
+// The permissions of the lock file of a database with aDatabase's: its owner's read and write where
+// the database lets its owner write it, and nothing for the group and the others, whatever the
+// database gives them (a start takes the write of others from the database, VxRefCloseOwnFile): so the
+// lock file gives nobody more than the database does, and a user who may only read the database cannot
+// open it, let alone lock it.
+mode_t LockFileMode(mode_t aDatabase) { return (aDatabase & S_IWUSR) != 0 ? aDatabase & (S_IRUSR | S_IWUSR) : 0; }
 
 // The refusal of a start or a copy that found aOther at the lock file aLockFile (VxRefOtherEntry).
 std::string LockFileRefusal(const std::string& aLockFile, const std::string& aOther) {
@@ -319,7 +314,7 @@ int OpenOwnUnwritableLockFile(const std::string& aLockFile, mode_t aMode, std::s
 
 // Opens the lock file aLockFile of the database file aFile by its name alone (VxRefOpenOwnFile: never
 // through a symbolic link, and only a regular file of one name), made when it is missing, with the
-// permissions of LockFileMode (without the umask) and the database's group, so that every user who may
+// permissions of LockFileMode (without the umask) and the database's group, so that the user who may
 // write the database may open its lock file. Its permissions and group are changed only where this
 // start made it or where it belongs to the database's owner: so the owner's start brings one made before
 // with other permissions (an earlier version gave it the database's) to the rule, also where they kept
@@ -518,6 +513,14 @@ bool VxRefLookAtDatabaseFile(const std::string& aFile, std::string& aResolved, s
                  ". Give it to the server's user (chown) or remove it";
         return false;
       }
+      // One that others may write loses that write before it is opened, which only its owner can take.
+      if ((entry.st_mode & VX_REF_OTHERS_WRITE) != 0 && entry.st_uid != me) {
+        aError = "the database file " + VxRefDescribed(file, entry) + " may be written by other users, and " +
+                 VxRefUserNamed(me) +
+                 ", as whom this program runs, cannot take their write away: take it (chmod go-w " + file +
+                 "), or give it to the server's user (chown)";
+        return false;
+      }
       break;
     }
     // A link that the operator made (the lock file and SQLite's journal lie beside the file it leads
@@ -570,6 +573,12 @@ bool VxRefDatabaseFileHold::Take(const std::string& aFile, Kind aKind, std::stri
     return false;
   }
   const std::string lockFile = VxRefDatabaseHoldFile(file);
+  // The database and what SQLite and the hold keep beside it lose the write of others before any of
+  // them is opened, as the files of a data folder do (VxRefOwnFolders.h): SQLite gives the journal
+  // files it makes the database's mode.
+  for (const std::string& own : {file, file + "-journal", file + "-wal", file + "-shm", lockFile}) {
+    if (!VxRefCloseOwnFile(own, aError)) return false;
+  }
   const int fd = OpenLockFile(lockFile, file, aError);
   if (fd < 0) return false;
   const bool alone = aKind != Kind::ServingShared;

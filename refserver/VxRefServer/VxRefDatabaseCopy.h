@@ -27,7 +27,8 @@ std::int64_t VxRefCopyToPostgres(const std::string& aSource, const std::string& 
 // user or of the administrator (VxRefOwnFiles.h): a link, a named pipe (whose open would hold the start
 // for ever), a device, a folder, a file of another user or a second name (a hard link) of the database
 // is refused with words that say what it is (SQLite names the journal of a database after the name it
-// is opened by, so each name of one file would get a journal and a lock file of its own). True with the
+// is opened by, so each name of one file would get a journal and a lock file of its own), and so is one
+// that other users may write and that this user cannot close to them (the administrator's). True with the
 // file's path, without links, in aResolved: the database is opened by that path (and by SQLite without
 // following any link); false with the refusal in aError.
 bool VxRefLookAtDatabaseFile(const std::string& aFile, std::string& aResolved, std::string& aError);
@@ -42,11 +43,13 @@ bool VxRefLookAtDatabaseFile(const std::string& aFile, std::string& aResolved, s
 // the file are started with --shared; a process that ends, however it ends, lets go of its hold with
 // it. A process that holds it alone writes what it is into the file ("server <pid>" or "copy <pid>"),
 // so that a start or a copy that is refused names what holds it (with the process id while that
-// process runs). The file and what lies beside it are looked at first (VxRefLookAtDatabaseFile). Only a
-// user who may write the database may take its lock (one who cannot write it could neither serve nor
-// copy it): the lock file gives each class of users (the owner, the group, the others) the database's
-// permissions when the database lets that class write it, and nothing otherwise, and has the
-// database's group; the start of the database's owner brings its permissions to that rule. A lock file
+// process runs). The file and what lies beside it are looked at first (VxRefLookAtDatabaseFile), and
+// those of this user that other users may write lose that write before any is opened (VxRefCloseOwnFile:
+// SQLite makes the journal files with the database's mode). Only a user who may write the database may
+// take its lock (one who cannot write it could neither serve nor copy it): the lock file gives the
+// database's owner its read and write where the database lets the owner write it, and nobody else
+// anything, and has the database's group; the start of the database's owner brings its permissions to
+// that rule. A lock file
 // that this user may not open (one left by an earlier version, which made it 0600 for whoever started
 // first) is named in the refusal, to be removed once while nothing runs on the database, and so is one
 // that cannot be made for want of the folder's write permission. SQLite's own locks of the database

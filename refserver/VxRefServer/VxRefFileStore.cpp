@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
+#include "VxLog.h"
 #include "VxRefOwnFiles.h"
 #include "VxRefOwnFolders.h"
 #include "VxRefSecrets.h"
@@ -30,12 +32,16 @@ constexpr std::size_t kDraftBytes = 8;
 // (VxRefOwnFiles.h), its parts made when missing with aMake: a link that a user who may write the
 // public folder put there is never followed. Raises std::system_error.
 int OpenFolderOf(const std::string& aRoot, const fs::path& aName, bool aMake) {
-  int folder = VxRefOpenFolderBelow(aRoot, aName.parent_path().string(), aMake);
+  std::string refusal;
+  int folder = VxRefOpenOwnFolderBelow(aRoot, aName.parent_path().string(), aMake, refusal);
   if (folder < 0 && errno == ENOENT && aMake) {
     ::mkdir(aRoot.c_str(), VX_REF_FOLDER_MODE);  // the root itself, when it is missing
-    folder = VxRefOpenFolderBelow(aRoot, aName.parent_path().string(), aMake);
+    folder = VxRefOpenOwnFolderBelow(aRoot, aName.parent_path().string(), aMake, refusal);
   }
-  if (folder < 0) Fail(errno, "cannot reach the folder of " + (fs::path(aRoot) / aName).string());
+  if (folder < 0) {
+    Fail(errno, "cannot reach the folder of " + (fs::path(aRoot) / aName).string() +
+                    (refusal.empty() ? "" : " (" + refusal + ")"));
+  }
   return folder;
 }
 
@@ -64,7 +70,17 @@ bool IsHex(std::string_view aText, std::size_t aLength) {
 
 }  // namespace
 
-VxRefFileStore::VxRefFileStore(std::string aRoot) : mRoot(std::move(aRoot)) {}
+VxRefFileStore::VxRefFileStore(std::string aRoot) : mRoot(std::move(aRoot)) {
+  mRootFd = ::open(mRoot.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (mRootFd >= 0 && !VxRefNotOwnRoot(mRootFd, mRoot).empty()) {
+    ::close(mRootFd);
+    mRootFd = -1;
+  }
+}
+
+VxRefFileStore::~VxRefFileStore() {
+  if (mRootFd >= 0) ::close(mRootFd);
+}
 
 std::string VxRefFileStore::PathOf(std::string_view aName) const { return (fs::path(mRoot) / aName).string(); }
 
@@ -101,30 +117,57 @@ void VxRefFileStore::Remove(const std::string& aName) const {
   ::close(folder);
 }
 
+int VxRefFileStore::OpenToRead(std::string_view aName, struct stat& aInfo) const {
+  std::string refusal;
+  int fd = -1;
+  if (mRootFd >= 0) {
+    fd = VxRefOpenOwnFileBelow(mRootFd, mRoot, aName, aInfo, refusal);
+  } else {
+    fd = VxRefOpenOwnFileBelow(mRoot, aName, refusal);
+    if (fd >= 0 && ::fstat(fd, &aInfo) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  if (fd < 0 && !refusal.empty()) {
+    std::lock_guard lock(mRefusedLock);
+    if (mRefused.insert(PathOf(aName)).second) print_red("Never served: " + refusal, "SERVER");
+  }
+  return fd;
+}
+
 std::size_t VxRefFileStore::SweepOrphans(const std::string& aFolder,
                                          const std::function<bool(const std::string&)>& aNamed,
                                          std::chrono::seconds aMinAge) const {
-  const fs::path root = mRoot;
-  const auto before = fs::file_time_type::clock::now() - aMinAge;
+  const auto before = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - aMinAge);
   std::size_t removed = 0;
-  // Only a folder of the store's own, reached without a link (the iteration follows none inside it).
-  const int folder = VxRefOpenFolderBelow(mRoot, aFolder, false);
-  if (folder < 0) return 0;
-  ::close(folder);
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(root / aFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code fileError;
-    if (!it->is_regular_file(fileError)) continue;
-    const std::string file = it->path().filename().string();
-    const bool draft = file.starts_with(kDraftPrefix);
-    const std::string parent = it->path().parent_path().filename().string();
-    // AddUnique's names only: "<2 hex>/<32 hex>" with the folder the start of the name.
-    const bool unique = IsHex(file, 2 * kUniqueBytes) && IsHex(parent, 2) && file.starts_with(parent);
-    if (!draft && !unique) continue;
-    const auto changed = it->last_write_time(fileError);
-    if (fileError || changed > before) continue;
-    if (unique && aNamed(it->path().lexically_relative(root).string())) continue;
-    if (fs::remove(it->path(), fileError)) ++removed;
+  // Only folders of the store's own, each reached without a link (VxRefOpenFolderBelow): AddUnique's
+  // files and drafts lie in the folders of aFolder.
+  const int top = VxRefOpenFolderBelow(mRoot, aFolder, false);
+  if (top < 0) return 0;
+  const VxRefOwnedFd held(top);
+  std::vector<VxRefFolderEntry> parts;
+  if (!VxRefListFolder(top, parts)) return 0;
+  for (const VxRefFolderEntry& part : parts) {
+    if (!part.mFolder) continue;
+    const int folder = VxRefOpenOwnFolderAt(top, part.mName);
+    if (folder < 0) continue;
+    const VxRefOwnedFd heldPart(folder);
+    std::vector<VxRefFolderEntry> files;
+    if (!VxRefListFolder(folder, files)) continue;
+    for (const VxRefFolderEntry& entry : files) {
+      const std::string& file = entry.mName;
+      const bool draft = file.starts_with(kDraftPrefix);
+      // AddUnique's names only: "<2 hex>/<32 hex>" with the folder the start of the name.
+      const bool unique = IsHex(file, 2 * kUniqueBytes) && IsHex(part.mName, 2) && file.starts_with(part.mName);
+      struct stat info {};
+      if ((!draft && !unique) || ::fstatat(folder, file.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+          !S_ISREG(info.st_mode) || info.st_mtime > before) {
+        continue;
+      }
+      if (unique && aNamed((fs::path(aFolder) / part.mName / file).string())) continue;
+      if (::unlinkat(folder, file.c_str(), 0) == 0) ++removed;
+    }
   }
   return removed;
 }

@@ -16,19 +16,30 @@
 // The folders below the root are reached part by part by their names alone, and files are written
 // only as new files there (VxRefOwnFiles.h): a symbolic link that a user who may write the public
 // folder put in place of a folder or a file of the store is never followed, so that the store never
-// writes, replaces or removes a file outside it (such a write fails).
+// writes, replaces or removes a file outside it (such a write fails). Each folder is taken only where it
+// is the server's user's (or the administrator's) and no other user may write it, and a file is served
+// only where it is a regular file of such a user (VxRefOpenOwnFileBelow): the start does not list the
+// song files, thousands to a folder, and a file that another user left there while he could write its
+// folder is never served (nor is anything written through a folder of his); the log names it once.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
+
 class VxRefFileStore {
  public:
   explicit VxRefFileStore(std::string aRoot);
+  ~VxRefFileStore();
+  VxRefFileStore(const VxRefFileStore&) = delete;
+  VxRefFileStore& operator=(const VxRefFileStore&) = delete;
   const std::string& Root() const { return mRoot; }
   // The path of a file of the store by its name (a path relative to the root).
   std::string PathOf(std::string_view aName) const;
@@ -39,6 +50,10 @@ class VxRefFileStore {
   void Replace(const std::string& aName, std::span<const std::uint8_t> aBytes) const;
   // Removes the file aName when it is there.
   void Remove(const std::string& aName) const;
+  // Opens the file aName to read it (VxRefOpenOwnFileBelow), with what fstat says of it in aInfo: its
+  // descriptor, or -1 when nothing is there or what is there is never served (logged once for each
+  // file).
+  int OpenToRead(std::string_view aName, struct stat& aInfo) const;
 
   // Removes the files AddUnique made in aFolder that aNamed does not name (by their name) and the
   // drafts there, of both only those last changed more than aMinAge ago: a younger one may belong to
@@ -48,4 +63,7 @@ class VxRefFileStore {
 
  private:
   std::string mRoot;
+  int mRootFd = -1;  // the root, where it was there when the store was made: the downloads read below it
+  mutable std::mutex mRefusedLock;
+  mutable std::set<std::string> mRefused;  // the files never served, logged once each
 };

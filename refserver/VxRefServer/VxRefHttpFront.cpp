@@ -33,10 +33,12 @@
 #include <vector>
 
 #include <openssl/err.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 
 #include "VxLog.h"
 #include "VxRefClientAddress.h"
+#include "VxRefReadFolders.h"
 
 namespace {
 
@@ -762,6 +764,44 @@ bool NamesToken(std::string_view aValue, std::string_view aToken) {
   return false;
 }
 
+// Gives the TLS context aContext the certificate of the PEM text aPem and the chain that follows it
+// there, as SSL_CTX_use_certificate_chain_file does with a file; whether it could.
+bool UseCertificateChain(SSL_CTX* aContext, const std::string& aPem) {
+  BIO* text = BIO_new_mem_buf(aPem.data(), static_cast<int>(aPem.size()));
+  if (!text) return false;
+  X509* certificate = PEM_read_bio_X509_AUX(text, nullptr, nullptr, nullptr);
+  bool used =
+      certificate && SSL_CTX_use_certificate(aContext, certificate) == 1 && SSL_CTX_clear_chain_certs(aContext) == 1;
+  X509_free(certificate);
+  while (used) {
+    X509* link = PEM_read_bio_X509(text, nullptr, nullptr, nullptr);
+    if (!link) {
+      // The end of the text is the one failure expected here.
+      const unsigned long last = ERR_peek_last_error();
+      used = ERR_GET_LIB(last) == ERR_LIB_PEM && ERR_GET_REASON(last) == PEM_R_NO_START_LINE;
+      ERR_clear_error();
+      break;
+    }
+    if (SSL_CTX_add0_chain_cert(aContext, link) != 1) {
+      X509_free(link);
+      used = false;
+    }
+  }
+  BIO_free(text);
+  return used;
+}
+
+// Gives the TLS context aContext the private key of the PEM text aPem; whether it could.
+bool UsePrivateKey(SSL_CTX* aContext, const std::string& aPem) {
+  BIO* text = BIO_new_mem_buf(aPem.data(), static_cast<int>(aPem.size()));
+  if (!text) return false;
+  EVP_PKEY* key = PEM_read_bio_PrivateKey(text, nullptr, nullptr, nullptr);
+  const bool used = key && SSL_CTX_use_PrivateKey(aContext, key) == 1;
+  EVP_PKEY_free(key);
+  BIO_free(text);
+  return used;
+}
+
 }  // namespace
 
 bool VxRefConnectionStays(const httplib::Request& aReq) {
@@ -918,11 +958,20 @@ bool VxRefHttpFront::State::LoadCertificate(std::string& aError) {
     aError = "HTTPS needs both a certificate and a key file";
     return false;
   }
+  // Both by the rule for the files read (VxRefReadFolders.h): a link or another user's file there would
+  // give the server another certificate or key than its owner's.
+  std::string certificate;
+  std::string key;
+  if (!VxRefReadWholeReadFile(mConfig.mCertFile, "the HTTPS certificate", certificate, aError) ||
+      !VxRefReadWholeReadFile(mConfig.mKeyFile, "the HTTPS key", key, aError)) {
+    return false;
+  }
   mTls = SSL_CTX_new(TLS_server_method());
-  if (!mTls || SSL_CTX_set_min_proto_version(mTls, TLS1_2_VERSION) != 1 ||
-      SSL_CTX_use_certificate_chain_file(mTls, mConfig.mCertFile.c_str()) != 1 ||
-      SSL_CTX_use_PrivateKey_file(mTls, mConfig.mKeyFile.c_str(), SSL_FILETYPE_PEM) != 1 ||
-      SSL_CTX_check_private_key(mTls) != 1) {
+  const bool used = mTls && SSL_CTX_set_min_proto_version(mTls, TLS1_2_VERSION) == 1 &&
+                    UseCertificateChain(mTls, certificate) && UsePrivateKey(mTls, key) &&
+                    SSL_CTX_check_private_key(mTls) == 1;
+  OPENSSL_cleanse(key.data(), key.size());
+  if (!used) {
     ERR_clear_error();
     aError = "the HTTPS certificate or key cannot be read";
     return false;

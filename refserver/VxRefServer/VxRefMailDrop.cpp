@@ -12,10 +12,12 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 
 #include "VxLog.h"
 #include "VxRefOwnFiles.h"
+#include "VxRefReadFolders.h"
 #include "VxWriteAll.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +39,24 @@ int gNoticeCopy = -1;
 // program runs in its own process, whose log must hold no code).
 std::atomic<bool> gNoticesOnLog{false};
 
+// Opens the file aPath for the copies of the notice lines (VxRefMailDrop::CopyNoticesTo): its
+// descriptor, or -1 with the reason.
+int OpenNoticeFile(const std::string& aPath, std::string& aError) {
+  const std::string what = "the file for the mail notices";
+  for (const std::string_view ownDescriptors : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (!std::string_view(aPath).starts_with(ownDescriptors)) continue;
+    const std::string number = aPath.substr(ownDescriptors.size());
+    if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) break;
+    const int fd = ::fcntl(std::stoi(number), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) aError = what + " cannot be opened: " + aPath + ": " + std::strerror(errno);
+    return fd;
+  }
+  struct stat info {};
+  const int fd = VxRefOpenReadFile(aPath, what, O_WRONLY | O_APPEND | O_CREAT, info, aError);
+  if (fd < 0 && aError.empty()) aError = what + " cannot be opened: " + aPath + ": " + std::strerror(errno);
+  return fd;
+}
+
 }  // namespace
 
 void VxRefMailDrop::AnnounceNoticesOnLog(bool aAnnounce) { gNoticesOnLog.store(aAnnounce); }
@@ -44,11 +64,8 @@ void VxRefMailDrop::AnnounceNoticesOnLog(bool aAnnounce) { gNoticesOnLog.store(a
 bool VxRefMailDrop::CopyNoticesTo(const std::string& aPath, std::string& aError) {
   int fd = -1;
   if (!aPath.empty()) {
-    fd = ::open(aPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      aError = "the file for the mail notices cannot be opened: " + aPath + ": " + std::strerror(errno);
-      return false;
-    }
+    fd = OpenNoticeFile(aPath, aError);
+    if (fd < 0) return false;
   }
   std::lock_guard lock(gNoticeCopyLock);
   if (gNoticeCopy >= 0) ::close(gNoticeCopy);

@@ -38,8 +38,11 @@ class VxRefMailDrop {
             const std::string& aBody);
 
   // Every mail drop of this process appends the notice line of each mail it writes to this file from
-  // now on (opened once for appending, made when missing); false with the reason when it cannot be
-  // opened. An empty path stops the copies.
+  // now on (opened once for appending, made 0600 when missing); false with the reason when it cannot be
+  // opened. The file is taken by the rule of VxRefReadFolders.h (a link there, another user's file or
+  // one that others may write is refused: the codes would go where he chose), or it is a descriptor of
+  // this process's own, "/dev/fd/<n>" (as the start script gives its terminal). An empty path stops the
+  // copies.
   static bool CopyNoticesTo(const std::string& aPath, std::string& aError);
   // Whether every mail drop of this process announces its notice lines on the log (off at first).
   static void AnnounceNoticesOnLog(bool aAnnounce);

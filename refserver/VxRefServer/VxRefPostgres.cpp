@@ -10,6 +10,9 @@
 #include <climits>
 #include <regex>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -195,23 +198,29 @@ std::string VxRefPostgresText(std::string_view aSqliteText) {
 VxRefPgConnection::VxRefPgConnection(const std::string& aUrl, std::optional<Deadline> aAnswerBy)
     : mAnswerBy(aAnswerBy) {
   // A connection attempt ends after kConnectWait unless aUrl names a connect_timeout of its own (given
-  // after the default, it wins): a host that does not answer holds no request for the minutes of the
-  // system's own bound. The attempt goes step by step, each step's wait for the socket ending with
-  // aAnswerBy when it is given, else with that bound from the attempt's start. The server's messages
-  // name their SQLSTATE while it lasts, so that a refusal for want of room is told from any other.
+  // after the defaults, what aUrl names wins; so do its keepalives and tcp_user_timeout): a host that
+  // does not answer holds no request for the minutes of the system's own bound. The attempt goes step
+  // by step, each step's wait for the socket ending with that bound from the attempt's start, or with
+  // aAnswerBy when that comes first. The server's messages name their SQLSTATE while it lasts, so that
+  // a refusal for want of room is told from any other.
   const std::string wait = std::to_string(kConnectWait.count());
-  const char* const keys[] = {"connect_timeout", "dbname", nullptr};
-  const char* const values[] = {wait.c_str(), aUrl.c_str(), nullptr};
+  const std::string idle = std::to_string(kKeepaliveIdle.count());
+  const std::string unacknowledged = std::to_string(std::chrono::milliseconds(kUnacknowledgedWait).count());
+  const char* const keys[] = {"connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval",
+                              "keepalives_count", "tcp_user_timeout", "dbname",          nullptr};
+  const char* const values[] = {wait.c_str(),           "1",          idle.c_str(), "1", "3",
+                                unacknowledged.c_str(), aUrl.c_str(), nullptr};
   mConn = PQconnectStartParams(keys, values, 1);
   if (!mConn) throw VxRefDatabaseError("the database cannot be reached: no memory for its connection");
   PQsetErrorVerbosity(mConn, PQERRORS_VERBOSE);
-  const std::optional<Deadline> waitsEnd = mAnswerBy ? mAnswerBy : ConnectAttemptEnd(mConn);
+  std::optional<Deadline> waitsEnd = ConnectAttemptEnd(mConn);
+  if (mAnswerBy && (!waitsEnd || *mAnswerBy < *waitsEnd)) waitsEnd = mAnswerBy;
   PostgresPollingStatusType step = PGRES_POLLING_WRITING;  // libpq's first step writes
   while (PQstatus(mConn) != CONNECTION_BAD && step != PGRES_POLLING_OK && step != PGRES_POLLING_FAILED) {
     if (!WaitForSocket(step == PGRES_POLLING_READING ? POLLIN : POLLOUT, waitsEnd)) {
       PQfinish(mConn);
       mConn = nullptr;
-      throw VxRefDatabaseUnreachable("the database cannot be reached: its server did not answer in time");
+      throw VxRefDatabaseSilent("the database cannot be reached: its server did not answer in time");
     }
     step = PQconnectPoll(mConn);
   }
@@ -274,8 +283,26 @@ void VxRefPgConnection::Drop() {
 }
 
 void VxRefPgConnection::CheckNotDropped() const {
-  if (mDropped)
-    throw VxRefDatabaseError("the connection to the database was dropped: its server did not answer in time");
+  if (mDropped) {
+    throw VxRefDatabaseSilent("the connection to the database was dropped: its server did not answer in time");
+  }
+}
+
+void VxRefPgConnection::FailSilent(bool aCancelled, bool aMayHaveCommitted) {
+  const std::string silence =
+      aCancelled ? "its server did not answer in time: neither a statement that ran past the request's time nor, "
+                   "within " +
+                       std::to_string(std::chrono::milliseconds(kCancelAnswerWait).count()) + " ms, its cancel"
+                 : "its server did not answer in time";
+  const std::string what =
+      aMayHaveCommitted
+          ? "the outcome of its commit is unknown: the connection to the database was dropped after the commit was "
+            "sent (" +
+                silence + ")"
+          : "the database cannot be reached: the connection to it was dropped (" + silence + ")";
+  if (mReach) mReach->CannotBeReached(mRound, what, VxRefDatabaseFailure::Silent);
+  if (aMayHaveCommitted) throw VxRefDatabaseCommitUnknown(what);
+  throw VxRefDatabaseSilent(what);
 }
 
 void VxRefPgConnection::CheckMaySend() const {
@@ -289,16 +316,48 @@ void VxRefPgConnection::CheckMaySend() const {
   }
 }
 
+namespace {
+
+// The cancels of this process on their way (each on a thread of its own, until its server closed the
+// cancel's connection), at most kCancelsOnTheirWayMost: beyond them none is sent (a host that holds
+// them all answers no statement either, and each statement's wait ends without its cancel).
+std::atomic<int> gCancelsOnTheirWay{0};
+constexpr int kCancelsOnTheirWayMost = 256;
+
+}  // namespace
+
 void VxRefPgConnection::SendCancel() {
-  PGcancel* cancel = PQgetCancel(mConn);
-  if (!cancel) return;
-  // A cancel that cannot be sent leaves the statement to kCancelAnswerWait.
-  char reason[256];
-  PQcancel(cancel, reason, sizeof reason);
-  PQfreeCancel(cancel);
+  // A cancel that is not sent leaves the statement to kCancelAnswerWait.
+  if (gCancelsOnTheirWay.fetch_add(1) >= kCancelsOnTheirWayMost) {
+    gCancelsOnTheirWay.fetch_sub(1);
+    return;
+  }
+  PGcancel* const cancel = PQgetCancel(mConn);
+  if (!cancel) {
+    gCancelsOnTheirWay.fetch_sub(1);
+    return;
+  }
+  // PQcancel connects to the server, sends the cancel and waits until the server has taken it and
+  // closed that connection, without a bound of its own; the cancel holds a copy of what it needs, so
+  // the connection may go meanwhile.
+  auto through = std::make_shared<std::atomic<bool>>(false);
+  try {
+    std::thread([cancel, through] {
+      char reason[256];
+      PQcancel(cancel, reason, sizeof reason);
+      PQfreeCancel(cancel);
+      through->store(true);
+      gCancelsOnTheirWay.fetch_sub(1);
+    }).detach();
+  } catch (const std::system_error&) {
+    PQfreeCancel(cancel);
+    gCancelsOnTheirWay.fetch_sub(1);
+    return;
+  }
+  mCancelThrough = std::move(through);
 }
 
-PGresult* VxRefPgConnection::Answer(int aSent) {
+PGresult* VxRefPgConnection::Answer(int aSent, bool aMayCommit) {
   if (!aSent) return nullptr;  // the connection's message says why
   // Waits until the socket is ready for aEvents: false once the connection was dropped, for an answer
   // that did not come by mAnswerBy or within kCancelAnswerWait of a cancel sent at mCancelAt.
@@ -319,14 +378,9 @@ PGresult* VxRefPgConnection::Answer(int aSent) {
       return false;
     }
   };
-  // Fails once the connection was dropped: as a conflict after a cancel (the statement ran past its
-  // time), else as the error of an answer that did not come in time.
-  const auto failDropped = [&] {
-    if (cancelAnsweredBy) {
-      throw VxRefDatabaseConflict("the database did not answer the cancel of a statement that ran past its time");
-    }
-    CheckNotDropped();
-  };
+  // Fails once the connection was dropped: the server did not answer in time (after a cancel, the
+  // statement that ran past its time).
+  const auto failDropped = [&] { FailSilent(cancelAnsweredBy.has_value(), aMayCommit); };
   // What libpq could not send at once goes as the server takes it.
   for (int left = PQflush(mConn); left != 0; left = PQflush(mConn)) {
     if (left < 0) return nullptr;
@@ -373,12 +427,14 @@ void VxRefPgConnection::CheckNotEndedBeforeCommit() {
   // Nothing is owed between two statements: what arrived is the server's error that ends the
   // connection (kept in mEndedBy) and its close, or a notice.
   for (pollfd waiting{PQsocket(mConn), POLLIN, 0}; mEndedBy.empty() && poll(&waiting, 1, 0) > 0;) {
-    if (!PQconsumeInput(mConn) || PQstatus(mConn) == CONNECTION_BAD) break;
+    const bool read = PQconsumeInput(mConn) != 0;
+    PQisBusy(mConn);  // parses what arrived: the server's error reaches the notice receiver
+    if (!read || PQstatus(mConn) == CONNECTION_BAD) break;
   }
   if (mEndedBy.empty() && PQstatus(mConn) != CONNECTION_BAD) return;
   const std::string reason = !mEndedBy.empty() ? mEndedBy : std::string(PQerrorMessage(mConn));
-  const std::string what = "the database cannot be reached: its server ended the connection (" + reason + ")";
-  if (mReach) mReach->CannotBeReached(mRound, what, true);
+  const std::string what = "its server ended the connection to the database (" + reason + ")";
+  if (mReach) mReach->CannotBeReached(mRound, what, VxRefDatabaseFailure::ConnectionEnded);
   throw VxRefDatabaseUnreachable(what);
 }
 
@@ -394,14 +450,14 @@ void VxRefPgConnection::Fail(PGresult* aResult, const std::string& aWhat, bool a
     // its state, as a stop or an ended session sends: the transaction ends without its commit);
     // otherwise whether the commit sent was made is unknown.
     const bool unknown = aMayHaveCommitted && answered && state.empty();
-    const std::string what =
-        unknown ? "the outcome of its commit is unknown: the connection to the database ended after the commit was "
-                  "sent (" +
-                      reason + ")"
-                : "the database cannot be reached: its server ended the connection (" + reason + ")";
-    if (mReach) mReach->CannotBeReached(mRound, what, true);
-    if (unknown) throw VxRefDatabaseCommitUnknown(what);
-    throw VxRefDatabaseUnreachable(what);
+    const std::string ended = "its server ended the connection to the database (" + reason + ")";
+    if (mReach) mReach->CannotBeReached(mRound, ended, VxRefDatabaseFailure::ConnectionEnded);
+    if (unknown) {
+      throw VxRefDatabaseCommitUnknown(
+          "the outcome of its commit is unknown: the connection to the database ended after the commit was sent (" +
+          reason + ")");
+    }
+    throw VxRefDatabaseUnreachable(ended);
   }
   if (IsConflict(state)) throw VxRefDatabaseConflict(aWhat + ": " + reason);
   if (state == kUniqueViolation) throw VxRefDatabaseDuplicate(aWhat + ": " + reason);
@@ -417,11 +473,26 @@ void VxRefPgConnection::Exec(std::string_view aSql) {
   const char* text = asWritten ? written.c_str() : Mapped(aSql).c_str();
   const bool mayCommit = MayCommit(text, true);
   if (mayCommit) CheckNotEndedBeforeCommit();
-  PGresult* result = WaitsItself() ? Answer(PQsendQuery(mConn, text)) : PQexec(mConn, text);
+  PGresult* result = WaitsItself() ? Answer(PQsendQuery(mConn, text), mayCommit) : PQexec(mConn, text);
   const ExecStatusType status = PQresultStatus(result);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(result, "database statement failed", mayCommit);
   mChanges = std::atoi(PQcmdTuples(result));
   PQclear(result);
+}
+
+void VxRefPgConnection::ExecEnd(std::string_view aSql) {
+  // The cancel and the answer time come back with the end, whatever becomes of it.
+  struct Restored {
+    VxRefPgConnection& mConnection;
+    std::optional<Deadline> mCancelAt;
+    std::optional<Deadline> mAnswerBy;
+    ~Restored() {
+      mConnection.mCancelAt = mCancelAt;
+      mConnection.AnswerBy(mAnswerBy);
+    }
+  } restored{*this, std::exchange(mCancelAt, std::nullopt), mAnswerBy};
+  if (mReach && mAnswerBy) AnswerBy(std::max(*mAnswerBy, std::chrono::steady_clock::now() + kCancelAnswerWait));
+  Exec(aSql);
 }
 
 bool VxRefPgConnection::InTransaction() const { return PQtransactionStatus(mConn) != PQTRANS_IDLE; }
@@ -429,6 +500,7 @@ bool VxRefPgConnection::InTransaction() const { return PQtransactionStatus(mConn
 bool VxRefPgConnection::Usable() const {
   if (mDropped || PQstatus(mConn) != CONNECTION_OK) return false;
   if (mReach && mReach->EndedSince(mRound)) return false;
+  if (mCancelThrough && !mCancelThrough->load()) return false;
   // Between transactions nothing is owed: input (or the end of the connection) means the server
   // ended it.
   pollfd idle{PQsocket(mConn), POLLIN, 0};
@@ -451,7 +523,7 @@ const std::string& VxRefPgConnection::Prepared(const std::string& aText, const s
   std::string name = "s" + std::to_string(mPrepared.size() + 1);
   const auto count = static_cast<int>(aTypes.size());
   const auto* types = reinterpret_cast<const Oid*>(aTypes.data());
-  PGresult* result = WaitsItself() ? Answer(PQsendPrepare(mConn, name.c_str(), aText.c_str(), count, types))
+  PGresult* result = WaitsItself() ? Answer(PQsendPrepare(mConn, name.c_str(), aText.c_str(), count, types), false)
                                    : PQprepare(mConn, name.c_str(), aText.c_str(), count, types);
   if (PQresultStatus(result) != PGRES_COMMAND_OK) Fail(result, "a statement cannot be prepared");
   PQclear(result);
@@ -514,7 +586,8 @@ bool VxRefPgStatement::Step() {
     const auto count = static_cast<int>(values.size());
     mResult = mConn.WaitsItself()
                   ? mConn.Answer(PQsendQueryPrepared(conn, name.c_str(), count, values.data(), lengths.data(),
-                                                     formats.data(), 0))
+                                                     formats.data(), 0),
+                                 mayCommit)
                   : PQexecPrepared(conn, name.c_str(), count, values.data(), lengths.data(), formats.data(), 0);
     const ExecStatusType status = PQresultStatus(mResult);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {

@@ -7,6 +7,7 @@
 // their values as well. Rows come back whole with the statement's first step.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -31,15 +32,21 @@ class VxRefPgConnection {
  public:
   using Deadline = std::chrono::steady_clock::time_point;
   // Connects to aUrl ("postgresql://..."); otherwise VxRefDatabaseUnreachable where the server cannot be
-  // reached (libpq could not make the connection or it ended: the server is stopped, its host does not
-  // answer in time; or the server refused it for want of room, or while it starts up, shuts down or
-  // recovers), else VxRefDatabaseError with the server's reason (a password, user or database it
-  // refuses). With aAnswerBy the attempt ends at that time (a host may take the connection and never
-  // answer it) and the statements that follow must be answered by then (AnswerBy).
+  // reached (libpq could not make the connection or it ended: the server is stopped; or the server
+  // refused it for want of room, or while it starts up, shuts down or recovers; VxRefDatabaseSilent:
+  // its host does not answer in time), else VxRefDatabaseError with the server's reason (a password,
+  // user or database it refuses). The attempt ends after kConnectWait, or the connect_timeout that aUrl
+  // names; with aAnswerBy at that time when it comes first (a host may take the connection and never
+  // answer it), and the statements that follow must be answered by then (AnswerBy). The connection
+  // asks the system to look after it too, unless aUrl says otherwise: keepalives after kKeepaliveIdle
+  // without traffic, and its end once what it sent has waited kUnacknowledgedWait for the host's
+  // acknowledgement (tcp_user_timeout), so that a network that drops the packets ends even a wait that
+  // this side does not bound (outside a request); a host that still takes the packets and answers
+  // nothing (paused) ends only the waits of this side.
   explicit VxRefPgConnection(const std::string& aUrl, std::optional<Deadline> aAnswerBy = std::nullopt);
-  // How long a connection attempt without aAnswerBy waits for the database server when aUrl names no
-  // bound of its own.
   static constexpr std::chrono::seconds kConnectWait{5};
+  static constexpr std::chrono::seconds kKeepaliveIdle{5};
+  static constexpr std::chrono::seconds kUnacknowledgedWait{10};
   ~VxRefPgConnection();
   VxRefPgConnection(const VxRefPgConnection&) = delete;
   VxRefPgConnection& operator=(const VxRefPgConnection&) = delete;
@@ -59,19 +66,28 @@ class VxRefPgConnection {
   // aReach (VxRefDatabaseReach::CannotBeReached).
   void WatchedBy(VxRefDatabaseReach& aReach, std::int64_t aRound);
   // The time by which the database server must have answered each statement from now on, whatever
-  // holds it up (none: no bound of this side). This side keeps it, waiting for the answer without
-  // blocking: a server that is paused or cut off (whose host still takes the packets) or that waits
-  // for a lock ends no wait of its own. A statement not answered by then drops the connection (it is
-  // no longer Usable) and fails as VxRefDatabaseError.
+  // holds it up (none: no bound of this side). This side keeps it, sending and waiting for the answer
+  // without blocking: a server that is paused or cut off (whose host still takes the packets) or that
+  // waits for a lock ends no wait of its own. A statement not answered by then drops the connection
+  // (it is no longer Usable) and fails as VxRefDatabaseSilent (VxRefDatabaseCommitUnknown where what
+  // was sent may commit), told to the pool's VxRefDatabaseReach: the database did not answer.
   void AnswerBy(std::optional<Deadline> aDeadline);
   // From aTime on (none: never), a statement that the database server still runs is cancelled, and one
   // that would begin fails at once, each as VxRefDatabaseConflict; the connection stays usable (its
   // transaction failed and waits for its rollback). The wait for the answer is this side's, as with
-  // AnswerBy: a server that does not answer the cancel within kCancelAnswerWait has the connection
-  // dropped (the statement fails as a conflict all the same).
+  // AnswerBy. libpq's cancel is a connection of its own to the server, which a host that is paused or
+  // cut off holds for as long as it is silent: it is sent from a thread of its own, and the statement
+  // is waited for kCancelAnswerWait after it, whatever becomes of the cancel; a server that has not
+  // answered by then has the connection dropped, and the statement fails as AnswerBy's does. Until the
+  // cancel has gone through, the connection is not Usable (a cancel that came late would end a
+  // statement of the unit that takes the connection next).
   void CancelAt(std::optional<Deadline> aTime);
-  std::optional<Deadline> CancelTime() const { return mCancelAt; }
   static constexpr std::chrono::seconds kCancelAnswerWait{1};
+  // Runs aSql, which ends a transaction (COMMIT, ROLLBACK: neither waits for a lock), without the
+  // cancel of CancelAt: what the transaction did is committed, however late, or rolled back. A
+  // connection of a pool (WatchedBy) that has an answer time gives its server kCancelAnswerWait from
+  // now at least to answer it, whatever was left of that time (a replica's unit keeps its one bound).
+  void ExecEnd(std::string_view aSql);
 
  private:
   friend class VxRefPgStatement;
@@ -86,13 +102,18 @@ class VxRefPgConnection {
   // True when this side waits for the answers itself (AnswerBy, CancelAt) rather than libpq.
   bool WaitsItself() const { return mAnswerBy || mCancelAt; }
   // The result of what a call that sends (PQsend..., aSent its return) sent, as the blocking call of
-  // libpq returns it, waited for until mAnswerBy; the connection is dropped when it passes. A statement
-  // that still runs at mCancelAt is cancelled then.
-  pg_result* Answer(int aSent);
+  // libpq returns it, waited for until mAnswerBy; the connection is dropped when it passes (FailSilent,
+  // aMayCommit telling whether what was sent may commit). A statement that still runs at mCancelAt is
+  // cancelled then.
+  pg_result* Answer(int aSent, bool aMayCommit);
   // Waits until the socket is ready for aEvents or aUntil passes (false; none: as long as it takes).
   bool WaitForSocket(short aEvents, std::optional<Deadline> aUntil) const;
-  // Fails as VxRefDatabaseError when the connection was dropped.
+  // Fails as VxRefDatabaseSilent when the connection was dropped.
   void CheckNotDropped() const;
+  // The failure of a statement whose answer did not come in time (after its cancel, with aCancelled),
+  // once the connection was dropped: VxRefDatabaseSilent, or VxRefDatabaseCommitUnknown with
+  // aMayHaveCommitted, each told to the pool's VxRefDatabaseReach.
+  [[noreturn]] void FailSilent(bool aCancelled, bool aMayHaveCommitted);
   // Before a statement is sent: CheckNotDropped, VxRefDatabaseUnreachable when the server ended the
   // connection (nothing more is sent), and VxRefDatabaseConflict once mCancelAt has passed.
   void CheckMaySend() const;
@@ -110,7 +131,7 @@ class VxRefPgConnection {
   // the system reset the connection, and with it what arrived before: the answer would not say that
   // the commit was not made.)
   void CheckNotEndedBeforeCommit();
-  // Asks the database server to cancel what the connection runs now.
+  // Asks the database server to cancel what the connection runs now, from a thread of its own.
   void SendCancel();
   void Drop();
   pg_conn* mConn = nullptr;
@@ -120,6 +141,7 @@ class VxRefPgConnection {
   VxRefDatabaseReach* mReach = nullptr;  // of the pool it is one of, and its round
   std::int64_t mRound = 0;
   std::string mEndedBy;  // the server's error that ended the connection between two statements
+  std::shared_ptr<std::atomic<bool>> mCancelThrough;       // of the cancel sent last: it reached the server
   std::unordered_map<std::string, std::string> mPrepared;  // text and types -> statement name
   // SQLite's text -> PostgreSQL's text
   std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> mMapped;

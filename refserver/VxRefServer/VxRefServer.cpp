@@ -39,6 +39,7 @@
 #include "VxRefMailOutbox.h"
 #include "VxRefOwnFiles.h"
 #include "VxRefOwnFolders.h"
+#include "VxRefReadFolders.h"
 #include "VxRefPeriodicTask.h"
 #include "VxRefRelease.h"
 #include "VxRefSecrets.h"
@@ -173,6 +174,13 @@ struct VxRefServer::Impl {
   explicit Impl(VxRefServerConfig aConfig) : mConfig(std::move(aConfig)) {}
 
   bool Start(std::string& aError);
+  // What the start looks at of the names it opens in and beside the data folder aData (the folder as
+  // taken) before it changes anything there: "" or the refusal (VxRefNamesCheck, VxRefOwnFolders.h).
+  std::string LookAtOwnNames(const fs::path& aData) const;
+  // The content library of the data folder aData: the one given, else the data folder's own.
+  std::string LibraryFolderOf(const fs::path& aData) const {
+    return mConfig.mLibraryFolder.empty() ? (aData / VX_REF_LIBRARY_DIR).string() : mConfig.mLibraryFolder;
+  }
   void Stop();
   void Handle(const httplib::Request& aReq, httplib::Response& aRes, const PostBody* aBody);
   void HandlePost(const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader& aReader);
@@ -536,12 +544,16 @@ void VxRefServer::Impl::Handle(const httplib::Request& aReq, httplib::Response& 
     if (path.rfind("/api/", 0) == 0) {
       HandleApi(aReq, aRes, path, aBody);
     } else if (aReq.method == "GET" || aReq.method == "HEAD") {
+      // A song file's stored name is read in the database within the request's deadline, as every other
+      // request's reads: counted from its arrival.
+      const VxRefRequestWaitedForWorker waited(VxRefServedRequestWaitedForWorker());
       ServeFile(aReq, aRes, path);
     } else {
       Refuse(aRes, 405, what, "only GET reaches the files");
     }
-  } catch (const VxRefDatabaseUnreachable&) {
-    // A song file whose stored name the database keeps: the server is busy, and the database logs it.
+  } catch (const VxRefDatabaseConflict&) {
+    // A song file whose stored name the database keeps: the server is busy (the database cannot be
+    // reached, which it logs, or its read waited until the request's deadline).
     aRes.status = 503;
     aRes.set_header("Retry-After", std::to_string(kServerBusyRetryAfter));
     aRes.set_content(std::string(kServerBusyMessage) + "\n", "text/plain; charset=utf-8");
@@ -684,8 +696,8 @@ void VxRefServer::Impl::HandleApi(const httplib::Request& aReq, httplib::Respons
 }
 
 void VxRefServer::Impl::ServeFile(const httplib::Request& aReq, httplib::Response& aRes, std::string_view aPath) {
+  if (mConfig.mBeforeFileServed) mConfig.mBeforeFileServed(aPath);
   const std::string what = aReq.method + " " + LoggedPath(aPath);
-  fs::path file = mPublicFolder;
   const std::string_view rest = aPath.empty() ? aPath : aPath.substr(1);
   fs::path name;
   for (const std::string_view segment : Split(rest, '/')) {
@@ -697,24 +709,15 @@ void VxRefServer::Impl::ServeFile(const httplib::Request& aReq, httplib::Respons
     name /= *decoded;
   }
   // A song file is kept in the store under a name of its own; other files (and song files of folders
-  // made before) lie under their public name.
+  // made before) lie under their public name. The file is reached part by part without a link, and only
+  // as a file of the server's own in folders of its own (VxRefFileStore::OpenToRead).
   const std::optional<std::string> stored = mCommunity->StoredSongFile(name.string());
-  file /= stored ? fs::path(*stored) : name;
-  // The file must lie inside the public folder once every link is resolved.
-  std::error_code ec;
-  const fs::path real = fs::canonical(file, ec);
-  const fs::path root = fs::canonical(mPublicFolder, ec);
-  const std::string inside = root.string() + "/";
-  if (real.empty() || real.string().rfind(inside, 0) != 0 || !fs::is_regular_file(real, ec)) {
+  const fs::path file = stored ? fs::path(*stored) : name;
+  struct stat info {};
+  const int fd = file.empty() ? -1 : mFiles->OpenToRead(file.string(), info);
+  if (fd < 0) {
     aRes.status = 404;
     aRes.set_content("no such file\n", "text/plain; charset=utf-8");
-    return;
-  }
-  const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat info {};
-  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    if (fd >= 0) ::close(fd);
-    Refuse(aRes, 404, what, "the file cannot be read");
     return;
   }
   const auto size = static_cast<std::size_t>(info.st_size);
@@ -722,12 +725,12 @@ void VxRefServer::Impl::ServeFile(const httplib::Request& aReq, httplib::Respons
   // The bytes of a GET go out from the connection gate at the client's pace: a client that reads
   // slowly holds no worker.
   if (aReq.method == "GET" && VxRefSendFileBody(aRes, fd, size)) {
-    aRes.set_header("Content-Type", ContentType(real));
+    aRes.set_header("Content-Type", ContentType(file));
     return;
   }
   const auto open = std::make_shared<VxRefOwnedFd>(fd);  // closed with the last copy of the answer
   aRes.set_content_provider(
-      size, ContentType(real), [open](std::size_t aOffset, std::size_t aLength, httplib::DataSink& aSink) {
+      size, ContentType(file), [open](std::size_t aOffset, std::size_t aLength, httplib::DataSink& aSink) {
         std::vector<char> buffer(std::min(aLength, kFileChunk));
         const ssize_t got = ::pread(open->mFd, buffer.data(), buffer.size(), static_cast<off_t>(aOffset));
         if (got <= 0) return false;
@@ -742,37 +745,132 @@ std::string VxRefDatabaseLocation(const VxRefServerConfig& aConfig) {
   return aConfig.mDatabase;
 }
 
+std::string VxRefServer::Impl::LookAtOwnNames(const fs::path& aData) const {
+  std::string refusal;
+  // The database keeps its journal beside it, and the mails and keys lie there too: the data folder
+  // itself must take new files.
+  if (::access(aData.c_str(), W_OK | X_OK) != 0) {
+    std::string reason = std::strerror(errno);
+    if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    return "the data folder " + aData.string() + " cannot be written (" + reason +
+           "): the server keeps its database, its mails and its keys there";
+  }
+  // The keys' folder, when it is another (made later where it is missing and the server makes keys).
+  // Processes that share a database share their keys: none makes a key of its own (nor their folder).
+  std::optional<fs::path> keys = aData;
+  if (!mConfig.mKeysFolder.empty()) {
+    std::string taken;
+    switch (VxRefTakeOwnFolder(mConfig.mKeysFolder, VxRefFolderPlace::OutsideTheDataFolder, VxRefWhenMissing::Leave,
+                               "the keys' folder", taken, refusal)) {
+      case VxRefFolderTaken::Refused:
+        return refusal;
+      case VxRefFolderTaken::Missing:
+        if (mConfig.mSharedDatabase) {
+          return "the update signing key " + (fs::path(mConfig.mKeysFolder) / VX_REF_SIGNING_KEY_FILE).string() +
+                 " is missing: every server process of a shared database needs the same one";
+        }
+        keys.reset();
+        break;
+      case VxRefFolderTaken::Taken:
+        keys = taken;
+        break;
+    }
+  }
+  // Each name that the server opens in its folders holds nothing yet or a file (or a folder) of the
+  // server's own, taken by its name alone (VxRefOwnFiles.h): never a symbolic link, a named pipe (whose
+  // open would hold the start for ever) or anything else, which a user who could write the folder
+  // before it was closed to him may have put there. SQLite's names beside the database are looked at
+  // with the database (VxRefLookAtDatabaseFile).
+  struct OwnName {
+    std::string mWhat;
+    std::string mPath;
+    bool mFolder;
+    const char* mAdvice;
+  };
+  constexpr const char* kKeyAdvice = ". Put the key file itself there (not a link)";
+  constexpr const char* kRemakeAdvice = ". Remove it, and the server makes it anew";
+  const std::string publicFolder = (aData / VX_REF_PUBLIC_DIR).string();
+  const std::string mailFolder = (aData / VX_REF_MAILDROP_DIR).string();
+  std::vector<OwnName> names = {
+      {"the public folder", publicFolder, true, ". Put the folder itself there (not a link)"},
+      {"the folder of the update manifests", publicFolder + "/update", true, kRemakeAdvice},
+      {"the folder of the update manifests", publicFolder + "/update/manifest", true, kRemakeAdvice},
+      {"the mail-drop folder", mailFolder, true, ". Remove it, and the server makes the folder anew"},
+      {"the lock file of the mail sender", mailFolder + "/" + VX_REF_MAIL_SENDER_LOCK_FILE, false, kRemakeAdvice},
+  };
+  if (keys) {
+    names.insert(names.begin(),
+                 {{"the update signing key", (*keys / VX_REF_SIGNING_KEY_FILE).string(), false, kKeyAdvice},
+                  {"the update public key", (*keys / VX_REF_PUBLIC_KEY_FILE).string(), false, kKeyAdvice},
+                  {"the key file", (*keys / VX_REF_OUTBOX_KEY_FILE).string(), false, kKeyAdvice}});
+  }
+  if (mConfig.mSharedDatabase) {
+    const std::string hashTurns = (aData / VX_REF_HASH_SLOTS_DIR).string();
+    names.push_back({"the folder of the password hashes' turns", hashTurns, true,
+                     ". Remove it, and the server makes the folder anew"});
+    for (int slot = 0; slot < std::max(1, mConfig.mHashConcurrency); ++slot) {
+      names.push_back({"the lock file of a turn of the password hashes", hashTurns + "/" + VxRefWorkSlotFile(slot),
+                       false, kRemakeAdvice});
+    }
+  }
+  for (const OwnName& name : names) {
+    if (VxRefLookAtOwnEntry(name.mWhat, name.mPath, name.mFolder, refusal) == VxRefFound::OtherEntry) {
+      return refusal + name.mAdvice;
+    }
+  }
+  // The published releases, which sign-ins announce: their manifests are files of the server's own too.
+  NewestPublishedRelease(publicFolder, refusal);
+  if (!refusal.empty()) return refusal + ". Remove it, and publish the release again (tvrelease publish)";
+  if (mConfig.mSharedDatabase) {
+    for (const auto& [what, file] : {std::pair{"the update signing key", VX_REF_SIGNING_KEY_FILE},
+                                     std::pair{"the key file", VX_REF_OUTBOX_KEY_FILE}}) {
+      const std::string path = (*keys / file).string();
+      if (VxRefLookAtOwnEntry(what, path, false, refusal) == VxRefFound::Nothing) {
+        return std::string(what) + " " + path +
+               " is missing: every server process of a shared database needs the same one";
+      }
+    }
+  }
+  VxRefServerConfig taken = mConfig;
+  taken.mDataFolder = aData.string();
+  const std::string location = VxRefDatabaseLocation(taken);
+  std::string resolved;
+  if (!VxRefIsPostgresLocation(location) && !VxRefLookAtDatabaseFile(location, resolved, refusal)) return refusal;
+  // A library outside the data folder by the rule for the folders read, so that a start refused for it
+  // changes nothing either.
+  return VxRefJudgeReadFolderOutside(LibraryFolderOf(aData), aData.string(), "the library folder");
+}
+
 bool VxRefServer::Impl::Start(std::string& aError) {
   if (mConfig.mDataFolder.empty()) {
     aError = "no data folder is given";
     return false;
   }
+  if (!mConfig.mReadReplica.empty() && !VxRefIsPostgresLocation(mConfig.mReadReplica)) {
+    aError = "a read replica is a PostgreSQL database (postgresql://...)";
+    return false;
+  }
   // The folders first, by the one rule of VxRefOwnFolders.h, before anything in them is looked at: the
-  // data folder and every folder below it (made when missing), and the keys' folder when it is another.
-  // Nobody but this user and the administrator can then rename or put anything there, so what the
-  // start looks at below stays so, and the server reaches its files by their paths from then on (the
-  // paths without links that the rule took).
+  // data folder and every folder and file below it (the folder made when missing), and the names that
+  // the server opens there and in the keys' folder and beside the database (LookAtOwnNames), all of
+  // them judged before the write of others is taken from any: a start refused for any of them leaves
+  // the folders as it found them, and so makes no key, lock file, mail drop or public folder. Nobody but
+  // this user and the administrator can then rename or put anything there, so what the start looks at
+  // below stays so, and the server reaches its files by their paths from then on (the paths without
+  // links that the rule took).
   std::string taken;
   if (VxRefTakeOwnFolder(mConfig.mDataFolder, VxRefFolderPlace::DataFolder, VxRefWhenMissing::Make, "the data folder",
-                         taken, aError) != VxRefFolderTaken::Taken) {
+                         taken, aError, [this](const std::string& aData) { return LookAtOwnNames(aData); }) !=
+      VxRefFolderTaken::Taken) {
     return false;
   }
   mConfig.mDataFolder = taken;
   const fs::path data = taken;
-  mLibraryFolder = mConfig.mLibraryFolder.empty() ? (data / VX_REF_LIBRARY_DIR).string() : mConfig.mLibraryFolder;
+  mLibraryFolder = LibraryFolderOf(data);
   mPublicFolder = (data / VX_REF_PUBLIC_DIR).string();
   mMailFolder = (data / VX_REF_MAILDROP_DIR).string();
-  // The database keeps its journal beside it, and the mails and keys lie there too: the data folder
-  // itself must take new files.
-  if (::access(data.c_str(), W_OK | X_OK) != 0) {
-    std::string reason = std::strerror(errno);
-    if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-    aError = "the data folder " + data.string() + " cannot be written (" + reason +
-             "): the server keeps its database, its mails and its keys there";
-    return false;
-  }
-  // The key that signs published updates and the key of the mail outbox. Processes that share a
-  // database share their keys: none makes a key of its own (nor their folder).
+  // The key that signs published updates and the key of the mail outbox, in the keys' folder when it
+  // is another (made here when missing, unless the database is shared).
   if (!mConfig.mKeysFolder.empty()) {
     switch (VxRefTakeOwnFolder(mConfig.mKeysFolder, VxRefFolderPlace::OutsideTheDataFolder,
                                mConfig.mSharedDatabase ? VxRefWhenMissing::Leave : VxRefWhenMissing::Make,
@@ -789,53 +887,26 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     }
   }
   const fs::path keys = mConfig.mKeysFolder.empty() ? data : fs::path(mConfig.mKeysFolder);
-  // What can be looked at without making anything comes first, and the database (opened, and made when
-  // it is missing) next: a start refused for any of them leaves the data folder as it found it, and so
-  // makes no key, lock file, mail drop or public folder. Each name that the server opens in its folders
-  // holds nothing yet or a file (or a folder) of the server's own, taken by its name alone
-  // (VxRefOwnFiles.h): never a symbolic link, a named pipe (whose open would hold the start for ever) or
-  // anything else, which a user who could write the folder before it was closed to him may have put
-  // there. SQLite's names beside the database are looked at with the database (VxRefLookAtDatabaseFile).
-  if (!mConfig.mReadReplica.empty() && !VxRefIsPostgresLocation(mConfig.mReadReplica)) {
-    aError = "a read replica is a PostgreSQL database (postgresql://...)";
-    return false;
-  }
-  struct OwnName {
-    std::string mWhat;
-    std::string mPath;
-    bool mFolder;
-    const char* mAdvice;
-  };
-  constexpr const char* kKeyAdvice = ". Put the key file itself there (not a link)";
-  constexpr const char* kRemakeAdvice = ". Remove it, and the server makes it anew";
-  std::vector<OwnName> names = {
-      {"the update signing key", (keys / VX_REF_SIGNING_KEY_FILE).string(), false, kKeyAdvice},
-      {"the update public key", (keys / VX_REF_PUBLIC_KEY_FILE).string(), false, kKeyAdvice},
-      {"the key file", (keys / VX_REF_OUTBOX_KEY_FILE).string(), false, kKeyAdvice},
-      {"the public folder", mPublicFolder, true, ". Put the folder itself there (not a link)"},
-      {"the folder of the update manifests", mPublicFolder + "/update", true, kRemakeAdvice},
-      {"the folder of the update manifests", mPublicFolder + "/update/manifest", true, kRemakeAdvice},
-      {"the mail-drop folder", mMailFolder, true, ". Remove it, and the server makes the folder anew"},
-      {"the lock file of the mail sender", mMailFolder + "/" + VX_REF_MAIL_SENDER_LOCK_FILE, false, kRemakeAdvice},
-  };
-  if (mConfig.mSharedDatabase) {
-    const std::string hashTurns = (data / VX_REF_HASH_SLOTS_DIR).string();
-    names.push_back({"the folder of the password hashes' turns", hashTurns, true,
-                     ". Remove it, and the server makes the folder anew"});
-    for (int slot = 0; slot < std::max(1, mConfig.mHashConcurrency); ++slot) {
-      names.push_back({"the lock file of a turn of the password hashes", hashTurns + "/" + VxRefWorkSlotFile(slot),
-                       false, kRemakeAdvice});
-    }
-  }
-  for (const OwnName& name : names) {
-    std::string refusal;
-    if (VxRefLookAtOwnEntry(name.mWhat, name.mPath, name.mFolder, refusal) == VxRefFound::OtherEntry) {
-      aError = refusal + name.mAdvice;
+  // The content library, whose phrase notes the composition service reads by their paths while it
+  // serves: it and everything in it by the rule for the folders read (VxRefReadFolders.h), so that no
+  // other user can put a link or a file of his there, nor change one, and nothing is read through a
+  // link he left there (one outside the data folder was judged with the data folder's names already,
+  // one inside it with the data folder). The data folder's own library may be missing (the server then
+  // composes nothing).
+  switch (VxRefTakeReadFolder(mLibraryFolder, VxRefReadReach::EverythingBelow, "the library folder", taken, aError)) {
+    case VxRefFolderTaken::Refused:
       return false;
-    }
+    case VxRefFolderTaken::Missing:
+      break;
+    case VxRefFolderTaken::Taken:
+      mLibraryFolder = taken;
+      break;
   }
-  // The newest published release, which sign-ins announce: its manifests are files of the server's own
-  // too.
+  // The keys lose the write of others as the files of the data folder did (those there did with it).
+  for (const char* key : {VX_REF_SIGNING_KEY_FILE, VX_REF_PUBLIC_KEY_FILE, VX_REF_OUTBOX_KEY_FILE}) {
+    if (!VxRefCloseOwnFile((keys / key).string(), aError)) return false;
+  }
+  // The newest published release, which sign-ins announce.
   if (!AnnounceNewestRelease(mPublicFolder, mConfig.mVersionBuild, mConfig.mVersionText, aError)) {
     aError += ". Remove it, and publish the release again (tvrelease publish)";
     return false;
@@ -846,17 +917,9 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     return false;
   }
   std::string outboxKey;
-  if (mConfig.mSharedDatabase) {
-    const std::string signing = (keys / VX_REF_SIGNING_KEY_FILE).string();
-    std::string refusal;
-    if (VxRefLookAtOwnEntry("the update signing key", signing, false, refusal) == VxRefFound::Nothing) {
-      aError = "the update signing key " + signing +
-               " is missing: every server process of a shared database needs the same one";
-      return false;
-    }
-    if (!VxRefKeyFile((keys / VX_REF_OUTBOX_KEY_FILE).string(), VX_REF_SEAL_KEY_BYTES, false, outboxKey, aError)) {
-      return false;
-    }
+  if (mConfig.mSharedDatabase &&
+      !VxRefKeyFile((keys / VX_REF_OUTBOX_KEY_FILE).string(), VX_REF_SEAL_KEY_BYTES, false, outboxKey, aError)) {
+    return false;
   }
   const std::string location = VxRefDatabaseLocation(mConfig);
   const bool onFile = !VxRefIsPostgresLocation(location);

@@ -136,11 +136,12 @@ struct VxRefServerConfig {
   // lag behind the writes by the replica's delay; sessions, share checks and writes use the database.
   std::string mReadReplica;
   std::string mLibraryFolder;         // phrase packs; empty: the data folder's "library" (given: it
-                                      // must hold a readable pack, else the server does not start)
+                                      // must hold a readable pack, else the server does not start);
+                                      // read by the rule of VxRefReadFolders.h
   std::string mListen = "127.0.0.1";  // address to listen on
   int mPort = 0;                      // 0: a free port
-  std::string mCertFile;              // PEM certificate and key: HTTPS when both are given
-  std::string mKeyFile;
+  std::string mCertFile;              // PEM certificate and key: HTTPS when both are given; read by
+  std::string mKeyFile;               // the rule of VxRefReadFolders.h
   std::string mSigningText = VxSigningText();
   std::string mCheckText = VxCheckText();
   std::size_t mMaxBody = VX_REF_MAX_BODY;  // every endpoint but the song upload
@@ -252,6 +253,10 @@ struct VxRefServerConfig {
   // for the connection's next request: with the client's address. Tests hold the worker there, as a
   // busy processor does; empty: nothing.
   std::function<void(std::string_view aClientAddress)> mAfterAnswerSent;
+  // Called before a file of the public folder is looked up (a song file, a news picture, an update
+  // file), with the path asked for. Tests see when a file is asked for, or answer it as a server whose
+  // database cannot be reached does (VxRefDatabaseUnreachable: 503 with "Retry-After"); empty: nothing.
+  std::function<void(std::string_view aPath)> mBeforeFileServed;
 };
 
 // What VxRefDatabase::Open takes for the database of aConfig: the SQLite file (that of "sqlite:<file>",

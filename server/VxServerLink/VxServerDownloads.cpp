@@ -56,8 +56,9 @@ int VxServerLink::DownloadFile(const std::string& aRemotePath, const std::string
   const std::string name = slash == std::string::npos ? aRemotePath : aRemotePath.substr(slash + 1);
   if (!IsPlainFileName(name)) return VX_DOWNLOAD_FILE_WRITE;
   try {
-    // Written to a temporary file and renamed: an existing file is replaced whole or not at all.
-    WriteFileReplacing(aFolder + "/" + name, reply.mBody);
+    // Written to a temporary file and renamed: an existing file is replaced whole or not at all. The
+    // folders it goes to are the program's own (a news picture of the data folder).
+    WriteFileReplacing(aFolder + "/" + name, reply.mBody, VxFileWriters::OwnerOnly);
   } catch (const std::exception&) {
     return VX_DOWNLOAD_FILE_WRITE;
   }
@@ -87,8 +88,7 @@ std::pair<int, VxJson> VxServerLink::DownloadUpdateManifest(std::int64_t aBuild)
   }
 }
 
-std::pair<int, std::optional<std::vector<std::uint8_t>>> VxServerLink::DownloadCommunitySong(std::int64_t aSongType,
-                                                                                             const std::string& aName) {
+VxSongFileReply VxServerLink::DownloadCommunitySong(std::int64_t aSongType, const std::string& aName) {
   std::lock_guard lock(mRequestLock);
   std::string folder;
   if (aSongType == VX_SONG_KIND_DISCOVERY) {
@@ -96,14 +96,19 @@ std::pair<int, std::optional<std::vector<std::uint8_t>>> VxServerLink::DownloadC
   } else if (aSongType == VX_SONG_KIND_REMIX) {
     folder = "remixes";
   } else {
-    return {VX_DOWNLOAD_SONG_KIND, std::nullopt};
+    return {VX_DOWNLOAD_SONG_KIND, std::nullopt, std::nullopt};
   }
   // An empty name has no last character: no address can be formed.
-  if (aName.empty()) return {VX_SERVER_REQUEST_FAILED, std::nullopt};
+  if (aName.empty()) return {VX_SERVER_REQUEST_FAILED, std::nullopt, std::nullopt};
   // The name comes from a server list: each part is escaped so that it stays one path segment.
   const VxServerReply reply =
       Fetch(mConfig.mBaseAddress + "/community/" + folder + "/" + Segment(LastCharacter(aName)) + "/" + Segment(aName));
-  if (reply.mError != 0) return {reply.mError, std::nullopt};
-  if (reply.mStatus != 200) return {VX_DOWNLOAD_SONG_STATUS, std::nullopt};
-  return {0, std::vector<std::uint8_t>(reply.mBody.begin(), reply.mBody.end())};
+  if (reply.mError != 0) return {reply.mError, std::nullopt, std::nullopt};
+  if (reply.mStatus == VX_HTTP_SERVICE_UNAVAILABLE) {
+    std::optional<std::int64_t> wait;
+    if (reply.mRetryAfterSeconds > 0) wait = reply.mRetryAfterSeconds;
+    return {VX_SERVER_BUSY, std::nullopt, wait};
+  }
+  if (reply.mStatus != 200) return {VX_DOWNLOAD_SONG_STATUS, std::nullopt, std::nullopt};
+  return {0, std::vector<std::uint8_t>(reply.mBody.begin(), reply.mBody.end()), std::nullopt};
 }

@@ -6,7 +6,6 @@
 #include <ctime>
 #include <exception>
 #include <optional>
-#include <thread>
 
 #include "VxLog.h"
 #include "VxServerTransfer.h"
@@ -108,26 +107,26 @@ std::int64_t VxServerLink::ResultCodeTellingBusy(const VxJson& aAnswer) {
   return IsBusyAnswer(aAnswer) ? VX_SERVER_BUSY : ResultCode(aAnswer);
 }
 
-VxJson VxSendAgainWhileBusy(const std::function<VxJson()>& aSend, const VxBusyRetry& aRetry) {
-  using std::chrono::steady_clock;
-  const auto now = [&aRetry] { return aRetry.mClock ? aRetry.mClock() : steady_clock::now(); };
-  const steady_clock::time_point first = now();
-  VxJson answer = aSend();
-  while (VxServerLink::IsBusyAnswer(answer)) {
-    const std::optional<std::int64_t> seconds = WholeNumber(answer.value("retry_after", VxJson()));
-    // A wait longer than the bound never fits it (and is never converted into a time that overflows).
-    if (!seconds || *seconds < 1 || *seconds > std::chrono::ceil<std::chrono::seconds>(aRetry.mBound).count()) break;
-    const std::chrono::seconds wait{*seconds};
-    if (now() + wait - first > aRetry.mBound) break;
-    print_("The server is busy: the request goes again in " + std::to_string(*seconds) + " s", "SERVER");
-    if (aRetry.mPause) {
-      if (!aRetry.mPause(wait)) break;
-    } else {
-      std::this_thread::sleep_for(wait);
-    }
-    answer = aSend();
+std::optional<std::chrono::seconds> VxWaitBeforeSendingAgain(std::optional<std::int64_t> aRetryAfter,
+                                                             std::chrono::steady_clock::time_point aFirstSent,
+                                                             std::chrono::steady_clock::time_point aNow,
+                                                             std::chrono::milliseconds aBound) {
+  // A wait longer than the bound never fits it (and is never converted into a time that overflows).
+  if (!aRetryAfter || *aRetryAfter < 1 || *aRetryAfter > std::chrono::ceil<std::chrono::seconds>(aBound).count()) {
+    return std::nullopt;
   }
-  return answer;
+  const std::chrono::seconds wait{*aRetryAfter};
+  if (aNow + wait - aFirstSent > aBound) return std::nullopt;
+  print_("The server is busy: the request goes again in " + std::to_string(*aRetryAfter) + " s", "SERVER");
+  return wait;
+}
+
+std::optional<std::chrono::seconds> VxWaitBeforeSendingAgain(const VxJson& aAnswer,
+                                                             std::chrono::steady_clock::time_point aFirstSent,
+                                                             std::chrono::steady_clock::time_point aNow,
+                                                             std::chrono::milliseconds aBound) {
+  if (!VxServerLink::IsBusyAnswer(aAnswer)) return std::nullopt;
+  return VxWaitBeforeSendingAgain(WholeNumber(aAnswer.value("retry_after", VxJson())), aFirstSent, aNow, aBound);
 }
 
 std::string VxRequestFailureText(std::int64_t aCode, std::string_view aFailure) {

@@ -86,7 +86,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -113,7 +112,11 @@ inline constexpr int VX_DOWNLOAD_FILE_WRITE = 31293678;       // file download: 
 inline constexpr int VX_DOWNLOAD_MANIFEST_STATUS = 41937022;  // manifest: status other than 200
 inline constexpr int VX_DOWNLOAD_MANIFEST_TEXT = 99626543;    // manifest: not a JSON object
 inline constexpr int VX_DOWNLOAD_SONG_KIND = 89245612;        // song file: kind neither discovery nor remix
-inline constexpr int VX_DOWNLOAD_SONG_STATUS = 54503762;      // song file: status other than 200
+inline constexpr int VX_DOWNLOAD_SONG_STATUS = 54503762;      // song file: status other than 200 and 503
+// The HTTP status of a server too busy to hand out a file at that moment (its database away, say); its
+// "Retry-After" names the seconds to wait. A song file answered so is told as a busy server
+// (VX_SERVER_BUSY, VxSongFileReply).
+inline constexpr long VX_HTTP_SERVICE_UNAVAILABLE = 503;
 // "status" of an answer that asks to wait: too many failed log-ins of the account, too many wrong or
 // mailed codes, songs or comments of one account, or a server too busy for the request at that moment
 // (a password to check, a song file to read, a write held up by others). The answer carries
@@ -155,6 +158,15 @@ inline constexpr std::uint64_t VX_SERVER_LEAST_BYTES = 1024;
 class VxServerRequestError : public std::invalid_argument {
  public:
   using std::invalid_argument::invalid_argument;
+};
+
+// The song file of a community song: its bytes (mCode 0), or the code of the failure. A server too
+// busy for it (VX_HTTP_SERVICE_UNAVAILABLE) gives VX_SERVER_BUSY and, when its "Retry-After" names a
+// wait, that wait in whole seconds.
+struct VxSongFileReply {
+  int mCode = 0;
+  std::optional<std::vector<std::uint8_t>> mBytes;
+  std::optional<std::int64_t> mRetryAfter;
 };
 
 // Connection settings of one client. The defaults are the settings of the system.
@@ -204,10 +216,9 @@ class VxServerLink {
   int DownloadFile(const std::string& aRemotePath, const std::string& aFolder);
   // The update manifest of a build: (0, object), (41937022, {}), (99626543, {}) or (10001..10004, {}).
   std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild);
-  // The song file of a community song: (0, bytes), (89245612, none), (54503762, none) or
-  // (10001..10004, none).
-  std::pair<int, std::optional<std::vector<std::uint8_t>>> DownloadCommunitySong(std::int64_t aSongType,
-                                                                                 const std::string& aName);
+  // The song file of a community song: 0 with the bytes, or 89245612, 54503762, VX_SERVER_BUSY (with
+  // the Retry-After's seconds when it names them) or 10001..10004 without bytes.
+  VxSongFileReply DownloadCommunitySong(std::int64_t aSongType, const std::string& aName);
 
   // ---- Application event, log-in, registration, news, profile ----
   // POST /api/app/event: a copy of the event with "user" (when missing) and "serial" set.
@@ -315,22 +326,27 @@ class VxServerLink {
   std::int64_t mSessionUser = 0;  // user of the last log-in that succeeded (0: none)
 };
 
-// ---- A write that a busy server did not store, sent again ----
-// A server answers a request busy (VxServerLink::IsBusyAnswer) with nothing of it stored, so the same
-// write may go again once the answer's "retry_after" seconds have passed.
-struct VxBusyRetry {
-  // The sendings after the first start within this time of the first one (the client's time-out).
-  std::chrono::milliseconds mBound{VX_SERVER_TIMEOUT_SECONDS * 1000};
-  // Waits the time before a sending again; false when the wait was cut short (the program ends):
-  // nothing more is sent. Empty: the calling thread sleeps.
-  std::function<bool(std::chrono::milliseconds aWait)> mPause;
-  // The time the bound is measured in. Empty: the steady clock.
-  std::function<std::chrono::steady_clock::time_point()> mClock;
-};
-// Sends with aSend, and again after each busy answer that names a whole number of seconds (1 or more)
-// to wait in "retry_after" while the next sending starts within the bound; logs each sending again.
-// The last answer: the first that is not busy, or the busy one after which no sending fits.
-VxJson VxSendAgainWhileBusy(const std::function<VxJson()>& aSend, const VxBusyRetry& aRetry = {});
+// ---- A request that a busy server did not take, sent again ----
+// A server answers a request busy (VxServerLink::IsBusyAnswer, or a song file answered
+// VX_HTTP_SERVICE_UNAVAILABLE) with nothing of it stored, so the same request may go again once the
+// seconds it names ("retry_after", "Retry-After") have passed. The callers do not wait for them: the
+// request goes again as a task of its own, queued after the wait, and the sendings after the first
+// start within VX_BUSY_RETRY_BOUND of the first one (the client's time-out).
+inline constexpr std::chrono::milliseconds VX_BUSY_RETRY_BOUND{VX_SERVER_TIMEOUT_SECONDS * 1000};
+// The wait before a request that a busy server answered goes again: the seconds it named (a whole
+// number, 1 or more) when the sending after them starts within aBound of the first sending's start
+// aFirstSent (aNow: when the answer came); nothing otherwise, and the answer is the request's last.
+// Logs each wait it gives.
+std::optional<std::chrono::seconds> VxWaitBeforeSendingAgain(std::optional<std::int64_t> aRetryAfter,
+                                                             std::chrono::steady_clock::time_point aFirstSent,
+                                                             std::chrono::steady_clock::time_point aNow,
+                                                             std::chrono::milliseconds aBound = VX_BUSY_RETRY_BOUND);
+// The same for a signed answer: a busy answer (IsBusyAnswer) with its "retry_after"; nothing for any
+// other answer.
+std::optional<std::chrono::seconds> VxWaitBeforeSendingAgain(const VxJson& aAnswer,
+                                                             std::chrono::steady_clock::time_point aFirstSent,
+                                                             std::chrono::steady_clock::time_point aNow,
+                                                             std::chrono::milliseconds aBound = VX_BUSY_RETRY_BOUND);
 
 // The words that tell the member of a request that failed with aCode: the program's own sentence for a
 // busy server (VX_TEXT_SERVER_BUSY) for VX_SERVER_BUSY, else aFailure, the request's own failure text.

@@ -426,6 +426,10 @@ VxServerReply VxServerTransfer::Perform(const std::string& aUrl, const VxTransfe
   long requestBytes = 0;
   curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &requestBytes);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.mStatus);
+  curl_off_t retryAfter = 0;
+  if (curl_easy_getinfo(curl, CURLINFO_RETRY_AFTER, &retryAfter) == CURLE_OK && retryAfter > 0) {
+    reply.mRetryAfterSeconds = static_cast<std::int64_t>(retryAfter);
+  }
   curl_multi_remove_handle(multi, curl);
   if (stalled || tooSlow) return {VX_SERVER_TIMED_OUT, 0, {}, tooSlow};
   if (listenerCheck.mRefused) return {VX_SERVER_NO_CONNECTION, 0, {}};

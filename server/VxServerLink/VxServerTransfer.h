@@ -23,6 +23,9 @@ struct VxServerReply {
   std::string mBody;
   bool mTooSlow = false;
   bool mTooLarge = false;
+  // The seconds to wait that the reply's "Retry-After" names (in seconds, or as a date from now), 0
+  // when it names none.
+  std::int64_t mRetryAfterSeconds = 0;
 };
 
 // One form field: name and value, unescaped (the texts must outlive the call).

@@ -479,6 +479,12 @@ void VxCommunityHub::CountLike(std::int64_t aSongType, std::int64_t aUploadId) {
 void VxCommunityHub::CountComment(std::int64_t aSongType, std::int64_t aUploadId) {
   CountInSongLists(&VxSongFeed::CountComment, aSongType, aUploadId);
 }
+void VxCommunityHub::KeepCountedPlay(std::int64_t aSongType, std::int64_t aUploadId) {
+  CountInSongLists(&VxSongFeed::KeepCountedPlay, aSongType, aUploadId);
+}
+void VxCommunityHub::KeepCountedLike(std::int64_t aSongType, std::int64_t aUploadId) {
+  CountInSongLists(&VxSongFeed::KeepCountedLike, aSongType, aUploadId);
+}
 void VxCommunityHub::TakeBackPlay(std::int64_t aSongType, std::int64_t aUploadId) {
   CountInSongLists(&VxSongFeed::TakeBackPlay, aSongType, aUploadId);
 }

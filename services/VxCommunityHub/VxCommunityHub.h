@@ -167,7 +167,11 @@ class VxCommunityHub : public VxPersistable, public VxCommunityListsPort {
   void CountRemix(std::int64_t aSongType, std::int64_t aUploadId) override;
   void CountLike(std::int64_t aSongType, std::int64_t aUploadId) override;
   void CountComment(std::int64_t aSongType, std::int64_t aUploadId) override;
-  // A play (-1) or like (-3) that the server did not store, taken back in every cached song list.
+  // A play or like counted before its answer that the server stored: kept where it was added.
+  void KeepCountedPlay(std::int64_t aSongType, std::int64_t aUploadId) override;
+  void KeepCountedLike(std::int64_t aSongType, std::int64_t aUploadId) override;
+  // A play (-1) or like (-3) that the server did not store, taken back from the cached records it was
+  // added to (VxSongFeed::TakeBackPlay), never below 0.
   void TakeBackPlay(std::int64_t aSongType, std::int64_t aUploadId) override;
   void TakeBackLike(std::int64_t aSongType, std::int64_t aUploadId) override;
   // A follower change of a user in every cached user list (never below 0).

@@ -95,7 +95,11 @@ class VxCommunityListsPort {
   virtual void CountRemix(std::int64_t aSongType, std::int64_t aUploadId) = 0;
   virtual void CountLike(std::int64_t aSongType, std::int64_t aUploadId) = 0;
   virtual void CountComment(std::int64_t aSongType, std::int64_t aUploadId) = 0;
-  // A play or a like counted above that the server did not store, taken back in every cached list.
+  // A play or a like counted above (before its answer) that the server stored: kept where it was added.
+  virtual void KeepCountedPlay(std::int64_t aSongType, std::int64_t aUploadId) = 0;
+  virtual void KeepCountedLike(std::int64_t aSongType, std::int64_t aUploadId) = 0;
+  // A play or a like counted above that the server did not store, taken back from the cached records it
+  // was added to (never below 0); a list stored since keeps the server's count as it came.
   virtual void TakeBackPlay(std::int64_t aSongType, std::int64_t aUploadId) = 0;
   virtual void TakeBackLike(std::int64_t aSongType, std::int64_t aUploadId) = 0;
   // A shared song makes the lists it joins (of its kind, filter and genre) and the activity outdated.

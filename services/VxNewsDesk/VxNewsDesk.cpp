@@ -8,6 +8,7 @@
 
 #include "VxFileReplace.h"
 #include "VxLog.h"
+#include "VxOwnFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -159,7 +160,7 @@ int VxNewsDesk::SaveCache() {
   try {
     VxJsonStyle style;
     style.mAsciiOnly = true;
-    WriteFileReplacing(path, WriteJsonText(list, style));
+    WriteFileReplacing(path, WriteJsonText(list, style), VxFileWriters::OwnerOnly);
   } catch (const std::exception&) {
     return VX_NEWS_SAVE_FAILED;
   }
@@ -211,8 +212,7 @@ int VxNewsDesk::FetchArticlePicture(VxArticleStore& aArticle, const VxPictureDow
   }
   const std::string folder = Folder() + "/" + std::string(VX_NEWS_PICTURE_DIR);
   std::error_code error;
-  fs::create_directories(folder, error);
-  if (error || !fs::is_directory(folder, error)) return VX_NEWS_PICTURE_FOLDER;
+  if (!VxMakeOwnFolders(folder, error)) return VX_NEWS_PICTURE_FOLDER;
   if (!aDownload) throw std::invalid_argument("no download function for article pictures");
   const int code = aDownload(std::string(VX_NEWS_PICTURE_REMOTE) + *name, folder);
   if (code == 0) aArticle.SetHasPicture(true);

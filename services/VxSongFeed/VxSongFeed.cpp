@@ -1,5 +1,7 @@
 #include "VxSongFeed.h"
 
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "VxLog.h"
@@ -27,27 +29,52 @@ VxRecord VxSongFeed::RecordAt(std::int64_t aIndex) const { return mList.RecordAt
 void VxSongFeed::SetClock(VxStampClock aClock) { mList.SetClock(std::move(aClock)); }
 
 void VxSongFeed::CountPlay(std::int64_t aSongType, std::int64_t aUploadId) {
-  ChangeCounter(aSongType, aUploadId, "plays", VX_SONG_WEIGHT_PLAY);
+  ChangeCounter(aSongType, aUploadId, "plays", VX_SONG_WEIGHT_PLAY, VX_SONG_PLAYS_AWAITING_ANSWER);
 }
 void VxSongFeed::CountRemix(std::int64_t aSongType, std::int64_t aUploadId) {
   ChangeCounter(aSongType, aUploadId, "remixes", VX_SONG_WEIGHT_REMIX);
 }
 void VxSongFeed::CountLike(std::int64_t aSongType, std::int64_t aUploadId) {
-  ChangeCounter(aSongType, aUploadId, "likes", VX_SONG_WEIGHT_LIKE);
+  ChangeCounter(aSongType, aUploadId, "likes", VX_SONG_WEIGHT_LIKE, VX_SONG_LIKES_AWAITING_ANSWER);
 }
 void VxSongFeed::CountComment(std::int64_t aSongType, std::int64_t aUploadId) {
   ChangeCounter(aSongType, aUploadId, "comments", VX_SONG_WEIGHT_COMMENT);
 }
 
+void VxSongFeed::KeepCountedPlay(std::int64_t aSongType, std::int64_t aUploadId) {
+  SettleAwaiting(aSongType, aUploadId, VX_SONG_PLAYS_AWAITING_ANSWER, "plays", VX_SONG_WEIGHT_PLAY, false);
+}
+void VxSongFeed::KeepCountedLike(std::int64_t aSongType, std::int64_t aUploadId) {
+  SettleAwaiting(aSongType, aUploadId, VX_SONG_LIKES_AWAITING_ANSWER, "likes", VX_SONG_WEIGHT_LIKE, false);
+}
 void VxSongFeed::TakeBackPlay(std::int64_t aSongType, std::int64_t aUploadId) {
-  ChangeCounter(aSongType, aUploadId, "plays", VX_SONG_WEIGHT_PLAY, -1);
+  SettleAwaiting(aSongType, aUploadId, VX_SONG_PLAYS_AWAITING_ANSWER, "plays", VX_SONG_WEIGHT_PLAY, true);
 }
 void VxSongFeed::TakeBackLike(std::int64_t aSongType, std::int64_t aUploadId) {
-  ChangeCounter(aSongType, aUploadId, "likes", VX_SONG_WEIGHT_LIKE, -1);
+  SettleAwaiting(aSongType, aUploadId, VX_SONG_LIKES_AWAITING_ANSWER, "likes", VX_SONG_WEIGHT_LIKE, true);
+}
+
+void VxSongFeed::SettleAwaiting(std::int64_t aSongType, std::int64_t aUploadId, const char* aAwaiting,
+                                const char* aCounter, std::int64_t aWeight, bool aTakeBack) {
+  const VxServerRecordListPtr items = mList.List();
+  for (const VxRecord& item : *items) {
+    if (!VxRecordIntIs(item, "type", aSongType) || !VxRecordIntIs(item, "id", aUploadId)) continue;
+    const std::optional<std::int64_t> marks = VxRecordInt(*item, aAwaiting);
+    if (!marks || *marks < 1) continue;
+    if (*marks == 1) {
+      item->erase(aAwaiting);
+    } else {
+      (*item)[aAwaiting] = *marks - 1;
+    }
+    if (!aTakeBack) continue;
+    // The mark went only with a counter and a score that took the count.
+    VxSubtractDownToZero(*item, aCounter, 1);
+    VxSubtractDownToZero(*item, "score", aWeight);
+  }
 }
 
 void VxSongFeed::ChangeCounter(std::int64_t aSongType, std::int64_t aUploadId, const char* aCounter,
-                               std::int64_t aWeight, std::int64_t aStep) {
+                               std::int64_t aWeight, const char* aAwaiting) {
   const VxServerRecordListPtr items = mList.List();
   std::size_t skipped = 0;
   for (const VxRecord& item : *items) {
@@ -57,8 +84,12 @@ void VxSongFeed::ChangeCounter(std::int64_t aSongType, std::int64_t aUploadId, c
       ++skipped;
       continue;
     }
-    VxAddToNumber(*item, aCounter, aStep);
-    VxAddToNumber(*item, "score", aStep * aWeight);
+    VxAddToNumber(*item, aCounter, 1);
+    VxAddToNumber(*item, "score", aWeight);
+    if (aAwaiting) {
+      const std::optional<std::int64_t> marks = VxRecordInt(*item, aAwaiting);
+      (*item)[aAwaiting] = marks && *marks > 0 && *marks < std::numeric_limits<std::int64_t>::max() ? *marks + 1 : 1;
+    }
   }
   if (skipped > 0) {
     print_(

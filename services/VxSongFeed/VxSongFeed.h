@@ -15,6 +15,12 @@
 inline constexpr std::int64_t VX_SONGFEED_SELECT_CHECK = 37671788;
 inline constexpr std::int64_t VX_SONGFEED_RECORD_CHECK = 41938255;
 
+// The keys under which a song record counts the plays and likes added to it (CountPlay, CountLike) that
+// the server has not answered yet: only a record that carries them (or a copy of one) takes them back. A
+// record stored from the server since holds the server's count as it came, and keeps it.
+inline constexpr const char* VX_SONG_PLAYS_AWAITING_ANSWER = "plays_awaiting_answer";
+inline constexpr const char* VX_SONG_LIKES_AWAITING_ANSWER = "likes_awaiting_answer";
+
 // Score weights of a play, a remix, a like and a comment.
 inline constexpr std::int64_t VX_SONG_WEIGHT_PLAY = 1;
 inline constexpr std::int64_t VX_SONG_WEIGHT_REMIX = 8;
@@ -54,13 +60,19 @@ class VxSongFeed : public VxPersistable {
 
   // Count a play, a remix, a like or a comment of a song on every item of that ("type", "id"): the
   // counter +1 and "score" + 1, 8, 3 or 4. An item without a usable counter or score is skipped
-  // and logged; numbers saturate instead of overflowing.
+  // and logged; numbers saturate instead of overflowing. A play and a like, counted before the server
+  // answers them, are marked awaiting their answer on the items they were added to
+  // (VX_SONG_PLAYS_AWAITING_ANSWER, VX_SONG_LIKES_AWAITING_ANSWER).
   void CountPlay(std::int64_t aSongType, std::int64_t aUploadId);
   void CountRemix(std::int64_t aSongType, std::int64_t aUploadId);
   void CountLike(std::int64_t aSongType, std::int64_t aUploadId);
   void CountComment(std::int64_t aSongType, std::int64_t aUploadId);
-  // Take back a play or a like counted above that the server did not store: the counter -1 and "score"
-  // - 1 or 3.
+  // A play or a like counted above that the server stored: the items it was added to keep it (one mark
+  // fewer).
+  void KeepCountedPlay(std::int64_t aSongType, std::int64_t aUploadId);
+  void KeepCountedLike(std::int64_t aSongType, std::int64_t aUploadId);
+  // Take back a play or a like counted above that the server did not store, from the items it was
+  // added to only: the counter -1 and "score" - 1 or 3, never below 0, one mark fewer.
   void TakeBackPlay(std::int64_t aSongType, std::int64_t aUploadId);
   void TakeBackLike(std::int64_t aSongType, std::int64_t aUploadId);
 
@@ -71,9 +83,14 @@ class VxSongFeed : public VxPersistable {
   void SetClock(VxStampClock aClock);
 
  private:
-  // The counter + aStep and "score" + aStep x aWeight on every item of the song.
+  // The counter + 1 and "score" + aWeight on every item of the song; with aAwaiting, the item's mark of
+  // a count that awaits its answer + 1 as well.
   void ChangeCounter(std::int64_t aSongType, std::int64_t aUploadId, const char* aCounter, std::int64_t aWeight,
-                     std::int64_t aStep = 1);
+                     const char* aAwaiting = nullptr);
+  // Every item of the song that carries the mark aAwaiting: one mark fewer, and with aTakeBack the
+  // counter - 1 and "score" - aWeight as well, never below 0.
+  void SettleAwaiting(std::int64_t aSongType, std::int64_t aUploadId, const char* aAwaiting, const char* aCounter,
+                      std::int64_t aWeight, bool aTakeBack);
 
   const std::int64_t mListType;
   const std::int64_t mFilter;

@@ -218,7 +218,8 @@ int VxUserStore::SaveUserSettings(const std::string& aPath) {
 
   int result = VX_SETTINGS_DONE;
   try {
-    WriteFileReplacing(aPath, bytes);
+    // A file of the program's data folder: the user's alone, whatever the umask.
+    WriteFileReplacing(aPath, bytes, VxFileWriters::OwnerOnly);
   } catch (const std::exception&) {
     result = VX_SETTINGS_SAVE_FAILED;
   }

@@ -148,16 +148,26 @@ void VxSynthDriver::LoadSong(const std::vector<std::uint8_t>& aMidiData) {
   FreshPlayerLocked(0);
 }
 
+int VxSynthDriver::StartLocked() {
+  // The start resets the player's clock and then marks it playing. Inside a block of the audio thread,
+  // between the block's reading of that clock and its look at the mark, the player would take the
+  // whole time since it was made as its start: the song's position then runs below 0 and the player
+  // ends at once. So the start waits for the block to end.
+  std::lock_guard<std::mutex> render(mRenderMutex);
+  const int result = fluid_player_play(mPlayer);
+  mPlayerStarted = true;
+  return result;
+}
+
 int VxSynthDriver::StopLocked() {
   if (!mPlayerStarted) {
     return FLUID_OK;
   }
   const std::int64_t pending = mPendingTick.load();
+  // Between two of the audio thread's blocks (see StartLocked).
+  std::lock_guard<std::mutex> render(mRenderMutex);
   const int result = fluid_player_stop(mPlayer);
-  if (pending >= 0) {
-    std::lock_guard<std::mutex> render(mRenderMutex);
-    FreshPlayerLocked(pending);
-  }
+  if (pending >= 0) FreshPlayerLocked(pending);
   return result;
 }
 
@@ -174,9 +184,7 @@ int VxSynthDriver::Play() {
     std::lock_guard<std::mutex> render(mRenderMutex);
     FreshPlayerLocked(0);
   }
-  const int result = fluid_player_play(mPlayer);
-  mPlayerStarted = true;
-  return result;
+  return StartLocked();
 }
 
 int VxSynthDriver::Pause() {
@@ -194,8 +202,7 @@ int VxSynthDriver::Resume() {
   if (!mPlayer || !mPaused) {
     return 0;
   }
-  const int result = fluid_player_play(mPlayer);
-  mPlayerStarted = true;
+  const int result = StartLocked();
   mPaused = false;
   return result;
 }

@@ -229,7 +229,10 @@ class VxSynthDriver : public VxPersistable {
   // locks). FluidSynth's player loses the notes at the target of a backward seek; a new player that
   // seeks forward does not.
   void FreshPlayerLocked(std::int64_t aTick);
-  // Stops a started player, keeping a seek that the stop would overwrite (callers hold mPlayerMutex).
+  // Starts the player between two blocks of the audio thread (callers hold mPlayerMutex).
+  int StartLocked();
+  // Stops a started player between two blocks of the audio thread, keeping a seek that the stop would
+  // overwrite (callers hold mPlayerMutex).
   int StopLocked();
   // The song's total ticks, read from a player that runs one silent block on a synthesiser of its own.
   std::int64_t MeasureTotalTicks(const std::vector<std::uint8_t>& aData);

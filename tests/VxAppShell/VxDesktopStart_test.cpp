@@ -228,9 +228,11 @@ TEST_F(DesktopStart, StartsTheLocalServerForTheProgramAndStopsItAfterwards) {
 }
 
 // Under a umask of 002 (the user's group may write what the user makes), on a fresh install folder and
-// on the folders that an earlier version made so: the server closes its data folder and the folders
-// below it to others before it looks at anything in them, says which and what their mode was, and
-// starts for the program.
+// on the folders that an earlier version made so: the start script makes the server's data folder
+// without the write of others, the server closes the folders that an earlier version left open to
+// others before it looks at anything in them, says which and what their mode was, and starts for the
+// program. The log that the start script writes (and reads the server's port back from)
+// takes no write of the group or of others either, also one that an earlier version made so.
 TEST_F(DesktopStart, UnderAUmaskOf002TheServerClosesItsFoldersToOthersAndStarts) {
   const int port = VxFreeLoopbackPort();
   const fs::path data = mRoot / "server";
@@ -245,6 +247,8 @@ TEST_F(DesktopStart, UnderAUmaskOf002TheServerClosesItsFoldersToOthersAndStarts)
         fs::create_directories(folder);
         fs::permissions(folder, static_cast<fs::perms>(0775));
       }
+      std::ofstream(data / "server.log") << "an earlier start\n";
+      fs::permissions(data / "server.log", static_cast<fs::perms>(0664));
     }
     const mode_t umask = ::umask(002);
     const int exit = WaitForExit(Launch(port));
@@ -253,14 +257,17 @@ TEST_F(DesktopStart, UnderAUmaskOf002TheServerClosesItsFoldersToOthersAndStarts)
     EXPECT_EQ(ProgramNotes(), "start answers http://127.0.0.1:" + std::to_string(port) + "\nend answers\n")
         << ScriptOutput();
     const std::string log = ReadText(data / "server.log");
-    if (!earlier) opened = {data};
+    if (!earlier) {
+      EXPECT_FALSE(Contains(log, "could be written by other users")) << log;
+    }
     for (const fs::path& folder : opened) {
       EXPECT_TRUE(Contains(
           log, "The folder " + folder.string() + " could be written by other users (mode 0775): it is 0755 now"))
           << log;
     }
+    EXPECT_TRUE(fs::is_regular_file(data / "server.log"));
     for (const auto& entry : fs::recursive_directory_iterator(data)) {
-      if (!entry.is_directory()) continue;
+      if (!entry.is_directory() && !entry.is_regular_file()) continue;
       EXPECT_EQ(
           static_cast<unsigned>(entry.status().permissions() & (fs::perms::group_write | fs::perms::others_write)), 0u)
           << entry.path();

@@ -447,6 +447,53 @@ TEST_F(Hub, CountersAndFollowersReachEveryCachedCopy) {
   EXPECT_EQ(mHub.GetUserList(2)->RecordAt(0)->at("followers"), 1);
 }
 
+// A play and a like counted at the press and not stored by the server are taken back from the records
+// that took them (and the copies made of those since), never below 0; a list stored from the server
+// since keeps the server's count as it came. One that the server stored stays where it was counted.
+TEST_F(Hub, APlayOrALikeTakenBackLeavesTheRecordsThatNeverTookIt) {
+  const char* song = R"([{"type": 1, "id": 5, "plays": 3, "likes": 2, "score": 12}])";
+  auto counted = StoreSongs(1, 2, -1, song, 0, 0, 42);
+  auto atZero = StoreSongs(1, 4, -1, song);
+  mHub.CountPlay(1, 5);
+  mHub.CountLike(1, 5);
+  auto copied = mHub.CopyList(8, 1, 2, -1, 0, 0, 42);  // a copy of the counted list
+  ASSERT_NE(copied, nullptr);
+  auto storedAgain = StoreSongs(3, 7, -1, song);  // the server's count, after the press
+  auto none = StoreSongs(1, 3, -1, R"([{"type": 1, "id": 5, "plays": 0, "likes": 0, "score": 0}])");
+  // A record that took the like and reads 0 since: it goes back to 0, not below.
+  (*atZero->RecordAt(0))["likes"] = 0;
+  (*atZero->RecordAt(0))["score"] = 1;
+  mHub.TakeBackLike(1, 5);
+
+  struct Expected {
+    VxSongFeedPtr mList;
+    std::int64_t mPlays, mLikes, mScore;
+  };
+  const Expected taken[] = {
+      {counted, 4, 2, 13}, {copied, 4, 2, 13}, {storedAgain, 3, 2, 12}, {none, 0, 0, 0}, {atZero, 4, 0, 0}};
+  for (const Expected& e : taken) {
+    SCOPED_TRACE(e.mList->GetListType() * 10 + e.mList->GetFilter());
+    EXPECT_EQ(e.mList->RecordAt(0)->at("plays"), e.mPlays);
+    EXPECT_EQ(e.mList->RecordAt(0)->at("likes"), e.mLikes);
+    EXPECT_EQ(e.mList->RecordAt(0)->at("score"), e.mScore);
+  }
+  // The like taken back a second time finds no record awaiting it: nothing changes.
+  mHub.TakeBackLike(1, 5);
+  EXPECT_EQ(counted->RecordAt(0)->at("likes"), 2);
+  EXPECT_EQ(none->RecordAt(0)->at("likes"), 0);
+
+  // The play stored: kept where it was counted, the mark gone, so that nothing takes it back later.
+  mHub.KeepCountedPlay(1, 5);
+  mHub.TakeBackPlay(1, 5);
+  EXPECT_EQ(counted->RecordAt(0)->at("plays"), 4);
+  EXPECT_EQ(copied->RecordAt(0)->at("plays"), 4);
+  EXPECT_EQ(none->RecordAt(0)->at("plays"), 0);
+  for (const auto& list : {counted, copied, storedAgain, none, atZero}) {
+    EXPECT_FALSE(list->RecordAt(0)->contains(VX_SONG_PLAYS_AWAITING_ANSWER));
+    EXPECT_FALSE(list->RecordAt(0)->contains(VX_SONG_LIKES_AWAITING_ANSWER));
+  }
+}
+
 TEST_F(Hub, CopyListCopiesDeeplyWithTheSourceStamp) {
   auto source = StoreSongs(8, 4, -1, R"([{"type": 1, "id": 5, "likes": 0, "score": 0, "tags": ["a"]}])", 0, 0, 42);
   mClock.AdvanceSeconds(100);

@@ -151,8 +151,9 @@ TEST_F(ArchiveUnpackTest, AFileLargerThanAnnouncedStopsAtTheAnnouncedSize) {
   EXPECT_EQ(SnapshotTree(dest).size(), 1u);
 }
 
-// New files follow the umask, as every file the program makes for the user.
-TEST_F(ArchiveUnpackTest, TheUnpackedFileFollowsTheUmask) {
+// A new file (of the library or a version folder, the program's own folders) follows the umask, without
+// ever the write of the group or of others (a umask of 002 left the group's write before).
+TEST_F(ArchiveUnpackTest, TheUnpackedFileFollowsTheUmaskWithoutTheWriteOfOthers) {
   WriteTestArchive(archive, {{kName, kContent}});
   for (const mode_t mask : {mode_t{027}, mode_t{077}, mode_t{002}}) {
     for (const bool executable : {false, true}) {
@@ -163,7 +164,7 @@ TEST_F(ArchiveUnpackTest, TheUnpackedFileFollowsTheUmask) {
       const VxUnpackResult result = UnpackExpectedFile(archive, dest, expected);
       ::umask(before);
       ASSERT_EQ(result.mCode, 0) << result.mDetail;
-      EXPECT_EQ(fs::status(result.mUnpackedFile).permissions(), fs::perms((executable ? 0777 : 0666) & ~mask));
+      EXPECT_EQ(fs::status(result.mUnpackedFile).permissions(), fs::perms((executable ? 0755 : 0644) & ~mask));
       RemoveUnpackFolder(result);
     }
   }

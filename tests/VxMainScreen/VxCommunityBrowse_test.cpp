@@ -100,7 +100,7 @@ class CommunityBrowseTest : public ::testing::Test {
   VxServerTasks mWorkers{
       mCore,
       VxServerTaskPorts{mFakes.mCurrentSong, mFakes.mCatalogue, mFakes.mNews, mFakes.mExport, mFakes.mAccount,
-                        mFakes.mBrowse, mFakes.mCommunitySong, *mFakes.mBrowse.mHub, *mFakes.mSession.mUserStore},
+                        mFakes.mBrowse, mFakes.mCommunitySong, *mFakes.mBrowse.mHub},
       mNewsPanel};
   VxCommunityBrowse mPage{mCore, mFakes.mSession, mFakes.mBrowse, *mFakes.mBrowse.mHub, *mFakes.mSession.mUserStore};
   VxFakeFeedLists mLists;

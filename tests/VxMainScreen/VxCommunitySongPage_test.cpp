@@ -33,9 +33,8 @@ VxCommunitySongPagePorts Ports(VxFakeScreenPorts& aFakes) {
           aFakes.mCommunitySong, *aFakes.mBrowse.mHub, *aFakes.mSession.mUserStore};
 }
 VxServerTaskPorts Workers(VxFakeScreenPorts& aFakes) {
-  return {aFakes.mCurrentSong,   aFakes.mCatalogue,    aFakes.mNews,
-          aFakes.mExport,        aFakes.mAccount,      aFakes.mBrowse,
-          aFakes.mCommunitySong, *aFakes.mBrowse.mHub, *aFakes.mSession.mUserStore};
+  return {aFakes.mCurrentSong, aFakes.mCatalogue, aFakes.mNews,          aFakes.mExport,
+          aFakes.mAccount,     aFakes.mBrowse,    aFakes.mCommunitySong, *aFakes.mBrowse.mHub};
 }
 
 VxJson Song(std::int64_t aType, std::int64_t aId, std::int64_t aPlays, std::int64_t aLikes, std::int64_t aListed = 1) {
@@ -66,13 +65,9 @@ class CommunitySongPage : public ::testing::Test {
         mWorkers(mCore, Workers(mFakes), mNewsPanel) {
     mPage.RegisterTasks(mWorkers);
     mFakes.mSession.mUserId = 1;
-    // A busy answer's wait passes at once: the retry's clock moves on by the wait.
-    mWorkers.SetBusyRetry({std::chrono::seconds(10),
-                           [this](std::chrono::milliseconds aWait) {
-                             mRetryClock += aWait;
-                             return true;
-                           },
-                           [this] { return mRetryClock; }});
+    // The scheduler's clock is the test's: a task queued again after a busy answer waits until the test
+    // moves the clock (RunTasks moves it to the next such task once nothing else is left to run).
+    mCore.Tasks().SetClock([this] { return mClock; });
   }
 
   // Caches a discoveries list under the hub's current settings and puts it on display.
@@ -83,12 +78,16 @@ class CommunitySongPage : public ::testing::Test {
     hub.MarkSongListDisplayed(list);
   }
 
-  // Runs the scheduler until every queued task and handler has run.
-  void RunTasks() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // Runs the scheduler until every queued task and handler has run; with aWaitsPass, also every task
+  // queued again after a wait, the clock moved on to each.
+  void RunTasks(bool aWaitsPass = true) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    VxTaskScheduler& tasks = mCore.Tasks();
     while (std::chrono::steady_clock::now() < end) {
-      VxTaskScheduler& tasks = mCore.Tasks();
-      if (!tasks.HasPendingTasks() && !tasks.HasRunningTask() && !tasks.HasFinishedTask()) return;
+      if (!tasks.HasPendingTasks() && !tasks.HasRunningTask() && !tasks.HasFinishedTask()) {
+        if (!aWaitsPass || !tasks.HasHeldTasks()) return;
+        mClock = std::max(mClock, *tasks.FirstHeldTaskDue());
+      }
       mCore.RunSchedulerStep();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -124,7 +123,7 @@ class CommunitySongPage : public ::testing::Test {
   VxFakeNewsPanel mNewsPanel;  // of the workers
   VxCommunitySongPage mPage;
   VxServerTasks mWorkers;
-  std::chrono::steady_clock::time_point mRetryClock{};  // the workers' thread only
+  std::chrono::steady_clock::time_point mClock{};  // the scheduler's (GUI thread)
 };
 
 const VxJson kBusy = {{"status", 1011}, {"retry_after", 1}, {"message", "the server is busy: try again in a moment"}};
@@ -348,7 +347,7 @@ TEST_F(CommunitySongPage, ADownloadThatDoesNotLoadLeavesTheCurrentSong) {
   mFakes.mCurrentSong.mSong = before;
   CacheDiscoveries(VxJson::array({Song(1, 7, 4, 0)}));
   mPage.FillSongPage(0, "DiscoveriesList");
-  mFakes.mCommunitySong.mDownload = {0, {1, 2, 3}};  // not a song blob
+  mFakes.mCommunitySong.mDownloads = {{0, std::vector<std::uint8_t>{1, 2, 3}, std::nullopt}};  // not a song blob
   mPage.PlayDiscovery();
   RunTasks();
   EXPECT_EQ(mFakes.mCurrentSong.mSong, before);
@@ -358,7 +357,7 @@ TEST_F(CommunitySongPage, ADownloadThatDoesNotLoadLeavesTheCurrentSong) {
   // A good blob becomes current: one play event, the counter counts it, and play again does nothing.
   auto downloaded = MakeRichSong();
   downloaded->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
-  mFakes.mCommunitySong.mDownload = {0, downloaded->SaveBlob()};
+  mFakes.mCommunitySong.mDownloads = {{0, downloaded->SaveBlob(), std::nullopt}};
   mPage.PlayDiscovery();
   RunTasks();
   ASSERT_NE(mFakes.mCurrentSong.mSong, before);
@@ -485,7 +484,7 @@ TEST_F(CommunitySongPage, ALikeTheServerDidNotStoreIsTakenBackAndSaysWhy) {
 TEST_F(CommunitySongPage, APlayAnsweredBusyGoesAgainAndAPlayNotCountedIsTakenBack) {
   auto downloaded = MakeRichSong();
   downloaded->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
-  mFakes.mCommunitySong.mDownload = {0, downloaded->SaveBlob()};
+  mFakes.mCommunitySong.mDownloads = {{0, downloaded->SaveBlob(), std::nullopt}};
   struct Case {
     const char* mName;
     std::vector<VxJson> mAnswers;
@@ -512,6 +511,181 @@ TEST_F(CommunitySongPage, APlayAnsweredBusyGoesAgainAndAPlayNotCountedIsTakenBac
     EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_PLAYS)], std::to_string(c.mPlays) + " Plays");
     EXPECT_EQ(mFakes.mBrowse.mHub->FindSong(1, 7)->at("plays"), c.mPlays);
     EXPECT_EQ(TopMessage(), "");
+  }
+}
+
+// A like that a busy server asks to send again holds no turn of the scheduler while it waits: a song's
+// download asked meanwhile reaches the server before the like goes again, and the song's play goes
+// only after the like's last answer (a song's like and plays reach the server in the member's order).
+TEST_F(CommunitySongPage, ATaskAskedWhileABusyLikeWaitsGoesBeforeTheLikeIsSentAgain) {
+  auto downloaded = MakeRichSong();
+  downloaded->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
+  mFakes.mCommunitySong.mDownloads = {{0, downloaded->SaveBlob(), std::nullopt}};
+  CacheDiscoveries(VxJson::array({Song(1, 7, 4, 2)}));
+  mPage.FillSongPage(0, "DiscoveriesList");
+  mFakes.mCommunitySong.mLikeAnswers = {kBusy, {{"status", 0}}};
+  mPage.LikeDiscovery();
+  RunTasks(false);
+  EXPECT_EQ(RequestOps(), std::vector<std::string>{"like"});
+  EXPECT_TRUE(mCore.Tasks().HasHeldTasks()) << "the like waits to go again";
+  EXPECT_FALSE(mCore.Tasks().HasRunningTask()) << "and holds no turn meanwhile";
+
+  mPage.PlayDiscovery();
+  RunTasks(false);
+  EXPECT_EQ(RequestOps(), (std::vector<std::string>{"like", "download"})) << "the play waits behind the like";
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_PLAYS)], "5 Plays");
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKE_BUTTON)], "Liked");
+
+  RunTasks();
+  EXPECT_EQ(RequestOps(), (std::vector<std::string>{"like", "download", "like", "event"}));
+  EXPECT_TRUE(mFakes.mSession.mUserStore->IsDiscoveryLiked(7));
+  EXPECT_EQ(mFakes.mBrowse.mHub->FindSong(1, 7)->at("likes"), 3);
+  EXPECT_EQ(mFakes.mBrowse.mHub->FindSong(1, 7)->at("plays"), 5);
+  // The like sent again is the same like: the same time since the like before, the same score.
+  const std::vector<VxJson> requests = mFakes.mCommunitySong.CommunityRequests();
+  EXPECT_EQ(requests[2]["delta"], requests[0]["delta"]);
+  EXPECT_EQ(requests[2]["score"], requests[0]["score"]);
+  EXPECT_EQ(TopMessage(), "");
+}
+
+// A close while a busy like waits to go again ends as a close without it: nothing runs that the
+// shut-down has to stop, the like is not sent again, and it is not kept as done.
+TEST_F(CommunitySongPage, ACloseWhileABusyLikeWaitsSendsNothingMore) {
+  CacheDiscoveries(VxJson::array({Song(1, 7, 0, 2)}));
+  mPage.FillSongPage(0, "DiscoveriesList");
+  mFakes.mCommunitySong.mLikeAnswers = {kBusy};
+  mPage.LikeDiscovery();
+  RunTasks(false);
+  ASSERT_TRUE(mCore.Tasks().HasHeldTasks());
+  EXPECT_TRUE(mCore.Tasks().Shutdown(std::chrono::milliseconds(0))) << "no task ran at the close";
+  EXPECT_FALSE(mCore.Tasks().HasHeldTasks());
+  mClock += std::chrono::seconds(30);
+  mCore.RunSchedulerStep();
+  EXPECT_EQ(RequestOps(), std::vector<std::string>{"like"});
+  EXPECT_FALSE(mFakes.mSession.mUserStore->IsDiscoveryLiked(7));
+}
+
+// A like or a play that the server did not store is taken back only from the cached records that took
+// it, never below 0; a list stored while it awaited its answer keeps the server's count as it came (and
+// so does one stored again, or first downloaded, meanwhile).
+TEST_F(CommunitySongPage, ALikeOrAPlayNotStoredIsTakenBackOnlyWhereItWasCounted) {
+  auto downloaded = MakeRichSong();
+  downloaded->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
+  mFakes.mCommunitySong.mDownloads = {{0, downloaded->SaveBlob(), std::nullopt}};
+  VxCommunityHub& hub = *mFakes.mBrowse.mHub;
+  const auto shown = [&] {
+    return hub.ObtainSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre());
+  };
+  // Another list that holds the song: the most liked discoveries.
+  const auto other = [&] {
+    return hub.ObtainSongList(VX_LIST_DISCOVERIES, VX_FILTER_MOST_LIKED, hub.GetDiscoveriesGenre());
+  };
+  struct Case {
+    const char* mName;
+    bool mLike;                        // else a play
+    std::function<void()> mMeanwhile;  // between the press and the answer
+    std::int64_t mShownCount;          // the count of the list on display after the answer (and the page's)
+    std::int64_t mOtherCount;          // the other list's, -1 when it holds nothing
+  };
+  std::int64_t id = 7;
+  const Case cases[] = {
+      {"a like, nothing meanwhile", true, [] {}, 2, -1},
+      {"a like, the list on display stored again", true,
+       [&] { shown()->StoreList(VxMakeRecordList(VxJson::array({Song(1, id, 4, 5)}))); }, 5, -1},
+      {"a like, another list first downloaded", true,
+       [&] { other()->StoreList(VxMakeRecordList(VxJson::array({Song(1, id, 4, 2)}))); }, 2, 2},
+      {"a like, a list with a count of 0 downloaded", true,
+       [&] { other()->StoreList(VxMakeRecordList(VxJson::array({Song(1, id, 0, 0)}))); }, 2, 0},
+      {"a play, nothing meanwhile", false, [] {}, 4, -1},
+      {"a play, the list on display stored again", false,
+       [&] { shown()->StoreList(VxMakeRecordList(VxJson::array({Song(1, id, 9, 2)}))); }, 9, -1},
+      {"a play, another list first downloaded", false,
+       [&] { other()->StoreList(VxMakeRecordList(VxJson::array({Song(1, id, 4, 2)}))); }, 4, 4},
+      {"a play, a list with a count of 0 downloaded", false,
+       [&] { other()->StoreList(VxMakeRecordList(VxJson::array({Song(1, id, 0, 2)}))); }, 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    mFakes.mCurrentSong.mSong.reset();
+    other()->StoreList(VxMakeRecordList(VxJson::array()));
+    CacheDiscoveries(VxJson::array({Song(1, id, 4, 2)}));
+    mPage.FillSongPage(0, "DiscoveriesList");
+    const char* counter = c.mLike ? "likes" : "plays";
+    if (c.mLike) {
+      mFakes.mCommunitySong.mLikeAnswers = {kBusy};
+      mPage.LikeDiscovery();
+    } else {
+      mFakes.mCommunitySong.mEventAnswers = {kBusy};
+      mPage.PlayDiscovery();
+    }
+    RunTasks(false);
+    ASSERT_TRUE(mCore.Tasks().HasHeldTasks()) << "the write waits to go again";
+    EXPECT_EQ(hub.FindSong(1, id)->at(counter), c.mLike ? 3 : 5) << "counted at the press";
+    c.mMeanwhile();
+    RunTasks();
+    const VxRecord onDisplay = shown()->FindSong(1, id);
+    EXPECT_EQ(onDisplay->at(counter), c.mShownCount);
+    EXPECT_GE(onDisplay->at("score"), 0);
+    if (c.mOtherCount >= 0) {
+      EXPECT_EQ(other()->FindSong(1, id)->at(counter), c.mOtherCount);
+    }
+    EXPECT_EQ(mHost.mTexts[std::string(c.mLike ? VX_WIDGET_DISCOVERY_LIKES : VX_WIDGET_DISCOVERY_PLAYS)],
+              std::to_string(c.mShownCount) + (c.mLike ? " Likes" : " Plays"));
+    while (!mHost.OpenPopups().empty()) mCore.CloseTopPopup();
+    ++id;
+  }
+}
+
+// A song file that a server too busy for it (its database away) answered 503 with a Retry-After is a
+// busy answer: asked for again after that wait within the bound of the first request, without holding
+// the scheduler meanwhile, and told in the program's busy words when it never comes.
+TEST_F(CommunitySongPage, ASongFileThatABusyServerHoldsBackIsAskedForAgainAndToldAsBusy) {
+  auto downloaded = MakeRichSong();
+  downloaded->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
+  const VxSongFileReply busy{VX_SERVER_BUSY, std::nullopt, 1};
+  const VxSongFileReply file{0, downloaded->SaveBlob(), std::nullopt};
+  struct Case {
+    const char* mName;
+    std::vector<VxSongFileReply> mReplies;
+    std::size_t mDownloads;
+    const char* mMessage;
+  };
+  const Case cases[] = {
+      {"busy once", {busy, file}, 2, ""},
+      // Asked at 0 s and after each 1 s wait up to 10 s after the first.
+      {"busy every time", {busy}, 11, "The server is busy: please try again in a moment."},
+      {"busy without a wait named",
+       {{VX_SERVER_BUSY, std::nullopt, std::nullopt}},
+       1,
+       "The server is busy: please try again in a moment."},
+      {"any other status",
+       {{VX_DOWNLOAD_SONG_STATUS, std::nullopt, std::nullopt}},
+       1,
+       "Unable to download song from the server!"},
+  };
+  std::int64_t id = 7;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    mFakes.mCurrentSong.mSong.reset();
+    CacheDiscoveries(VxJson::array({Song(1, id, 4, 2)}));
+    mPage.FillSongPage(0, "DiscoveriesList");
+    mFakes.mCommunitySong.mDownloads = c.mReplies;
+    const std::size_t before = RequestOps().size();
+    mPage.PlayDiscovery();
+    RunTasks(false);
+    if (c.mDownloads > 1) {
+      EXPECT_TRUE(mCore.Tasks().HasHeldTasks());
+      EXPECT_FALSE(mCore.Tasks().HasRunningTask());
+      EXPECT_EQ(TopMessage(), "") << "the wait box stays up while the file is asked for again";
+    }
+    RunTasks();
+    const std::vector<std::string> ops = RequestOps();
+    EXPECT_EQ(std::count(ops.begin() + static_cast<std::ptrdiff_t>(before), ops.end(), "download"),
+              static_cast<std::ptrdiff_t>(c.mDownloads));
+    EXPECT_EQ(TopMessage(), c.mMessage);
+    EXPECT_EQ(mFakes.mCurrentSong.mSong != nullptr, std::string(c.mMessage).empty());
+    while (!mHost.OpenPopups().empty()) mCore.CloseTopPopup();
+    ++id;
   }
 }
 
@@ -662,7 +836,7 @@ class CommunityPlay : public ::testing::Test {
     hub.MarkSongListDisplayed(list);
     auto downloaded = MakeRichSong();
     downloaded->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
-    mFakes.mCommunitySong.mDownload = {0, downloaded->SaveBlob()};
+    mFakes.mCommunitySong.mDownloads = {{0, downloaded->SaveBlob(), std::nullopt}};
   }
 
   void RunTasks() {

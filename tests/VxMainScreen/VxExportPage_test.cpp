@@ -34,7 +34,7 @@ class Export : public ::testing::Test {
     mWorkers = std::make_unique<VxServerTasks>(
         *mCore,
         VxServerTaskPorts{mFakes.mCurrentSong, mFakes.mCatalogue, mFakes.mNews, mFakes.mExport, mFakes.mAccount,
-                          mFakes.mBrowse, mFakes.mCommunitySong, *mFakes.mBrowse.mHub, *mFakes.mSession.mUserStore},
+                          mFakes.mBrowse, mFakes.mCommunitySong, *mFakes.mBrowse.mHub},
         mNews);
     mPage = std::make_unique<VxExportPage>(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mFakes.mExport, mFakes.mExport);
     mPage->RegisterTasks(*mWorkers);

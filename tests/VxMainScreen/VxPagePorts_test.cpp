@@ -81,9 +81,8 @@ static_assert(NeedsEach<VxStructurePagePorts, VxHelpPort&, VxCurrentSongPort&, V
 static_assert(NeedsEach<VxCommunitySongPagePorts, VxSessionPort&, VxHelpPort&, VxCurrentSongPort&,
                         VxCommunityBrowsePort&, VxCommunitySongPort&, VxCommunityListsPort&, VxFollowsAndLikesPort&>);
 static_assert(NeedsEach<VxSongEditPorts, VxSongEditingPort&, VxPlaybackPort&, VxPhrasePort&, VxProjectPort&>);
-static_assert(
-    NeedsEach<VxServerTaskPorts, VxCurrentSongPort&, VxCataloguePort&, VxNewsPort&, VxExportPort&, VxAccountPort&,
-              VxCommunityBrowsePort&, VxCommunitySongPort&, VxCommunityListsPort&, VxFollowsAndLikesPort&>);
+static_assert(NeedsEach<VxServerTaskPorts, VxCurrentSongPort&, VxCataloguePort&, VxNewsPort&, VxExportPort&,
+                        VxAccountPort&, VxCommunityBrowsePort&, VxCommunitySongPort&, VxCommunityListsPort&>);
 static_assert(BuildsFrom<VxAccountPagePorts, VxSessionPort&, VxHelpPort&, VxAccountPort&, VxStoredAccountPort&,
                          std::shared_ptr<VxAccountServer>>);
 static_assert(

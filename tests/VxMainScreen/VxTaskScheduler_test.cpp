@@ -348,6 +348,65 @@ TEST(VxTaskScheduler, AStoppedTaskEndsAndItsHandlerRunsWhileTheNextTasksStillRun
   EXPECT_EQ(journal.Entries(), (std::vector<std::string>{"handled stopped = -1", "start 9", "handled 9 = 9"}));
 }
 
+// A task queued again after a wait is held outside the queue: the tasks queued meanwhile start at once,
+// it starts once the scheduler's clock has passed its wait, with the start time of its first run, and a
+// close drops it unsent.
+TEST(VxTaskScheduler, ATaskQueuedAgainWaitsOutsideTheQueueForItsTime) {
+  VxLogCapture log;
+  Journal journal;
+  VxTaskScheduler tasks;
+  std::chrono::steady_clock::time_point now{std::chrono::seconds(100)};
+  tasks.SetClock([&now] { return now; });
+  std::vector<VxTaskRecord> handled;
+  tasks.RegisterTask(
+      VX_TASK_LIKE_SONG,
+      [&journal](const VxTaskValue&, std::stop_token) -> VxTaskValue {
+        journal.Add("like");
+        return {};
+      },
+      [&](const VxTaskRecord& aRecord) {
+        handled.push_back(aRecord);
+        // The first answer asks for a second sending a second later.
+        if (handled.size() == 1) {
+          EXPECT_TRUE(tasks.QueueTaskAgainAfter(aRecord, 1s));
+        }
+      });
+  RegisterJournalled(tasks, VX_TASK_DOWNLOAD_SONG, journal);
+  const auto firstStart = now;
+  ASSERT_TRUE(tasks.QueueTask(VX_TASK_LIKE_SONG, VxJson{{"id", 7}}));
+  StepUntil(tasks, [&] { return handled.size() == 1 && !tasks.HasFinishedTask(); });
+  EXPECT_TRUE(tasks.HasHeldTasks());
+  EXPECT_EQ(tasks.FirstHeldTaskDue(), firstStart + 1s);
+  EXPECT_FALSE(tasks.HasPendingTasks() || tasks.HasRunningTask()) << "the held task holds no turn";
+  EXPECT_TRUE(log.Contains("Adding task ?????? (24) again in 1000 ms."));
+
+  now += 500ms;
+  ASSERT_TRUE(tasks.QueueTask(VX_TASK_DOWNLOAD_SONG));
+  StepUntil(tasks, [&] { return journal.Size() == 3; });
+  EXPECT_EQ(journal.Entries(), (std::vector<std::string>{"like", "start 18", "handled 18 = 18"}));
+  for (int i = 0; i < 5; ++i) tasks.Step();
+  EXPECT_EQ(journal.Size(), 3u) << "not before its time";
+
+  now += 500ms;
+  StepUntil(tasks, [&] { return handled.size() == 2; });
+  EXPECT_EQ(journal.Entries().back(), "like");
+  EXPECT_EQ(TaskDictionaryOf(handled[1].mData), (VxJson{{"id", 7}}));
+  EXPECT_EQ(handled[0].mFirstStart, firstStart);
+  EXPECT_EQ(handled[1].mFirstStart, firstStart) << "the first run's start";
+
+  // Given up at the close (and by the shut-down): never started.
+  EXPECT_TRUE(tasks.QueueTaskAgainAfter(handled[1], 1s));
+  EXPECT_EQ(tasks.GiveUpHeldTasks(), 1u);
+  EXPECT_TRUE(log.Contains("Gave up 1 task(s) waiting to go again."));
+  EXPECT_TRUE(tasks.QueueTaskAgainAfter(handled[1], 1s));
+  EXPECT_TRUE(tasks.Shutdown(0ms));
+  EXPECT_FALSE(tasks.HasHeldTasks());
+  EXPECT_FALSE(tasks.QueueTaskAgainAfter(handled[1], 1s)) << "closed";
+  now += 10s;
+  tasks.Step();
+  EXPECT_EQ(handled.size(), 2u);
+}
+
 TEST(VxTaskScheduler, AWorkerThatDoesNotReturnIsLeftRunningSafely) {
   std::latch release(1);
   std::atomic<bool> returned = false;

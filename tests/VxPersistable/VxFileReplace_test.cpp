@@ -9,9 +9,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "VxFileReplace.h"
+#include "VxOwnFiles.h"
 
 namespace {
 
@@ -58,6 +60,60 @@ TEST_F(VxFileReplaceTest, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
   EXPECT_EQ(Mode(kept), 0640u);
   std::ifstream in(kept);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "two");
+}
+
+// A file of the program's own folders, its folders and a file opened there take no write of the group
+// or of others, whatever the umask: made so, and a replaced or reopened one that had it (an earlier
+// version made it under a umask of 002) loses it; other bits stay as they were.
+TEST_F(VxFileReplaceTest, TheProgramsOwnFilesAndFoldersTakeNoWriteOfOthersWhateverTheUmask) {
+  struct Case {
+    const char* mName;
+    mode_t mUmask;
+    std::optional<mode_t> mBefore;  // the mode of the file there before, if any
+    mode_t mReplaced, mOpened;
+  };
+  const Case cases[] = {
+      {"new, umask 002", 002, std::nullopt, 0644, 0644}, {"new, umask 000", 000, std::nullopt, 0644, 0644},
+      {"new, umask 077", 077, std::nullopt, 0600, 0600}, {"group writable before", 002, 0664, 0644, 0644},
+      {"everybody's before", 000, 0666, 0644, 0644},     {"private before", 002, 0600, 0600, 0600},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    const fs::path replaced = mFolder / ("replaced-" + std::to_string(n));
+    const fs::path opened = mFolder / ("opened-" + std::to_string(n));
+    const fs::path folders = mFolder / ("folder-" + std::to_string(n++)) / "below" / "further";
+    if (c.mBefore) {
+      for (const fs::path& path : {replaced, opened}) {
+        std::ofstream(path) << "before";
+        fs::permissions(path, fs::perms(*c.mBefore));
+      }
+    }
+    const mode_t before = ::umask(c.mUmask);
+    WriteFileReplacing(replaced.string(), "one", VxFileWriters::OwnerOnly);
+    const int fd = VxOpenOwnFile(opened, O_WRONLY | O_APPEND);
+    std::error_code error;
+    const bool made = VxMakeOwnFolders(folders, error);
+    ::umask(before);
+    EXPECT_EQ(Mode(replaced), c.mReplaced) << std::oct << Mode(replaced);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(Mode(opened), c.mOpened) << std::oct << Mode(opened);
+    ASSERT_TRUE(made) << error.message();
+    for (fs::path folder = folders; folder != mFolder; folder = folder.parent_path()) {
+      EXPECT_EQ(Mode(folder), VX_OWN_FOLDER_MODE & ~c.mUmask) << folder;
+    }
+  }
+  // The user's own documents are made as the umask says.
+  const mode_t before = ::umask(002);
+  WriteFileReplacing((mFolder / "album.tuvora").string(), "album");
+  ::umask(before);
+  EXPECT_EQ(Mode(mFolder / "album.tuvora"), 0664u);
+  // A folder that cannot be made is said.
+  std::ofstream(mFolder / "a file") << "x";
+  std::error_code error;
+  EXPECT_FALSE(VxMakeOwnFolders(mFolder / "a file" / "below", error));
+  EXPECT_TRUE(error);
 }
 
 TEST_F(VxFileReplaceTest, TheNextWriteRemovesOnlyStaleTemporaryFilesOfOurs) {

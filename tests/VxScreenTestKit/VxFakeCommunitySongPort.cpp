@@ -36,10 +36,12 @@ VxJson VxFakeCommunitySongPort::UploadCommunitySong(const VxJson& aFields) {
   return mUploadAnswers[at];
 }
 
-std::pair<int, std::vector<std::uint8_t>> VxFakeCommunitySongPort::DownloadCommunitySong(std::int64_t aSongType,
-                                                                                         const std::string& aFileName) {
+VxSongFileReply VxFakeCommunitySongPort::DownloadCommunitySong(std::int64_t aSongType, const std::string& aFileName) {
   Answer({{"op", "download"}, {"type", aSongType}, {"file", aFileName}}, VxJson());
-  return mDownload;
+  std::lock_guard<std::mutex> lock(mLock);
+  VxSongFileReply reply = mDownloads.front();
+  if (mDownloads.size() > 1) mDownloads.erase(mDownloads.begin());
+  return reply;
 }
 
 std::pair<int, std::string> VxFakeCommunitySongPort::OpenCommunitySong(const std::vector<std::uint8_t>& aBlob,

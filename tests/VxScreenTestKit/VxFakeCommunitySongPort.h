@@ -47,8 +47,8 @@ class VxFakeCommunitySongPort : public VxCommunitySongPort {
   VxJson EditCommunitySong(const VxJson& aFields) override {
     return Answer({{"op", "edit"}, {"fields", aFields}}, mEditAnswer);
   }
-  std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t aSongType,
-                                                                  const std::string& aFileName) override;
+  // The song file: the answers of mDownloads in turn (the last one for every later request).
+  VxSongFileReply DownloadCommunitySong(std::int64_t aSongType, const std::string& aFileName) override;
   VxJson SendCommunityEvent(const VxJson& aEvent) override {
     return AnswerInTurn({{"op", "event"}, {"event", aEvent}}, mEventAnswers);
   }
@@ -78,7 +78,7 @@ class VxFakeCommunitySongPort : public VxCommunitySongPort {
   VxJson mEditAnswer{{"status", 0}};
   VxJson mCommentAnswer{{"status", 0}};
   VxJson mCommentsAnswer{{"status", 0}, {"result", VxJson::array()}};
-  std::pair<int, std::vector<std::uint8_t>> mDownload{0, {}};
+  std::vector<VxSongFileReply> mDownloads{VxSongFileReply{0, std::vector<std::uint8_t>(), std::nullopt}};
   // Play events and likes take their answers from the front of these lists, the last one staying
   // for every later request.
   std::vector<VxJson> mEventAnswers{VxJson{{"status", 0}}};

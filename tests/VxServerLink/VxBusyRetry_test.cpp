@@ -1,17 +1,42 @@
-// A write that a busy server answered is sent again after the answer's "retry_after", while the next
-// sending starts within the bound of the first; the clock is the test's and moves by the waits and by
-// the time each sending takes.
+// A request that a busy server answered goes again after the answer's "retry_after" (a song file's
+// "Retry-After"), while the next sending starts within the bound of the first: the sendings of one
+// request as the program makes them, each as a task of its own queued after the wait that
+// VxWaitBeforeSendingAgain gives. The clock is the test's and moves by the waits and by the time each
+// sending takes; a test that does not end within its bound (a bound check that fails to end the
+// sendings) ends the program with a message.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "VxEndsWithin.h"
 #include "VxServerLink.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+class BusyRetry : public ::testing::Test {
+ protected:
+  // Sends with aSend, and again after each wait the answer gives: the last answer, and the waits.
+  VxJson SendWhileBusy(const std::function<VxJson()>& aSend) {
+    const std::chrono::steady_clock::time_point first = mNow;
+    VxJson answer = aSend();
+    while (const std::optional<std::chrono::seconds> wait = VxWaitBeforeSendingAgain(answer, first, mNow)) {
+      mWaits.push_back(*wait);
+      mNow += *wait;
+      answer = aSend();
+    }
+    return answer;
+  }
+
+  std::chrono::steady_clock::time_point mNow{};
+  std::vector<std::chrono::milliseconds> mWaits;
+  vxtest::EndsWithin mEndsWithin{std::chrono::seconds(10)};
+};
 
 VxJson Busy(const VxJson& aRetryAfter) {
   VxJson answer{{"status", VX_SERVER_TRY_LATER}, {"message", "the server is busy: try again in a moment"}};
@@ -21,7 +46,7 @@ VxJson Busy(const VxJson& aRetryAfter) {
 
 const VxJson kDone{{"status", 0}};
 
-TEST(BusyRetry, ABusyAnswerIsSentAgainAfterItsWaitWithinTheBound) {
+TEST_F(BusyRetry, ABusyAnswerIsSentAgainAfterItsWaitWithinTheBound) {
   struct Case {
     const char* mName;
     std::vector<VxJson> mAnswers;  // the last one answers every later sending
@@ -53,40 +78,40 @@ TEST(BusyRetry, ABusyAnswerIsSentAgainAfterItsWaitWithinTheBound) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);
-    std::chrono::steady_clock::time_point now{};
-    std::vector<std::chrono::milliseconds> waits;
+    mWaits.clear();
     std::size_t sendings = 0;
-    VxBusyRetry retry;
-    retry.mPause = [&](std::chrono::milliseconds aWait) {
-      waits.push_back(aWait);
-      now += aWait;
-      return true;
-    };
-    retry.mClock = [&] { return now; };
-    const VxJson last = VxSendAgainWhileBusy(
-        [&] {
-          now += c.mSendingTakes;
-          return c.mAnswers[std::min(sendings++, c.mAnswers.size() - 1)];
-        },
-        retry);
-    EXPECT_EQ(waits, c.mWaits);
+    const VxJson last = SendWhileBusy([&] {
+      mNow += c.mSendingTakes;
+      return c.mAnswers[std::min(sendings++, c.mAnswers.size() - 1)];
+    });
+    EXPECT_EQ(mWaits, c.mWaits);
     EXPECT_EQ(sendings, c.mWaits.size() + 1);
     EXPECT_EQ(VxServerLink::ResultCode(last), c.mLastCode);
   }
 }
 
-TEST(BusyRetry, AWaitCutShortSendsNothingMore) {
-  std::size_t sendings = 0;
-  VxBusyRetry retry;
-  retry.mPause = [](std::chrono::milliseconds) { return false; };
-  const VxJson last = VxSendAgainWhileBusy(
-      [&] {
-        ++sendings;
-        return Busy(1);
-      },
-      retry);
-  EXPECT_EQ(sendings, 1u);
-  EXPECT_TRUE(VxServerLink::IsBusyAnswer(last));
+// A song file's wait comes from its "Retry-After" (none named: no sending again), bounded the same way.
+TEST_F(BusyRetry, ASongFilesWaitIsBoundedAsAnAnswersIs) {
+  const std::chrono::steady_clock::time_point first{};
+  struct Case {
+    const char* mName;
+    std::optional<std::int64_t> mRetryAfter;
+    std::chrono::seconds mSince;  // the answer came this long after the first sending began
+    std::optional<std::chrono::seconds> mWait;
+  };
+  const Case cases[] = {
+      {"a second", 1, 0s, 1s},
+      {"the last sending that fits", 1, 9s, 1s},
+      {"one past the bound", 1, 10s, std::nullopt},
+      {"a wait beyond the bound", 11, 0s, std::nullopt},
+      {"a wait far beyond any clock", INT64_MAX, 0s, std::nullopt},
+      {"no wait named", std::nullopt, 0s, std::nullopt},
+      {"a wait of 0", 0, 0s, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    EXPECT_EQ(VxWaitBeforeSendingAgain(c.mRetryAfter, first, first + c.mSince), c.mWait);
+  }
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST(HostileServer, EndlessFilesAreCutAtTheirBound) {
     const VxLoadCost cost = MeasureLoad([&] {
       VxServerLink link(ConfigFor(server.Base()));
       const int file = link.DownloadFile("articles/a.png", folder.mPath.string());
-      const int song = link.DownloadCommunitySong(VX_SONG_KIND_DISCOVERY, "song_1").first;
+      const int song = link.DownloadCommunitySong(VX_SONG_KIND_DISCOVERY, "song_1").mCode;
       return file == song ? file : -1;
     });
     ASSERT_TRUE(cost.mMeasured);

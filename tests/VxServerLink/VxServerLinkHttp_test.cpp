@@ -2,10 +2,12 @@
 // the exchange, the unsigned downloads, one request at a time, and what reaches the log.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #include <openssl/evp.h>
@@ -820,20 +822,55 @@ TEST_F(ServerLinkTest, EachDownloadLogsOnlyItsOwnLines) {
 TEST_F(ServerLinkTest, CommunitySongDownload) {
   server.ServeFile("/community/discoveries/7/song_17", {200, std::string("\x00\x01song", 6)});
   server.ServeFile("/community/remixes/x/ab x", {200, "remix"});
-  auto [code, bytes] = link.DownloadCommunitySong(VX_SONG_KIND_DISCOVERY, "song_17");
+  auto [code, bytes, retryAfter] = link.DownloadCommunitySong(VX_SONG_KIND_DISCOVERY, "song_17");
   EXPECT_EQ(code, 0);
   ASSERT_TRUE(bytes.has_value());
   EXPECT_EQ(std::string(bytes->begin(), bytes->end()), std::string("\x00\x01song", 6));
-  EXPECT_EQ(link.DownloadCommunitySong(VX_SONG_KIND_REMIX, "ab x").first, 0);
-  EXPECT_EQ(link.DownloadCommunitySong(VX_SONG_KIND_REMIX, "song_17").first, VX_DOWNLOAD_SONG_STATUS);
+  EXPECT_EQ(link.DownloadCommunitySong(VX_SONG_KIND_REMIX, "ab x").mCode, 0);
+  EXPECT_EQ(link.DownloadCommunitySong(VX_SONG_KIND_REMIX, "song_17").mCode, VX_DOWNLOAD_SONG_STATUS);
 
   server.ClearRequests();
   const auto none = link.DownloadCommunitySong(VX_SONG_KIND_REGULAR, "song_17");
-  EXPECT_EQ(none.first, VX_DOWNLOAD_SONG_KIND);
-  EXPECT_FALSE(none.second.has_value());
+  EXPECT_EQ(none.mCode, VX_DOWNLOAD_SONG_KIND);
+  EXPECT_FALSE(none.mBytes.has_value());
   // A name from the server cannot reach another folder: "/" stays inside the one segment.
-  EXPECT_EQ(link.DownloadCommunitySong(VX_SONG_KIND_DISCOVERY, "../../api/x").first, VX_DOWNLOAD_SONG_STATUS);
+  EXPECT_EQ(link.DownloadCommunitySong(VX_SONG_KIND_DISCOVERY, "../../api/x").mCode, VX_DOWNLOAD_SONG_STATUS);
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].mTarget, "/community/discoveries/x/..%2F..%2Fapi%2Fx");
+}
+
+// A song file that a server too busy for it answers 503 is a busy answer, with the wait its
+// "Retry-After" names (in seconds, or as a date); any other status is the download's own failure.
+TEST_F(ServerLinkTest, ASongFileOfABusyServerIsABusyAnswerWithItsWait) {
+  // An HTTP date a minute from now.
+  const std::time_t later = std::time(nullptr) + 60;
+  std::tm parts{};
+  gmtime_r(&later, &parts);
+  char inAMinute[64];
+  ASSERT_GT(std::strftime(inAMinute, sizeof inAMinute, "%a, %d %b %Y %H:%M:%S GMT", &parts), 0u);
+  struct Case {
+    const char* mName;
+    ServedFile mFile;
+    int mCode;
+    std::optional<std::int64_t> mMinWait, mMaxWait;
+  };
+  const Case cases[] = {
+      {"503, a second", {503, "busy", {{"Retry-After", "1"}}}, VX_SERVER_BUSY, 1, 1},
+      {"503, no wait named", {503, "busy"}, VX_SERVER_BUSY, std::nullopt, std::nullopt},
+      {"503, a date a minute away", {503, "busy", {{"Retry-After", inAMinute}}}, VX_SERVER_BUSY, 50, 61},
+      {"500", {500, "broken", {{"Retry-After", "1"}}}, VX_DOWNLOAD_SONG_STATUS, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    server.ServeFile("/community/discoveries/7/song_17", c.mFile);
+    const VxSongFileReply reply = link.DownloadCommunitySong(VX_SONG_KIND_DISCOVERY, "song_17");
+    EXPECT_EQ(reply.mCode, c.mCode);
+    EXPECT_FALSE(reply.mBytes.has_value());
+    EXPECT_EQ(reply.mRetryAfter.has_value(), c.mMinWait.has_value());
+    if (reply.mRetryAfter && c.mMinWait) {
+      EXPECT_GE(*reply.mRetryAfter, *c.mMinWait);
+      EXPECT_LE(*reply.mRetryAfter, *c.mMaxWait);
+    }
+  }
 }

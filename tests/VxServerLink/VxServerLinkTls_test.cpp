@@ -30,7 +30,7 @@ TEST_F(ServerLinkTls, VerifiedServerAnswers) {
   VxServerLink link(TlsConfig(server.Base("https", "localhost"), pki.mCaFile.string()));
   EXPECT_EQ(VxServerLink::ResultCode(link.ClearNotifications()), 0);
   EXPECT_EQ(VxServerLink::ResultCode(link.FetchNotifications(0)), 0);
-  EXPECT_EQ(link.DownloadCommunitySong(VX_SONG_KIND_DISCOVERY, "s9").first, 0);
+  EXPECT_EQ(link.DownloadCommunitySong(VX_SONG_KIND_DISCOVERY, "s9").mCode, 0);
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_TRUE(requests[0].mSignatureOk);

@@ -226,6 +226,7 @@ void TestServer::Handle(const void* aRequest, void* aResponse) {
     if (fault == AnswerFault::Sleep) Wait(sleep);
     if (file) {
       res.status = file->mStatus;
+      for (const auto& [name, value] : file->mHeaders) res.set_header(name, value);
       res.set_content(file->mBody, "application/octet-stream");
     } else {
       res.status = 404;

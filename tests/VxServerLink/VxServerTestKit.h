@@ -73,6 +73,7 @@ enum class AnswerFault {
 struct ServedFile {
   int mStatus = 200;
   std::string mBody;
+  std::vector<std::pair<std::string, std::string>> mHeaders = {};  // sent with the file
 };
 
 class TestServer {

@@ -3,6 +3,9 @@
 // beat the player moves 2000 ticks per second.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -329,6 +332,52 @@ TEST(SongPlayerRealTime, PlaysThroughAnAudioDriverWhileTheCallerChangesSongsAndI
     driver.StopAndRewind();
   }
   EXPECT_EQ(driver.GetCurrentTick(), 0);
+}
+
+// A press of Play while another thread renders (as the audio thread does) starts the song at its
+// beginning every time. The renderer and the presses share one processor, so that each press finds the
+// renderer stopped at some point of its work: a start that reset the player's clock inside a block put
+// the song ahead of its clock (the position went below 0 and the player ended at once). The song lasts
+// far longer than the test, so that a player that ended can only have ended wrongly.
+TEST(SongPlayerRealTime, EveryPressOfPlayStartsTheSongAtItsBeginning) {
+  VxSynthDriver driver;
+  const auto sine = SineSoundfont(440);
+  VxInstrumentRef a;
+  a.SetFromPackEntry({{"name", "A"}, {"filename", "inst001_1.til"}, {"offset", 0}, {"size", 1}});
+  ASSERT_EQ(driver.SetChannelInstrument(0, a, &sine), 0);
+  const auto song = TestSong({{0, 60, 0, 500, 100}, {0, 64, 1000, 500, 100}}, 120.0, 2'000'000);
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(sched_getcpu(), &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  std::atomic<bool> stop{false};
+  std::thread renderer([&] {
+    sched_setaffinity(0, sizeof one, &one);
+    float left[64], right[64];
+    while (!stop.load()) driver.MixOutput(left, right, 64);
+  });
+  // Many presses, for at most a few seconds: each wake-up of this thread stops the renderer where it is.
+  int wrongStarts = 0;
+  std::int64_t lowest = 0;
+  int presses = 0;
+  const auto began = std::chrono::steady_clock::now();
+  for (; presses < 20000 && std::chrono::steady_clock::now() - began < std::chrono::seconds(8); ++presses) {
+    driver.LoadSong(song);
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    driver.Play();
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    const std::int64_t tick = driver.GetCurrentTick();
+    if (tick < 0 || driver.GetPlayerStatus() != VX_PLAYER_PLAYING) {
+      ++wrongStarts;
+      lowest = std::min(lowest, tick);
+    }
+  }
+  stop = true;
+  renderer.join();
+  sched_setaffinity(0, sizeof before, &before);
+  EXPECT_EQ(wrongStarts, 0) << "of " << presses << " presses; the lowest position " << lowest;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "VxLayoutLoader.h"
 #include "VxLoopbackPorts.h"
 #include "VxPackedLayout.h"
+#include "VxRefDatabase.h"
 #include "VxRefDatabaseCopy.h"
 #include "VxRefFields.h"
 #include "VxScreenStack.h"
@@ -53,8 +54,18 @@ VxAcceptanceServer::VxAcceptanceServer(const std::string& aLibrary, const std::v
       if (!busy->mEveryRequest && !named) return;
       if (named && left->second > 0) --left->second;
       ++busy->mGiven[std::string(aRequest)];
+      busy->mArrivals.emplace_back(aRequest);
     }
     throw VxRefTryLater("the server is busy: try again in a moment", 1);
+  };
+  mConfig.mBeforeFileServed = [busy = mBusy](std::string_view aPath) {
+    if (!aPath.starts_with("/community/")) return;
+    std::lock_guard<std::mutex> lock(busy->mLock);
+    busy->mSongFiles.emplace_back(std::string(aPath), std::chrono::steady_clock::now());
+    busy->mArrivals.emplace_back("song file");
+    if (busy->mSongFilesLeft == 0) return;
+    if (busy->mSongFilesLeft > 0) --busy->mSongFilesLeft;
+    throw VxRefDatabaseUnreachable("the database is away for the test");
   };
   if (!aSeedArgs.empty()) {
     std::string command =
@@ -108,7 +119,26 @@ bool VxAcceptanceServer::Restart() {
 void VxAcceptanceServer::AnswerBusy(bool aBusy) {
   std::lock_guard<std::mutex> lock(mBusy->mLock);
   mBusy->mEveryRequest = aBusy;
-  if (!aBusy) mBusy->mLeft.clear();
+  if (!aBusy) {
+    mBusy->mLeft.clear();
+    mBusy->mSongFilesLeft = 0;
+  }
+}
+
+void VxAcceptanceServer::AnswerSongFilesBusy(int aTimes) {
+  std::lock_guard<std::mutex> lock(mBusy->mLock);
+  mBusy->mSongFilesLeft = aTimes;
+}
+
+std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> VxAcceptanceServer::SongFilesAskedFor()
+    const {
+  std::lock_guard<std::mutex> lock(mBusy->mLock);
+  return mBusy->mSongFiles;
+}
+
+std::vector<std::string> VxAcceptanceServer::ArrivalOrder() const {
+  std::lock_guard<std::mutex> lock(mBusy->mLock);
+  return mBusy->mArrivals;
 }
 
 void VxAcceptanceServer::AnswerBusy(const std::string& aRequest, int aTimes) {
@@ -242,10 +272,7 @@ QString VxAcceptanceProgram::Label(std::string_view aName) {
   return {};
 }
 
-bool VxAcceptanceProgram::IsIdle() {
-  VxTaskScheduler& tasks = Core().Tasks();
-  return !tasks.HasPendingTasks() && !tasks.HasRunningTask() && !tasks.HasFinishedTask();
-}
+bool VxAcceptanceProgram::IsIdle() { return Core().Tasks().IsIdle(); }
 
 bool VxAcceptanceProgram::TickUntil(const std::function<bool()>& aDone, std::chrono::seconds aLimit) {
   const auto deadline = std::chrono::steady_clock::now() + aLimit;

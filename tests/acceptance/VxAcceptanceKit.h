@@ -66,6 +66,14 @@ class VxAcceptanceServer {
   void AnswerBusy(const std::string& aRequest, int aTimes);
   // How many requests of that name were answered busy since the server was made.
   int BusyAnswers(const std::string& aRequest) const;
+  // The next aTimes song files asked for are answered as by a server whose database cannot be reached:
+  // 503 with "Retry-After: 1" (negative: every one; AnswerBusy(false) ends it too).
+  void AnswerSongFilesBusy(int aTimes);
+  // The song files asked for since the server was made, in order, each with the time it came.
+  std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> SongFilesAskedFor() const;
+  // The requests answered busy (by their names) and the song files asked for ("song file"), in the
+  // order they came since the server was made.
+  std::vector<std::string> ArrivalOrder() const;
 
  private:
   // What is answered busy, and what was (the server's threads and the test's).
@@ -74,6 +82,9 @@ class VxAcceptanceServer {
     bool mEveryRequest = false;
     std::map<std::string, int, std::less<>> mLeft;   // per request name; negative: every one
     std::map<std::string, int, std::less<>> mGiven;  // per request name
+    int mSongFilesLeft = 0;                          // negative: every one
+    std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> mSongFiles;
+    std::vector<std::string> mArrivals;
   };
 
   VxRefScratch mData;
@@ -124,7 +135,8 @@ class VxAcceptanceProgram {
   int Rows(std::string_view aList);
   QString Label(std::string_view aName);
 
-  // True when no task waits, runs or has an answer to hand over.
+  // True when no task waits, runs, has an answer to hand over or waits to be queued again (a request
+  // sent again after a busy answer's wait).
   bool IsIdle();
   // Runs the shell's tick until aDone answers true or aLimit passed; aDone's last answer.
   bool TickUntil(const std::function<bool()>& aDone, std::chrono::seconds aLimit = std::chrono::seconds(60));

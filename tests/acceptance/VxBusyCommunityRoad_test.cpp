@@ -2,12 +2,16 @@
 // small community) that answers them as a server too busy for them does: 1011 "the server is busy",
 // "retry_after" 1, nothing stored. Answered busy once, each is stored when the program sends it again;
 // answered busy every time, the page puts back what it showed as done, the like says why, and the
-// member's likes after a restart hold nothing the server does not.
+// member's likes after a restart hold nothing the server does not. While a request waits to go again,
+// the program's other requests go at once, and a close gives it up; a song file of a server whose
+// database is away is asked for again as well.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QTabBar>
@@ -101,13 +105,13 @@ class BusyCommunityRoad : public ::testing::Test {
     return button ? button->text().toStdString() : std::string("(no button)");
   }
 
-  // A new start of the program, logged in, shows the discovery in the second row (of aId, with aLikes
+  // A new start of the program, logged in, shows the discovery in the row aRow (of aId, with aLikes
   // likes on the server) as one the member has not liked.
-  void ExpectNotLikedAfterARestart(std::int64_t aId, std::int64_t aLikes) {
+  void ExpectNotLikedAfterARestart(std::int64_t aId, std::int64_t aLikes, int aRow = 1) {
     auto again = StartLoggedIn();
     if (HasFatalFailure()) return;
     EXPECT_FALSE(again->Engine().GetUserStore()->IsDiscoveryLiked(aId));
-    ASSERT_EQ(OpenDiscovery(*again, 1), aId);
+    ASSERT_EQ(OpenDiscovery(*again, aRow), aId);
     EXPECT_EQ(Caption(*again, VX_WIDGET_DISCOVERY_LIKE_BUTTON), "Like");
     EXPECT_EQ(again->Label(VX_WIDGET_DISCOVERY_LIKES).toStdString(), Counted(aLikes, " Like", " Likes"));
   }
@@ -220,4 +224,105 @@ TEST_F(BusyCommunityRoad, ALikeWithoutItsAnswerAtTheCloseIsNotKept) {
   }
   sServer->AnswerBusy(false);
   ExpectNotLikedAfterARestart(id, likes);
+}
+
+// A like on a busy server waits to go again without holding the program's other requests: the Play of
+// another song pressed meanwhile downloads that song at once (within 1 s of the press, before the like
+// goes again).
+TEST_F(BusyCommunityRoad, ALikeOnABusyServerHoldsBackNoRequestAskedAfterIt) {
+  auto program = StartLoggedIn();
+  if (HasFatalFailure()) return;
+  ASSERT_GT(OpenDiscovery(*program, 2), 0);
+  Play(*program);
+  if (HasFatalFailure()) return;
+  sServer->AnswerBusy("like", -1);
+  const int busyLikes = sServer->BusyAnswers("like");
+  const std::size_t arrived = sServer->ArrivalOrder().size();
+  program->Press(VX_WIDGET_DISCOVERY_LIKE_BUTTON);
+  ASSERT_TRUE(program->TickUntil([&] { return sServer->BusyAnswers("like") > busyLikes; }, 30s));
+
+  // Another song of the list, played while the like waits.
+  program->ClickRow(VX_WIDGET_DISCOVERIES_LIST, 1);
+  const std::size_t files = sServer->SongFilesAskedFor().size();
+  const auto pressed = std::chrono::steady_clock::now();
+  program->Press(VX_WIDGET_DISCOVERY_FIRST_ACTION);
+  ASSERT_TRUE(program->TickUntil([&] { return sServer->SongFilesAskedFor().size() > files; }, 30s));
+  EXPECT_LT(sServer->SongFilesAskedFor()[files].second - pressed, 1s) << "the download waited";
+
+  // The like is given up at its bound, and said.
+  ASSERT_TRUE(program->TickUntil([&] { return program->IsIdle() && !program->BoxText().isEmpty(); }, 60s));
+  EXPECT_EQ(program->BoxText().toStdString(), kBusySentence);
+  std::vector<std::string> order = sServer->ArrivalOrder();
+  order.erase(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(arrived));
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_EQ(order[0], "like");
+  EXPECT_EQ(order[1], "song file") << "the download went before the like went again";
+  EXPECT_GT(std::count(order.begin(), order.end(), "like"), 2) << "the like was sent again";
+  program->DismissPopups();
+}
+
+// A close while a busy like waits to go again ends as a close without it: the like is not sent again,
+// nothing is left running, and the settings are written as the close's log-out ends. The server is
+// busy for the log-out too (another session holds what its write needs), as a busy server is for
+// every write: the log-out waits for it the most a write waits.
+TEST_F(BusyCommunityRoad, ACloseWhileABusyLikeWaitsSendsNothingMoreAndEndsAtOnce) {
+  std::int64_t id = -1;
+  std::int64_t likes = -1;
+  const fs::path settings = fs::path(mData.Path()) / VX_USER_SETTINGS_FILE;
+  {
+    auto program = StartLoggedIn();
+    if (HasFatalFailure()) return;
+    id = OpenDiscovery(*program, 2);
+    ASSERT_GT(id, 0);
+    likes = IntIn(ServerSong(*program, id), "likes");
+    Play(*program);
+    if (HasFatalFailure()) return;
+    sServer->AnswerBusy("like", -1);
+    const int busyLikes = sServer->BusyAnswers("like");
+    program->Press(VX_WIDGET_DISCOVERY_LIKE_BUTTON);
+    ASSERT_TRUE(program->TickUntil(
+        [&] { return sServer->BusyAnswers("like") > busyLikes && program->Core().Tasks().HasHeldTasks(); }, 30s));
+    EXPECT_FALSE(program->Core().Tasks().HasRunningTask()) << "the like waits without a turn";
+
+    VxRefHeldForWrites held(sServer->DataFolder(), "LOCK TABLE users IN EXCLUSIVE MODE");
+    ASSERT_TRUE(held.Holds());
+    std::error_code error;
+    fs::remove(settings, error);
+    const int likesAtTheClose = sServer->BusyAnswers("like");
+    EXPECT_TRUE(program->Close());
+    EXPECT_TRUE(program->IsIdle()) << "nothing waits to be sent or runs after the close";
+    program->mApp->ShutDown();
+    EXPECT_TRUE(fs::exists(settings)) << "the settings are written";
+    EXPECT_TRUE(program->mApp->StopBackgroundWork(5s));
+    held.Release();
+    EXPECT_EQ(sServer->BusyAnswers("like"), likesAtTheClose) << "the like was sent again after the close";
+  }
+  sServer->AnswerBusy(false);
+  ExpectNotLikedAfterARestart(id, likes, 2);
+}
+
+// A song file that the server cannot hand out while its database is away (503, "Retry-After: 1") is a
+// busy answer: asked for again after the wait, the song plays when it comes; when it never comes within
+// the bound, the program says that the server is busy in its own words.
+TEST_F(BusyCommunityRoad, ASongFileOfAServerWhoseDatabaseIsAwayIsAskedForAgain) {
+  auto program = StartLoggedIn();
+  if (HasFatalFailure()) return;
+  // Not the first discovery: its play is counted by another test (one play per member and song in 30
+  // minutes), in whichever order they run.
+  ASSERT_GT(OpenDiscovery(*program, 2), 0);
+  std::size_t files = sServer->SongFilesAskedFor().size();
+  sServer->AnswerSongFilesBusy(1);
+  program->Press(VX_WIDGET_DISCOVERY_FIRST_ACTION);
+  ASSERT_TRUE(program->SettlesQuietly()) << "the song was downloaded on the second request";
+  EXPECT_EQ(sServer->SongFilesAskedFor().size(), files + 2);
+  ASSERT_NE(program->Engine().GetCurrentSong(), nullptr);
+
+  ASSERT_GT(OpenDiscovery(*program, 1), 0);
+  files = sServer->SongFilesAskedFor().size();
+  sServer->AnswerSongFilesBusy(-1);
+  program->Press(VX_WIDGET_DISCOVERY_FIRST_ACTION);
+  ASSERT_TRUE(program->TickUntil([&] { return program->IsIdle() && !program->BoxText().isEmpty(); }, 60s));
+  EXPECT_EQ(program->BoxText().toStdString(), kBusySentence);
+  EXPECT_GT(sServer->SongFilesAskedFor().size(), files + 2) << "asked for again within the bound";
+  program->DismissPopups();
 }

@@ -163,10 +163,7 @@ class Program {
     return button ? button->text().toStdString() : std::string();
   }
 
-  bool IsIdle() {
-    VxTaskScheduler& tasks = Core().Tasks();
-    return !tasks.HasPendingTasks() && !tasks.HasRunningTask() && !tasks.HasFinishedTask();
-  }
+  bool IsIdle() { return Core().Tasks().IsIdle(); }
   bool TickUntil(const std::function<bool()>& aDone, std::chrono::seconds aLimit = 60s) {
     const auto deadline = std::chrono::steady_clock::now() + aLimit;
     while (!aDone() && std::chrono::steady_clock::now() < deadline) {

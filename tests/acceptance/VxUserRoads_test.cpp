@@ -5,6 +5,7 @@
 // new name after a restart; and a server that goes away in the middle of a road and comes back.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +28,7 @@
 #include "VxExportPage.h"
 #include "VxFileDialogs.h"
 #include "VxHomePage.h"
+#include "VxNewsDesk.h"
 #include "VxProjectPage.h"
 #include "VxRecordSet.h"
 #include "VxSignupWizard.h"
@@ -264,6 +266,34 @@ TEST_F(UserRoads, TheProjectIsSavedUnderANewNameAfterARestart) {
   ASSERT_EQ(copy.LoadAlbumFile((projects / "second.tuvora").string()), 0);
   EXPECT_EQ(VxAlbumSavedText(copy), saved);
   EXPECT_TRUE(fs::is_regular_file(projects / "first.tuvora"));
+}
+
+// Under a umask of 002 (the user's group may write what the user makes) the program makes nothing in its
+// data folder that the group or others may write: not the settings, the news cache and its pictures,
+// nor the folders it makes there (a member of the group could change what the program reads back).
+TEST_F(UserRoads, UnderAUmaskOf002TheProgramMakesNothingItsGroupMayWrite) {
+  struct Umask {
+    mode_t mBefore = ::umask(002);
+    ~Umask() { ::umask(mBefore); }
+  };
+  {
+    const Umask loose;
+    VxAcceptanceProgram program(mData.Path(), sServer->ClientConfig());
+    program.Start();
+    program.LogIn(kUser, kPassword);
+    program.ShowPage(VX_WIDGET_HOME_PAGE);
+    ASSERT_TRUE(program.SettlesQuietly());
+    EXPECT_TRUE(program.Close());
+  }
+  const fs::path data = mData.Path();
+  EXPECT_TRUE(fs::is_regular_file(data / VX_USER_SETTINGS_FILE));
+  EXPECT_TRUE(fs::is_regular_file(data / VX_NEWS_CACHE_FILE));
+  for (const auto& entry : fs::recursive_directory_iterator(data)) {
+    if (!entry.is_directory() && !entry.is_regular_file()) continue;
+    EXPECT_EQ(static_cast<unsigned>(entry.status().permissions() & (fs::perms::group_write | fs::perms::others_write)),
+              0u)
+        << entry.path();
+  }
 }
 
 TEST_F(UserRoads, TheServerGoesAwayInTheMiddleAndComesBack) {

@@ -161,7 +161,7 @@ TEST_F(RefCommunityTest, ASharedSongIsCheckedStoredAndServedByItsFile) {
   EXPECT_EQ(song["origin_disc_id"], 0);
 
   // The unsigned download serves exactly the bytes shared.
-  const auto [code, bytes] = Bob().DownloadCommunitySong(1, song["songfile"].get<std::string>());
+  const auto [code, bytes, retryAfter] = Bob().DownloadCommunitySong(1, song["songfile"].get<std::string>());
   ASSERT_EQ(code, 0);
   ASSERT_TRUE(bytes.has_value());
   const std::vector<std::uint8_t>& shared = request["blob"].get_binary();
@@ -218,7 +218,8 @@ TEST_F(RefCommunityTest, SongFilesThatNoSongNamesAreSweptOnceOld) {
   for (int i = 0; i < 300 && fs::exists(orphan); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(fs::exists(orphan));
   EXPECT_TRUE(fs::exists(young));
-  const auto [code, bytes] = Bob().DownloadCommunitySong(1, Song(Bob(), 1, id)["songfile"].get<std::string>());
+  const auto [code, bytes, retryAfter] =
+      Bob().DownloadCommunitySong(1, Song(Bob(), 1, id)["songfile"].get<std::string>());
   ASSERT_EQ(code, 0);
   ASSERT_TRUE(bytes.has_value());
   const std::vector<std::uint8_t>& shared = request["blob"].get_binary();

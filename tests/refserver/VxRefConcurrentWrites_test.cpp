@@ -3,13 +3,8 @@
 // counted play per window, each member once among a song's commenters) and the paging of the feeds.
 // Whatever the order in which the server takes them, exactly the limits pass, every upload gets an
 // id of its own with its own file, and a client that pages a feed while it grows misses no entry.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sqlite3.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,11 +53,12 @@ class LoggedLines {
   ~LoggedLines() { VxRefQuietLog(); }
   LoggedLines(const LoggedLines&) = delete;
   LoggedLines& operator=(const LoggedLines&) = delete;
-  // How many lines hold aWords.
-  std::ptrdiff_t With(std::string_view aWords) const {
+  // How many lines hold aWords (and aMoreWords too, when given).
+  std::ptrdiff_t With(std::string_view aWords, std::string_view aMoreWords = {}) const {
     const std::lock_guard lock(mLock);
-    return std::count_if(mLines.begin(), mLines.end(),
-                         [&](const std::string& aLine) { return aLine.find(aWords) != std::string::npos; });
+    return std::count_if(mLines.begin(), mLines.end(), [&](const std::string& aLine) {
+      return aLine.find(aWords) != std::string::npos && aLine.find(aMoreWords) != std::string::npos;
+    });
   }
 
  private:
@@ -182,7 +178,8 @@ TEST_F(RefConcurrentWritesTest, RacingUploadsTakeIdsAndFilesOfTheirOwn) {
     const VxJson info = mAnn->FetchSongInfo(1, id);
     ASSERT_EQ(info["result"].size(), 1u) << JsonPayloadText(info);
     EXPECT_EQ(info["result"][0]["title"], "Own " + std::to_string(c));
-    const auto [code, bytes] = mAnn->DownloadCommunitySong(1, info["result"][0]["songfile"].get<std::string>());
+    const auto [code, bytes, retryAfter] =
+        mAnn->DownloadCommunitySong(1, info["result"][0]["songfile"].get<std::string>());
     EXPECT_EQ(code, 0);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, files[c]);
@@ -665,157 +662,13 @@ TEST(RefRefusedConnectionTest, WritesThatTheDatabaseRefusesAConnectionAreAnswere
   EXPECT_TRUE(VxRefWaitUntil([&] { return log.With("The database is reached again") == 1; }));
 }
 
-namespace {
-
-// A TCP relay between a server and the PostgreSQL server of the tests, on a loopback port of its own:
-// it passes every byte both ways, except on the connection that it is told to cut at its commit. There
-// it passes the next COMMIT on to the database and closes the server's side at once: the database
-// commits, and the server never hears how its commit went (as when the database's host goes in that
-// moment). A thread of its own relays, until the object goes.
-class DatabaseRelay {
- public:
-  DatabaseRelay(std::string aHost, int aPort) : mHost(std::move(aHost)), mPort(aPort) {
-    mListener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (bind(mListener, reinterpret_cast<sockaddr*>(&address), size) == 0 && listen(mListener, 64) == 0 &&
-        getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-      mListenPort = ntohs(address.sin_port);
-    }
-    mThread = std::thread([this] { Relay(); });
-  }
-  ~DatabaseRelay() {
-    mStop = true;
-    mThread.join();
-    close(mListener);
-    for (const Pair& pair : mPairs) {
-      if (pair.mServer >= 0) close(pair.mServer);
-      if (pair.mDatabase >= 0) close(pair.mDatabase);
-    }
-  }
-  DatabaseRelay(const DatabaseRelay&) = delete;
-  DatabaseRelay& operator=(const DatabaseRelay&) = delete;
-
-  int Port() const { return mListenPort; }
-  // Whether it relays a connection whose side towards the database has the local port aPort.
-  bool Relays(int aPort) const {
-    const std::lock_guard lock(mPortsLock);
-    return mPorts.count(aPort) > 0;
-  }
-  // The connection whose side towards the database has the local port aPort (the client_port of its
-  // session there) is cut once it has passed its next COMMIT on.
-  void CutAtTheCommitOf(int aPort) { mCutPort = aPort; }
-  bool Cut() const { return mCut; }
-
- private:
-  struct Pair {
-    int mServer = -1;
-    int mDatabase = -1;
-    int mDatabasePort = 0;  // the local port of mDatabase
-  };
-
-  void Accept() {
-    const int server = accept4(mListener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (server < 0) return;
-    Pair pair;
-    pair.mServer = server;
-    pair.mDatabase = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(mPort));
-    inet_pton(AF_INET, mHost.c_str(), &address.sin_addr);
-    socklen_t size = sizeof address;
-    if (connect(pair.mDatabase, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        getsockname(pair.mDatabase, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-      close(pair.mServer);
-      close(pair.mDatabase);
-      return;
-    }
-    pair.mDatabasePort = ntohs(address.sin_port);
-    mPairs.push_back(pair);
-    const std::lock_guard lock(mPortsLock);
-    mPorts.insert(pair.mDatabasePort);
-  }
-
-  // Passes what arrived on aFrom to aTo (none: dropped); false once aFrom has ended.
-  static bool Pass(int aFrom, int aTo, std::string* aPassed = nullptr) {
-    char bytes[16384];
-    const ssize_t got = read(aFrom, bytes, sizeof bytes);
-    if (got <= 0) return false;
-    if (aPassed) aPassed->assign(bytes, static_cast<std::size_t>(got));
-    for (ssize_t sent = 0; aTo >= 0 && sent < got;) {
-      const ssize_t wrote = write(aTo, bytes + sent, static_cast<std::size_t>(got - sent));
-      if (wrote <= 0) return false;
-      sent += wrote;
-    }
-    return true;
-  }
-
-  void Relay() {
-    // A simple query whose text is COMMIT: "Q", its length (4 + 7), the text and its end.
-    const std::string commit(
-        "Q\0\0\0\x0b"
-        "COMMIT\0",
-        12);
-    while (!mStop) {
-      std::vector<pollfd> watched{{mListener, POLLIN, 0}};
-      for (const Pair& pair : mPairs) {
-        watched.push_back({pair.mServer, POLLIN, 0});
-        watched.push_back({pair.mDatabase, POLLIN, 0});
-      }
-      if (poll(watched.data(), watched.size(), 20) <= 0) continue;
-      if (watched[0].revents != 0) Accept();
-      for (std::size_t p = 0; p < mPairs.size() && 1 + 2 * p + 1 < watched.size(); ++p) {
-        Pair& pair = mPairs[p];
-        bool ended = false;
-        if (pair.mServer >= 0 && watched[1 + 2 * p].revents != 0) {
-          std::string passed;
-          ended = !Pass(pair.mServer, pair.mDatabase, &passed);
-          if (!ended && pair.mDatabasePort == mCutPort && passed.find(commit) != std::string::npos) {
-            // The commit went on: the server's side ends now, the database's once it has answered.
-            mCut = true;
-            close(pair.mServer);
-            pair.mServer = -1;
-            shutdown(pair.mDatabase, SHUT_WR);
-          }
-        }
-        if (!ended && watched[2 + 2 * p].revents != 0) ended = !Pass(pair.mDatabase, pair.mServer);
-        if (ended) {
-          if (pair.mServer >= 0) close(pair.mServer);
-          close(pair.mDatabase);
-          pair.mServer = pair.mDatabase = -1;
-          const std::lock_guard lock(mPortsLock);
-          mPorts.erase(pair.mDatabasePort);
-        }
-      }
-      mPairs.erase(std::remove_if(mPairs.begin(), mPairs.end(), [](const Pair& aPair) { return aPair.mDatabase < 0; }),
-                   mPairs.end());
-    }
-  }
-
-  std::string mHost;
-  int mPort;
-  int mListener = -1;
-  int mListenPort = 0;
-  std::vector<Pair> mPairs;  // the relay's thread alone
-  mutable std::mutex mPortsLock;
-  std::set<int> mPorts;  // of mPairs
-  std::atomic<int> mCutPort{-1};
-  std::atomic<bool> mCut{false};
-  std::atomic<bool> mStop{false};
-  std::thread mThread;  // the last member: it starts once the others are made
-};
-
-}  // namespace
-
 // A like whose connection to the database ends while its unit waits before its commit, as a stop or a
 // restart of the database ends every session: the unit stored nothing, and the like is answered busy.
 // One whose commit was sent and whose answer never came (the relay cuts it off; the database committed
 // it) is a failure of the server, never a busy answer, which would tell the member that nothing was
-// stored. Either way the log says once that the database cannot be reached, and the next like is
-// served on a new connection.
+// stored. The next like is served on a new connection. The database answers all along, so the log
+// says once what happened (it ended a connection, with its word why, and answers new ones), never that
+// it cannot be reached.
 TEST(RefEndedConnectionTest, AWriteWhoseConnectionEndsIsAnsweredBusyOnlyWhenItsCommitWasNotSent) {
   if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "connections of PostgreSQL";
   enum class Ending { SessionEnded, CommitAnswerCut };
@@ -824,31 +677,21 @@ TEST(RefEndedConnectionTest, AWriteWhoseConnectionEndsIsAnsweredBusyOnlyWhenItsC
     Ending mEnding;
     std::int64_t mStatus;  // of the like's answer
     std::int64_t mStored;  // its rows in likes
+    const char* mWhy;      // what the log says of the ended connection
   };
   const Case cases[] = {
-      {"its session ended by the database before the commit", Ending::SessionEnded, VX_REF_TRY_LATER, 0},
-      {"the answer of its commit cut off", Ending::CommitAnswerCut, 500, 1},
+      {"its session ended by the database before the commit", Ending::SessionEnded, VX_REF_TRY_LATER, 0,
+       "terminating connection due to administrator command"},
+      {"the answer of its commit cut off", Ending::CommitAnswerCut, 500, 1, "server closed the connection"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);
     const LoggedLines log;
-    std::unique_ptr<DatabaseRelay> relay;
+    std::unique_ptr<VxRefDatabaseRelay> relay;
     std::function<void()> atCommit;
     VxRefTestServer ref([&](VxRefServerConfig& aConfig) {
-      char* error = nullptr;
-      PQconninfoOption* const options = PQconninfoParse(aConfig.mDatabase.c_str(), &error);
-      PQfreemem(error);
-      ASSERT_NE(options, nullptr);
-      std::string host = "127.0.0.1";
-      int port = 5432;
-      for (const PQconninfoOption* option = options; option->keyword; ++option) {
-        if (!option->val) continue;
-        if (std::string_view(option->keyword) == "host") host = option->val;
-        if (std::string_view(option->keyword) == "port") port = std::atoi(option->val);
-      }
-      PQconninfoFree(options);
-      relay = std::make_unique<DatabaseRelay>(host, port);
-      aConfig.mDatabase += "&host=127.0.0.1&port=" + std::to_string(relay->Port());
+      relay = std::make_unique<VxRefDatabaseRelay>(aConfig.mDatabase);
+      aConfig.mDatabase = relay->Url();
       aConfig.mBeforeCheckedCommit = [&](std::string_view aRequest) {
         if (aRequest == "like" && atCommit) std::exchange(atCommit, {})();
       };
@@ -895,13 +738,141 @@ TEST(RefEndedConnectionTest, AWriteWhoseConnectionEndsIsAnsweredBusyOnlyWhenItsC
       EXPECT_TRUE(VxServerLink::IsBusyAnswer(answer)) << JsonPayloadText(answer);
     }
     EXPECT_EQ(likesOf("bob"), c.mStored);
-    EXPECT_EQ(log.With("The database cannot be reached"), 1);
     EXPECT_EQ(log.With("failed: the outcome of its commit is unknown"), c.mStatus == 500 ? 1 : 0);
 
     // The next like is served, on a new connection.
     EXPECT_EQ(StatusOf(cid.SendLike(1, song, 0, 0, UserIdOfName("ann"))), VX_REF_OK);
     EXPECT_EQ(likesOf("cid"), 1);
+    const std::string endedLine = "The database ended a connection of this server and answers new ones";
+    EXPECT_TRUE(VxRefWaitUntil([&] { return log.With(endedLine) == 1; }));
+    EXPECT_EQ(log.With(endedLine, c.mWhy), 1);
+    EXPECT_EQ(log.With("The database cannot be reached"), 0);
+    EXPECT_EQ(log.With("The database is reached again"), 0);
+  }
+}
+
+// Each wait of a request on a database whose host falls silent (a relay that keeps the connections
+// open and passes nothing: libpq's cancel, a connection of its own, is held too) ends a moment after
+// the request's deadline: a read, a statement of a write (nothing of it is stored), a write's COMMIT
+// (a failure of the server: whether it was stored is unknown) and the new connection that a request
+// needs. The log says once that the database cannot be reached, a request after it is answered busy
+// at once (it waits for no connection attempt of its own), and once the host answers again the
+// database's own turn reaches it and it serves.
+TEST(RefSilentDatabaseTest, EachWaitOfARequestEndsByItsDeadlineWhenTheHostFallsSilent) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "connections of PostgreSQL";
+  using Clock = std::chrono::steady_clock;
+  enum class Held { Read, WriteStatement, Commit, NewConnection };
+  struct Case {
+    const char* mName;
+    Held mHeld;
+  };
+  const Case cases[] = {
+      {"a read on a connection of the pool", Held::Read},
+      {"a statement of a write", Held::WriteStatement},
+      {"the commit of a write", Held::Commit},
+      {"a read that needs a new connection", Held::NewConnection},
+  };
+  // The request has this much of its time left as it begins; each wait ends a moment after that.
+  constexpr auto kLeft = std::chrono::seconds(1);
+  const auto bound =
+      kLeft + VxRefDatabase::kCancelAfterDeadline + VxRefPgConnection::kCancelAnswerWait + std::chrono::seconds(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    const LoggedLines log;
+    const VxRefScratch data;
+    VxRefDatabaseRelay relay(VxRefTestDatabase(data.Path()));
+    VxRefDatabase db;
+    std::string error;
+    ASSERT_TRUE(db.Open(relay.Url(), error)) << error;
+    db.Exec("CREATE TABLE held (n BIGINT PRIMARY KEY)");
+    const auto rowsHeld = [&db] {
+      auto reader = db.Read();
+      VxRefStatement count(reader, "SELECT COUNT(*) FROM held");
+      return count.Step() ? count.Int(0) : -1;
+    };
+    // The pool keeps the connection of a read; a reader outside the request holds it where the request
+    // needs a new one.
+    ASSERT_EQ(rowsHeld(), 0);
+    std::optional<VxRefReader> holder;
+    if (c.mHeld == Held::NewConnection) holder.emplace(db);
+    // However the server waits, the relay speaks again after a while (or once the case ended), so
+    // that no run holds the test.
+    struct SpeaksAgain {
+      explicit SpeaksAgain(VxRefDatabaseRelay& aRelay)
+          : mThread([&aRelay, ended = mEnded.get_future()] {
+              ended.wait_for(std::chrono::seconds(30));
+              aRelay.Speak();
+            }) {}
+      ~SpeaksAgain() { Now(); }
+      void Now() {
+        if (!mThread.joinable()) return;
+        mEnded.set_value();
+        mThread.join();
+      }
+      std::promise<void> mEnded;
+      std::thread mThread;
+    } speaksAgain(relay);
+    if (c.mHeld != Held::WriteStatement && c.mHeld != Held::Commit) relay.FallSilent();
+    const auto start = Clock::now();
+    bool busy = false;
+    bool outcomeUnknown = false;
+    bool busyAtOnce = false;
+    {
+      const VxRefRequestWaitedForWorker request(VxRefDatabase::kWriteRetryTime - kLeft);
+      try {
+        if (c.mHeld == Held::Read || c.mHeld == Held::NewConnection) {
+          rowsHeld();
+        } else {
+          db.Write(
+              [&](VxRefTransaction& aTransaction) {
+                if (c.mHeld == Held::WriteStatement) relay.FallSilent();
+                db.Exec("INSERT INTO held VALUES (1)");
+                if (c.mHeld == Held::Commit) relay.FallSilent();
+                aTransaction.Commit();
+              },
+              VxRefTransactionKind::LockedRows);
+        }
+        ADD_FAILURE() << "answered";
+      } catch (const VxRefDatabaseUnreachable&) {
+        busy = true;
+      } catch (const VxRefDatabaseCommitUnknown&) {
+        outcomeUnknown = true;
+      } catch (const VxRefDatabaseError& e) {
+        ADD_FAILURE() << e.what();
+      }
+    }
+    const Clock::duration took = Clock::now() - start;
+    {
+      const VxRefRequestWaitedForWorker next(Clock::duration::zero());
+      const auto asked = Clock::now();
+      try {
+        rowsHeld();
+      } catch (const VxRefDatabaseUnreachable&) {
+        busyAtOnce = Clock::now() - asked < VxRefPgConnection::kCancelAnswerWait;
+      } catch (const VxRefDatabaseError& e) {
+        ADD_FAILURE() << e.what();
+      }
+    }
+    const std::ptrdiff_t cannotBeReached = log.With("The database cannot be reached");
+    speaksAgain.Now();
+    EXPECT_EQ(busy, c.mHeld != Held::Commit);
+    EXPECT_EQ(outcomeUnknown, c.mHeld == Held::Commit);
+    EXPECT_LT(took, bound) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    EXPECT_TRUE(busyAtOnce);
+    EXPECT_EQ(cannotBeReached, 1);
+
+    // Answering again, the database is reached by its own turn, and serves; a write held before its
+    // commit stored nothing.
     EXPECT_TRUE(VxRefWaitUntil([&] { return log.With("The database is reached again") == 1; }));
+    holder.reset();
+    {
+      const VxRefRequestWaitedForWorker request(Clock::duration::zero());
+      const std::int64_t rows = rowsHeld();
+      EXPECT_GE(rows, 0);
+      if (c.mHeld != Held::Commit) {
+        EXPECT_EQ(rows, 0);
+      }
+    }
     EXPECT_EQ(log.With("The database cannot be reached"), 1);
   }
 }

@@ -28,7 +28,7 @@ std::unique_ptr<VxRefTestServer> ServerOn(const std::string& aFolder, const std:
 std::vector<std::string> Answers(VxServerLink& aAnn, VxServerLink& aBob, std::int64_t aSong) {
   const VxJson info = aBob.FetchSongInfo(1, aSong);
   const std::string name = info.contains("result") ? info["result"][0].value("songfile", "") : "";
-  const auto [status, file] = aAnn.DownloadCommunitySong(1, name);
+  const auto [status, file, retryAfter] = aAnn.DownloadCommunitySong(1, name);
   const VxJson latest{{"listType", VX_LIST_DISCOVERIES},
                       {"filterType", VX_FILTER_LATEST},
                       {"genre", -1},

@@ -3,10 +3,13 @@
 // sessions end their transactions and say so) and once immediately (its processes are killed, and the
 // start recovers): meanwhile every request is answered busy, with nothing of it stored; no comment that
 // was answered stored is lost; and each process says once that the database cannot be reached and once
-// that it is reached again, for each stop.
+// that it is reached again, for each stop. The same load while the database's host falls silent (a
+// relay of the test's own passes nothing, or the database's server is paused) is answered busy within
+// the program's time-out.
 //
-// The database is on a PostgreSQL server of the test's own (in a temporary folder, on a free port):
-// the server that the other tests share must not be stopped under them.
+// The stopped and the paused database are on a PostgreSQL server of the test's own (in a temporary
+// folder, on a free port): the server that the other tests share must not be stopped under them. The
+// one behind the relay is the shared server's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -197,12 +201,17 @@ class MixedLoad {
              })) >= aCount;
     });
   }
-  // Every answer so far (of the members in turn).
+  // Every answer so far (of the members in turn), and by member.
   std::vector<Answered> Answers() const {
-    const std::lock_guard lock(mLock);
     std::vector<Answered> all;
-    for (const std::vector<Answered>& ofMember : mAnswers) all.insert(all.end(), ofMember.begin(), ofMember.end());
+    for (const std::vector<Answered>& ofMember : AnswersByMember()) {
+      all.insert(all.end(), ofMember.begin(), ofMember.end());
+    }
     return all;
+  }
+  std::vector<std::vector<Answered>> AnswersByMember() const {
+    const std::lock_guard lock(mLock);
+    return mAnswers;
   }
 
  private:
@@ -214,93 +223,40 @@ class MixedLoad {
   std::vector<std::thread> mThreads;  // the last member: they start once the others are made
 };
 
-}  // namespace
+// Which answers of the load count: any, and those that served the request.
+bool AnyAnswer(const Answered&) { return true; }
+bool Served(const Answered& aAnswer) { return aAnswer.mStatus == 0; }
 
-TEST(RefDatabaseStopTest, TheDatabaseStoppedAndStartedUnderLoadIsAnsweredBusyMeanwhileAndLosesNothingAcknowledged) {
-  // One run is enough: the database is the test's own either way.
-  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a PostgreSQL server stopped and started";
-  VxRefQuietLog();
-  VxRefOwnPostgresServer database;
-  if (!database.Started()) GTEST_SKIP() << "no PostgreSQL server of the test's own (its programs are missing)";
-
-  // The members and the songs, by a server in this process (which makes the keys that the processes read).
-  VxRefScratch data("vxrefserver-stopped-database");
+// The community of the load, made by a server in this process on aConfig (which makes the keys that
+// the processes read): ann with 6 songs (aSongs) and 12 members (aMembers), each signed up.
+void MakeTheCommunityOfTheLoad(const VxRefServerConfig& aConfig, std::vector<std::string>& aMembers,
+                               std::vector<std::int64_t>& aSongs) {
   constexpr int kMembers = 12;
-  std::vector<std::string> members;
-  members.reserve(kMembers);
-  for (int m = 0; m < kMembers; ++m) members.push_back("member" + std::to_string(m));
-  std::vector<std::int64_t> songs;
-  {
-    VxRefServerConfig config = VxRefTestConfig(data.Path());
-    config.mDatabase = database.Url();
-    VxRefServer setup(config);
-    std::string error;
-    ASSERT_TRUE(setup.Start(error)) << error;
-    VxServerLink ann(VxRefClientConfig(setup.Port()));
-    ASSERT_EQ(VxRefRegisterAndSignIn(ann, setup.MailDropFolder(), "ann", "ann@example.org", "pw"), 0);
-    for (int s = 0; s < 6; ++s) {
-      const std::string title = "Song " + std::to_string(s);
-      const VxJson shared = ann.UploadCommunitySong(VxRefDiscoveryShare(7000 + s, title, VxRefTitledSongFile(title)));
-      ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
-      songs.push_back(shared["new_id"].get<std::int64_t>());
-    }
-    for (const std::string& name : members) {
-      VxServerLink link(VxRefClientConfig(setup.Port()));
-      ASSERT_EQ(VxRefRegisterAndSignIn(link, setup.MailDropFolder(), name, name + "@example.org", "pw"), 0) << name;
-    }
-    setup.Stop();
+  for (int m = 0; m < kMembers; ++m) aMembers.push_back("member" + std::to_string(m));
+  VxRefServer setup(aConfig);
+  std::string error;
+  ASSERT_TRUE(setup.Start(error)) << error;
+  VxServerLink ann(VxRefClientConfig(setup.Port()));
+  ASSERT_EQ(VxRefRegisterAndSignIn(ann, setup.MailDropFolder(), "ann", "ann@example.org", "pw"), 0);
+  for (int s = 0; s < 6; ++s) {
+    const std::string title = "Song " + std::to_string(s);
+    const VxJson shared = ann.UploadCommunitySong(VxRefDiscoveryShare(7000 + s, title, VxRefTitledSongFile(title)));
+    ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+    aSongs.push_back(shared["new_id"].get<std::int64_t>());
   }
-  std::vector<std::unique_ptr<VxRefServerProcess>> servers;
-  for (int p = 0; p < 3; ++p) {
-    servers.push_back(
-        std::make_unique<VxRefServerProcess>(data.Path(), "", std::vector<std::string>{"--database", database.Url()}));
-    ASSERT_TRUE(servers.back()->Started()) << servers.back()->Output();
+  for (const std::string& name : aMembers) {
+    VxServerLink link(VxRefClientConfig(setup.Port()));
+    ASSERT_EQ(VxRefRegisterAndSignIn(link, setup.MailDropFolder(), name, name + "@example.org", "pw"), 0) << name;
   }
-  const auto outputs = [&] {
-    std::string all;
-    for (const auto& server : servers) all += server->Output();
-    return all;
-  };
+  setup.Stop();
+}
 
-  MixedLoad load(servers, members, UserIdOfName("ann"), songs);
-  ASSERT_TRUE(load.SignedIn());
-  const auto any = [](const Answered&) { return true; };
-  const auto served = [](const Answered& aAnswer) { return aAnswer.mStatus == 0; };
-  ASSERT_TRUE(VxRefWaitUntil([&] { return load.EachHas(MixedLoad::kRequestKinds, Clock::time_point(), served); },
-                             std::chrono::seconds(60)));
-
-  using StopMode = VxRefOwnPostgresServer::StopMode;
-  const StopMode stops[] = {StopMode::Fast, StopMode::Immediate};
-  for (std::size_t s = 0; s < std::size(stops); ++s) {
-    SCOPED_TRACE(stops[s] == StopMode::Fast ? "stopped fast" : "stopped immediately");
-    ASSERT_TRUE(database.Stop(stops[s]));
-    // Away: every member asks each of the requests of the mix while nothing answers.
-    const Clock::time_point away = Clock::now();
-    EXPECT_TRUE(
-        VxRefWaitUntil([&] { return load.EachHas(MixedLoad::kRequestKinds, away, any); }, std::chrono::seconds(60)));
-    for (const auto& server : servers) {
-      EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), s + 1) << DatabaseLines(server->Output());
-    }
-    // Back: each member is served again.
-    const Clock::time_point starting = Clock::now();
-    ASSERT_TRUE(database.Start());
-    const Clock::time_point back = Clock::now();
-    EXPECT_TRUE(VxRefWaitUntil([&] { return load.EachHas(1, back, served); }, std::chrono::seconds(60)));
-    for (const auto& server : servers) {
-      EXPECT_TRUE(VxRefWaitUntil([&] { return LinesWith(server->Output(), kReachedAgain) == s + 1; }))
-          << DatabaseLines(server->Output());
-    }
-    std::vector<Answered> notBusy;
-    for (const Answered& answer : load.Answers()) {
-      if (answer.mSent >= away && answer.mCame < starting && !answer.mBusy) notBusy.push_back(answer);
-    }
-    EXPECT_TRUE(notBusy.empty()) << "answered while the database was away, not busy: " << StatusCounts(notBusy);
-  }
-  load.Stop();
-
-  // Every answer is stored or busy; a comment answered stored is there, and one answered busy is not.
-  // (A failure of the server is allowed only for a commit whose answer a stop cut off: the log says so.)
-  VxRefPgConnection reader(database.Url());
+// Every answer is stored or busy: a comment answered stored is in the database of aDatabaseUrl, and one
+// answered busy is not. A failure of the server is allowed only for a commit whose answer the database
+// never gave, each logged so in aLogged (what every process wrote), which holds no other error.
+void ExpectEachAnswerStoredOrBusy(const std::vector<Answered>& aAnswers, const std::string& aDatabaseUrl,
+                                  const std::string& aLogged) {
+  VxRefPgConnection reader(aDatabaseUrl);
   std::set<std::string> comments;
   {
     VxRefPgStatement all(reader, "SELECT comment FROM comments");
@@ -312,7 +268,7 @@ TEST(RefDatabaseStopTest, TheDatabaseStoppedAndStartedUnderLoadIsAnsweredBusyMea
   std::int64_t stored = 0;
   std::int64_t busy = 0;
   std::int64_t failed = 0;
-  for (const Answered& answer : load.Answers()) {
+  for (const Answered& answer : aAnswers) {
     if (answer.mStatus == 500) {
       ++failed;
       continue;
@@ -332,15 +288,198 @@ TEST(RefDatabaseStopTest, TheDatabaseStoppedAndStartedUnderLoadIsAnsweredBusyMea
   EXPECT_EQ(storedWhenBusy, std::vector<std::string>{}) << "comments answered busy, and stored";
   EXPECT_GT(stored, 0);
   EXPECT_GT(busy, 0);
-  const std::string logged = outputs();
-  EXPECT_EQ(failed, static_cast<std::int64_t>(LinesWith(logged, "failed: " + kCommitOutcomeUnknown)))
-      << DatabaseLines(logged);
-  for (const std::string& line : ErrorLinesOf(logged)) {
+  EXPECT_EQ(failed, static_cast<std::int64_t>(LinesWith(aLogged, "failed: " + kCommitOutcomeUnknown)))
+      << DatabaseLines(aLogged);
+  for (const std::string& line : ErrorLinesOf(aLogged)) {
     EXPECT_NE(line.find(kCommitOutcomeUnknown), std::string::npos) << line;
   }
+}
+
+}  // namespace
+
+TEST(RefDatabaseStopTest, TheDatabaseStoppedAndStartedUnderLoadIsAnsweredBusyMeanwhileAndLosesNothingAcknowledged) {
+  // One run is enough: the database is the test's own either way.
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a PostgreSQL server stopped and started";
+  VxRefQuietLog();
+  VxRefOwnPostgresServer database;
+  if (!database.Started()) GTEST_SKIP() << "no PostgreSQL server of the test's own (its programs are missing)";
+
+  VxRefScratch data("vxrefserver-stopped-database");
+  VxRefServerConfig config = VxRefTestConfig(data.Path());
+  config.mDatabase = database.Url();
+  std::vector<std::string> members;
+  std::vector<std::int64_t> songs;
+  ASSERT_NO_FATAL_FAILURE(MakeTheCommunityOfTheLoad(config, members, songs));
+  std::vector<std::unique_ptr<VxRefServerProcess>> servers;
+  for (int p = 0; p < 3; ++p) {
+    servers.push_back(
+        std::make_unique<VxRefServerProcess>(data.Path(), "", std::vector<std::string>{"--database", database.Url()}));
+    ASSERT_TRUE(servers.back()->Started()) << servers.back()->Output();
+  }
+  const auto outputs = [&] {
+    std::string all;
+    for (const auto& server : servers) all += server->Output();
+    return all;
+  };
+
+  MixedLoad load(servers, members, UserIdOfName("ann"), songs);
+  ASSERT_TRUE(load.SignedIn());
+  ASSERT_TRUE(VxRefWaitUntil([&] { return load.EachHas(MixedLoad::kRequestKinds, Clock::time_point(), Served); },
+                             std::chrono::seconds(60)));
+
+  using StopMode = VxRefOwnPostgresServer::StopMode;
+  const StopMode stops[] = {StopMode::Fast, StopMode::Immediate};
+  for (std::size_t s = 0; s < std::size(stops); ++s) {
+    SCOPED_TRACE(stops[s] == StopMode::Fast ? "stopped fast" : "stopped immediately");
+    ASSERT_TRUE(database.Stop(stops[s]));
+    // Away: every member asks each of the requests of the mix while nothing answers.
+    const Clock::time_point away = Clock::now();
+    EXPECT_TRUE(VxRefWaitUntil([&] { return load.EachHas(MixedLoad::kRequestKinds, away, AnyAnswer); },
+                               std::chrono::seconds(60)));
+    for (const auto& server : servers) {
+      EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), s + 1) << DatabaseLines(server->Output());
+    }
+    // Back: each member is served again.
+    const Clock::time_point starting = Clock::now();
+    ASSERT_TRUE(database.Start());
+    const Clock::time_point back = Clock::now();
+    EXPECT_TRUE(VxRefWaitUntil([&] { return load.EachHas(1, back, Served); }, std::chrono::seconds(60)));
+    for (const auto& server : servers) {
+      EXPECT_TRUE(VxRefWaitUntil([&] { return LinesWith(server->Output(), kReachedAgain) == s + 1; }))
+          << DatabaseLines(server->Output());
+    }
+    std::vector<Answered> notBusy;
+    for (const Answered& answer : load.Answers()) {
+      if (answer.mSent >= away && answer.mCame < starting && !answer.mBusy) notBusy.push_back(answer);
+    }
+    EXPECT_TRUE(notBusy.empty()) << "answered while the database was away, not busy: " << StatusCounts(notBusy);
+  }
+  load.Stop();
+
+  // Every answer is stored or busy (a failure of the server only for a commit whose answer a stop cut
+  // off).
+  ExpectEachAnswerStoredOrBusy(load.Answers(), database.Url(), outputs());
   for (const auto& server : servers) {
     EXPECT_EQ(server->Stop(), 0);
     EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), std::size(stops)) << DatabaseLines(server->Output());
     EXPECT_EQ(LinesWith(server->Output(), kReachedAgain), std::size(stops)) << DatabaseLines(server->Output());
+  }
+}
+
+// The host of the database of three server processes falls silent for 16 seconds under the same load,
+// as a host that is paused or whose network drops the packets: the system there still takes the
+// connections and what is sent, so that no failure of a connection ends a wait (libpq's cancel, a
+// connection of its own, is held as well). Either a relay of the test's own between the processes and
+// the database keeps every connection open and passes nothing, or the test's own PostgreSQL server is
+// paused (SIGSTOP, every process of it). Every request is answered within the program's time-out of
+// its sending: busy while the host is silent, with nothing of it stored (a failure of the server only
+// for a commit whose answer the silence held, which the log says); each process says once that the
+// database cannot be reached and once that it is reached again, and every member is served again
+// within 2 seconds after the host answers again.
+TEST(RefSilentDatabaseTest, AHostThatFallsSilentUnderLoadHoldsNoRequestPastTheProgramsTimeOut) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "a PostgreSQL server that falls silent";
+  VxRefQuietLog();
+  enum class Silence { RelayPassesNothing, ServerPaused };
+  struct Case {
+    const char* mName;
+    Silence mSilence;
+  };
+  const Case cases[] = {
+      {"a relay that passes nothing", Silence::RelayPassesNothing},
+      {"the database's server paused", Silence::ServerPaused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    VxRefScratch data("vxrefserver-silent-database");
+    VxRefServerConfig config = VxRefTestConfig(data.Path());
+    std::unique_ptr<VxRefOwnPostgresServer> own;
+    std::unique_ptr<VxRefDatabaseRelay> relay;
+    if (c.mSilence == Silence::ServerPaused) {
+      own = std::make_unique<VxRefOwnPostgresServer>();
+      ASSERT_TRUE(own->Started()) << "no PostgreSQL server of the test's own";
+      config.mDatabase = own->Url();
+    } else {
+      relay = std::make_unique<VxRefDatabaseRelay>(config.mDatabase);
+      ASSERT_GT(relay->Port(), 0);
+    }
+    std::vector<std::string> members;
+    std::vector<std::int64_t> songs;
+    ASSERT_NO_FATAL_FAILURE(MakeTheCommunityOfTheLoad(config, members, songs));
+    std::vector<std::unique_ptr<VxRefServerProcess>> servers;
+    for (int p = 0; p < 3; ++p) {
+      const std::string database = relay ? relay->Url() : config.mDatabase;
+      servers.push_back(
+          std::make_unique<VxRefServerProcess>(data.Path(), "", std::vector<std::string>{"--database", database}));
+      ASSERT_TRUE(servers.back()->Started()) << servers.back()->Output();
+    }
+
+    MixedLoad load(servers, members, UserIdOfName("ann"), songs);
+    ASSERT_TRUE(load.SignedIn());
+    ASSERT_TRUE(VxRefWaitUntil([&] { return load.EachHas(MixedLoad::kRequestKinds, Clock::time_point(), Served); },
+                               std::chrono::seconds(60)));
+
+    // Silent: every member asks each of the requests of the mix, and some of them more than once.
+    constexpr auto kSilence = std::chrono::seconds(16);
+    if (relay) {
+      relay->FallSilent();
+    } else {
+      ASSERT_TRUE(own->Pause());
+    }
+    const Clock::time_point silent = Clock::now();
+    std::this_thread::sleep_until(silent + kSilence);
+    EXPECT_TRUE(load.EachHas(MixedLoad::kRequestKinds, silent, AnyAnswer));
+    for (const auto& server : servers) {
+      EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), 1u) << DatabaseLines(server->Output());
+    }
+
+    // Answering again: each member is served within 2 seconds, and each process says that the database
+    // is reached again.
+    if (relay) {
+      relay->Speak();
+    } else {
+      own->Resume();
+    }
+    const Clock::time_point spoke = Clock::now();
+    EXPECT_TRUE(VxRefWaitUntil([&] { return load.EachHas(1, spoke, Served); }, std::chrono::seconds(60)));
+    for (const auto& server : servers) {
+      EXPECT_TRUE(VxRefWaitUntil([&] { return LinesWith(server->Output(), kReachedAgain) == 1; }))
+          << DatabaseLines(server->Output());
+    }
+    load.Stop();
+
+    // Each answer within the client's time-out of its sending; busy while the database was silent; and
+    // each member's first answer that served it after the silence within 2 seconds of its end.
+    constexpr auto kClientTimeOut = std::chrono::seconds(VX_SERVER_TIMEOUT_SECONDS);
+    std::vector<Answered> late;
+    std::vector<Answered> notBusy;
+    const std::vector<std::vector<Answered>> byMember = load.AnswersByMember();
+    for (std::size_t m = 0; m < byMember.size(); ++m) {
+      std::optional<Clock::duration> servedAfter;
+      for (const Answered& answer : byMember[m]) {
+        if (answer.mCame - answer.mSent >= kClientTimeOut) late.push_back(answer);
+        if (answer.mSent >= silent && answer.mCame < spoke && !answer.mBusy && answer.mStatus != 500) {
+          notBusy.push_back(answer);
+        }
+        if (!servedAfter && answer.mStatus == 0 && answer.mCame >= spoke) servedAfter = answer.mCame - spoke;
+      }
+      ASSERT_TRUE(servedAfter) << "member " << m;
+      EXPECT_LE(*servedAfter, std::chrono::seconds(2))
+          << "member " << m << " served again "
+          << std::chrono::duration_cast<std::chrono::milliseconds>(*servedAfter).count()
+          << " ms after the host answered again";
+    }
+    EXPECT_TRUE(late.empty()) << late.size() << " answered after the client's time-out: " << StatusCounts(late);
+    EXPECT_TRUE(notBusy.empty()) << "answered while the database was silent, not busy: " << StatusCounts(notBusy);
+
+    // Every answer is stored or busy (a failure of the server only for a commit whose answer the silence
+    // held).
+    std::string logged;
+    for (const auto& server : servers) logged += server->Output();
+    ExpectEachAnswerStoredOrBusy(load.Answers(), config.mDatabase, logged);
+    for (const auto& server : servers) {
+      EXPECT_EQ(server->Stop(), 0);
+      EXPECT_EQ(LinesWith(server->Output(), kCannotBeReached), 1u) << DatabaseLines(server->Output());
+      EXPECT_EQ(LinesWith(server->Output(), kReachedAgain), 1u) << DatabaseLines(server->Output());
+    }
   }
 }

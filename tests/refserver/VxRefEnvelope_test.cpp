@@ -336,8 +336,8 @@ TEST(RefServerEnvelope, UnsignedDownloadsServeOnlyThePublicFolder) {
   EXPECT_EQ(link.DownloadUpdateManifest(2), std::make_pair(0, ParseJsonText(R"({"build": 3, "files": []})")));
   EXPECT_EQ(link.DownloadUpdateManifest(9).first, VX_DOWNLOAD_MANIFEST_STATUS);
   const auto song = link.DownloadCommunitySong(VX_SONG_KIND_DISCOVERY, "song_17");
-  ASSERT_EQ(song.first, 0);
-  EXPECT_EQ(std::string(song.second->begin(), song.second->end()), "song bytes");
+  ASSERT_EQ(song.mCode, 0);
+  EXPECT_EQ(std::string(song.mBytes->begin(), song.mBytes->end()), "song bytes");
 
   for (const std::string path :
        {"/../tuvora_server.sqlite", "/%2e%2e/tuvora_server.sqlite", "/articles/..%2F..%2Foutside.txt", "/.hidden",

@@ -831,8 +831,9 @@ TEST_F(RefOperatorTest, ADatabaseReachedThroughASymbolicLinkHasTheLockFileOfItsF
 // Only a user who may write an SQLite database may hold its lock. With the database readable by
 // everyone (for a backup user, a monitoring group), another user can neither lock its lock file (with
 // flock, which anyone may run) nor copy the database; the owner's start brings a lock file that an
-// earlier version gave the database's permissions to the rule, and a lock file made anew gives the
-// classes that may write the database (here its group) what the database gives them.
+// earlier version gave the database's permissions to the rule. A database that its group may write
+// loses that write at the start (and the log says so), and its lock file made anew is its owner's
+// alone.
 TEST_F(RefOperatorTest, OnlyAUserWhoMayWriteADatabaseMayHoldItsLock) {
   VX_REF_SQLITE_ONLY();
   if (!VxRefRunsAsAdministrator())
@@ -876,9 +877,13 @@ TEST_F(RefOperatorTest, OnlyAUserWhoMayWriteADatabaseMayHoldItsLock) {
   {
     VxRefServerProcess owner(data);
     ASSERT_TRUE(owner.Started()) << owner.Output();
+    EXPECT_TRUE(Contains(owner.Output(),
+                         "The file " + database + " could be written by other users (mode 0664): it is 0644 now"))
+        << owner.Output();
     EXPECT_EQ(owner.Stop(), 0);
   }
-  EXPECT_EQ(modeOf(lockFile), 0660u);
+  EXPECT_EQ(modeOf(database), 0644u);
+  EXPECT_EQ(modeOf(lockFile), 0600u);
   EXPECT_FALSE(anotherUserLocksIt());
   VxRefServerProcess owner(data);
   EXPECT_TRUE(owner.Started()) << owner.Output();
@@ -890,9 +895,9 @@ TEST_F(RefOperatorTest, OnlyAUserWhoMayWriteADatabaseMayHoldItsLock) {
 // file of its sender, the public folder, an update manifest), leading to a file or a folder of the
 // administrator's or of the usual user's, in a fresh data folder and in one that a first start filled.
 // The start, as the administrator in a folder of the administrator's and as the usual user in one of
-// the usual user's, closes the folder to the group first (and says so), and is then refused with words
-// that name the path and what it is; what the link leads to keeps its owner, mode and content, and the
-// data folder is left as it was (no database, lock file or key made before the refusal). So it is with
+// the usual user's, looks at the names before it changes anything, and is refused with words that name
+// the path and what it is; what the link leads to keeps its owner, mode and content, and the data
+// folder is left as it was (still open to the group; no database, lock file or key made). So it is with
 // a second name (a hard link) of such a file in place of the lock file, which any user may make where
 // the system lets anyone link any file, and with a link of another user in place of the database itself.
 TEST_F(RefOperatorTest, AServerFileThatAnotherUserReplacedWithALinkIsNeitherFollowedNorChanged) {
@@ -994,13 +999,10 @@ TEST_F(RefOperatorTest, AServerFileThatAnotherUserReplacedWithALinkIsNeitherFoll
                 entry.mPlanted == Planted::Link ? "a symbolic link" : "a file of 2 names (hard links)";
             EXPECT_TRUE(Contains(start.Output(), std::string(entry.mWhat) + " " + path + " is " + what))
                 << start.Output();
-            EXPECT_TRUE(Contains(start.Output(), "The folder " + folder +
-                                                     " could be written by other users (mode 0770): it is 0750 now"))
-                << start.Output();
+            EXPECT_FALSE(Contains(start.Output(), "could be written by other users")) << start.Output();
           }
           EXPECT_EQ(VxRefAsItIs(targets), before) << target.mOwner;
-          // As it was but for the folder closed to the group.
-          ASSERT_EQ(chmod(folder.c_str(), 0770), 0);
+          // As it was, the folder still open to the group: the start judged the names before it closed it.
           EXPECT_EQ(VxRefAsItIs(data), dataBefore);
           fs::remove(path);  // the next round's second name is the file's second again
         }

@@ -25,10 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "VxConstantsLibrary.h"
 #include "VxLog.h"
 #include "VxRefMailOutbox.h"
 #include "VxRefRelease.h"
 #include "VxRefServerKit.h"
+#include "VxSelfUpdate.h"
 #include "VxToolbox.h"
 
 namespace fs = std::filesystem;
@@ -83,59 +85,83 @@ bool Exchange(const std::string& aOne, const std::string& aOther) {
   return syscall(SYS_renameat2, AT_FDCWD, aOne.c_str(), AT_FDCWD, aOther.c_str(), RENAME_EXCHANGE) == 0;
 }
 
-// The other user's process that exchanges pairs of names again and again, in their order, until it is
-// stopped: what he does to have the server open his link in place of its file or his folder in place
-// of its own, in the moment between its look and its use. It counts the exchanges that it made, so that
-// a test waits until it exchanges again rather than for a while. Killed with the object.
-class NameSwapper {
+// A process of the other user's that does one round of his changes (aRound, which answers how many of
+// them took place) again and again until it is stopped: what he does to have a program take his link,
+// file or folder in place of its own in the moment between two of its steps. It counts the changes
+// that took place, so that a test waits until he changes something again rather than for a while.
+// Killed with the object.
+class AnotherUsersLoop {
  public:
-  NameSwapper(const VxRefTestUser& aUser, std::vector<std::pair<std::string, std::string>> aPairs)
-      : mPairs(std::move(aPairs)) {
+  AnotherUsersLoop(const VxRefTestUser& aUser, const std::function<long()>& aRound) {
     void* shared = mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED) throw std::runtime_error("no shared memory for the swapper");
-    mSwaps = new (shared) std::atomic<long>(0);
-    std::vector<const char*> names;
-    for (const auto& [one, other] : mPairs) {
-      names.push_back(one.c_str());
-      names.push_back(other.c_str());
-    }
+    if (shared == MAP_FAILED) throw std::runtime_error("no shared memory for the other user's loop");
+    mChanges = new (shared) std::atomic<long>(0);
     mPid = fork();
     if (mPid == 0) {
       if (setgroups(0, nullptr) != 0 || setresgid(aUser.mGid, aUser.mGid, aUser.mGid) != 0 ||
           setresuid(aUser.mUid, aUser.mUid, aUser.mUid) != 0) {
         _exit(1);
       }
-      for (;;) {
-        for (std::size_t i = 0; i + 1 < names.size(); i += 2) {
-          if (syscall(SYS_renameat2, AT_FDCWD, names[i], AT_FDCWD, names[i + 1], RENAME_EXCHANGE) == 0) {
-            mSwaps->fetch_add(1);
-          }
-        }
-      }
+      for (;;) mChanges->fetch_add(aRound());
     }
   }
-  ~NameSwapper() {
+  ~AnotherUsersLoop() {
     if (mPid > 0) {
       kill(mPid, SIGKILL);
       waitpid(mPid, nullptr, 0);
     }
-    munmap(mSwaps, sizeof(std::atomic<long>));
+    munmap(mChanges, sizeof(std::atomic<long>));
   }
-  NameSwapper(const NameSwapper&) = delete;
-  NameSwapper& operator=(const NameSwapper&) = delete;
-  long Swaps() const { return mSwaps->load(); }
-  // Waits until it made a few more exchanges (it may, once its folder is open to it again): whether it
-  // did, within a bound far above what the exchanges take.
-  bool SwapsAgain() const {
-    const long before = Swaps();
-    return VxRefWaitUntil([&] { return Swaps() > before + 4; }, 20s);
+  AnotherUsersLoop(const AnotherUsersLoop&) = delete;
+  AnotherUsersLoop& operator=(const AnotherUsersLoop&) = delete;
+  long Changes() const { return mChanges->load(); }
+  // Waits until he made a few more changes (he may, once his folder is open to him again): whether he
+  // did, within a bound far above what they take.
+  bool ChangesAgain() const {
+    const long before = Changes();
+    return VxRefWaitUntil([&] { return Changes() > before + 4; }, 20s);
   }
 
  private:
-  std::vector<std::pair<std::string, std::string>> mPairs;
-  std::atomic<long>* mSwaps = nullptr;
+  std::atomic<long>* mChanges = nullptr;
   pid_t mPid = -1;
 };
+
+// The other user exchanges pairs of names again and again, in their order (renameat2, RENAME_EXCHANGE).
+std::function<long()> SwapNames(std::vector<std::pair<std::string, std::string>> aPairs) {
+  return [pairs = std::move(aPairs)] {
+    long swapped = 0;
+    for (const auto& [one, other] : pairs) {
+      if (syscall(SYS_renameat2, AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0) ++swapped;
+    }
+    return swapped;
+  };
+}
+
+// The other user's process that exchanges pairs of names again and again, in their order, until it is
+// stopped: what he does to have the server open his link in place of its file or his folder in place
+// of its own, in the moment between its look and its use.
+class NameSwapper : public AnotherUsersLoop {
+ public:
+  NameSwapper(const VxRefTestUser& aUser, std::vector<std::pair<std::string, std::string>> aPairs)
+      : AnotherUsersLoop(aUser, SwapNames(std::move(aPairs))) {}
+  long Swaps() const { return Changes(); }
+  bool SwapsAgain() const { return ChangesAgain(); }
+};
+
+// The other user makes a folder at each of the paths, opens it to everyone and removes it again.
+std::function<long()> MakeAndRemoveFolders(std::vector<std::string> aFolders) {
+  return [folders = std::move(aFolders)] {
+    long made = 0;
+    for (const std::string& folder : folders) {
+      if (mkdir(folder.c_str(), 0777) != 0) continue;
+      chmod(folder.c_str(), 0777);
+      rmdir(folder.c_str());
+      ++made;
+    }
+    return made;
+  };
+}
 
 // A private folder (0700) of aUser's with a private file, and of the other user's a folder with an empty
 // file that everyone may read and write: what the other user's links lead to.
@@ -169,6 +195,78 @@ LinkTargets MakeLinkTargets(const std::string& aScratch, const StartingUser& aUs
   return targets;
 }
 
+// Every folder from aData down opened to the usual user's group (the other user's), as an earlier
+// version under a umask of 002 left them, and aUser's.
+void OpenEveryFolderToTheGroup(const std::string& aData, const StartingUser& aUser) {
+  OpenToTheGroup(aData, aUser);
+  for (const auto& entry : fs::recursive_directory_iterator(aData)) {
+    if (entry.is_directory() && !entry.is_symlink()) OpenToTheGroup(entry.path().string(), aUser);
+  }
+}
+
+// The files and folders in and below each of aFolders (themselves too) that users other than their
+// owner may write (the group or the others), each with its mode; links have no mode of their own.
+std::vector<std::string> WritableByOthers(const std::vector<std::string>& aFolders) {
+  std::vector<std::string> found;
+  const auto look = [&](const fs::path& aPath) {
+    struct stat entry {};
+    if (lstat(aPath.c_str(), &entry) == 0 && !S_ISLNK(entry.st_mode) && (entry.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(entry.st_mode & 07777));
+      found.push_back(aPath.string() + " " + mode);
+    }
+  };
+  for (const std::string& folder : aFolders) {
+    look(folder);
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) look(entry.path());
+  }
+  return found;
+}
+
+// The song of a member, shared through a first server of the administrator's in the data folder aData
+// (the program's client speaks only to a server of its own user), which is then aUser's: the path of
+// its download, its bytes and its file in the store.
+struct SharedSong {
+  std::string mDownload;
+  std::string mBytes;
+  std::string mStoreFile;
+};
+SharedSong ShareASong(const std::string& aData, const StartingUser& aUser) {
+  SharedSong song;
+  const std::vector<std::uint8_t> file = VxRefTitledSongFile("the member's song");
+  song.mBytes.assign(file.begin(), file.end());
+  {
+    VxRefServerProcess first(aData);
+    EXPECT_TRUE(first.Started()) << first.Output();
+    VxServerLink link(first.ClientConfig());
+    EXPECT_EQ(VxRefRegisterAndSignIn(link, aData + "/" + VX_REF_MAILDROP_DIR, "ann", "ann@example.org", "Passw0rd-ann"),
+              0);
+    const VxJson share = link.UploadCommunitySong(VxRefDiscoveryShare(9401, "Kept", file));
+    EXPECT_EQ(VxServerLink::ResultCode(share), 0) << share.dump();
+    const VxJson info = link.FetchSongInfo(1, share.value("new_id", std::int64_t{0}));
+    const std::string songfile = info.value("result", VxJson::array()).empty()
+                                     ? std::string()
+                                     : info["result"][0].value("songfile", std::string());
+    EXPECT_FALSE(songfile.empty()) << info.dump();
+    if (!songfile.empty()) {
+      song.mDownload = "/community/discoveries/" + songfile.substr(songfile.size() - 1) + "/" + songfile;
+    }
+    EXPECT_EQ(first.Stop(), 0);
+  }
+  const std::vector<std::string> stored = VxRefQueryTexts(aData, "SELECT stored FROM song_files");
+  EXPECT_EQ(stored.size(), 1u);
+  if (!stored.empty()) song.mStoreFile = aData + "/" + VX_REF_PUBLIC_DIR + "/" + stored.front();
+  if (!aUser.mAdministrator) VxRefGiveToOrdinaryUser(aData);
+  return song;
+}
+
+// How many times aPart occurs in aText.
+std::size_t Occurrences(const std::string& aText, const std::string& aPart) {
+  std::size_t count = 0;
+  for (std::size_t at = aText.find(aPart); at != std::string::npos; at = aText.find(aPart, at + aPart.size())) ++count;
+  return count;
+}
+
 // A signed application event, posted; whether it was answered 0.
 bool PostAppEvent(int aPort) {
   std::string requestText;
@@ -188,10 +286,10 @@ VxRefProgramRun RunToolAs(const StartingUser& aUser, std::vector<std::string> aC
 
 // The other user exchanges the database's name with links of his in a loop (to a private file of the
 // starting user's, to a name in that user's private folder where nothing is, and to a file of his own
-// that he may read) during 50 starts, the data folder open to him before each. Each start closes the
-// folder before it looks at anything, and then either serves the real database (an event it answers 0
-// is stored there) or is refused for the link it found, at once; nothing of the starting user's is
-// made, read or changed, and nothing reaches the other user's file.
+// that he may read) during 50 starts, the data folder open to him before each. Each start judges the
+// folder before it changes or opens anything, and is refused at once for a link of his that it found
+// there, at the database's name or at another; the folder stays as it was (still open to the group),
+// nothing of the starting user's is made, read or changed, and nothing reaches the other user's file.
 TEST_F(RefOwnFoldersTest, TheDatabaseSwappedWithLinksDuringTheStartsReachesNothingOfTheUserNorOfTheOther) {
   constexpr int kStarts = 50;
   for (const StartingUser& user : kStartingUsers) {
@@ -217,9 +315,7 @@ TEST_F(RefOwnFoldersTest, TheDatabaseSwappedWithLinksDuringTheStartsReachesNothi
         }
       }
     };
-    std::int64_t stored = VxRefQueryNumber(data, "SELECT COUNT(*) FROM app_events");
-    int served = 0;
-    int refused = 0;
+    const std::int64_t stored = VxRefQueryNumber(data, "SELECT COUNT(*) FROM app_events");
     {
       std::vector<std::pair<std::string, std::string>> pairs;
       for (const std::string& link : links) {
@@ -233,28 +329,29 @@ TEST_F(RefOwnFoldersTest, TheDatabaseSwappedWithLinksDuringTheStartsReachesNothi
         ASSERT_NO_FATAL_FAILURE(OpenToTheGroup(data, user));
         ASSERT_TRUE(swapper.SwapsAgain()) << "the other user exchanges the names while the folder is open to him";
         VxRefServerProcess server(data, "", {}, !user.mAdministrator);
-        if (server.Started()) {
-          ++served;
-          EXPECT_TRUE(PostAppEvent(server.Port()));
-          ++stored;
-          EXPECT_EQ(server.Stop(), 0) << server.Output();
-        } else {
-          ++refused;
-          EXPECT_EQ(server.ExitStatus(), 1) << "a start ends at once:\n" << server.Output();
-          EXPECT_TRUE(Contains(server.Output(), "TuvoraServer: the database file " + database +
-                                                    " is a symbolic link of another user (user id 65533)"))
-              << server.Output();
+        EXPECT_FALSE(server.Started());
+        EXPECT_EQ(server.ExitStatus(), 1) << "a start ends at once:\n" << server.Output();
+        bool namesHisLink = Contains(server.Output(), "TuvoraServer: the database file " + database +
+                                                          " is a symbolic link of another user (user id 65533)");
+        for (const std::string& name : {links[0], links[1], links[2], database}) {
+          namesHisLink = namesHisLink || Contains(server.Output(), "TuvoraServer: the symbolic link " + name +
+                                                                       " (owner user id 65533, mode 0777) belongs to "
+                                                                       "another user than ");
         }
-        EXPECT_TRUE(Contains(server.Output(),
-                             "The folder " + data + " could be written by other users (mode 0770): it is 0750 now"))
-            << server.Output();
+        EXPECT_TRUE(namesHisLink) << server.Output();
+        // Refused as it judged the folder, which it leaves as it found it; or, where he exchanged the
+        // names so that the judgement missed his links, refused once it closed the folder to him.
+        const bool closed = Contains(
+            server.Output(), "The folder " + data + " could be written by other users (mode 0770): it is 0750 now");
+        struct stat folder {};
+        ASSERT_EQ(stat(data.c_str(), &folder), 0);
+        EXPECT_EQ(folder.st_mode & 07777, closed ? 0750u : 0770u) << server.Output();
       }
     }
     ASSERT_NO_FATAL_FAILURE(putBack());
-    EXPECT_EQ(VxRefQueryNumber(data, "SELECT COUNT(*) FROM app_events"), stored) << "every event answered 0";
+    EXPECT_EQ(VxRefQueryNumber(data, "SELECT COUNT(*) FROM app_events"), stored) << "nothing was served";
     EXPECT_EQ(VxRefAsItIs(targets.mPrivate), privateBefore);
     EXPECT_EQ(VxRefAsItIs(targets.mHis), hisBefore);
-    EXPECT_EQ(served + refused, kStarts);
   }
 }
 
@@ -270,27 +367,13 @@ TEST_F(RefOwnFoldersTest, ThePublicFolderAndTheMailDropOfARunningServerCannotBeS
     ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
     const std::string data = scratch.Path() + "/data";
     const std::string mail = data + "/" + VX_REF_MAILDROP_DIR;
-    const std::vector<std::uint8_t> file = VxRefTitledSongFile("the server's song");
-    std::string songfile;
-    {
-      VxRefServerProcess first(data);
-      ASSERT_TRUE(first.Started()) << first.Output();
-      VxServerLink link(first.ClientConfig());
-      ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "ann", "ann@example.org", "Passw0rd-ann"), 0);
-      const VxJson share = link.UploadCommunitySong(VxRefDiscoveryShare(9401, "Kept", file));
-      ASSERT_EQ(VxServerLink::ResultCode(share), 0) << share.dump();
-      const VxJson info = link.FetchSongInfo(1, share.value("new_id", std::int64_t{0}));
-      ASSERT_EQ(info.value("result", VxJson::array()).size(), 1u) << info.dump();
-      songfile = info["result"][0].value("songfile", "");
-      ASSERT_FALSE(songfile.empty()) << info.dump();
-      ASSERT_EQ(first.Stop(), 0);
-    }
-    if (!user.mAdministrator) VxRefGiveToOrdinaryUser(data);
+    const SharedSong song = ShareASong(data, user);
+    ASSERT_FALSE(song.mDownload.empty());
     ASSERT_NO_FATAL_FAILURE(OpenToTheGroup(data, user));
     VxRefServerProcess server(data, "", {}, !user.mAdministrator);
     ASSERT_TRUE(server.Started()) << server.Output();
-    const std::string download = "/community/discoveries/" + songfile.substr(songfile.size() - 1) + "/" + songfile;
-    const std::string bytes(file.begin(), file.end());
+    const std::string& download = song.mDownload;
+    const std::string& bytes = song.mBytes;
     ASSERT_EQ(VxRefRawGet(server.Port(), download).mBody, bytes);
     struct stat dropBefore {};
     ASSERT_EQ(stat(mail.c_str(), &dropBefore), 0);
@@ -326,9 +409,9 @@ TEST_F(RefOwnFoldersTest, ThePublicFolderAndTheMailDropOfARunningServerCannotBeS
 
 // A release published while the other user exchanges the public folder's update folder with a link to
 // a folder of his, in a loop (the data folder and the public folder open to him before each): the tool
-// closes them before it looks at anything, and each publish either writes its archives and its
-// manifest into the server's own folders or is refused for the link it found; nothing is written into
-// the other user's folder.
+// judges them before it looks at anything, and each publish is refused for his link, whichever name it
+// finds it at (once the folders are closed, if he moved it meanwhile); nothing is written into the
+// other user's folder.
 TEST_F(RefOwnFoldersTest, AReleasePublishedWhileAnotherUserSwapsItsFoldersWritesNothingOutsideThem) {
   constexpr int kPublishes = 5;
   constexpr int kFiles = 12;
@@ -382,14 +465,15 @@ TEST_F(RefOwnFoldersTest, AReleasePublishedWhileAnotherUserSwapsItsFoldersWrites
         ASSERT_NO_FATAL_FAILURE(openBoth());
         ASSERT_TRUE(swapper.SwapsAgain());
         const VxRefProgramRun run = publish(build);
-        if (run.mExit == 0) {
-          EXPECT_TRUE(fs::is_regular_file(update + "/manifest/vx_manifest_" + std::string(VX_PLATFORM_WORD) + "_" +
-                                          std::to_string(build) + ".json"))
-              << run.mOutput;
-        } else {
-          EXPECT_EQ(run.mExit, 1) << run.mOutput;
-          EXPECT_TRUE(Contains(run.mOutput, "is reached through a symbolic link")) << run.mOutput;
+        EXPECT_EQ(run.mExit, 1) << run.mOutput;
+        bool namesHisLink = false;
+        for (const std::string& name : {update, elsewhere}) {
+          namesHisLink = namesHisLink ||
+                         Contains(run.mOutput, "tvrelease: the symbolic link " + name + " (owner user id 65533") ||
+                         Contains(run.mOutput, "tvrelease: the folder " + name +
+                                                   " was moved or replaced while the start looked at the data folder");
         }
+        EXPECT_TRUE(namesHisLink) << run.mOutput;
       }
     }
     EXPECT_EQ(VxRefAsItIs(his), hisBefore) << "nothing written outside the server's folders";
@@ -478,6 +562,46 @@ TEST_F(RefOwnFoldersTest, AStartRefusedForItsFolderLeavesTheFolderAsItFoundItAnd
   const auto anotherUsersDataFolder = [&](const Paths& aPaths) {
     return "the data folder " + aPaths.mData + " (owner nobody, user id 65534, mode 0755)" + runAsNobody;
   };
+  // Folders of the data folder that others may write (a umask of 000 left them so), walked before and
+  // after another user's folder deep below them, whichever order the folders are read in.
+  const auto deepFolderOfAnother = [&](const Paths& aPaths) {
+    for (const std::string folder : {"/aaa", "/aaa/bbb", "/aaa/bbb/zzz", "/mmm"}) {
+      fs::create_directories(aPaths.mData + folder);
+      chownTo(aPaths.mData + folder,
+              folder == std::string("/aaa/bbb/zzz") ? kRefAnotherUser.mUid : kRefOrdinaryUser.mUid);
+      ASSERT_EQ(chmod((aPaths.mData + folder).c_str(), folder == std::string("/aaa/bbb/zzz") ? 0755 : 0777), 0);
+    }
+    ASSERT_EQ(chmod(aPaths.mData.c_str(), 0777), 0);
+  };
+  const auto deepFolderRefusal = [](const Paths& aPaths) {
+    return "the folder " + aPaths.mData +
+           "/aaa/bbb/zzz (owner user id 65533, mode 0755) belongs to another user than nobody (user id 65534), as "
+           "whom this program runs: run it as the user of id 65533";
+  };
+  const auto logOf = [](const Paths& aPaths) { return aPaths.mData + "/" + VX_REF_DATABASE_FILE + "-wal"; };
+  // Another user's write-ahead log (or a named pipe of the usual user's) beside the database of a data
+  // folder that others may write, with a folder that others may write below it.
+  const auto plantLog = [&](const Paths& aPaths, bool aPipe) {
+    const std::string log = logOf(aPaths);
+    if (aPipe) {
+      ASSERT_EQ(mkfifo(log.c_str(), 0644), 0);
+    } else {
+      std::ofstream(log) << "";
+      ASSERT_EQ(chmod(log.c_str(), 0644), 0);
+    }
+    chownTo(log, aPipe ? kRefOrdinaryUser.mUid : kRefAnotherUser.mUid);
+    ASSERT_EQ(chmod((aPaths.mData + "/public").c_str(), 0777), 0);
+    ASSERT_EQ(chmod(aPaths.mData.c_str(), 0777), 0);
+  };
+  const auto pipeRefusal = [&](const Paths& aPaths) {
+    return "the write-ahead log of the database " + logOf(aPaths) + " is a named pipe";
+  };
+  const auto releaseKey = [](const Paths& aPaths) {
+    return std::vector<std::string>{VX_TVRELEASE, "key", "--server-data", aPaths.mData};
+  };
+  const auto seed = [](const Paths& aPaths) {
+    return std::vector<std::string>{VX_TUVORA_SEED, "--data", aPaths.mData, "--library", aPaths.mAbove};
+  };
   const Case kCases[] = {
       {"the server, in the usual user's folder", true, [](const Paths&) {}, server(), anotherUsersDataFolder},
       {"the copy, in the usual user's folder", true, [](const Paths&) {},
@@ -556,6 +680,33 @@ TEST_F(RefOwnFoldersTest, AStartRefusedForItsFolderLeavesTheFolderAsItFoundItAnd
          return "the folder of the database " + aPaths.mDatabaseFolder +
                 " (owner nobody, user id 65534, mode 0777) may be written by other users";
        }},
+      {"the server, another user's folder deep in a data folder open to others", false, deepFolderOfAnother, server(),
+       deepFolderRefusal},
+      {"the copy, another user's folder deep in a data folder open to others", false, deepFolderOfAnother,
+       server({"--copy-to", "postgresql://127.0.0.1:1/none?connect_timeout=2"}), deepFolderRefusal},
+      {"the release tool, another user's folder deep in a data folder open to others", false, deepFolderOfAnother,
+       releaseKey, deepFolderRefusal},
+      {"the seeding tool, another user's folder deep in a data folder open to others", false, deepFolderOfAnother, seed,
+       deepFolderRefusal},
+      {"the server, another user's write-ahead log in a data folder open to others", false,
+       [&](const Paths& aPaths) { plantLog(aPaths, false); }, server(),
+       [&](const Paths& aPaths) {
+         return "the write-ahead log of the database " + logOf(aPaths) + " belongs to another user (user id 65533)";
+       }},
+      {"the release tool, another user's write-ahead log in a data folder open to others", false,
+       [&](const Paths& aPaths) { plantLog(aPaths, false); }, releaseKey,
+       [&](const Paths& aPaths) {
+         return "the file " + logOf(aPaths) +
+                " (owner user id 65533, mode 0644) belongs to another user than nobody (user id 65534), as whom this "
+                "program runs, and the administrator";
+       }},
+      {"the server, a named pipe at the write-ahead log of a data folder open to others", false,
+       [&](const Paths& aPaths) { plantLog(aPaths, true); }, server(), pipeRefusal},
+      {"the copy, a named pipe at the write-ahead log of a data folder open to others", false,
+       [&](const Paths& aPaths) { plantLog(aPaths, true); },
+       server({"--copy-to", "postgresql://127.0.0.1:1/none?connect_timeout=2"}), pipeRefusal},
+      {"the seeding tool, a named pipe at the write-ahead log of a data folder open to others", false,
+       [&](const Paths& aPaths) { plantLog(aPaths, true); }, seed, pipeRefusal},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.mName);
@@ -588,5 +739,301 @@ TEST_F(RefOwnFoldersTest, AStartRefusedForItsFolderLeavesTheFolderAsItFoundItAnd
     EXPECT_EQ(run.mExit, 1) << run.mOutput;
     EXPECT_TRUE(Contains(run.mOutput, c.mRefusal(paths))) << run.mOutput;
     EXPECT_EQ(VxRefAsItIs(scratch.Path()), before);
+  }
+}
+
+// A data folder that an earlier version left open to the group of the usual user (a umask of 002): the
+// other user, of that group, put a copy of his own (the same bytes, 0666) in place of the store file of
+// a member's song. The start closes every folder to him and serves, but never his file, which the start
+// does not list (the store's folders of song files hold thousands): the song file is answered 404
+// (no such file) before and after he writes his own bytes into it, which he still may (it is his), and
+// the log names his file once.
+TEST_F(RefOwnFoldersTest, AStoreFileOfAnotherUserIsNeverServed) {
+  for (const StartingUser& user : kStartingUsers) {
+    SCOPED_TRACE(user.mName);
+    VxRefScratch scratch;
+    ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
+    const std::string data = scratch.Path() + "/data";
+    const SharedSong song = ShareASong(data, user);
+    ASSERT_FALSE(song.mStoreFile.empty());
+    ASSERT_NO_FATAL_FAILURE(OpenEveryFolderToTheGroup(data, user));
+    const std::string& his = song.mStoreFile;
+    ASSERT_EQ(VxRefRunAs(kRefAnotherUser, {"/bin/sh", "-c",
+                                           "cp '" + his + "' '" + his + ".his' && chmod 0666 '" + his +
+                                               ".his' && mv -f '" + his + ".his' '" + his + "'"}),
+              0);
+    struct stat planted {};
+    ASSERT_EQ(lstat(his.c_str(), &planted), 0);
+    ASSERT_EQ(planted.st_uid, kRefAnotherUser.mUid);
+
+    VxRefServerProcess server(data, "", {}, !user.mAdministrator);
+    ASSERT_TRUE(server.Started()) << server.Output();
+    const VxRefRawReply before = VxRefRawGet(server.Port(), song.mDownload);
+    EXPECT_EQ(before.mStatus, 404) << before.mBody;
+    ASSERT_EQ(VxRefRunAs(kRefAnotherUser, {"/bin/sh", "-c", "printf NOBODYS-BYTES > '" + his + "'"}), 0)
+        << "his file stays his to write";
+    const VxRefRawReply after = VxRefRawGet(server.Port(), song.mDownload);
+    EXPECT_EQ(after.mStatus, 404) << after.mBody;
+    EXPECT_FALSE(Contains(after.mBody, "NOBODYS-BYTES"));
+    EXPECT_EQ(server.Stop(), 0);
+    EXPECT_EQ(Occurrences(server.Output(), his), 1u) << server.Output();
+    EXPECT_TRUE(Contains(server.Output(), his + " (owner user id 65533, mode 0666) belongs to another user"))
+        << server.Output();
+  }
+}
+
+// What another user left in the data folder while an earlier version left it open to him, where the
+// start lists it (every folder but the store's folders of song files): a file or a link of his, in the
+// data folder, the public folder, the mail drop or among the update archives, and a file of the
+// administrator's that every user may write, which the usual user cannot close. Each start is refused
+// with words that name the path, its owner and what to do, and leaves the folders as it found them
+// (still open to the group: the refusal comes before any change).
+TEST_F(RefOwnFoldersTest, AFileOfAnotherUserBelowTheDataFolderStopsTheStartWithWhatToDo) {
+  struct Case {
+    const char* mName;
+    std::string mEntry;  // below the data folder
+    bool mLink;          // a symbolic link (to /etc/passwd) rather than a file
+    uid_t mOwner;
+    mode_t mMode;
+    bool mAdministrator;   // the start is the administrator's (else the usual user's)
+    const char* mRefusal;  // after the path
+  };
+  const std::string ofAnother = " belongs to another user than ";
+  const Case kCases[] = {
+      {"his file in the data folder", "notes.txt", false, kRefAnotherUser.mUid, 0644, false, ofAnother.c_str()},
+      {"his file in the data folder", "notes.txt", false, kRefAnotherUser.mUid, 0644, true, ofAnother.c_str()},
+      {"his link in the public folder", "public/eula.html", true, kRefAnotherUser.mUid, 0777, false, ofAnother.c_str()},
+      {"his file in the mail drop", "maildrop/1-1.mail", false, kRefAnotherUser.mUid, 0600, true, ofAnother.c_str()},
+      {"his file among the update archives", "public/update/files/app.bin-0123456789abcdef.7z", false,
+       kRefAnotherUser.mUid, 0644, false, ofAnother.c_str()},
+      {"the administrator's file that every user may write", "notes.txt", false, 0, 0666, false,
+       " may be written by other users, and nobody (user id 65534), as whom this program runs, cannot take their "
+       "write away"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.mName) + (c.mAdministrator ? ", as the administrator" : ", as the usual user"));
+    const StartingUser user{c.mName, c.mAdministrator};
+    VxRefScratch scratch;
+    ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
+    const std::string data = FilledDataFolder(scratch.Path() + "/data", user);
+    const std::string path = data + "/" + c.mEntry;
+    fs::create_directories(fs::path(path).parent_path());
+    if (c.mLink) {
+      fs::create_symlink("/etc/passwd", path);
+    } else {
+      std::ofstream(path) << "left there";
+      ASSERT_EQ(chmod(path.c_str(), c.mMode), 0);
+    }
+    ASSERT_EQ(lchown(path.c_str(), c.mOwner, c.mOwner == 0 ? 0 : kRefAnotherUser.mGid), 0);
+    if (!user.mAdministrator) {
+      for (fs::path folder = fs::path(path).parent_path(); folder != fs::path(data); folder = folder.parent_path()) {
+        ASSERT_EQ(chown(folder.c_str(), user.Uid(), kRefOrdinaryUser.mGid), 0);
+      }
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenEveryFolderToTheGroup(data, user));
+    const std::string before = VxRefAsItIs(scratch.Path());
+    VxRefServerProcess start(data, "", {}, !user.mAdministrator);
+    EXPECT_FALSE(start.Started());
+    EXPECT_EQ(start.ExitStatus(), 1) << start.Output();
+    EXPECT_TRUE(Contains(start.Output(), path + " (owner ")) << start.Output();
+    EXPECT_TRUE(Contains(start.Output(), c.mRefusal)) << start.Output();
+    EXPECT_EQ(VxRefAsItIs(scratch.Path()), before);
+  }
+}
+
+// Another user who may write an empty folder of the song files (the folder of a kind of songs before its
+// first song, where the store makes the folder "stored" of that kind's files; the data folder open to
+// the group of the usual user, as an earlier version's umask of 002 left it) makes a folder "stored" of
+// his there, opens it to everyone and removes it, again and again, while the server starts, 100 times:
+// the members' uploads would go into his folder. No start serves with his folder in the data folder:
+// each closes the folder to him before it reads it, and then finds no folder of his there and serves,
+// or finds his and is refused with the words that name it.
+TEST_F(RefOwnFoldersTest, NoStartServesWithAFolderThatAnotherUserMadeWhileItWalked) {
+  constexpr int kStarts = 100;
+  for (const StartingUser& user : kStartingUsers) {
+    SCOPED_TRACE(user.mName);
+    VxRefScratch scratch;
+    ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
+    const std::string data = FilledDataFolder(scratch.Path() + "/data", user);
+    std::vector<std::string> his;
+    std::vector<std::string> leaves;
+    for (const char* kind : {"discoveries", "remixes"}) {
+      const std::string leaf = data + "/public/community/" + kind;
+      fs::create_directories(leaf);
+      leaves.push_back(leaf);
+      his.push_back(leaf + "/stored");
+    }
+    // The folders on the way open to him again; a folder of his that a refused start kept is removed
+    // (while he cannot make it anew).
+    const auto openToHim = [&] {
+      for (const std::string& leaf : leaves) ASSERT_EQ(chmod(leaf.c_str(), 0750), 0);
+      for (const std::string& folder : his) fs::remove(folder);
+      for (const std::string& folder : {data, data + "/public", data + "/public/community"}) {
+        ASSERT_NO_FATAL_FAILURE(OpenToTheGroup(folder, user));
+      }
+      for (const std::string& leaf : leaves) ASSERT_NO_FATAL_FAILURE(OpenToTheGroup(leaf, user));
+    };
+    int served = 0;
+    int refused = 0;
+    const AnotherUsersLoop loop(kRefAnotherUser, MakeAndRemoveFolders(his));
+    for (int start = 0; start < kStarts; ++start) {
+      SCOPED_TRACE(start);
+      ASSERT_NO_FATAL_FAILURE(openToHim());
+      ASSERT_TRUE(loop.ChangesAgain()) << "the other user makes his folders while the folders are open to him";
+      VxRefServerProcess server(data, "", {}, !user.mAdministrator);
+      if (server.Started()) {
+        ++served;
+        for (const std::string& folder : his) {
+          struct stat entry {};
+          EXPECT_NE(lstat(folder.c_str(), &entry), 0)
+              << folder << " of user id " << entry.st_uid << " is in the data folder of a serving server";
+        }
+        EXPECT_EQ(server.Stop(), 0) << server.Output();
+      } else {
+        ++refused;
+        EXPECT_EQ(server.ExitStatus(), 1) << server.Output();
+        EXPECT_TRUE(Contains(server.Output(), "/stored (owner user id 65533, mode ")) << server.Output();
+      }
+    }
+    EXPECT_EQ(served + refused, kStarts);
+    std::printf("%s: %d starts served, %d refused for his folder\n", user.mName, served, refused);
+  }
+}
+
+// The server's own files made writable by every user (0666), or by its group after chmod -R g+w (the
+// keys 0620, the public key 0664), as an operator's mistake leaves them: in the data folder, and in a
+// keys' folder and a database's folder of their own. The start takes that write away (and says so)
+// before it uses any of them, and SQLite, which gives the write-ahead log and the shared memory of a
+// database the database's mode, makes them without it: while the server serves, no file or folder of
+// its own may be written by another user.
+TEST_F(RefOwnFoldersTest, TheServersOwnFilesThatOthersMayWriteAreClosedBeforeTheStartUsesThem) {
+  struct Layout {
+    const char* mName;
+    bool mApart;  // the keys and the database in folders of their own
+  };
+  struct Opening {
+    const char* mName;
+    bool mGroupOnly;  // chmod -R g+w (else 0666)
+  };
+  const Layout kLayouts[] = {{"in the data folder", false}, {"in folders of their own", true}};
+  const Opening kOpenings[] = {{"0666", false}, {"chmod -R g+w", true}};
+  for (const StartingUser& user : kStartingUsers) {
+    for (const Layout& layout : kLayouts) {
+      for (const Opening& opening : kOpenings) {
+        SCOPED_TRACE(std::string(user.mName) + ", " + layout.mName + ", " + opening.mName);
+        VxRefScratch scratch;
+        ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
+        const std::string data = scratch.Path() + "/data";
+        const std::string keys = layout.mApart ? scratch.Path() + "/keys" : data;
+        const std::string databaseFolder = layout.mApart ? scratch.Path() + "/database" : data;
+        const std::string database = databaseFolder + "/" + VX_REF_DATABASE_FILE;
+        for (const std::string& folder : {data, keys, databaseFolder}) {
+          fs::create_directories(folder);
+          ASSERT_EQ(chown(folder.c_str(), user.Uid(), user.mAdministrator ? 0 : kRefOrdinaryUser.mGid), 0);
+        }
+        const std::vector<std::string> args =
+            layout.mApart ? std::vector<std::string>{"--keys", keys, "--database", "sqlite:" + database}
+                          : std::vector<std::string>{};
+        {
+          VxRefServerProcess first(data, "", args, !user.mAdministrator);
+          ASSERT_TRUE(first.Started()) << first.Output();
+          ASSERT_EQ(first.Stop(), 0);
+        }
+        const std::vector<std::string> own = {database,
+                                              database + "-servers.lock",
+                                              keys + "/" + VX_REF_OUTBOX_KEY_FILE,
+                                              keys + "/" + VX_REF_SIGNING_KEY_FILE,
+                                              keys + "/" + VX_REF_PUBLIC_KEY_FILE,
+                                              data + "/" + VX_REF_MAILDROP_DIR + "/" + VX_REF_MAIL_SENDER_LOCK_FILE};
+        for (const std::string& file : own) {
+          struct stat entry {};
+          ASSERT_EQ(stat(file.c_str(), &entry), 0) << file;
+          ASSERT_EQ(chmod(file.c_str(), opening.mGroupOnly ? (entry.st_mode & 07777) | S_IWGRP : 0666), 0) << file;
+        }
+        if (opening.mGroupOnly) {
+          // The data folder's folders too (the start closes them); the folders apart would be refused.
+          for (const auto& entry : fs::recursive_directory_iterator(data)) {
+            if (!entry.is_symlink()) fs::permissions(entry.path(), fs::perms::group_write, fs::perm_options::add);
+          }
+          fs::permissions(data, fs::perms::group_write, fs::perm_options::add);
+        }
+        struct stat databaseBefore {};
+        ASSERT_EQ(stat(database.c_str(), &databaseBefore), 0);
+        VxRefServerProcess server(data, "", args, !user.mAdministrator);
+        ASSERT_TRUE(server.Started()) << server.Output();
+        EXPECT_TRUE(PostAppEvent(server.Port()));
+        for (const char* beside : {"-wal", "-shm"}) EXPECT_TRUE(fs::exists(database + beside)) << beside;
+        const std::vector<std::string> open = WritableByOthers(
+            layout.mApart ? std::vector<std::string>{data, keys, databaseFolder} : std::vector<std::string>{data});
+        EXPECT_TRUE(open.empty()) << "may be written by other users while the server serves: "
+                                  << testing::PrintToString(open);
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(databaseBefore.st_mode & 07777));
+        EXPECT_TRUE(
+            Contains(server.Output(), "The file " + database + " could be written by other users (mode " + mode + ")"))
+            << server.Output();
+        EXPECT_EQ(server.Stop(), 0);
+      }
+    }
+  }
+}
+
+// Under a umask that takes nothing away (000), and one that leaves the group write (002), nothing that
+// the server and its tools make in their folders may be written by another user: the keys and the
+// installed copy of the public key (tvrelease key), the update archives and manifest (tvrelease publish),
+// the library archives (tvrelease library), the database, its journal files and the song files of a
+// seeded community (TuvoraSeed), the lock files, the mail drop and its mails, a member's shared song
+// (the server), and the lock file of a copy (--copy-to, here to a database that does not answer).
+TEST_F(RefOwnFoldersTest, NothingTheServerAndItsToolsMakeMayBeWrittenByAnotherUser) {
+  for (const mode_t mask : {mode_t{0}, mode_t{002}}) {
+    SCOPED_TRACE("umask " + std::to_string(mask));
+    VxRefScratch scratch;
+    ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
+    const std::string data = scratch.Path() + "/data";
+    const std::string install = scratch.Path() + "/install";
+    // What the tools read, made without the write of others.
+    const std::string version = scratch.Path() + "/version";
+    const std::string library = scratch.Path() + "/library";
+    for (const std::string& folder : {version, library}) fs::create_directories(folder);
+    std::ofstream(version + "/TuvoraStudio") << "the program";
+    std::ofstream(version + "/settings.bin") << "the settings";
+    std::ofstream(library + "/" + std::string(VX_LIBRARY_CATALOGUE.front().mFile)) << "a library file";
+    for (const std::string& entry : {version, library, version + "/TuvoraStudio", version + "/settings.bin",
+                                     library + "/" + std::string(VX_LIBRARY_CATALOGUE.front().mFile)}) {
+      ASSERT_EQ(chmod(entry.c_str(), fs::is_directory(entry) ? 0755 : 0644), 0);
+    }
+    const mode_t before = umask(mask);
+    const auto run = [](std::vector<std::string> aCommand) {
+      VxRefRunningProgram tool(VxRefRunningProgram::Command{std::move(aCommand)});
+      return tool.Wait(120s);
+    };
+    const VxRefProgramRun seeded = run({VX_TUVORA_SEED, "--data", data, "--library", VX_SEED_LIBRARY, "--members", "4",
+                                        "--discoveries", "3", "--remixes", "2"});
+    EXPECT_EQ(seeded.mExit, 0) << seeded.mOutput;
+    const VxRefProgramRun key = run({VX_TVRELEASE, "key", "--server-data", data, "--install", install});
+    EXPECT_EQ(key.mExit, 0) << key.mOutput;
+    const VxRefProgramRun published = run({VX_TVRELEASE, "publish", "--server-data", data, "--version-folder", version,
+                                           "--version", "1.0.2", "--build", "2"});
+    EXPECT_EQ(published.mExit, 0) << published.mOutput;
+    const VxRefProgramRun packed = run({VX_TVRELEASE, "library", "--server-data", data, "--library", library});
+    EXPECT_EQ(packed.mExit, 0) << packed.mOutput;
+    {
+      VxRefServerProcess server(data);
+      EXPECT_TRUE(server.Started()) << server.Output();
+      VxServerLink link(server.ClientConfig());
+      EXPECT_EQ(
+          VxRefRegisterAndSignIn(link, data + "/" + VX_REF_MAILDROP_DIR, "ann", "ann@example.org", "Passw0rd-ann"), 0);
+      const VxJson share = link.UploadCommunitySong(VxRefDiscoveryShare(9401, "Made", VxRefTitledSongFile("Made")));
+      EXPECT_EQ(VxServerLink::ResultCode(share), 0) << share.dump();
+      EXPECT_EQ(server.Stop(), 0);
+    }
+    const VxRefProgramRun copy =
+        run({VX_TUVORA_SERVER, "--data", data, "--copy-to", "postgresql://127.0.0.1:1/none?connect_timeout=2"});
+    EXPECT_EQ(copy.mExit, 1) << copy.mOutput;
+    umask(before);
+    EXPECT_TRUE(fs::exists(install + "/" + std::string(VX_UPDATE_KEY_FILE)));
+    EXPECT_FALSE(VxRefQueryTexts(data, "SELECT stored FROM song_files").empty());
+    const std::vector<std::string> open = WritableByOthers({data, install});
+    EXPECT_TRUE(open.empty()) << "made so that other users may write it: " << testing::PrintToString(open);
   }
 }

@@ -212,7 +212,7 @@ TEST_F(RefProcessRacesTest, ExactlyTheLimitsPassAndEveryPagerSeesEveryEntryOnce)
            EXPECT_TRUE(ids.insert(id).second) << id;
            const VxJson info = mRacers[0]->FetchSongInfo(1, id);
            ASSERT_EQ(info["result"].size(), 1u) << JsonPayloadText(info);
-           const auto [code, bytes] =
+           const auto [code, bytes, retryAfter] =
                mRacers[0]->DownloadCommunitySong(1, info["result"][0]["songfile"].get<std::string>());
            EXPECT_EQ(code, 0) << id;
            EXPECT_TRUE(bytes && *bytes == files[c]) << "the file of " << id;

@@ -142,44 +142,6 @@ class RefProcessWritesTest : public ::testing::Test {
   std::vector<std::unique_ptr<VxRefServerProcess>> mServers;
 };
 
-// Holds, from a session of the test's own (a process other than the servers'), what the server's writes
-// wait for: on PostgreSQL what aPostgresHold locks, in a transaction; on SQLite the file's write lock
-// (BEGIN IMMEDIATE), as an operator's sqlite3 or a backup takes it. Let go with Release or the object.
-class HeldForWrites {
- public:
-  HeldForWrites(const std::string& aDataFolder, const std::string& aPostgresHold) {
-    if (VxRefTestsOnPostgres()) {
-      mPostgres = std::make_unique<VxRefPgConnection>(VxRefTestDatabase(aDataFolder));
-      mPostgres->Exec("BEGIN; " + aPostgresHold);
-      mHolds = true;
-      return;
-    }
-    const std::string path = (std::filesystem::path(aDataFolder) / VX_REF_DATABASE_FILE).string();
-    if (sqlite3_open_v2(path.c_str(), &mSqlite, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return;
-    sqlite3_busy_timeout(mSqlite, 5000);
-    mHolds = sqlite3_exec(mSqlite, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-  }
-  ~HeldForWrites() { Release(); }
-  HeldForWrites(const HeldForWrites&) = delete;
-  HeldForWrites& operator=(const HeldForWrites&) = delete;
-  bool Holds() const { return mHolds; }
-  void Release() {
-    if (mPostgres) mPostgres->Exec("ROLLBACK");
-    mPostgres.reset();
-    if (mSqlite) {
-      sqlite3_exec(mSqlite, "ROLLBACK", nullptr, nullptr, nullptr);
-      sqlite3_close(mSqlite);
-      mSqlite = nullptr;
-    }
-    mHolds = false;
-  }
-
- private:
-  std::unique_ptr<VxRefPgConnection> mPostgres;
-  sqlite3* mSqlite = nullptr;
-  bool mHolds = false;
-};
-
 // Reads the information of the song aSong over aReaders in turn, one read after the other, from its
 // making until Stop: the longest that one read took, and how many were not answered 0.
 class SongReadsMeanwhile {
@@ -651,8 +613,8 @@ TEST_F(RefProcessWritesTest, EveryWriteOfMembersWhoWriteAHeldSongSeveralTimesAtO
   // sending, and a moment.
   const auto bound = VxRefDatabase::kWriteRetryTime + std::chrono::seconds(3);
 
-  HeldForWrites held(mData.Path(),
-                     "SELECT id FROM songs WHERE type = 1 AND id = " + std::to_string(mSong) + " FOR UPDATE");
+  VxRefHeldForWrites held(mData.Path(),
+                          "SELECT id FROM songs WHERE type = 1 AND id = " + std::to_string(mSong) + " FOR UPDATE");
   ASSERT_TRUE(held.Holds());
   SongReadsMeanwhile reads(readers, beasSong);
   std::vector<Clock::duration> took;
@@ -762,7 +724,7 @@ TEST_F(RefProcessWritesTest, EveryWriteOfAnSqliteFileWhoseWriteLockAnotherProces
   }
   const auto bound = VxRefDatabase::kWriteRetryTime + std::chrono::seconds(3);
 
-  HeldForWrites held(mData.Path(), "");
+  VxRefHeldForWrites held(mData.Path(), "");
   ASSERT_TRUE(held.Holds());
   std::vector<Clock::duration> took;
   std::future<std::vector<VxJson>> raced = std::async(std::launch::async, [&] {

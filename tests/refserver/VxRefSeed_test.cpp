@@ -152,7 +152,7 @@ TEST_F(RefSeedTest, ASeededServerServesItsCommunityToTheProgram) {
     EXPECT_LT(previous, kNow);
   }
   const VxJson& top = latest["result"][0];
-  const auto [code, bytes] = link.DownloadCommunitySong(1, top["songfile"].get<std::string>());
+  const auto [code, bytes, retryAfter] = link.DownloadCommunitySong(1, top["songfile"].get<std::string>());
   ASSERT_EQ(code, 0);
   const auto song = std::make_shared<VxTune>();
   ASSERT_EQ(song->LoadBlob(*bytes), 0);

@@ -169,6 +169,32 @@ std::string VxRefTestDatabaseLocation(const std::string& aDataFolder) {
 
 // ---- Folders ----
 
+VxRefHeldForWrites::VxRefHeldForWrites(const std::string& aDataFolder, const std::string& aPostgresHold) {
+  if (VxRefTestsOnPostgres()) {
+    mPostgres = std::make_unique<VxRefPgConnection>(VxRefTestDatabase(aDataFolder));
+    mPostgres->Exec("BEGIN; " + aPostgresHold);
+    mHolds = true;
+    return;
+  }
+  const std::string path = (std::filesystem::path(aDataFolder) / VX_REF_DATABASE_FILE).string();
+  if (sqlite3_open_v2(path.c_str(), &mSqlite, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return;
+  sqlite3_busy_timeout(mSqlite, 5000);
+  mHolds = sqlite3_exec(mSqlite, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+VxRefHeldForWrites::~VxRefHeldForWrites() { Release(); }
+
+void VxRefHeldForWrites::Release() {
+  if (mPostgres) mPostgres->Exec("ROLLBACK");
+  mPostgres.reset();
+  if (mSqlite) {
+    sqlite3_exec(mSqlite, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(mSqlite);
+    mSqlite = nullptr;
+  }
+  mHolds = false;
+}
+
 VxRefScratch::VxRefScratch(const std::string& aPrefix) {
   std::string pattern = (fs::temp_directory_path() / (aPrefix + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
@@ -283,6 +309,148 @@ std::string VxRefOwnPostgresServer::Data() const { return mFolder.Path() + "/dat
 
 bool VxRefOwnPostgresServer::Run(const std::string& aCommand) const {
   return std::system((mAs + mBin + "/" + aCommand).c_str()) == 0;
+}
+
+// ---- A relay to the database ----
+
+VxRefDatabaseRelay::VxRefDatabaseRelay(const std::string& aDatabaseUrl) : mUrl(aDatabaseUrl), mHost("127.0.0.1") {
+  mPort = 5432;
+  char* error = nullptr;
+  PQconninfoOption* const options = PQconninfoParse(aDatabaseUrl.c_str(), &error);
+  PQfreemem(error);
+  for (const PQconninfoOption* option = options; option && option->keyword; ++option) {
+    if (!option->val) continue;
+    if (std::string_view(option->keyword) == "host") mHost = option->val;
+    if (std::string_view(option->keyword) == "port") mPort = std::atoi(option->val);
+  }
+  PQconninfoFree(options);
+  mListener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  // While it is silent, the connections that come wait in the listening queue, as the system of a
+  // paused host keeps them.
+  if (bind(mListener, reinterpret_cast<sockaddr*>(&address), size) == 0 && listen(mListener, 4096) == 0 &&
+      getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+    mListenPort = ntohs(address.sin_port);
+  }
+  mThread = std::thread([this] { Relay(); });
+}
+
+VxRefDatabaseRelay::~VxRefDatabaseRelay() {
+  mStop = true;
+  mThread.join();
+  close(mListener);
+  for (const Pair& pair : mPairs) {
+    if (pair.mServer >= 0) close(pair.mServer);
+    if (pair.mDatabase >= 0) close(pair.mDatabase);
+  }
+}
+
+std::string VxRefDatabaseRelay::Url() const {
+  // The address's last host and port are the ones taken.
+  return mUrl + (mUrl.find('?') == std::string::npos ? "?" : "&") +
+         "host=127.0.0.1&port=" + std::to_string(mListenPort);
+}
+
+void VxRefDatabaseRelay::FallSilent() {
+  mSilent = true;
+  while (!mHoldsStill && !mStop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+bool VxRefDatabaseRelay::Relays(int aPort) const {
+  const std::lock_guard lock(mPortsLock);
+  return mPorts.count(aPort) > 0;
+}
+
+void VxRefDatabaseRelay::Accept() {
+  const int server = accept4(mListener, nullptr, nullptr, SOCK_CLOEXEC);
+  if (server < 0) return;
+  Pair pair;
+  pair.mServer = server;
+  pair.mDatabase = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(mPort));
+  inet_pton(AF_INET, mHost.c_str(), &address.sin_addr);
+  socklen_t size = sizeof address;
+  if (connect(pair.mDatabase, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      getsockname(pair.mDatabase, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    close(pair.mServer);
+    close(pair.mDatabase);
+    return;
+  }
+  pair.mDatabasePort = ntohs(address.sin_port);
+  mPairs.push_back(pair);
+  const std::lock_guard lock(mPortsLock);
+  mPorts.insert(pair.mDatabasePort);
+}
+
+namespace {
+
+// Passes what arrived on aFrom to aTo (none: dropped); false once aFrom has ended.
+bool PassOn(int aFrom, int aTo, std::string* aPassed = nullptr) {
+  char bytes[16384];
+  const ssize_t got = read(aFrom, bytes, sizeof bytes);
+  if (got <= 0) return false;
+  if (aPassed) aPassed->assign(bytes, static_cast<std::size_t>(got));
+  for (ssize_t sent = 0; aTo >= 0 && sent < got;) {
+    const ssize_t wrote = write(aTo, bytes + sent, static_cast<std::size_t>(got - sent));
+    if (wrote <= 0) return false;
+    sent += wrote;
+  }
+  return true;
+}
+
+}  // namespace
+
+void VxRefDatabaseRelay::Relay() {
+  // A simple query whose text is COMMIT: "Q", its length (4 + 7), the text and its end.
+  const std::string commit(
+      "Q\0\0\0\x0b"
+      "COMMIT\0",
+      12);
+  while (!mStop) {
+    if (mSilent) {
+      mHoldsStill = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
+    mHoldsStill = false;
+    std::vector<pollfd> watched{{mListener, POLLIN, 0}};
+    for (const Pair& pair : mPairs) {
+      watched.push_back({pair.mServer, POLLIN, 0});
+      watched.push_back({pair.mDatabase, POLLIN, 0});
+    }
+    if (poll(watched.data(), watched.size(), 20) <= 0) continue;
+    if (watched[0].revents != 0) Accept();
+    for (std::size_t p = 0; p < mPairs.size() && 1 + 2 * p + 1 < watched.size(); ++p) {
+      Pair& pair = mPairs[p];
+      bool ended = false;
+      if (pair.mServer >= 0 && watched[1 + 2 * p].revents != 0) {
+        std::string passed;
+        ended = !PassOn(pair.mServer, pair.mDatabase, &passed);
+        if (!ended && pair.mDatabasePort == mCutPort && passed.find(commit) != std::string::npos) {
+          // The commit went on: the server's side ends now, the database's once it has answered.
+          mCut = true;
+          close(pair.mServer);
+          pair.mServer = -1;
+          shutdown(pair.mDatabase, SHUT_WR);
+        }
+      }
+      if (!ended && watched[2 + 2 * p].revents != 0) ended = !PassOn(pair.mDatabase, pair.mServer);
+      if (ended) {
+        if (pair.mServer >= 0) close(pair.mServer);
+        close(pair.mDatabase);
+        pair.mServer = pair.mDatabase = -1;
+        const std::lock_guard lock(mPortsLock);
+        mPorts.erase(pair.mDatabasePort);
+      }
+    }
+    mPairs.erase(std::remove_if(mPairs.begin(), mPairs.end(), [](const Pair& aPair) { return aPair.mDatabase < 0; }),
+                 mPairs.end());
+  }
 }
 
 // ---- In this process ----

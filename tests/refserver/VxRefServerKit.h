@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +45,26 @@ std::string VxRefDatabaseOnServer(const std::string& aUrl, const std::string& aN
   do {                                                                       \
     if (VxRefTestsOnPostgres()) GTEST_SKIP() << "a test of the SQLite file"; \
   } while (false)
+
+class VxRefPgConnection;
+
+// Holds, from a session of the test's own (a process other than the servers'), what the server's writes
+// wait for: on PostgreSQL what aPostgresHold locks, in a transaction; on SQLite the file's write lock
+// (BEGIN IMMEDIATE), as an operator's sqlite3 or a backup takes it. Let go with Release or the object.
+class VxRefHeldForWrites {
+ public:
+  VxRefHeldForWrites(const std::string& aDataFolder, const std::string& aPostgresHold);
+  ~VxRefHeldForWrites();
+  VxRefHeldForWrites(const VxRefHeldForWrites&) = delete;
+  VxRefHeldForWrites& operator=(const VxRefHeldForWrites&) = delete;
+  bool Holds() const { return mHolds; }
+  void Release();
+
+ private:
+  std::unique_ptr<VxRefPgConnection> mPostgres;
+  struct sqlite3* mSqlite = nullptr;
+  bool mHolds = false;
+};
 
 // A fresh folder below the system's temporary folder, removed with the object.
 class VxRefScratch {
@@ -90,6 +111,58 @@ class VxRefOwnPostgresServer {
   std::string mAs;
   int mPort = 0;
   std::vector<pid_t> mPaused;
+};
+
+// A TCP relay between server processes and the PostgreSQL server of a database address, on a loopback
+// port of its own (Url: the same database through the relay). It passes every byte both ways, except
+// on the connection that it is told to cut at its commit: there it passes the next COMMIT on to the
+// database and closes the server's side at once, so that the database commits and the server never
+// hears how its commit went (as when the database's host goes in that moment). Silent from FallSilent
+// until Speak, it passes nothing and takes no connection while it keeps every connection open, as a
+// host that is paused or whose network drops the packets: the system takes new connections into the
+// listening queue and what is sent into its buffers, and nothing answers; once it speaks again it
+// passes on what waited. A thread of its own relays, until the object goes.
+class VxRefDatabaseRelay {
+ public:
+  explicit VxRefDatabaseRelay(const std::string& aDatabaseUrl);
+  ~VxRefDatabaseRelay();
+  VxRefDatabaseRelay(const VxRefDatabaseRelay&) = delete;
+  VxRefDatabaseRelay& operator=(const VxRefDatabaseRelay&) = delete;
+
+  int Port() const { return mListenPort; }
+  std::string Url() const;
+  // Whether it relays a connection whose side towards the database has the local port aPort.
+  bool Relays(int aPort) const;
+  // The connection whose side towards the database has the local port aPort (the client_port of its
+  // session there) is cut once it has passed its next COMMIT on.
+  void CutAtTheCommitOf(int aPort) { mCutPort = aPort; }
+  bool Cut() const { return mCut; }
+  // Nothing passes once FallSilent has returned.
+  void FallSilent();
+  void Speak() { mSilent = false; }
+
+ private:
+  struct Pair {
+    int mServer = -1;
+    int mDatabase = -1;
+    int mDatabasePort = 0;  // the local port of mDatabase
+  };
+  void Accept();
+  void Relay();
+  std::string mUrl;
+  std::string mHost;
+  int mPort = 0;
+  int mListener = -1;
+  int mListenPort = 0;
+  std::vector<Pair> mPairs;  // the relay's thread alone
+  mutable std::mutex mPortsLock;
+  std::set<int> mPorts;  // of mPairs
+  std::atomic<int> mCutPort{-1};
+  std::atomic<bool> mCut{false};
+  std::atomic<bool> mSilent{false};
+  std::atomic<bool> mHoldsStill{false};  // the relay's thread has seen mSilent
+  std::atomic<bool> mStop{false};
+  std::thread mThread;  // the last member: it starts once the others are made
 };
 
 // The settings of a test server in aDataFolder: the test texts, a free loopback port, and few hash

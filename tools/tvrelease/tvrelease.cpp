@@ -2,7 +2,8 @@
 //
 //   tvrelease key --server-data <folder> [--install <folder>]
 //       makes the update key pair in the server's data folder unless it is there; with --install,
-//       copies its public key into that installation folder as "update_public_key.pem"
+//       copies its public key into that installation folder as "update_public_key.pem" (a folder of
+//       this user's that no other user may write)
 //   tvrelease publish --server-data <folder> --version-folder <folder> --version <text> --build <n>
 //                     [--level <0-9>]
 //       packs every file of an installed version folder into the server's public folder and writes
@@ -14,13 +15,23 @@
 // --level: LZMA2 compression level 1 to 9, or 0 to store the bytes as they are (default 6).
 // Exit status: 0 on success, 1 when the work failed (the reason on standard error), 2 for a wrong
 // command line. A running server announces a newly published version from its next start on. The data
-// folder is taken as the server takes it (VxRefOwnFolders.h): run the tool as the server's user.
+// folder is taken as the server takes it (VxRefOwnFolders.h): run the tool as the server's user. The
+// version folder and the library folder are read by the rule of VxRefReadFolders.h: of this user or the
+// administrator, no other user may write them, and no file there is read through a link.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <string>
 
+#include "VxRefOwnFiles.h"
 #include "VxRefOwnFolders.h"
+#include "VxRefReadFolders.h"
 #include "VxRefRelease.h"
 #include "VxSelfUpdate.h"
 
@@ -48,6 +59,41 @@ bool ReadNumber(const std::string& aText, long long aMin, long long aMax, long l
   if (aText.empty() || aText.size() > 18 || aText.find_first_not_of("0123456789") != std::string::npos) return false;
   aValue = std::stoll(aText);
   return aValue >= aMin && aValue <= aMax;
+}
+
+// Copies the public key of the data folder aData into the installation folder aInstall (made when
+// missing), where the program checks its updates with it. The installation folder is taken by the
+// rule of VxRefOwnFolders.h as a folder of this user's own outside the data folder (refused where
+// others may write it), and the key is written anew and renamed over its name there, which replaces a
+// link at that name rather than writing through it. False with the reason.
+bool InstallPublicKey(const std::string& aData, const std::string& aInstall, std::string& aError) {
+  std::string folder;
+  if (VxRefTakeOwnFolder(aInstall, VxRefFolderPlace::OutsideTheDataFolder, VxRefWhenMissing::Make,
+                         "the installation folder", folder, aError) != VxRefFolderTaken::Taken) {
+    return false;
+  }
+  const std::string source = (fs::path(aData) / VX_REF_PUBLIC_KEY_FILE).string();
+  std::string key;
+  std::string other;
+  if (!VxRefReadOwnFile(source, key, other)) {
+    aError = other.empty() ? "the update public key " + source + " cannot be read: " + std::strerror(errno)
+                           : VxRefNotOwnEntry("the update public key", source, other, false);
+    return false;
+  }
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    aError = "the installation folder " + folder + " cannot be opened: " + std::strerror(errno);
+    return false;
+  }
+  const VxRefOwnedFd held(fd);
+  try {
+    const std::string name(VX_UPDATE_KEY_FILE);
+    VxRefReplaceOwnFile(fd, name, "." + name + ".new", key, 0644, VxRefFolderFlush::AfterTheRename);
+  } catch (const std::exception& e) {
+    aError = "the public key cannot be copied into " + folder + ": " + e.what();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -79,10 +125,33 @@ int main(int argc, char** argv) {
   // The server's data folder is taken by the server's own rule before anything in it is looked at
   // (VxRefOwnFolders.h): nobody but this user and the administrator may then swap a folder below it
   // for a link while the archives are written.
+  // The key pair that key and publish use is judged with the folders, before anything is changed there.
+  const auto lookAtKeys = [](const std::string& aData) {
+    std::string refusal;
+    for (const auto& [what, name] : {std::pair{"the update signing key", VX_REF_SIGNING_KEY_FILE},
+                                     std::pair{"the update public key", VX_REF_PUBLIC_KEY_FILE}}) {
+      if (VxRefLookAtOwnEntry(what, (fs::path(aData) / name).string(), false, refusal) == VxRefFound::OtherEntry) {
+        return refusal +
+               ". Put the key file itself there (not a link), or remove both files of the key pair for a new one";
+      }
+    }
+    return std::string();
+  };
+  // The folder that publish or library reads as well (VxRefReadFolders.h).
+  const std::string versionFolder = command == "publish" ? take("version-folder") : "";
+  const std::string library = command == "library" ? take("library") : "";
+  const auto lookAtNames = [&](const std::string& aData) {
+    if (command == "library") return VxRefJudgeReadFolderOutside(library, aData, "the library folder");
+    std::string refusal = lookAtKeys(aData);
+    if (refusal.empty() && command == "publish") {
+      refusal = VxRefJudgeReadFolderOutside(versionFolder, aData, "the version folder");
+    }
+    return refusal;
+  };
   std::string data;
   std::string error;
-  if (VxRefTakeOwnFolder(given, VxRefFolderPlace::DataFolder, VxRefWhenMissing::Make, "the data folder", data, error) !=
-      VxRefFolderTaken::Taken) {
+  if (VxRefTakeOwnFolder(given, VxRefFolderPlace::DataFolder, VxRefWhenMissing::Make, "the data folder", data, error,
+                         lookAtNames) != VxRefFolderTaken::Taken) {
     return Failed(error);
   }
 
@@ -90,18 +159,12 @@ int main(int argc, char** argv) {
     const std::string install = take("install");
     if (!options.empty()) return Usage("unknown option --" + options.begin()->first);
     if (!EnsureUpdateSigningKey(data, error)) return Failed(error);
-    if (!install.empty()) {
-      std::error_code ec;
-      fs::create_directories(install, ec);
-      fs::copy_file(fs::path(data) / VX_REF_PUBLIC_KEY_FILE, fs::path(install) / VX_UPDATE_KEY_FILE,
-                    fs::copy_options::overwrite_existing, ec);
-      if (ec) return Failed("the public key cannot be copied into " + install + ": " + ec.message());
-    }
+    if (!install.empty() && !InstallPublicKey(data, install, error)) return Failed(error);
     return 0;
   }
   if (command == "publish") {
     VxReleaseRequest request;
-    request.mVersionFolder = take("version-folder");
+    request.mVersionFolder = versionFolder;
     request.mVersion = take("version");
     const std::string build = take("build");
     if (!options.empty()) return Usage("unknown option --" + options.begin()->first);
@@ -120,7 +183,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "library") {
-    const std::string library = take("library");
     if (!options.empty()) return Usage("unknown option --" + options.begin()->first);
     if (library.empty()) return Usage("library needs --library");
     const auto packed =

@@ -17,6 +17,7 @@
 
 #include "VxFileDigest.h"
 #include "VxFileReplace.h"
+#include "VxOwnFiles.h"
 #include "VxPathRules.h"
 #include "VxWriteAll.h"
 
@@ -96,7 +97,7 @@ std::optional<std::pair<int, std::string>> EntryProblem(archive_entry* aEntry, c
 }  // namespace
 
 std::string WriteFailureText(int aError, const fs::path& aFolder) {
-  const std::string system = std::strerror(aError);
+  std::string system = std::strerror(aError);
   if (aError != ENOSPC && aError != EDQUOT) return system;
   std::string text = "the disk of " + aFolder.string() + " is full";
   struct statvfs disk {};
@@ -148,10 +149,11 @@ VxUnpackResult UnpackExpectedFile(const fs::path& aArchive, const fs::path& aFol
   }
   result.mFolderLock = std::shared_ptr<void>(nullptr, [lockFd](void*) { ::close(lockFd); });
   result.mUnpackedFile = result.mWorkFolder / aExpected.mName;
-  // Made with the mode any new file gets (0666, or 0777 for a program, less the umask); the private
-  // folder keeps it from others until it is complete.
+  // A file of the program's own folders (the library, a version folder): made with VX_OWN_FILE_MODE, or
+  // VX_OWN_FOLDER_MODE for a program, less the umask; the private folder keeps it from others until it
+  // is complete.
   const int fd = ::open(result.mUnpackedFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        aExpected.mExecutable ? 0777 : 0666);
+                        aExpected.mExecutable ? VX_OWN_FOLDER_MODE : VX_OWN_FILE_MODE);
   if (fd < 0)
     return Failed(result, VX_FETCH_UNPACK_IO_FAILED, std::string("the file cannot be made: ") + std::strerror(errno));
 

@@ -5,9 +5,9 @@
 // refused or broken archive leaves nothing but that folder, which is removed again. Its size is
 // counted while it is written (the archive's own size field is not trusted) and capped at the expected
 // size when that is known (else at the largest size allowed), and its CRC-32 and SHA-256 are compared
-// with the expected ones when given. The file gets the mode any new file gets (0666, 0777 for a
-// program, less the umask). The caller renames the file into place; the destination's old file stays
-// untouched until then.
+// with the expected ones when given. The file is one of the program's own folders (VxOwnFiles.h): it
+// gets the mode 0644, 0755 for a program, less the umask, never the write of the group or of others.
+// The caller renames the file into place; the destination's old file stays untouched until then.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,7 @@ struct VxExpectedFile {
   std::optional<std::uint64_t> mSize;  // exact size, when known
   std::string mCrc;                    // 8 upper-case hex digits; empty: not compared
   std::string mSha256;                 // 64 lower-case hex digits; empty: not compared
-  bool mExecutable = false;            // a program: mode 0777 instead of 0666 (less the umask)
+  bool mExecutable = false;            // a program: mode 0755 instead of 0644 (less the umask)
   std::uint64_t mMaxBytes = VX_FETCH_MAX_FILE_BYTES;
 };
 

@@ -12,6 +12,7 @@
 
 #include "VxFileReplace.h"
 #include "VxLog.h"
+#include "VxOwnFiles.h"
 #include "VxPathRules.h"
 #include "VxServerLink.h"
 #include "VxServerTransfer.h"
@@ -226,7 +227,7 @@ void VxFetchQueue::StartNextDownload() {
     return;
   }
   std::error_code ec;
-  fs::create_directories(item.mFolder, ec);
+  VxMakeOwnFolders(item.mFolder, ec);
   if (!fs::is_directory(item.mFolder, ec) || PathBelowHasLink(mDestinationFolder, item.mFolder)) {
     Fail(VX_FETCH_FOLDER_NOT_CREATED,
          "Operation failed while attempting to create folder " + item.mFolder.string() + "! Please try again later.");

@@ -17,6 +17,7 @@
 #include "VxFileDigest.h"
 #include "VxFileReplace.h"
 #include "VxLog.h"
+#include "VxOwnFiles.h"
 #include "VxPathRules.h"
 
 namespace fs = std::filesystem;
@@ -111,7 +112,8 @@ bool CopyReplacing(const fs::path& aSource, const fs::path& aTarget) {
     ::close(in);
     return false;
   }
-  bool ok = ::fchmod(out, info.st_mode & 07777) == 0;
+  // A file of the program's version folders: the user's alone (VxOwnFiles.h).
+  bool ok = ::fchmod(out, info.st_mode & 07777 & ~VX_OTHERS_WRITE) == 0;
   std::vector<char> buffer(65536);
   while (ok) {
     const ssize_t got = ::read(in, buffer.data(), buffer.size());
@@ -293,8 +295,7 @@ int VxSelfUpdate::MakeNewVersionFolder() {
     return VX_UPDATE_FOLDER_NOT_CREATED;
   }
   if (fs::is_directory(status)) return 0;
-  fs::create_directories(folder, ec);
-  if (ec) return VX_UPDATE_FOLDER_NOT_CREATED;
+  if (!VxMakeOwnFolders(folder, ec)) return VX_UPDATE_FOLDER_NOT_CREATED;
   return fs::is_directory(fs::symlink_status(folder, ec)) ? 0 : VX_UPDATE_FOLDER_STILL_MISSING;
 }
 
@@ -331,7 +332,7 @@ int VxSelfUpdate::CopyUnchangedFiles() {
 
     SetCurrentFileText("Copying: [color=#ffee00]" + name + "[/color]");
     const fs::path target = *EntryFolder(mAppFolder, entry, mNewestVersion);
-    fs::create_directories(target, ec);
+    VxMakeOwnFolders(target, ec);
     if (!fs::is_directory(target, ec) || PathBelowHasLink(mAppFolder, target)) return VX_UPDATE_TARGET_FOLDER_FAILED;
     const fs::path copied = target / name;
     if (!CopyReplacing(installed, copied) || !fs::is_regular_file(fs::symlink_status(copied, ec))) {
@@ -365,7 +366,7 @@ int VxSelfUpdate::SwitchCurrentVersion() {
   const fs::path path = fs::path(mAppFolder) / VX_CURRENT_VERSION_FILE;
   try {
     // Replaced at once: the launcher finds either the old version or the new one, never a part.
-    WriteFileReplacing(path.string(), mNewestVersion + "\n");
+    WriteFileReplacing(path.string(), mNewestVersion + "\n", VxFileWriters::OwnerOnly);
   } catch (const std::exception& e) {
     print_red(std::string("The current-version file cannot be written: ") + e.what(), kLogTag);
     return VX_UPDATE_SWITCH_WRITE_FAILED;

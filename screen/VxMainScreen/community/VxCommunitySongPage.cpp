@@ -675,16 +675,26 @@ void VxCommunitySongPage::PlaySelected(int aKind) {
 }
 
 void VxCommunitySongPage::OnCommunitySongDownloaded(const VxTaskRecord& aRecord) {
-  CloseWaitBox();
   const auto* result = std::any_cast<VxJson>(&aRecord.mResult);
   std::int64_t status = VX_DOWNLOAD_SONG_STATUS;
   if (result && result->contains("serverResponse") && (*result)["serverResponse"].is_array() &&
       (*result)["serverResponse"].size() == 2 && (*result)["serverResponse"][0].is_number_integer()) {
     status = (*result)["serverResponse"][0].get<std::int64_t>();
   }
+  // A server too busy for the file: it goes again after the wait it named, the wait box staying up.
+  if (status == VX_SERVER_BUSY && QueueAgainAfterBusyAnswer(aRecord, [&](auto aFirst, auto aNow) {
+        const auto wait = result->find(VX_TASK_RETRY_AFTER);
+        return VxWaitBeforeSendingAgain(wait != result->end() && wait->is_number_integer()
+                                            ? std::optional(wait->get<std::int64_t>())
+                                            : std::nullopt,
+                                        aFirst, aNow);
+      })) {
+    return;
+  }
+  CloseWaitBox();
   if (status > 0) {
     ReportError("Unable to download song from the server!", status, "COMMUNITY");
-    ShowWarning("Unable to download song from the server!");
+    ShowWarning(VxRequestFailureText(status, "Unable to download song from the server!"));
     return;
   }
   const VxJson& request = (*result)["songInfo"];
@@ -708,8 +718,8 @@ void VxCommunitySongPage::OnCommunitySongDownloaded(const VxTaskRecord& aRecord)
   if (!IsEmpty(held)) {
     const bool unlisted = songType != VX_SONG_KIND_REMIX && IntOf(*held, "listed") == 0;
     if (!unlisted) {
-      mCore.Tasks().QueueTask(VX_TASK_REGISTER_EVENT,
-                              VxJson{{"event", VX_COMMUNITY_EVENT_PLAYED}, {"song_type", songType}, {"id", id}});
+      SendSongWrite(songType, id, VX_TASK_REGISTER_EVENT,
+                    VxJson{{"event", VX_COMMUNITY_EVENT_PLAYED}, {"song_type", songType}, {"id", id}});
       mCommunityLists.CountPlay(songType, id);
     }
     const bool own = IntOf(*held, "user_id") == mSessionPort.GetUserId();
@@ -768,7 +778,16 @@ void VxCommunitySongPage::LikeSelected(int aKind) {
   const std::int64_t id = IntOf(*song, "id");
   // The song type decides the liked list on every page: a song of another type is never liked.
   if ((type != VX_SONG_KIND_DISCOVERY && type != VX_SONG_KIND_REMIX) || IsLikedByMember(type, id)) return;
-  mCore.Tasks().QueueTask(VX_TASK_LIKE_SONG, *song);
+  // The like counts as the member's last one whatever the server answers: its time since the like before
+  // and the member's score go with it, so that the like sent again after a busy answer is the same like.
+  const std::int64_t now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const std::int64_t sinceLastLike = now - mFollowsAndLikes.GetLastLike();
+  mFollowsAndLikes.SetLastLike(now);
+  SendSongWrite(type, id, VX_TASK_LIKE_SONG,
+                VxJson{{"songInfo", *song},
+                       {VX_TASK_SINCE_LAST_LIKE, sinceLastLike},
+                       {VX_TASK_MEMBER_SCORE, mFollowsAndLikes.GetScore()}});
   mLikesAwaitingAnswer.insert({type, id});
   const SongPageWidgets& page = PageOf(aKind);
   ShowLikeButton(aKind, true);
@@ -777,20 +796,59 @@ void VxCommunitySongPage::LikeSelected(int aKind) {
   mLists.ShowSongList(aKind, true);
 }
 
+bool VxCommunitySongPage::QueueAgainAfterBusyAnswer(
+    const VxTaskRecord& aRecord,
+    const std::function<std::optional<std::chrono::seconds>(std::chrono::steady_clock::time_point aFirstSent,
+                                                            std::chrono::steady_clock::time_point aNow)>& aWait) {
+  VxTaskScheduler& tasks = mCore.Tasks();
+  const auto now = tasks.Now();
+  const std::optional<std::chrono::seconds> wait = aWait(aRecord.mFirstStart.value_or(now), now);
+  return wait && tasks.QueueTaskAgainAfter(aRecord, *wait);
+}
+
+bool VxCommunitySongPage::QueueWriteAgainAfterBusyAnswer(const VxTaskRecord& aRecord) {
+  const auto* answer = std::any_cast<VxJson>(&aRecord.mResult);
+  return answer && QueueAgainAfterBusyAnswer(aRecord, [answer](auto aFirst, auto aNow) {
+           return VxWaitBeforeSendingAgain(*answer, aFirst, aNow);
+         });
+}
+
+void VxCommunitySongPage::SendSongWrite(std::int64_t aType, std::int64_t aId, int aTask, VxJson aData) {
+  std::deque<SongWrite>& writes = mSongWrites[{aType, aId}];
+  writes.push_back({aTask, std::move(aData)});
+  if (writes.size() == 1) mCore.Tasks().QueueTask(aTask, writes.front().mData);
+}
+
+void VxCommunitySongPage::EndSongWrite(std::int64_t aType, std::int64_t aId) {
+  const auto found = mSongWrites.find({aType, aId});
+  if (found == mSongWrites.end()) return;
+  std::deque<SongWrite>& writes = found->second;
+  if (!writes.empty()) writes.pop_front();
+  if (writes.empty()) {
+    mSongWrites.erase(found);
+    return;
+  }
+  mCore.Tasks().QueueTask(writes.front().mTask, writes.front().mData);
+}
+
 void VxCommunitySongPage::OnLikeAnswered(const VxTaskRecord& aRecord) {
+  // A busy server's answer: the like goes again after the wait, still shown as done.
+  if (QueueWriteAgainAfterBusyAnswer(aRecord)) return;
   const std::int64_t code = WriteResultCode(aRecord, VX_LIKE_NO_ANSWER);
-  const VxJson song = TaskDictionaryOf(aRecord.mData);
+  const VxJson song = TaskDictionaryOf(aRecord.mData).value("songInfo", VxJson::object());
   const std::int64_t type = IntOf(song, "type");
   const std::int64_t id = IntOf(song, "id");
+  EndSongWrite(type, id);
   mLikesAwaitingAnswer.erase({type, id});
   // A song the member liked before (from another installation) is liked on the server all the same.
   if (code == 0 || code == VX_SERVER_LIKED_BEFORE) {
+    mCommunityLists.KeepCountedLike(type, id);
     if (type == VX_SONG_KIND_DISCOVERY) mFollowsAndLikes.AddLikedDiscovery(id);
     if (type == VX_SONG_KIND_REMIX) mFollowsAndLikes.AddLikedRemix(id);
     return;
   }
-  // The server holds no like: the counts and every page that shows the song go back to how they were
-  // before the press, so that the song can be liked again.
+  // The server holds no like: the counts that took it and every page that shows the song go back to how
+  // they were before the press, so that the song can be liked again.
   mCommunityLists.TakeBackLike(type, id);
   for (const auto& [kind, shown] : PagesShowing(type, id)) {
     ShowLikeButton(kind, false);
@@ -803,13 +861,19 @@ void VxCommunitySongPage::OnLikeAnswered(const VxTaskRecord& aRecord) {
 }
 
 void VxCommunitySongPage::OnPlayAnswered(const VxTaskRecord& aRecord) {
+  // A busy server's answer: the play goes again after the wait.
+  if (QueueWriteAgainAfterBusyAnswer(aRecord)) return;
   const std::int64_t code = WriteResultCode(aRecord, VX_PLAY_NO_ANSWER);
-  if (code == 0) return;
   const VxJson event = TaskDictionaryOf(aRecord.mData);
   const std::int64_t type = IntOf(event, "song_type");
   const std::int64_t id = IntOf(event, "id");
-  // The server counted no play: the counters go back to what it holds. The song plays all the same,
-  // so nothing is said but the log's line.
+  EndSongWrite(type, id);
+  if (code == 0) {
+    mCommunityLists.KeepCountedPlay(type, id);
+    return;
+  }
+  // The server counted no play: the counts that took it go back to what it holds. The song plays all
+  // the same, so nothing is said but the log's line (and the error report).
   mCommunityLists.TakeBackPlay(type, id);
   for (const auto& [kind, shown] : PagesShowing(type, id)) {
     if (ShowsCounters(kind, *shown))

@@ -5,7 +5,9 @@
 // the project page, its song list and the current song's views.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -133,7 +135,10 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   void PlayRemix();
   // The charts page's play button.
   void PlayChartSong();
-  // Result handler of a song download: makes the song current and plays it, or says why not.
+  // Result handler of a song download: makes the song current and plays it, or says why not. A song file
+  // that a busy server did not hand out is asked for again after the wait it named, within the bound of
+  // the first request (VxWaitBeforeSendingAgain), the wait box staying up; then a busy server is told
+  // in the program's words.
   void OnCommunitySongDownloaded(const VxTaskRecord& aRecord);
   // The remixes page's origin button: opens the song the remix was made from.
   void OpenRemixOrigin();
@@ -147,11 +152,13 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   void LikeRemix();
   // The charts page's like button.
   void LikeChartSong();
-  // Result handler of a like (the server's answer, after the sendings again of a busy one): a like the
-  // server stored joins the member's likes; one it did not store is taken back (the counts, the pages
-  // that show the song) and the member is told why.
+  // Result handler of a like: a busy server's answer sends the like again after its wait (a task of its
+  // own, within the bound of the first sending: nothing waits in the scheduler meanwhile); a like the
+  // server stored joins the member's likes; one it did not store is taken back (the counts that took
+  // it, the pages that show the song) and the member is told why.
   void OnLikeAnswered(const VxTaskRecord& aRecord);
-  // Result handler of a play's event: a play the server did not count is taken back from the counts.
+  // Result handler of a play's event: a busy server's answer sends it again as a like's is; a play the
+  // server did not count is taken back from the counts that took it.
   void OnPlayAnswered(const VxTaskRecord& aRecord);
   // The discoveries page's artist button: opens the uploader's artist page.
   void ShowDiscoveryArtist();
@@ -195,6 +202,19 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   void ShowWarning(const std::string& aText);
   // Queues a download whose result the browsing page handles (remixes of a song, song information).
   void QueueBrowsingDownload(int aTask, VxJson aRequest, const std::string& aWaitText);
+  // Queues the task of a finished record once more after the wait that aWait gives from the first
+  // sending's start and the time now (nothing: no sending again); true when it was queued.
+  bool QueueAgainAfterBusyAnswer(
+      const VxTaskRecord& aRecord,
+      const std::function<std::optional<std::chrono::seconds>(std::chrono::steady_clock::time_point aFirstSent,
+                                                              std::chrono::steady_clock::time_point aNow)>& aWait);
+  // The same for a write whose result is a signed answer: a busy answer's "retry_after".
+  bool QueueWriteAgainAfterBusyAnswer(const VxTaskRecord& aRecord);
+  // Sends a write of a song (its like, a play) once the writes of that song asked before it have had
+  // their last answer; EndSongWrite: the song's write in the scheduler had its last answer, the next one
+  // goes.
+  void SendSongWrite(std::int64_t aType, std::int64_t aId, int aTask, VxJson aData);
+  void EndSongWrite(std::int64_t aType, std::int64_t aId);
 
   VxScreenCore& mCore;
   VxSessionPort& mSessionPort;
@@ -219,4 +239,12 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   // once the server stored them, so that a like whose answer never comes (the program closed before
   // it was sent, or while it was sent again) is not kept as done.
   std::set<std::pair<std::int64_t, std::int64_t>> mLikesAwaitingAnswer;
+  // The writes of each song (type, id) without their last answer, in the order the member asked them:
+  // the first is in the scheduler (queued, running, or waiting to go again after a busy answer), the
+  // others wait here for it, so that the server takes a song's like and plays in that order.
+  struct SongWrite {
+    int mTask = 0;
+    VxJson mData;
+  };
+  std::map<std::pair<std::int64_t, std::int64_t>, std::deque<SongWrite>> mSongWrites;
 };

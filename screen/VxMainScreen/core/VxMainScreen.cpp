@@ -101,7 +101,7 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   mServerTasks = std::make_unique<VxServerTasks>(
       *mCore,
       VxServerTaskPorts{ports.mSong, ports.mCatalogue, ports.mNews, ports.mExport, ports.mAccount, ports.mBrowse,
-                        ports.mCommunitySong, ports.mCommunityLists, ports.mFollowsAndLikes},
+                        ports.mCommunitySong, ports.mCommunityLists},
       *mHome);
   mNotices = std::make_unique<VxNoticesPage>(*mCore, ports.mHelp, ports.mStartup, ports.mAccount, ports.mNoticeSettings,
                                              *ports.mSelfUpdate);

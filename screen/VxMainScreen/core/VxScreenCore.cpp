@@ -68,12 +68,17 @@ std::string VxScreenCore::TakeStatusMessage() { return std::exchange(mStatusMess
 
 bool VxScreenCore::RunExitStep() {
   if (!mExitRequested) return false;
-  if (!mLoggedOutForExit) {
-    // Once: the log-out waits for the server, and every later tick only has to stop again.
-    mLoggedOutForExit = true;
-    RunReportingFailures("Log-out at exit", [this] { mSession.LogOut(); });
-  }
+  // Once: the log-out waits for the server, and every later tick only has to stop again.
+  EndSessionForExit();
   return true;
+}
+
+void VxScreenCore::EndSessionForExit() {
+  if (mLoggedOutForExit) return;
+  mLoggedOutForExit = true;
+  // A write that waits to go again after a busy answer is given up: the exit sends nothing more.
+  mTasks->GiveUpHeldTasks();
+  RunReportingFailures("Log-out at exit", [this] { mSession.LogOut(); });
 }
 
 void VxScreenCore::RunSchedulerStep() {

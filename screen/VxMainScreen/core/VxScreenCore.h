@@ -105,9 +105,13 @@ class VxScreenCore {
 
   // ---- The application tick's steps, in the tick's order. None of them throws: a failure inside is
   // reported (VX_SITE_SCREEN_STEP_FAILED) and the next tick runs as usual. ----
-  // Exit: once an exit is requested, logs the user out on the server (once) and answers true, on
-  // this and every later call: the application stops.
+  // Exit: once an exit is requested, ends the session for the exit (EndSessionForExit) and answers
+  // true, on this and every later call: the application stops.
   bool RunExitStep();
+  // The close of the window or the exit, once: the tasks that wait to go again after a busy answer are
+  // given up (nothing more is sent for them), then the user is logged out on the server (which waits
+  // for the server's answer, within its time-out).
+  void EndSessionForExit();
   // Task scheduler: at most one start or one result handler.
   void RunSchedulerStep();
 
@@ -193,7 +197,7 @@ class VxScreenCore {
   std::unique_ptr<VxTaskScheduler> mTasks;
 
   bool mExitRequested = false;     // set once by RequestExit, never reset
-  bool mLoggedOutForExit = false;  // the exit step has logged the user out
+  bool mLoggedOutForExit = false;  // the session was ended for the exit (EndSessionForExit)
   std::string mStatusMessage;      // status line message of a page; "!" first marks an error
   std::vector<int> mContexts{VX_UI_CONTEXT_NONE};
   std::atomic<int> mContextTop{VX_UI_CONTEXT_NONE};

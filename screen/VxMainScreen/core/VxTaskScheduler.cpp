@@ -1,6 +1,7 @@
 // The background task scheduler: queues, start, completion and result dispatch.
 #include "VxTaskScheduler.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <string_view>
@@ -194,6 +195,66 @@ bool VxTaskScheduler::QueueTask(int aCode, VxTaskValue aData) {
   return true;
 }
 
+bool VxTaskScheduler::QueueTaskAgainAfter(const VxTaskRecord& aRecord, std::chrono::milliseconds aWait) {
+  if (!IsRegistered(aRecord.mTask)) {
+    ReportError("No worker for background task " + TaskLogName(aRecord.mTask) + "; the task was not queued.",
+                VX_SITE_TASK_UNKNOWN_CODE, kChannel);
+    return false;
+  }
+  auto record = std::make_shared<VxTaskRecord>();
+  record->mTask = aRecord.mTask;
+  record->mData = aRecord.mData;
+  record->mFirstStart = aRecord.mFirstStart;
+  const auto due = Now() + std::max(aWait, std::chrono::milliseconds(0));
+  {
+    std::lock_guard<std::mutex> guard(mLists->mLock);
+    if (mLists->mClosed) return false;
+    auto& held = mLists->mHeld;
+    const auto later = std::find_if(held.begin(), held.end(), [due](const Held& aHeld) { return aHeld.mDue > due; });
+    held.insert(later, Held{due, std::move(record)});
+  }
+  print_("Adding task " + TaskLogName(aRecord.mTask) + " again in " + std::to_string(aWait.count()) + " ms.", kChannel);
+  return true;
+}
+
+bool VxTaskScheduler::HasHeldTasks() const {
+  std::lock_guard<std::mutex> guard(mLists->mLock);
+  return !mLists->mHeld.empty();
+}
+
+std::optional<std::chrono::steady_clock::time_point> VxTaskScheduler::FirstHeldTaskDue() const {
+  std::lock_guard<std::mutex> guard(mLists->mLock);
+  if (mLists->mHeld.empty()) return std::nullopt;
+  return mLists->mHeld.front().mDue;
+}
+
+std::size_t VxTaskScheduler::GiveUpHeldTasks() {
+  std::size_t given = 0;
+  {
+    std::lock_guard<std::mutex> guard(mLists->mLock);
+    given = mLists->mHeld.size();
+    mLists->mHeld.clear();
+  }
+  if (given > 0) print_("Gave up " + std::to_string(given) + " task(s) waiting to go again.", kChannel);
+  return given;
+}
+
+void VxTaskScheduler::SetClock(Clock aClock) { mClock = std::move(aClock); }
+
+std::chrono::steady_clock::time_point VxTaskScheduler::Now() const {
+  return mClock ? mClock() : std::chrono::steady_clock::now();
+}
+
+void VxTaskScheduler::ReleaseDueTasks() {
+  const auto now = Now();
+  std::lock_guard<std::mutex> guard(mLists->mLock);
+  auto& held = mLists->mHeld;
+  while (!held.empty() && held.front().mDue <= now) {
+    mLists->mPending.push_back(std::move(held.front().mRecord));
+    held.pop_front();
+  }
+}
+
 bool VxTaskScheduler::HasPendingTasks() const {
   std::lock_guard<std::mutex> guard(mLists->mLock);
   return !mLists->mPending.empty();
@@ -202,6 +263,11 @@ bool VxTaskScheduler::HasPendingTasks() const {
 bool VxTaskScheduler::HasRunningTask() const {
   std::lock_guard<std::mutex> guard(mLists->mLock);
   return !mLists->mRunning.empty();
+}
+
+bool VxTaskScheduler::IsIdle() const {
+  std::lock_guard<std::mutex> guard(mLists->mLock);
+  return mLists->mPending.empty() && mLists->mRunning.empty() && mLists->mFinished.empty() && mLists->mHeld.empty();
 }
 
 bool VxTaskScheduler::HasFinishedTask() const {
@@ -228,11 +294,13 @@ void VxTaskScheduler::CompleteRunningTask(Lists& aLists, VxTaskValue aResult) {
 
 void VxTaskScheduler::StartNextTask() {
   std::shared_ptr<VxTaskRecord> record;
+  const auto now = Now();
   {
     std::lock_guard<std::mutex> guard(mLists->mLock);
     if (mLists->mClosed || mLists->mPending.empty()) return;
     record = mLists->mPending.front();
     mLists->mPending.pop_front();
+    if (!record->mFirstStart) record->mFirstStart = now;
     mLists->mRunning.push_back(record);
   }
   // The previous worker completed before its handler ran; its thread has ended or is ending.
@@ -286,6 +354,7 @@ void VxTaskScheduler::FinishNextTask() {
 }
 
 void VxTaskScheduler::Step() {
+  ReleaseDueTasks();
   if (HasPendingTasks() && !HasRunningTask() && !HasFinishedTask()) {
     StartNextTask();
   } else if (HasFinishedTask()) {
@@ -303,11 +372,13 @@ void VxTaskScheduler::StopRunningTask() {
 }
 
 bool VxTaskScheduler::Shutdown(std::chrono::milliseconds aWait) {
+  GiveUpHeldTasks();
   bool stopped = true;
   {
     std::unique_lock<std::mutex> guard(mLists->mLock);
     mLists->mClosed = true;
     mLists->mPending.clear();
+    mLists->mHeld.clear();
     stopped = mLists->mRunning.empty();
     if (!stopped && mWorkerThread.joinable()) {
       mWorkerThread.request_stop();

@@ -24,19 +24,28 @@
 // were queued whichever thread queued them, and a task's handler has run before the next task starts.
 // Every task takes at least two steps: the one that starts it and a later one that runs its handler.
 //
+// A task queued again after a wait (QueueTaskAgainAfter: a write that a busy server asked to send
+// again later) is held meanwhile, outside the queue: it holds no turn, the tasks queued while it waits
+// start at once, and the first step after its wait appends it to the pending tasks. A held task keeps
+// the start time of its first run (VxTaskRecord::mFirstStart), so that its handler can bound the runs
+// by the first one. The wait is measured on the scheduler's clock (tests set their own).
+//
 // Inputs: a worker reads only its data, which the queuing code fills with copies made on the GUI
 // thread (a copy of the song, never the song the editors show). Workers never touch a widget; they hand
 // everything back through their result, and the handler, on the GUI thread, shows it.
 //
-// Shut-down: Shutdown(wait) refuses new tasks, drops the pending ones and the results no handler has
-// seen, asks the running worker to stop (its std::stop_token) and joins it. A worker that has not returned within the wait is left running,
-// detached: it holds only the scheduler's shared lists, not the scheduler, so it can still complete
-// into them harmlessly, but whatever else it uses must outlive it. The application therefore ends its
+// Shut-down: Shutdown(wait) refuses new tasks, drops the pending and held ones and the results no
+// handler has seen, asks the running worker to stop (its std::stop_token) and joins it. A worker that
+// has not returned within the wait is left running, detached: it holds only the scheduler's shared
+// lists, not the scheduler, so it can still complete into them harmlessly, but whatever else it uses
+// must outlive it. The application therefore ends its
 // process without destroying the engine (std::quick_exit) when Shutdown returns false. Workers are
 // bounded by the time-outs of the network and file operations they run, so this is the exception.
 //
 // Logging (channel "APP_BGTASK"; a task's log name is UnknownConstantText of its code, "?????? (<code>)"):
 //   "Adding task <name>. Stack contains <pending count before adding> tasks waiting."
+//   "Adding task <name> again in <wait> ms." (a task queued again after a wait)
+//   "Gave up <count> task(s) waiting to go again." (GiveUpHeldTasks, Shutdown)
 //   the start line of the task's code (table in VxTaskScheduler.cpp), on that code's channel
 //   "Completing BG Task: <name> = {"task": <code>, "data": <data>, "result": <result>}"
 // Values in the completing line are shortened: bytes as "<N bytes>", model objects as "<object>",
@@ -86,6 +95,9 @@ struct VxTaskRecord {
   int mTask = 0;        // "task": the task code (VxConstantsApp.h)
   VxTaskValue mData;    // "data": handed to the worker unchanged
   VxTaskValue mResult;  // "result": the worker's result, empty until it finished
+  // When the task's first run started (the scheduler's clock): this run's start, or for a task queued
+  // again (QueueTaskAgainAfter) the first start of the task it repeats. None before the first start.
+  std::optional<std::chrono::steady_clock::time_point> mFirstStart = std::nullopt;
 };
 
 // The failure a result holds, if it is one.
@@ -126,11 +138,27 @@ class VxTaskScheduler {
   // Queues a task (any thread). False when refused: a code without a worker (reported with
   // VX_SITE_TASK_UNKNOWN_CODE) or a scheduler that was shut down; nothing is queued then.
   bool QueueTask(int aCode, VxTaskValue aData = {});
+  // Queues the task of a finished record once more, with its data and its first start, to start once
+  // aWait has passed (GUI thread; see "A task queued again" above). False when refused, as QueueTask.
+  bool QueueTaskAgainAfter(const VxTaskRecord& aRecord, std::chrono::milliseconds aWait);
+  // Whether a task queued again waits for its time, and when the first of them is due.
+  bool HasHeldTasks() const;
+  std::optional<std::chrono::steady_clock::time_point> FirstHeldTaskDue() const;
+  // Drops the tasks that wait to be queued again (the program closes: they are not sent); how many.
+  std::size_t GiveUpHeldTasks();
+
+  // The clock of the waits and of the start times (GUI thread, before the first task; empty: the
+  // steady clock) and its time now.
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  void SetClock(Clock aClock);
+  std::chrono::steady_clock::time_point Now() const;
 
   // The three tests of the driving rule; each takes the lock once and answers yes or no.
   bool HasPendingTasks() const;
   bool HasRunningTask() const;
   bool HasFinishedTask() const;
+  // True when no task is pending, runs, has a result for its handler or waits to be queued again.
+  bool IsIdle() const;
 
   // GUI thread, called only by Step: starts the first pending task / runs the first finished task's
   // result handler. A handler's exception reaches the caller; the record has left the lists by then.
@@ -141,10 +169,11 @@ class VxTaskScheduler {
   // worker still completes and its handler runs as for any result. Nothing when no task runs.
   void StopRunningTask();
 
-  // One scheduler step of the application tick (GUI thread): at most one start or one finish.
+  // One scheduler step of the application tick (GUI thread): the held tasks whose wait has passed join
+  // the pending ones, then at most one start or one finish.
   void Step();
 
-  // Refuses new tasks, drops the pending tasks and unhandled results and joins the running worker,
+  // Refuses new tasks, drops the pending and held tasks and unhandled results and joins the running worker,
   // waiting at most aWait (the destructor waits VX_TASK_SHUTDOWN_WAIT unless this ran before).
   // True when no worker runs any more; false when one is still running (left detached, see above).
   bool Shutdown(std::chrono::milliseconds aWait);
@@ -157,6 +186,11 @@ class VxTaskScheduler {
     Worker mWorker;
     ResultHandler mHandler;
   };
+  // A task queued again, and when it joins the pending tasks.
+  struct Held {
+    std::chrono::steady_clock::time_point mDue;
+    std::shared_ptr<VxTaskRecord> mRecord;
+  };
   // What the worker thread needs after the scheduler may be gone: the lists and their lock.
   struct Lists {
     mutable std::mutex mLock;
@@ -164,17 +198,21 @@ class VxTaskScheduler {
     std::deque<std::shared_ptr<VxTaskRecord>> mPending;
     std::deque<std::shared_ptr<VxTaskRecord>> mRunning;
     std::deque<std::shared_ptr<VxTaskRecord>> mFinished;
+    std::deque<Held> mHeld;  // in the order they are due
     bool mClosed = false;
   };
 
   // Moves the first running record to the finished list with its result.
   static void CompleteRunningTask(Lists& aLists, VxTaskValue aResult);
   std::optional<Route> FindRoute(int aCode) const;
+  // Appends the held tasks whose wait has passed to the pending ones.
+  void ReleaseDueTasks();
 
   std::shared_ptr<Lists> mLists;
   mutable std::mutex mRoutesLock;  // guards mRoutes (registration may follow queuing threads)
   std::map<int, Route> mRoutes;
   ThreadStarter mStarter;
+  Clock mClock;                // empty: the steady clock (GUI thread only)
   std::jthread mWorkerThread;  // the thread of the task started last (GUI thread only)
 };
 

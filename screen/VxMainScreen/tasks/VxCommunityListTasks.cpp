@@ -8,7 +8,6 @@
 
 #include "VxCommunityBrowsePort.h"
 #include "VxCommunityListsPort.h"
-#include "VxFollowsAndLikesPort.h"
 #include "VxConstants.h"
 #include "VxScreenCore.h"
 #include "VxServerLink.h"

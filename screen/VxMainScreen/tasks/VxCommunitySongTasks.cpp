@@ -1,11 +1,9 @@
 // VxServerTasks: the workers of the community song tasks (check, share, song file, event, comment,
-// comments, like). Each runs on its task's own thread, reaches the server only through the engine
-// ports and hands the answer back in its result record; the result handlers of
-// VxCommunitySongPage judge the answers. The play and the like, which the page shows as done when
-// they are asked, go again while the server answers them busy.
-#include <chrono>
+// comments, like). Each runs on its task's own thread, sends its request once, reaches the server only
+// through the engine ports and hands the answer back in its result record; the result handlers of
+// VxCommunitySongPage judge the answers (and queue the play, the like and the song file once more
+// after a busy answer's wait: no worker waits for a busy server).
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +18,6 @@
 #include "VxTune.h"
 #include "VxCommunitySongPort.h"
 #include "VxCommunityListsPort.h"
-#include "VxFollowsAndLikesPort.h"
 #include "VxCurrentSongPort.h"
 
 namespace {
@@ -120,20 +117,17 @@ VxTaskValue VxServerTasks::ShareSongWorker(const VxTaskValue& aData, std::stop_t
 VxTaskValue VxServerTasks::DownloadSongFileWorker(const VxTaskValue& aData, std::stop_token) {
   const VxJson request = TaskDictionaryOf(aData);
   const VxJson song = SongIn(request, "songInfo");
-  auto [code, blob] = mCommunitySongPort.DownloadCommunitySong(IntIn(request, "songType"), TextIn(song, "songfile"));
-  return VxJson{{"serverResponse", VxJson::array({code, VxJson::binary(std::move(blob))})}, {"songInfo", request}};
+  VxSongFileReply reply =
+      mCommunitySongPort.DownloadCommunitySong(IntIn(request, "songType"), TextIn(song, "songfile"));
+  std::vector<std::uint8_t> blob = reply.mBytes ? std::move(*reply.mBytes) : std::vector<std::uint8_t>();
+  VxJson result{{"serverResponse", VxJson::array({reply.mCode, VxJson::binary(std::move(blob))})},
+                {"songInfo", request}};
+  if (reply.mRetryAfter) result[VX_TASK_RETRY_AFTER] = *reply.mRetryAfter;
+  return result;
 }
 
-VxJson VxServerTasks::SendAgainWhileBusy(const std::function<VxJson()>& aSend, const std::stop_token& aStop) const {
-  VxBusyRetry retry = mBusyRetry;
-  if (!retry.mPause)
-    retry.mPause = [&aStop](std::chrono::milliseconds aWait) { return PauseUnlessStopped(aWait, aStop); };
-  return VxSendAgainWhileBusy(aSend, retry);
-}
-
-VxTaskValue VxServerTasks::SendCommunityEventWorker(const VxTaskValue& aData, std::stop_token aStop) {
-  const VxJson event = TaskDictionaryOf(aData);
-  return SendAgainWhileBusy([&] { return mCommunitySongPort.SendCommunityEvent(event); }, aStop);
+VxTaskValue VxServerTasks::SendCommunityEventWorker(const VxTaskValue& aData, std::stop_token) {
+  return mCommunitySongPort.SendCommunityEvent(TaskDictionaryOf(aData));
 }
 
 VxTaskValue VxServerTasks::PostCommentWorker(const VxTaskValue& aData, std::stop_token) {
@@ -150,18 +144,9 @@ VxTaskValue VxServerTasks::FetchCommentsWorker(const VxTaskValue& aData, std::st
   return VxJson{{"serverResponse", answer}, {"songDefs", request}};
 }
 
-VxTaskValue VxServerTasks::LikeSongWorker(const VxTaskValue& aData, std::stop_token aStop) {
-  const VxJson song = TaskDictionaryOf(aData);
-  const std::int64_t now =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  const std::int64_t sinceLastLike = now - mFollowsAndLikes.GetLastLike();
-  // The like counts as the last one whatever the server answers; a like sent again is the same like.
-  mFollowsAndLikes.SetLastLike(now);
-  const std::int64_t score = mFollowsAndLikes.GetScore();
-  return SendAgainWhileBusy(
-      [&] {
-        return mCommunitySongPort.SendLike(IntIn(song, "type"), IntIn(song, "id"), sinceLastLike, score,
-                                           IntIn(song, "user_id"));
-      },
-      aStop);
+VxTaskValue VxServerTasks::LikeSongWorker(const VxTaskValue& aData, std::stop_token) {
+  const VxJson like = TaskDictionaryOf(aData);
+  const VxJson song = SongIn(like, "songInfo");
+  return mCommunitySongPort.SendLike(IntIn(song, "type"), IntIn(song, "id"), IntIn(like, VX_TASK_SINCE_LAST_LIKE),
+                                     IntIn(like, VX_TASK_MEMBER_SCORE), IntIn(song, "user_id"));
 }

@@ -43,7 +43,6 @@ VxServerTasks::VxServerTasks(VxScreenCore& aCore, const VxServerTaskPorts& aPort
       mBrowsePort(aPorts.mBrowse),
       mCommunitySongPort(aPorts.mCommunitySong),
       mCommunityLists(aPorts.mCommunityLists),
-      mFollowsAndLikes(aPorts.mFollowsAndLikes),
       mNewsPanel(aNewsPanel) {}
 
 VxTaskScheduler::Worker VxServerTasks::WorkerOf(WorkerMethod aWorker) {

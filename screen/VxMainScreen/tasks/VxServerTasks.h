@@ -21,7 +21,6 @@ class VxCataloguePort;
 class VxCommunityBrowsePort;
 class VxCommunitySongPort;
 class VxCommunityListsPort;
-class VxFollowsAndLikesPort;
 class VxCurrentSongPort;
 class VxExportPort;
 class VxNewsPort;
@@ -36,12 +35,18 @@ struct VxServerTaskPorts {
   VxCommunityBrowsePort& mBrowse;
   VxCommunitySongPort& mCommunitySong;
   VxCommunityListsPort& mCommunityLists;
-  VxFollowsAndLikesPort& mFollowsAndLikes;
 };
 
 // The key of a share's result that holds the upload id of the song a remix was made from, when the share
 // uploaded that song first (the GUI thread records it in the current song's copy).
 inline constexpr const char* VX_TASK_ORIGINAL_UPLOAD_ID = "original_upload_id";
+
+// The key of a song file's result that holds the seconds its busy server named to wait (VxSongFileReply).
+inline constexpr const char* VX_TASK_RETRY_AFTER = "retry_after";
+// The keys of a like's data beside its song ("songInfo"): the seconds since the member's like before
+// and the member's score, both taken at the press, so that a like sent again is the same like.
+inline constexpr const char* VX_TASK_SINCE_LAST_LIKE = "since_last_like";
+inline constexpr const char* VX_TASK_MEMBER_SCORE = "member_score";
 
 // The pause before a catalogue song is composed.
 inline constexpr std::chrono::milliseconds VX_COMPOSE_PAUSE{200};
@@ -101,7 +106,7 @@ class VxServerTasks {
   VxTaskValue FetchUserListWorker(const VxTaskValue& aData, std::stop_token aStop);
   // Downloads a community song's file.
   VxTaskValue DownloadSongFileWorker(const VxTaskValue& aData, std::stop_token aStop);
-  // Registers a community event (a play); the server's answer.
+  // Registers a community event (a play); the server's answer (one sending).
   VxTaskValue SendCommunityEventWorker(const VxTaskValue& aData, std::stop_token aStop);
   // Downloads the activity and notification lists that are outdated.
   VxTaskValue FetchActivityWorker(const VxTaskValue& aData, std::stop_token aStop);
@@ -113,22 +118,15 @@ class VxServerTasks {
   VxTaskValue PostCommentWorker(const VxTaskValue& aData, std::stop_token aStop);
   // Downloads a community song's comments.
   VxTaskValue FetchCommentsWorker(const VxTaskValue& aData, std::stop_token aStop);
-  // Likes a community song; the server's answer.
+  // Likes a community song ({"songInfo", VX_TASK_SINCE_LAST_LIKE, VX_TASK_MEMBER_SCORE}); the server's
+  // answer (one sending).
   VxTaskValue LikeSongWorker(const VxTaskValue& aData, std::stop_token aStop);
   // Follows an artist.
   VxTaskValue FollowArtistWorker(const VxTaskValue& aData, std::stop_token aStop);
   // Stops following an artist.
   VxTaskValue UnfollowArtistWorker(const VxTaskValue& aData, std::stop_token aStop);
 
-  // How the play and the like go again after a busy answer (tests shorten the waits); set before the
-  // first task runs.
-  void SetBusyRetry(VxBusyRetry aRetry) { mBusyRetry = std::move(aRetry); }
-
  private:
-  // Sends a write, and again while the server answers it busy (VxSendAgainWhileBusy); a wait ends
-  // early, with nothing more sent, when the task is asked to stop.
-  VxJson SendAgainWhileBusy(const std::function<VxJson()>& aSend, const std::stop_token& aStop) const;
-
   VxScreenCore& mCore;
   VxCurrentSongPort& mSongPort;
   VxCataloguePort& mCataloguePort;
@@ -138,7 +136,5 @@ class VxServerTasks {
   VxCommunityBrowsePort& mBrowsePort;
   VxCommunitySongPort& mCommunitySongPort;
   VxCommunityListsPort& mCommunityLists;
-  VxFollowsAndLikesPort& mFollowsAndLikes;
   VxNewsPanel& mNewsPanel;
-  VxBusyRetry mBusyRetry;
 };

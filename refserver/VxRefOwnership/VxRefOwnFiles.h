@@ -9,7 +9,9 @@
 // link at its name, a file only as a regular file of one name, a folder only as a folder; whatever is
 // there instead is refused with words that name its path and what it is. A file is written anew under a
 // name of its own and renamed over the old one, which replaces a link at that name rather than what the
-// link leads to.
+// link leads to. The files that a start does not list (the file store's song files, VxRefOwnFolders.h)
+// are looked at where they are used: each folder on the way and the file itself as one of this user or
+// the administrator that no other user may write (VxRefOpenOwnFileBelow).
 #pragma once
 
 #include <sys/stat.h>
@@ -59,7 +61,8 @@ enum class VxRefFound {
 };
 // Looks at aPath, where the server takes a regular file of one name (aFolder false) or a folder (aFolder
 // true) that it knows as aWhat; for OtherEntry, the refusal is in aRefusal (VxRefNotOwnEntry,
-// VxRefOwnedByAnotherUser, or why it cannot be looked at).
+// VxRefOwnedByAnotherUser, why it cannot be looked at, or that others may write it and this user cannot
+// take their write: one of the administrator's).
 VxRefFound VxRefLookAtOwnEntry(const std::string& aWhat, const std::string& aPath, bool aFolder, std::string& aRefusal);
 
 // Opens the file aPath by its name alone, with aFlags and O_NOFOLLOW, O_NONBLOCK and O_CLOEXEC (made
@@ -80,10 +83,38 @@ bool VxRefReadOwnFileAt(int aFolder, const std::string& aName, std::string& aByt
 
 // The folder aRelative (parts separated by "/") below the folder aRoot, opened part by part by its name
 // alone, each part made (with VX_REF_FOLDER_MODE, VxRefOwnFolders.h) when it is missing and aMake holds; aRoot
-// itself is opened without following a link at its own name. Its descriptor, or -1 with errno (ELOOP
-// or ENOTDIR where a part is a symbolic link or no folder, ENOENT where one is missing, EINVAL for a
-// part "..").
+// itself is opened without following a link at its own name. Each folder on the way, aRoot too, is taken
+// only where it is a folder of this user or of the administrator that no other user may write (one of
+// another user, or one that others may write, could hold whatever he put there). Its descriptor, or -1
+// with errno (ELOOP or ENOTDIR where a part is a symbolic link or no folder, ENOENT where one is missing,
+// EINVAL for a part "..", EPERM for a folder of another user or one that others may write).
 int VxRefOpenFolderBelow(const std::string& aRoot, std::string_view aRelative, bool aMake);
+// The same, with the reason of a refusal in aRefusal (errno EPERM): the folder, its owner and mode.
+int VxRefOpenOwnFolderBelow(const std::string& aRoot, std::string_view aRelative, bool aMake, std::string& aRefusal);
+// The folder aName of the open folder aFolder, opened as VxRefOpenFolderBelow opens each part.
+int VxRefOpenOwnFolderAt(int aFolder, const std::string& aName);
+
+// Opens the file aRelative below the folder aRoot to read it, as the file store serves its files: each
+// folder on the way as VxRefOpenFolderBelow takes it, the file by its name alone as a regular file of
+// this user or of the administrator; where others may write a file of this user, their write is taken
+// first (VxRefTakeOthersWrite, VxRefOwnFolders.h). Its descriptor, or -1 with errno (ENOENT, ENOTDIR or
+// EISDIR where no file is there), or with aRefusal set (errno EPERM) for what the store never serves nor
+// writes through: a folder or a file of another user, one that others may write and that this user
+// cannot close, a link or anything but a regular file.
+int VxRefOpenOwnFileBelow(const std::string& aRoot, std::string_view aRelative, std::string& aRefusal);
+// The same below the open folder aRoot (at aRootPath, taken by the caller as VxRefNotOwnRoot takes it),
+// with what fstat says of the file in aInfo.
+int VxRefOpenOwnFileBelow(int aRoot, const std::string& aRootPath, std::string_view aRelative, struct stat& aInfo,
+                          std::string& aRefusal);
+// Why the open folder aRoot at aRootPath may not be the root of VxRefOpenOwnFileBelow (VxRefOpenFolderBelow's
+// rule), or "".
+std::string VxRefNotOwnRoot(int aRoot, const std::string& aRootPath);
+
+// Takes the write of others from the file aPath where it is a regular file of this user (reached without
+// a link at its name), as a start does for the files of its folders (VxRefTakeOthersWrite): true when
+// there is nothing to take (or nothing there, or something else, which the caller looks at), false
+// with the reason when it cannot.
+bool VxRefCloseOwnFile(const std::string& aPath, std::string& aRefusal);
 
 // The entries of the open folder aFolder (but "." and ".."), each with whether it is a folder (never a
 // link to one); false with errno when the folder cannot be read.
