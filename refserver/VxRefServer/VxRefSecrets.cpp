@@ -183,6 +183,7 @@ struct VxRefWorkThreads::Piece {
   std::exception_ptr mFailure;
   bool mDone = false;
   std::condition_variable mFinished;
+  bool mBegun = false;  // a thread took it from the queue
 };
 
 VxRefWorkThreads::VxRefWorkThreads(int aThreads, int aWaiting) : mWaitingMax(std::max(0, aWaiting)) {
@@ -207,6 +208,13 @@ void VxRefWorkThreads::Run(const std::function<void()>& aWork, bool aLarge) {
   }
   mQueue.push_back(&piece);
   mReady.notify_one();
+  // Inside a request the wait for a thread ends by the request's deadline, as its other waits do (the
+  // pieces ahead take a second or two each); a piece begun is waited for to its end.
+  if (const auto waitsEnd = VxRefDatabase::RequestTurnWaitEnds();
+      waitsEnd && !piece.mFinished.wait_until(lock, *waitsEnd, [&] { return piece.mBegun; })) {
+    mQueue.erase(std::find(mQueue.begin(), mQueue.end(), &piece));
+    throw VxRefTryLater(kBusy, 1);
+  }
   piece.mFinished.wait(lock, [&] { return piece.mDone; });
   if (piece.mFailure) std::rethrow_exception(piece.mFailure);
 }
@@ -218,6 +226,7 @@ void VxRefWorkThreads::Loop() {
     if (mQueue.empty()) return;  // stopping, and nothing waits
     Piece& piece = *mQueue.front();
     mQueue.pop_front();
+    piece.mBegun = true;
     ++mBusy;
     lock.unlock();
     try {

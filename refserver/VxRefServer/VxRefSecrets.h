@@ -62,6 +62,9 @@ class VxRefWorkSlots {
     ~Turn() { End(); }
     Turn(const Turn&) = delete;
     Turn& operator=(const Turn&) = delete;
+    // A turn handed on: the new object holds it, the old one nothing.
+    Turn(Turn&& aTurn) noexcept
+        : mSlots(aTurn.mSlots), mSharedSlot(aTurn.mSharedSlot), mEnded(std::exchange(aTurn.mEnded, true)) {}
     // Ends the turn before the object goes (once; nothing after).
     void End() {
       if (!std::exchange(mEnded, true)) mSlots.Leave(mSharedSlot);

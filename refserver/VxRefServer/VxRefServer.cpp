@@ -59,10 +59,11 @@ constexpr std::int64_t kServerBusyRetryAfter = 1;
 
 // One checked request handed to an endpoint.
 struct Call {
-  VxJson mData;                        // POST: the data dictionary
-  std::vector<std::string> mItems;     // GET: the decoded path items
-  const std::string* mFile = nullptr;  // POST: the bytes of a multipart form's "file" part
-  std::function<void()> mFileStored;   // POST: called once the file is stored (PostBody)
+  VxJson mData;                                 // POST: the data dictionary
+  std::vector<std::string> mItems;              // GET: the decoded path items
+  const std::string* mFile = nullptr;           // POST: the bytes of a multipart form's "file" part
+  std::function<void()> mFileStored;            // POST: called once the file is stored (PostBody)
+  const VxRefTryLater* mTurnRefused = nullptr;  // POST: an upload that got no turn (PostBody)
 };
 
 // The body of a POST as read: a URL-encoded form, or the parts of a multipart form (name, content).
@@ -73,6 +74,9 @@ struct PostBody {
   // Called once the "file" part is stored, before the database has the upload: the part's copy of the
   // song file goes, and so does the turn of taking uploads apart (HandlePost).
   std::function<void()> mFileStored;
+  // An upload that got no turn of taking uploads apart by its deadline (HandlePost): read without its
+  // song file, and answered busy once its signature checks.
+  std::optional<VxRefTryLater> mTurnRefused;
 };
 
 enum class Method { Post, Get };
@@ -184,8 +188,10 @@ struct VxRefServer::Impl {
   void Stop();
   void Handle(const httplib::Request& aReq, httplib::Response& aRes, const PostBody* aBody);
   void HandlePost(const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader& aReader);
+  // Reads a POST's body and handles it; aFileStored: called once an upload's file is stored;
+  // aTurnRefused: an upload that got no turn (its song file is not kept, and it is answered busy).
   void ReadPost(const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader& aReader,
-                const std::function<void()>& aFileStored);
+                const std::function<void()>& aFileStored, const std::optional<VxRefTryLater>& aTurnRefused = {});
   void HandleApi(const httplib::Request& aReq, httplib::Response& aRes, std::string_view aPath, const PostBody* aBody);
   void ServeFile(const httplib::Request& aReq, httplib::Response& aRes, std::string_view aPath);
   void Refuse(httplib::Response& aRes, int aStatus, const std::string& aWhat, const std::string& aReason);
@@ -460,17 +466,29 @@ void VxRefServer::Impl::HandlePost(const httplib::Request& aReq, httplib::Respon
                                    const httplib::ContentReader& aReader) {
   // An upload's parts hold a copy of its song file until it is stored: only a few are taken apart at
   // once, the others wait (their bodies are whole in the connection gate meanwhile). The turn ends
-  // once the file is stored (PostBody::mFileStored), before the upload's writes in the database.
-  if (aReq.path == VX_REF_UPLOAD_PATH) {
-    VxRefWorkSlots::Turn turn = mUploadTurns->Take();
-    ReadPost(aReq, aRes, aReader, [&turn] { turn.End(); });
-  } else {
+  // once the file is stored (PostBody::mFileStored), before the upload's writes in the database. The
+  // wait for it ends by the request's deadline, counted from its arrival, as every other wait of the
+  // request does: the uploads ahead hold their turns until their own deadlines at most, and many of them
+  // would otherwise hold the last past the client's time-out.
+  if (aReq.path != VX_REF_UPLOAD_PATH) {
     ReadPost(aReq, aRes, aReader, {});
+    return;
   }
+  std::optional<VxRefWorkSlots::Turn> turn;
+  std::optional<VxRefTryLater> refused;
+  try {
+    const VxRefRequestWaitedForWorker waited(VxRefServedRequestWaitedForWorker());
+    turn.emplace(mUploadTurns->Take());
+  } catch (const VxRefTryLater& e) {
+    refused = e;
+  }
+  ReadPost(aReq, aRes, aReader, turn ? std::function<void()>([&turn] { turn->End(); }) : std::function<void()>(),
+           refused);
 }
 
 void VxRefServer::Impl::ReadPost(const httplib::Request& aReq, httplib::Response& aRes,
-                                 const httplib::ContentReader& aReader, const std::function<void()>& aFileStored) {
+                                 const httplib::ContentReader& aReader, const std::function<void()>& aFileStored,
+                                 const std::optional<VxRefTryLater>& aTurnRefused) {
   // The body is read here rather than by the HTTP library, which refuses URL-encoded forms above 8 KiB.
   // Only the song upload takes a large body; a body announced above the limit is not read at all (the
   // connection is closed after the answer).
@@ -498,13 +516,13 @@ void VxRefServer::Impl::ReadPost(const httplib::Request& aReq, httplib::Response
           [&](const httplib::MultipartFormData& aPart) {
             body.mParts.push_back({aPart.name, std::string()});
             // The song file takes most of the body: its room is made at once (no doubling as it grows).
-            if (aPart.name == "file") body.mParts.back().second.reserve(std::min(announced, limit));
+            if (aPart.name == "file" && !aTurnRefused) body.mParts.back().second.reserve(std::min(announced, limit));
             return true;
           },
           [&](const char* aData, std::size_t aSize) {
             total += aSize;
             if (total > limit || body.mParts.empty()) return !(tooLarge = total > limit);
-            body.mParts.back().second.append(aData, aSize);
+            if (!aTurnRefused || body.mParts.back().first != "file") body.mParts.back().second.append(aData, aSize);
             return true;
           });
     } else {
@@ -525,6 +543,7 @@ void VxRefServer::Impl::ReadPost(const httplib::Request& aReq, httplib::Response
     }
     return;
   }
+  body.mTurnRefused = aTurnRefused;
   if (aFileStored) {
     body.mFileStored = [&body, &aFileStored] {
       for (auto& [name, content] : body.mParts) {
@@ -689,6 +708,14 @@ void VxRefServer::Impl::HandleApi(const httplib::Request& aReq, httplib::Respons
                     [](VxRefServer::Impl&, const Call&) -> VxJson {
                       throw VxRefFieldError("the field \"data\" is no JSON dictionary");
                     }},
+           call, requestText);
+    return;
+  }
+  if (aBody->mTurnRefused) {
+    call.mTurnRefused = &*aBody->mTurnRefused;
+    Answer(aRes,
+           Endpoint{Method::Post, endpoint->mPath, 0,
+                    [](VxRefServer::Impl&, const Call& aCall) -> VxJson { throw *aCall.mTurnRefused; }},
            call, requestText);
     return;
   }

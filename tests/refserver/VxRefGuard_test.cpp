@@ -823,6 +823,56 @@ TEST_F(RefGuardTest, SongFilesAreReadAFewAtATimeAndAFloodIsToldToWait) {
   EXPECT_EQ(StatusOf(share(*links[0], 200)), VX_REF_OK);
 }
 
+// An upload waits for a turn of taking uploads apart only until its deadline, as every other wait of a
+// request does: the uploads ahead hold their turns until their own deadlines, and many of them would
+// hold the last past the client's time-out. Told busy, it stores nothing; once the turn is free, a
+// share goes through.
+TEST_F(RefGuardTest, AnUploadThatGetsNoTurnToBeTakenApartByItsDeadlineIsAnsweredBusy) {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool held = false;
+  bool released = false;
+  VxRefTestServer server([&](VxRefServerConfig& aConfig) {
+    aConfig.mUploadsTakenAtOnce = 1;
+    // The first share is held in its turn (before its file is stored) until the test lets it go.
+    aConfig.mBeforeCheckedWrite = [&](std::string_view aRequest) {
+      if (aRequest != "share") return;
+      std::unique_lock hold(lock);
+      if (std::exchange(held, true)) return;
+      changed.notify_all();
+      changed.wait_for(hold, std::chrono::seconds(60), [&] { return released; });
+    };
+  });
+  std::vector<std::unique_ptr<VxServerLink>> links;
+  for (int c = 0; c < 2; ++c) {
+    links.push_back(std::make_unique<VxServerLink>(server.ClientConfig()));
+    const std::string name = "sharer_" + std::to_string(c);
+    ASSERT_EQ(
+        VxRefRegisterAndSignIn(*links.back(), server.Server().MailDropFolder(), name, name + "@example.org", "pw"), 0);
+  }
+  const std::vector<std::uint8_t> file = VxRefTitledSongFile("Held");
+  const auto share = [&](VxServerLink& aLink, int aSongId) {
+    return aLink.UploadCommunitySong(VxRefDiscoveryShare(aSongId, "Held", file));
+  };
+  VxJson first;
+  std::thread sharer([&] { first = share(*links[0], 100); });
+  {
+    std::unique_lock wait(lock);
+    ASSERT_TRUE(changed.wait_for(wait, std::chrono::seconds(60), [&] { return held; }));
+  }
+  const VxJson second = share(*links[1], 101);
+  {
+    const std::lock_guard release(lock);
+    released = true;
+  }
+  changed.notify_all();
+  sharer.join();
+  ExpectTryLater(second, 5, "busy");
+  EXPECT_EQ(VxRefQueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM songs"), StatusOf(first) == VX_REF_OK ? 1 : 0)
+      << JsonPayloadText(first);
+  EXPECT_EQ(StatusOf(share(*links[1], 102)), VX_REF_OK);
+}
+
 // ---- Floods of data ----
 
 TEST_F(RefGuardTest, ApplicationEventsAreBoundedInSizeRowsAndBytes) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 
 #include "VxLog.h"
 #include "VxRefDatabase.h"
+#include "VxRefFields.h"
 #include "VxRefMailDrop.h"
 #include "VxRefMailOutbox.h"
 #include "VxRefSecrets.h"
@@ -137,6 +139,35 @@ TEST(RefSealTest, ASealedTextOpensOnlyWithItsKeyAndUnchanged) {
   sealed.back() ^= 1;
   EXPECT_EQ(VxRefUnseal(kKey, sealed), std::nullopt);
   EXPECT_EQ(VxRefUnseal(kKey, {1, 2, 3}), std::nullopt);
+}
+
+// A song file read inside a request waits for a thread of the reads only until the request's deadline,
+// as every other wait of a request does (the reads ahead take a second or two each); outside a request,
+// and once a thread has begun it, it is waited for to its end.
+TEST(RefWorkThreadsTest, APieceThatGetsNoThreadByItsRequestsDeadlineIsToldToTryLater) {
+  VxRefWorkThreads reads(1, 4);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> begun;
+  std::thread ahead([&] {
+    reads.Run(
+        [&] {
+          begun.set_value();
+          released.wait_for(std::chrono::seconds(60));
+        },
+        false);
+  });
+  begun.get_future().wait();
+  bool ran = false;
+  {
+    const VxRefRequestWaitedForWorker request(std::chrono::steady_clock::duration::zero());
+    EXPECT_THROW(reads.Run([&] { ran = true; }, false), VxRefTryLater);
+  }
+  release.set_value();
+  ahead.join();
+  EXPECT_FALSE(ran);
+  reads.Run([&] { ran = true; }, false);
+  EXPECT_TRUE(ran);
 }
 
 TEST(RefSharedSlotsTest, ProcessesOfOneFolderShareTheirTurns) {
