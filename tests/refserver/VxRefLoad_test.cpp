@@ -339,10 +339,10 @@ TEST(RefServerLoad, ParallelLargestUploadsKeepTheServersMemoryBounded) {
 }
 
 // Members who share the largest song at once, and how much longer than LoadConfig's their client
-// waits for an answer. The server takes two songs apart at a time (mUploadsTakenAtOnce), so the last
-// of them waits for all before it without a byte of its answer. Under ThreadSanitizer each takes
-// seconds, beside other work so many that the last of 16 met the client's time-out: half as many at
-// once halve that wait, and twice the time-out doubles the room (memory is not measured there).
+// waits for an answer. The server takes two songs apart at a time (mUploadsTakenAtOnce), so the others
+// wait for a turn, until their deadline at most (then they are told to try again). Under
+// ThreadSanitizer each takes seconds, beside other work: half as many at once, and twice the time-out
+// for the room (memory is not measured there).
 #if defined(__SANITIZE_THREAD__)
 constexpr int kSharersAtOnce = 8;
 constexpr int kShareTimeoutFactor = 2;
@@ -384,13 +384,15 @@ TEST(RefServerLoad, LargestSongsSharedAtOnceAndOneAfterAnotherLeaveTheMemoryBoun
       "the largest song (%zu bytes) shared by %d members at once and 10 times by one: server RSS %ld KiB at start, "
       "peak %ld KiB and %ld KiB after the ones at once, peak %ld KiB and %ld KiB after the others\n",
       file.size(), kSharers, start, peakAtOnce, afterAtOnce, peak, after);
-  // Those that found every reading turn taken were told to try again (1011); none failed otherwise.
+  // Those that found every turn taken until their deadline were told to try again (1011), within the
+  // client's time-out; none failed otherwise, and the first ones taken apart at once were shared
+  // (how many more depends on how fast this machine reads them).
   int shared = 0;
   for (const std::int64_t result : results) {
     EXPECT_TRUE(result == 0 || result == VX_REF_TRY_LATER) << result;
     shared += result == 0;
   }
-  EXPECT_GE(shared, 8);
+  EXPECT_GE(shared, 2);
   if (kMemoryMeasurable) {
     EXPECT_LT(peak, 300 * 1024) << "KiB";
     EXPECT_LT(after - start, 64 * 1024) << "KiB";
