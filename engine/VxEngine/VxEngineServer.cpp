@@ -299,7 +299,7 @@ int VxEngine::DownloadArticlePicture(const std::string& aRemotePath) {
   namespace fs = std::filesystem;
   const fs::path folder = fs::path(GetDataFolder()) / VX_NEWS_PICTURE_DIR;
   std::error_code ec;
-  if (!fs::is_directory(folder, ec) && !VxMakeOwnFolders(folder, ec)) return VX_NEWS_PICTURE_FOLDER;
+  if (!VxMakeOwnFolders(folder, ec)) return VX_NEWS_PICTURE_FOLDER;
   return mServerLink->DownloadFile(aRemotePath, folder.string());
 }
 

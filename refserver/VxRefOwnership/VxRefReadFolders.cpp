@@ -107,6 +107,23 @@ bool LookAtEverythingBelow(int aFolder, const std::string& aPath, const std::str
   return true;
 }
 
+// Looks at the entry aName of the open folder aFolder (at aFolderPath, taken by VxRefTakeReadFolder),
+// where the program reads a file that it knows as aWhat ("the library file"), without opening it:
+// Nothing, OwnEntry (a file the rule lets it read), or OtherEntry with the reason in aRefusal.
+VxRefFound LookAtReadFileAt(int aFolder, const std::string& aFolderPath, const std::string& aName,
+                            const std::string& aWhat, std::string& aRefusal) {
+  aRefusal.clear();
+  const std::string path = PathIn(aFolderPath, aName);
+  struct stat info {};
+  if (::fstatat(aFolder, aName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return VxRefFound::Nothing;
+    aRefusal = aWhat + " " + path + " cannot be looked at: " + std::strerror(errno);
+    return VxRefFound::OtherEntry;
+  }
+  aRefusal = EntryRefusal(aWhat + " " + VxRefDescribed(path, info) + " is", path, info, false);
+  return aRefusal.empty() ? VxRefFound::OwnEntry : VxRefFound::OtherEntry;
+}
+
 }  // namespace
 
 VxRefFolderTaken VxRefTakeReadFolder(const std::string& aFolder, VxRefReadReach aReach, const std::string& aWhat,
@@ -129,11 +146,12 @@ VxRefFolderTaken VxRefTakeReadFolder(const std::string& aFolder, VxRefReadReach 
     aPath.clear();
     return VxRefFolderTaken::Refused;
   }
+  if (!aFiles) return VxRefFolderTaken::Taken;
   // In the order of their paths' parts, as a listing of the folder gives them.
   std::sort(files.begin(), files.end(), [](const std::string& aLeft, const std::string& aRight) {
     return std::filesystem::path(aLeft) < std::filesystem::path(aRight);
   });
-  if (aFiles) *aFiles = std::move(files);
+  *aFiles = std::move(files);
   return VxRefFolderTaken::Taken;
 }
 
@@ -153,26 +171,12 @@ std::string VxRefJudgeReadFolderOutside(const std::string& aFolder, const std::s
   return refusal;
 }
 
-VxRefFound VxRefLookAtReadFileAt(int aFolder, const std::string& aFolderPath, const std::string& aName,
-                                 const std::string& aWhat, std::string& aRefusal) {
-  aRefusal.clear();
-  const std::string path = PathIn(aFolderPath, aName);
-  struct stat info {};
-  if (::fstatat(aFolder, aName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno == ENOENT) return VxRefFound::Nothing;
-    aRefusal = aWhat + " " + path + " cannot be looked at: " + std::strerror(errno);
-    return VxRefFound::OtherEntry;
-  }
-  aRefusal = EntryRefusal(aWhat + " " + VxRefDescribed(path, info) + " is", path, info, false);
-  return aRefusal.empty() ? VxRefFound::OwnEntry : VxRefFound::OtherEntry;
-}
-
 int VxRefOpenReadFileAt(int aFolder, const std::string& aFolderPath, const std::string& aName, const std::string& aWhat,
                         int aFlags, struct stat& aInfo, std::string& aRefusal) {
   const std::string path = PathIn(aFolderPath, aName);
   // Whatever is there is judged before it is opened: an open of a device or a named pipe may already do
   // something.
-  if (VxRefLookAtReadFileAt(aFolder, aFolderPath, aName, aWhat, aRefusal) == VxRefFound::OtherEntry) return -1;
+  if (LookAtReadFileAt(aFolder, aFolderPath, aName, aWhat, aRefusal) == VxRefFound::OtherEntry) return -1;
   std::string other;
   const int fd = VxRefOpenOwnFileAt(aFolder, aName, aFlags, 0600, other);
   if (fd < 0) {

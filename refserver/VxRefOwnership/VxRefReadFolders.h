@@ -51,12 +51,6 @@ VxRefFolderTaken VxRefTakeReadFolder(const std::string& aFolder, VxRefReadReach 
 // (and taken by the rule above once the data folder is closed). Changes nothing.
 std::string VxRefJudgeReadFolderOutside(const std::string& aFolder, const std::string& aData, const std::string& aWhat);
 
-// Looks at the entry aName of the open folder aFolder (at aFolderPath, taken by VxRefTakeReadFolder),
-// where the program reads a file that it knows as aWhat ("the library file"), without opening it:
-// Nothing, OwnEntry (a file the rule lets it read), or OtherEntry with the reason in aRefusal.
-VxRefFound VxRefLookAtReadFileAt(int aFolder, const std::string& aFolderPath, const std::string& aName,
-                                 const std::string& aWhat, std::string& aRefusal);
-
 // Opens the file aName of the open folder aFolder (at aFolderPath, taken by VxRefTakeReadFolder) by the
 // rule, with aFlags: O_RDONLY, or O_WRONLY | O_APPEND | O_CREAT for the file appended to (made 0600
 // where it is missing). Its descriptor, with what fstat says of it in aInfo; -1 with aRefusal empty and

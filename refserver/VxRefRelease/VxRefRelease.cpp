@@ -98,6 +98,22 @@ std::string ArchiveStem(const std::string& aName) {
 
 }  // namespace
 
+bool LookAtUpdateKeys(const std::string& aFolder, bool& aBoth, std::string& aError) {
+  // The keys are taken by their names alone, as files of the server's own (VxRefOwnFiles.h): a link
+  // there (to another key of the machine, say) or another user's key is refused, not signed with.
+  aBoth = true;
+  for (const auto& [name, what] : {std::pair{VX_REF_SIGNING_KEY_FILE, "the update signing key"},
+                                   std::pair{VX_REF_PUBLIC_KEY_FILE, "the update public key"}}) {
+    const VxRefFound found = VxRefLookAtOwnEntry(what, (fs::path(aFolder) / name).string(), false, aError);
+    if (found == VxRefFound::OtherEntry) {
+      aError += ". Put the key file itself there (not a link), or remove both files of the key pair for a new one";
+      return false;
+    }
+    aBoth = aBoth && found == VxRefFound::OwnEntry;
+  }
+  return true;
+}
+
 bool EnsureUpdateSigningKey(const std::string& aDataFolder, std::string& aError) {
   std::string taken;
   if (VxRefTakeOwnFolder(aDataFolder, VxRefFolderPlace::OutsideTheDataFolder, VxRefWhenMissing::Make,
@@ -107,18 +123,8 @@ bool EnsureUpdateSigningKey(const std::string& aDataFolder, std::string& aError)
   const fs::path folder = taken;
   const fs::path signing = folder / VX_REF_SIGNING_KEY_FILE;
   const fs::path publicKey = folder / VX_REF_PUBLIC_KEY_FILE;
-  // The keys are taken by their names alone, as files of the server's own (VxRefOwnFiles.h): a link
-  // there (to another key of the machine, say) or another user's key is refused, not signed with.
-  bool both = true;
-  for (const auto& [path, what] :
-       {std::pair{signing, "the update signing key"}, std::pair{publicKey, "the update public key"}}) {
-    const VxRefFound found = VxRefLookAtOwnEntry(what, path.string(), false, aError);
-    if (found == VxRefFound::OtherEntry) {
-      aError += ". Put the key file itself there (not a link), or remove both files of the key pair for a new one";
-      return false;
-    }
-    both = both && found == VxRefFound::OwnEntry;
-  }
+  bool both = false;
+  if (!LookAtUpdateKeys(taken, both, aError)) return false;
   if (both) return true;
   EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
   if (!key) {

@@ -32,6 +32,11 @@ class VxFileDigest;
 inline constexpr const char* VX_REF_SIGNING_KEY_FILE = "update_signing_key.pem";
 inline constexpr const char* VX_REF_PUBLIC_KEY_FILE = "update_public_key.pem";
 
+// Looks at the update key pair in aFolder by its names alone, as files of the server's own: false with
+// the refusal (with what to do) where a link or anything but a file of this user's stands at a name;
+// aBoth says whether both files are there.
+bool LookAtUpdateKeys(const std::string& aFolder, bool& aBoth, std::string& aError);
+
 // Makes the update key pair in the data folder (or the keys' folder) unless its signing key is there;
 // the folder is taken by the rule of VxRefOwnFolders.h (made when missing). False with the reason.
 bool EnsureUpdateSigningKey(const std::string& aDataFolder, std::string& aError);

@@ -554,6 +554,16 @@ void VxRefRunControl(VxRefConnection& aDb, std::string_view aSql) {
   }
 }
 
+// A statement that ends a transaction (COMMIT, ROLLBACK): on PostgreSQL it waits for nothing and is not
+// cancelled, however late.
+void VxRefRunEnd(VxRefConnection& aDb, std::string_view aSql) {
+  if (VxRefPgConnection* const pg = aDb.PostgresLink()) {
+    pg->ExecEnd(aSql);
+  } else {
+    VxRefStatement(aDb, aSql).Run();
+  }
+}
+
 bool VxRefIsPostgresLocation(std::string_view aLocation) {
   return aLocation.starts_with("postgresql://") || aLocation.starts_with("postgres://");
 }
@@ -1209,7 +1219,6 @@ VxRefReader::VxRefReader(VxRefDatabase& aDb, Kind aKind)
       break;
     } catch (const VxRefDatabaseError& e) {
       const bool onReplica = mReader->mOnReplica;
-      if (mPg) mPg->CancelAt(std::nullopt);
       mPool.GiveBackReader(std::move(mReader));
       if (!onReplica) throw;
       // A connection of the replica that failed as its unit began: the unit reads on the database.
@@ -1230,12 +1239,7 @@ VxRefReader::~VxRefReader() {
   const bool lostBefore = ReplicaLost();  // and said so (ReadBehind)
   try {
     mSelectsOnly = false;
-    // The end waits for nothing and is not cancelled, however late.
-    if (mInTransaction && mPg) {
-      mPg->ExecEnd("COMMIT");
-    } else if (mInTransaction) {
-      VxRefRunControl(*this, "COMMIT");
-    }
+    if (mInTransaction) VxRefRunEnd(*this, "COMMIT");
     ended = true;
   } catch (const VxRefDatabaseError& e) {
     ended = mPg ? !mPg->InTransaction() : sqlite3_get_autocommit(mDb) != 0;
@@ -1511,13 +1515,7 @@ VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKin
   }
 }
 
-void VxRefTransaction::End(std::string_view aSql) {
-  if (VxRefPgConnection* const pg = mDb.IsPostgres() ? mDb.PostgresLink() : nullptr) {
-    pg->ExecEnd(aSql);
-  } else {
-    VxRefRunControl(mDb, aSql);
-  }
-}
+void VxRefTransaction::End(std::string_view aSql) { VxRefRunEnd(mDb, aSql); }
 
 VxRefTransaction::~VxRefTransaction() {
   if (!mDone) {

@@ -179,6 +179,7 @@ class VxRefConnection {
   friend class VxRefStatement;
   friend class VxRefTransaction;
   friend void VxRefRunControl(VxRefConnection& aDb, std::string_view aSql);
+  friend void VxRefRunEnd(VxRefConnection& aDb, std::string_view aSql);
   // The PostgreSQL connection that statements run on now (none on SQLite).
   VxRefPgConnection* PostgresLink() const;
   sqlite3* mDb = nullptr;

@@ -152,8 +152,7 @@ int VxSynthDriver::StartLocked() {
   // The start resets the player's clock and then marks it playing. Inside a block of the audio thread,
   // between the block's reading of that clock and its look at the mark, the player would take the
   // whole time since it was made as its start: the song's position then runs below 0 and the player
-  // ends at once. So the start waits for the block to end.
-  std::lock_guard<std::mutex> render(mRenderMutex);
+  // ends at once. So the start waits for the block to end: its callers hold the render lock.
   const int result = fluid_player_play(mPlayer);
   mPlayerStarted = true;
   return result;
@@ -178,10 +177,10 @@ int VxSynthDriver::Play() {
   }
   mPaused = false;
   const int status = fluid_player_get_status(mPlayer);
+  std::lock_guard<std::mutex> render(mRenderMutex);
   if ((status == FLUID_PLAYER_PLAYING && EndedLocked()) || (status == FLUID_PLAYER_DONE && mPendingTick.load() < 0 &&
                                                             fluid_player_get_current_tick(mPlayer) >= TotalLocked())) {
     // At its end (still "playing", or finished): play starts again from the beginning.
-    std::lock_guard<std::mutex> render(mRenderMutex);
     FreshPlayerLocked(0);
   }
   return StartLocked();
@@ -202,6 +201,7 @@ int VxSynthDriver::Resume() {
   if (!mPlayer || !mPaused) {
     return 0;
   }
+  std::lock_guard<std::mutex> render(mRenderMutex);
   const int result = StartLocked();
   mPaused = false;
   return result;
@@ -224,10 +224,7 @@ int VxSynthDriver::Seek(std::int64_t aTick) {
   const bool playing = fluid_player_get_status(mPlayer) == FLUID_PLAYER_PLAYING;
   std::lock_guard<std::mutex> render(mRenderMutex);
   FreshPlayerLocked(aTick);
-  if (playing && mPlayer) {
-    fluid_player_play(mPlayer);
-    mPlayerStarted = true;
-  }
+  if (playing && mPlayer) StartLocked();
   return mPlayer ? FLUID_OK : FLUID_FAILED;
 }
 

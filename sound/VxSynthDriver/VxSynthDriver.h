@@ -229,7 +229,7 @@ class VxSynthDriver : public VxPersistable {
   // locks). FluidSynth's player loses the notes at the target of a backward seek; a new player that
   // seeks forward does not.
   void FreshPlayerLocked(std::int64_t aTick);
-  // Starts the player between two blocks of the audio thread (callers hold mPlayerMutex).
+  // Starts the player between two blocks of the audio thread (callers hold both locks).
   int StartLocked();
   // Stops a started player between two blocks of the audio thread, keeping a seek that the stop would
   // overwrite (callers hold mPlayerMutex).

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -828,20 +829,12 @@ TEST_F(RefGuardTest, SongFilesAreReadAFewAtATimeAndAFloodIsToldToWait) {
 // hold the last past the client's time-out. Told busy, it stores nothing; once the turn is free, a
 // share goes through.
 TEST_F(RefGuardTest, AnUploadThatGetsNoTurnToBeTakenApartByItsDeadlineIsAnsweredBusy) {
-  std::mutex lock;
-  std::condition_variable changed;
-  bool held = false;
-  bool released = false;
+  // The first share is held in its turn (before its file is stored) until the test lets it go.
+  HeldAccountRequest hold;
+  hold.Arm("share");
   VxRefTestServer server([&](VxRefServerConfig& aConfig) {
     aConfig.mUploadsTakenAtOnce = 1;
-    // The first share is held in its turn (before its file is stored) until the test lets it go.
-    aConfig.mBeforeCheckedWrite = [&](std::string_view aRequest) {
-      if (aRequest != "share") return;
-      std::unique_lock hold(lock);
-      if (std::exchange(held, true)) return;
-      changed.notify_all();
-      changed.wait_for(hold, std::chrono::seconds(60), [&] { return released; });
-    };
+    aConfig.mBeforeCheckedWrite = hold.Seam();
   });
   std::vector<std::unique_ptr<VxServerLink>> links;
   for (int c = 0; c < 2; ++c) {
@@ -854,19 +847,12 @@ TEST_F(RefGuardTest, AnUploadThatGetsNoTurnToBeTakenApartByItsDeadlineIsAnswered
   const auto share = [&](VxServerLink& aLink, int aSongId) {
     return aLink.UploadCommunitySong(VxRefDiscoveryShare(aSongId, "Held", file));
   };
-  VxJson first;
-  std::thread sharer([&] { first = share(*links[0], 100); });
-  {
-    std::unique_lock wait(lock);
-    ASSERT_TRUE(changed.wait_for(wait, std::chrono::seconds(60), [&] { return held; }));
-  }
+  std::future<VxJson> sharer = std::async(std::launch::async, [&] { return share(*links[0], 100); });
+  const ReleaseAtEnd releaseAtEnd{hold};  // before the sharer is waited for, however the test ends
+  ASSERT_TRUE(hold.WaitUntilHeld());
   const VxJson second = share(*links[1], 101);
-  {
-    const std::lock_guard release(lock);
-    released = true;
-  }
-  changed.notify_all();
-  sharer.join();
+  hold.Release();
+  const VxJson first = sharer.get();
   ExpectTryLater(second, 5, "busy");
   EXPECT_EQ(VxRefQueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM songs"), StatusOf(first) == VX_REF_OK ? 1 : 0)
       << JsonPayloadText(first);

@@ -127,27 +127,18 @@ class AnotherUsersLoop {
   pid_t mPid = -1;
 };
 
-// The other user exchanges pairs of names again and again, in their order (renameat2, RENAME_EXCHANGE).
+// The other user exchanges pairs of names again and again, in their order (renameat2, RENAME_EXCHANGE):
+// what he does to have the server open his link in place of its file or his folder in place of its
+// own, in the moment between its look and its use.
 std::function<long()> SwapNames(std::vector<std::pair<std::string, std::string>> aPairs) {
   return [pairs = std::move(aPairs)] {
     long swapped = 0;
     for (const auto& [one, other] : pairs) {
-      if (syscall(SYS_renameat2, AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0) ++swapped;
+      if (Exchange(one, other)) ++swapped;
     }
     return swapped;
   };
 }
-
-// The other user's process that exchanges pairs of names again and again, in their order, until it is
-// stopped: what he does to have the server open his link in place of its file or his folder in place
-// of its own, in the moment between its look and its use.
-class NameSwapper : public AnotherUsersLoop {
- public:
-  NameSwapper(const VxRefTestUser& aUser, std::vector<std::pair<std::string, std::string>> aPairs)
-      : AnotherUsersLoop(aUser, SwapNames(std::move(aPairs))) {}
-  long Swaps() const { return Changes(); }
-  bool SwapsAgain() const { return ChangesAgain(); }
-};
 
 // The other user makes a folder at each of the paths, opens it to everyone and removes it again.
 std::function<long()> MakeAndRemoveFolders(std::vector<std::string> aFolders) {
@@ -260,13 +251,6 @@ SharedSong ShareASong(const std::string& aData, const StartingUser& aUser) {
   return song;
 }
 
-// How many times aPart occurs in aText.
-std::size_t Occurrences(const std::string& aText, const std::string& aPart) {
-  std::size_t count = 0;
-  for (std::size_t at = aText.find(aPart); at != std::string::npos; at = aText.find(aPart, at + aPart.size())) ++count;
-  return count;
-}
-
 // A signed application event, posted; whether it was answered 0.
 bool PostAppEvent(int aPort) {
   std::string requestText;
@@ -322,12 +306,12 @@ TEST_F(RefOwnFoldersTest, TheDatabaseSwappedWithLinksDuringTheStartsReachesNothi
         pairs.emplace_back(database, link);
         pairs.emplace_back(database, link);
       }
-      NameSwapper swapper(kRefAnotherUser, pairs);
+      AnotherUsersLoop swapper(kRefAnotherUser, SwapNames(pairs));
       for (int start = 0; start < kStarts; ++start) {
         SCOPED_TRACE(start);
         ASSERT_NO_FATAL_FAILURE(putBack());
         ASSERT_NO_FATAL_FAILURE(OpenToTheGroup(data, user));
-        ASSERT_TRUE(swapper.SwapsAgain()) << "the other user exchanges the names while the folder is open to him";
+        ASSERT_TRUE(swapper.ChangesAgain()) << "the other user exchanges the names while the folder is open to him";
         VxRefServerProcess server(data, "", {}, !user.mAdministrator);
         EXPECT_FALSE(server.Started());
         EXPECT_EQ(server.ExitStatus(), 1) << "a start ends at once:\n" << server.Output();
@@ -455,7 +439,7 @@ TEST_F(RefOwnFoldersTest, AReleasePublishedWhileAnotherUserSwapsItsFoldersWrites
     ASSERT_EQ(VxRefRunAs(kRefAnotherUser, {"/bin/ln", "-s", his, elsewhere}), 0);
     const std::string hisBefore = VxRefAsItIs(his);
     {
-      NameSwapper swapper(kRefAnotherUser, {{update, elsewhere}, {update, elsewhere}});
+      AnotherUsersLoop swapper(kRefAnotherUser, SwapNames({{update, elsewhere}, {update, elsewhere}}));
       for (int build = 2; build < 2 + kPublishes; ++build) {
         SCOPED_TRACE(build);
         struct stat entry {};
@@ -463,7 +447,7 @@ TEST_F(RefOwnFoldersTest, AReleasePublishedWhileAnotherUserSwapsItsFoldersWrites
           ASSERT_TRUE(Exchange(update, elsewhere));
         }
         ASSERT_NO_FATAL_FAILURE(openBoth());
-        ASSERT_TRUE(swapper.SwapsAgain());
+        ASSERT_TRUE(swapper.ChangesAgain());
         const VxRefProgramRun run = publish(build);
         EXPECT_EQ(run.mExit, 1) << run.mOutput;
         bool namesHisLink = false;
@@ -776,7 +760,7 @@ TEST_F(RefOwnFoldersTest, AStoreFileOfAnotherUserIsNeverServed) {
     EXPECT_EQ(after.mStatus, 404) << after.mBody;
     EXPECT_FALSE(Contains(after.mBody, "NOBODYS-BYTES"));
     EXPECT_EQ(server.Stop(), 0);
-    EXPECT_EQ(Occurrences(server.Output(), his), 1u) << server.Output();
+    EXPECT_EQ(VxRefOccurrences(server.Output(), his), 1u) << server.Output();
     EXPECT_TRUE(Contains(server.Output(), his + " (owner user id 65533, mode 0666) belongs to another user"))
         << server.Output();
   }

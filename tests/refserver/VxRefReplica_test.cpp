@@ -36,12 +36,6 @@ namespace {
 
 std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
 
-std::size_t Occurrences(const std::string& aText, const std::string& aPart) {
-  std::size_t count = 0;
-  for (std::size_t at = aText.find(aPart); at != std::string::npos; at = aText.find(aPart, at + 1)) ++count;
-  return count;
-}
-
 // What a member reads of the community, with the status of each answer and how long it took: the
 // newest discoveries (their ids), the song's information (its title), its comments, the activity, the
 // notifications and the newest artists.
@@ -196,7 +190,7 @@ TEST_F(RefReadReplicaStopTest, TheListsAreReadOnTheDatabaseWhileTheReplicaIsAway
       EXPECT_EQ(reads.mStatuses, kAnswered) << round;
     }
   }
-  for (const auto& server : servers) EXPECT_EQ(Occurrences(server->Output(), kAway), 1u) << server->Output();
+  for (const auto& server : servers) EXPECT_EQ(VxRefOccurrences(server->Output(), kAway), 1u) << server->Output();
 
   // Back: the reads go to the replica again, within about a second of its start.
   ASSERT_TRUE(mReplica->Start());
@@ -206,8 +200,8 @@ TEST_F(RefReadReplicaStopTest, TheListsAreReadOnTheDatabaseWhileTheReplicaIsAway
   }
   for (const auto& server : servers) {
     EXPECT_EQ(server->Stop(), 0);
-    EXPECT_EQ(Occurrences(server->Output(), kAway), 1u) << server->Output();
-    EXPECT_EQ(Occurrences(server->Output(), kBack), 1u) << server->Output();
+    EXPECT_EQ(VxRefOccurrences(server->Output(), kAway), 1u) << server->Output();
+    EXPECT_EQ(VxRefOccurrences(server->Output(), kBack), 1u) << server->Output();
   }
 }
 
@@ -369,7 +363,7 @@ TEST_F(RefReadReplicaStopTest, AReplicaThatStopsAnsweringHoldsNoReadLongerThanIt
         }
       }
     }
-    EXPECT_EQ(Occurrences(server.Output(), kAway), 1u) << server.Output();
+    EXPECT_EQ(VxRefOccurrences(server.Output(), kAway), 1u) << server.Output();
     if (c.mSilence == Silence::TableLocked) {
       // The replica's sessions that waited for the lock when the reads ended end a moment after the
       // server stopped waiting for them, while the lock is still held.
@@ -385,7 +379,7 @@ TEST_F(RefReadReplicaStopTest, AReplicaThatStopsAnsweringHoldsNoReadLongerThanIt
 
     // Answering again, the replica is reached by the server's turn before any request asks, and read.
     silence.End();
-    EXPECT_TRUE(VxRefWaitUntil([&] { return Occurrences(server.Output(), kBack) == 1; }, std::chrono::seconds(20)))
+    EXPECT_TRUE(VxRefWaitUntil([&] { return VxRefOccurrences(server.Output(), kBack) == 1; }, std::chrono::seconds(20)))
         << server.Output();
     for (auto& link : links) {
       const Reads reads = ReadTheCommunity(*link, song);
@@ -393,7 +387,7 @@ TEST_F(RefReadReplicaStopTest, AReplicaThatStopsAnsweringHoldsNoReadLongerThanIt
       EXPECT_EQ(reads.mStatuses, kOnTheReplica);
     }
     EXPECT_EQ(server.Stop(), 0);
-    EXPECT_EQ(Occurrences(server.Output(), kAway), 1u) << server.Output();
-    EXPECT_EQ(Occurrences(server.Output(), kBack), 1u) << server.Output();
+    EXPECT_EQ(VxRefOccurrences(server.Output(), kAway), 1u) << server.Output();
+    EXPECT_EQ(VxRefOccurrences(server.Output(), kBack), 1u) << server.Output();
   }
 }

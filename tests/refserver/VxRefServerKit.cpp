@@ -837,6 +837,12 @@ std::string VxRefMailedCode(const std::string& aFolder, const std::string& aAddr
 
 std::size_t VxRefMailCount(const std::string& aFolder) { return Mails(aFolder).size(); }
 
+std::size_t VxRefOccurrences(const std::string& aText, const std::string& aPart) {
+  std::size_t count = 0;
+  for (std::size_t at = aText.find(aPart); at != std::string::npos; at = aText.find(aPart, at + aPart.size())) ++count;
+  return count;
+}
+
 // ---- Raw HTTP ----
 
 namespace {

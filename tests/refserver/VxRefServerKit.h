@@ -401,6 +401,8 @@ class VxRefIdleClients {
 std::string VxRefMailedCode(const std::string& aFolder, const std::string& aAddress);
 // Number of mails in the folder.
 std::size_t VxRefMailCount(const std::string& aFolder);
+// How many times aPart occurs in aText (a log line in a server's output, say).
+std::size_t VxRefOccurrences(const std::string& aText, const std::string& aPart);
 
 // Raw exchanges with a server on 127.0.0.1.
 struct VxRefRawReply {

@@ -19,7 +19,6 @@
 // version folder and the library folder are read by the rule of VxRefReadFolders.h: of this user or the
 // administrator, no other user may write them, and no file there is read through a link.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -128,14 +127,8 @@ int main(int argc, char** argv) {
   // The key pair that key and publish use is judged with the folders, before anything is changed there.
   const auto lookAtKeys = [](const std::string& aData) {
     std::string refusal;
-    for (const auto& [what, name] : {std::pair{"the update signing key", VX_REF_SIGNING_KEY_FILE},
-                                     std::pair{"the update public key", VX_REF_PUBLIC_KEY_FILE}}) {
-      if (VxRefLookAtOwnEntry(what, (fs::path(aData) / name).string(), false, refusal) == VxRefFound::OtherEntry) {
-        return refusal +
-               ". Put the key file itself there (not a link), or remove both files of the key pair for a new one";
-      }
-    }
-    return std::string();
+    bool both = false;
+    return LookAtUpdateKeys(aData, both, refusal) ? std::string() : refusal;
   };
   // The folder that publish or library reads as well (VxRefReadFolders.h).
   const std::string versionFolder = command == "publish" ? take("version-folder") : "";

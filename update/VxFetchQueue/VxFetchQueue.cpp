@@ -227,8 +227,7 @@ void VxFetchQueue::StartNextDownload() {
     return;
   }
   std::error_code ec;
-  VxMakeOwnFolders(item.mFolder, ec);
-  if (!fs::is_directory(item.mFolder, ec) || PathBelowHasLink(mDestinationFolder, item.mFolder)) {
+  if (!VxMakeOwnFolders(item.mFolder, ec) || PathBelowHasLink(mDestinationFolder, item.mFolder)) {
     Fail(VX_FETCH_FOLDER_NOT_CREATED,
          "Operation failed while attempting to create folder " + item.mFolder.string() + "! Please try again later.");
     return;

@@ -332,8 +332,7 @@ int VxSelfUpdate::CopyUnchangedFiles() {
 
     SetCurrentFileText("Copying: [color=#ffee00]" + name + "[/color]");
     const fs::path target = *EntryFolder(mAppFolder, entry, mNewestVersion);
-    VxMakeOwnFolders(target, ec);
-    if (!fs::is_directory(target, ec) || PathBelowHasLink(mAppFolder, target)) return VX_UPDATE_TARGET_FOLDER_FAILED;
+    if (!VxMakeOwnFolders(target, ec) || PathBelowHasLink(mAppFolder, target)) return VX_UPDATE_TARGET_FOLDER_FAILED;
     const fs::path copied = target / name;
     if (!CopyReplacing(installed, copied) || !fs::is_regular_file(fs::symlink_status(copied, ec))) {
       return VX_UPDATE_COPY_MISSING;

@@ -6,6 +6,7 @@
 #include "VxActionRegistry.h"
 #include "VxLayoutActions.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -414,7 +415,11 @@ void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
 }
 
 bool VxCommunitySongPage::IsLikedByMember(std::int64_t aType, std::int64_t aId) const {
-  if (mLikesAwaitingAnswer.contains({aType, aId})) return true;
+  if (const auto writes = mSongWrites.find({aType, aId});
+      writes != mSongWrites.end() &&
+      std::ranges::any_of(writes->second, [](const SongWrite& aWrite) { return aWrite.mTask == VX_TASK_LIKE_SONG; })) {
+    return true;
+  }
   if (aType == VX_SONG_KIND_DISCOVERY) return mFollowsAndLikes.IsDiscoveryLiked(aId);
   if (aType == VX_SONG_KIND_REMIX) return mFollowsAndLikes.IsRemixLiked(aId);
   return false;
@@ -788,7 +793,6 @@ void VxCommunitySongPage::LikeSelected(int aKind) {
                 VxJson{{"songInfo", *song},
                        {VX_TASK_SINCE_LAST_LIKE, sinceLastLike},
                        {VX_TASK_MEMBER_SCORE, mFollowsAndLikes.GetScore()}});
-  mLikesAwaitingAnswer.insert({type, id});
   const SongPageWidgets& page = PageOf(aKind);
   ShowLikeButton(aKind, true);
   mCommunityLists.CountLike(type, id);
@@ -839,7 +843,6 @@ void VxCommunitySongPage::OnLikeAnswered(const VxTaskRecord& aRecord) {
   const std::int64_t type = IntOf(song, "type");
   const std::int64_t id = IntOf(song, "id");
   EndSongWrite(type, id);
-  mLikesAwaitingAnswer.erase({type, id});
   // A song the member liked before (from another installation) is liked on the server all the same.
   if (code == 0 || code == VX_SERVER_LIKED_BEFORE) {
     mCommunityLists.KeepCountedLike(type, id);

@@ -11,7 +11,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -235,13 +234,12 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   std::function<std::int64_t()> mClockMs;
   // The record position each song page (discoveries, remixes, charts) was filled with; -1 empty.
   std::map<int, int> mShownRows;
-  // The likes (song type, id) sent whose answer has not come yet. They join the member's likes only
-  // once the server stored them, so that a like whose answer never comes (the program closed before
-  // it was sent, or while it was sent again) is not kept as done.
-  std::set<std::pair<std::int64_t, std::int64_t>> mLikesAwaitingAnswer;
   // The writes of each song (type, id) without their last answer, in the order the member asked them:
   // the first is in the scheduler (queued, running, or waiting to go again after a busy answer), the
-  // others wait here for it, so that the server takes a song's like and plays in that order.
+  // others wait here for it, so that the server takes a song's like and plays in that order. A like
+  // here is shown as done; it joins the member's likes only once the server stored it, so that a like
+  // whose answer never comes (the program closed before it was sent, or while it was sent again) is
+  // not kept as done.
   struct SongWrite {
     int mTask = 0;
     VxJson mData;

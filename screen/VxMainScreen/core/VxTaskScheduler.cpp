@@ -172,12 +172,15 @@ std::optional<VxTaskScheduler::Route> VxTaskScheduler::FindRoute(int aCode) cons
   return it->second;
 }
 
+bool VxTaskScheduler::RegisteredToQueue(int aCode) const {
+  if (IsRegistered(aCode)) return true;
+  ReportError("No worker for background task " + TaskLogName(aCode) + "; the task was not queued.",
+              VX_SITE_TASK_UNKNOWN_CODE, kChannel);
+  return false;
+}
+
 bool VxTaskScheduler::QueueTask(int aCode, VxTaskValue aData) {
-  if (!IsRegistered(aCode)) {
-    ReportError("No worker for background task " + TaskLogName(aCode) + "; the task was not queued.",
-                VX_SITE_TASK_UNKNOWN_CODE, kChannel);
-    return false;
-  }
+  if (!RegisteredToQueue(aCode)) return false;
   std::size_t waiting = 0;
   {
     std::lock_guard<std::mutex> guard(mLists->mLock);
@@ -196,11 +199,7 @@ bool VxTaskScheduler::QueueTask(int aCode, VxTaskValue aData) {
 }
 
 bool VxTaskScheduler::QueueTaskAgainAfter(const VxTaskRecord& aRecord, std::chrono::milliseconds aWait) {
-  if (!IsRegistered(aRecord.mTask)) {
-    ReportError("No worker for background task " + TaskLogName(aRecord.mTask) + "; the task was not queued.",
-                VX_SITE_TASK_UNKNOWN_CODE, kChannel);
-    return false;
-  }
+  if (!RegisteredToQueue(aRecord.mTask)) return false;
   auto record = std::make_shared<VxTaskRecord>();
   record->mTask = aRecord.mTask;
   record->mData = aRecord.mData;

@@ -205,6 +205,8 @@ class VxTaskScheduler {
   // Moves the first running record to the finished list with its result.
   static void CompleteRunningTask(Lists& aLists, VxTaskValue aResult);
   std::optional<Route> FindRoute(int aCode) const;
+  // Whether aCode has a worker; the error is reported where it has none.
+  bool RegisteredToQueue(int aCode) const;
   // Appends the held tasks whose wait has passed to the pending ones.
   void ReleaseDueTasks();
 
