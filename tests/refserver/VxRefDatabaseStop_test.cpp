@@ -251,9 +251,19 @@ void MakeTheCommunityOfTheLoad(const VxRefServerConfig& aConfig, std::vector<std
   setup.Stop();
 }
 
-// Every answer is stored or busy: a comment answered stored is in the database of aDatabaseUrl, and one
-// answered busy is not. A failure of the server is allowed only for a commit whose answer the database
-// never gave, each logged so in aLogged (what every process wrote), which holds no other error.
+// Whether aAnswer refused a comment for the account's comments per hour. The load comments as fast as
+// the database answers, so a fast machine reaches that limit between the stops: the refusal is the
+// server's rule, counted on the database (never answered while it is away, where every answer must be
+// busy), and stores nothing.
+bool RefusedForTheCommentLimit(const Answered& aAnswer) {
+  return !aAnswer.mComment.empty() && !aAnswer.mBusy && aAnswer.mStatus == VX_SERVER_TRY_LATER &&
+         aAnswer.mMessage.starts_with("too many comments from this account");
+}
+
+// Every answer is stored or busy (or a comment refused for the account's limit): a comment answered
+// stored is in the database of aDatabaseUrl, and one answered busy or refused is not. A failure of the
+// server is allowed only for a commit whose answer the database never gave, each logged so in aLogged
+// (what every process wrote), which holds no other error.
 void ExpectEachAnswerStoredOrBusy(const std::vector<Answered>& aAnswers, const std::string& aDatabaseUrl,
                                   const std::string& aLogged) {
   VxRefPgConnection reader(aDatabaseUrl);
@@ -265,12 +275,17 @@ void ExpectEachAnswerStoredOrBusy(const std::vector<Answered>& aAnswers, const s
   std::vector<Answered> other;
   std::vector<std::string> lost;
   std::vector<std::string> storedWhenBusy;
+  std::vector<std::string> storedWhenRefused;
   std::int64_t stored = 0;
   std::int64_t busy = 0;
   std::int64_t failed = 0;
   for (const Answered& answer : aAnswers) {
     if (answer.mStatus == 500) {
       ++failed;
+      continue;
+    }
+    if (RefusedForTheCommentLimit(answer)) {
+      if (comments.count(answer.mComment) > 0) storedWhenRefused.push_back(answer.mComment);
       continue;
     }
     if (answer.mStatus != 0 && !answer.mBusy) other.push_back(answer);
@@ -286,6 +301,7 @@ void ExpectEachAnswerStoredOrBusy(const std::vector<Answered>& aAnswers, const s
   EXPECT_TRUE(other.empty()) << "neither stored nor busy: " << StatusCounts(other);
   EXPECT_EQ(lost, std::vector<std::string>{}) << "comments answered stored, and lost";
   EXPECT_EQ(storedWhenBusy, std::vector<std::string>{}) << "comments answered busy, and stored";
+  EXPECT_EQ(storedWhenRefused, std::vector<std::string>{}) << "comments refused for the account's limit, and stored";
   EXPECT_GT(stored, 0);
   EXPECT_GT(busy, 0);
   EXPECT_EQ(failed, static_cast<std::int64_t>(LinesWith(aLogged, "failed: " + kCommitOutcomeUnknown)))
